@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian 12 machine and runs every test twice: in the normal build and in the
+# sanitizer build. Ends with one line "N passed, N failed" for the whole run.
+set -uo pipefail
+cd "$(dirname "$0")"
+. scripts/setup.sh
+leafhop_need_packages "${LEAFHOP_BUILD_PACKAGES[@]}" "${LEAFHOP_TEST_PACKAGES[@]}"
+
+passed=0
+failed=0
+for preset in debug asan; do
+    echo "== $preset: build"
+    if ! leafhop_build "$preset"; then
+        echo "== $preset: build failed"
+        failed=$((failed + 1))
+        continue
+    fi
+    echo "== $preset: tests"
+    log="build/$preset/ctest.log"
+    ctest --test-dir "build/$preset" -j "$(nproc)" --output-on-failure 2>&1 | tee "$log"
+    total=$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\2/p' "$log" | tail -1)
+    bad=$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -1)
+    if [ -z "$total" ]; then
+        echo "== $preset: ctest ran no test"
+        failed=$((failed + 1))
+        continue
+    fi
+    passed=$((passed + total - bad))
+    failed=$((failed + bad))
+done
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
