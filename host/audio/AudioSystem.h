@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+
+#include "host/audio/AudioOutput.h"
+#include "host/audio/AudioSource.h"
+#include "host/audio/ClipLibrary.h"
+
+namespace audio {
+
+// The output and the clips the game's sources share.
+class AudioSystem {
+  public:
+    explicit AudioSystem(std::shared_ptr<AudioOutput> output);
+
+    AudioOutput& Output() { return *output; }
+    const std::shared_ptr<AudioOutput>& SharedOutput() const { return output; }
+    ClipLibrary& Clips() { return clips; }
+
+    std::unique_ptr<AudioSource> CreateSource();
+
+  private:
+    std::shared_ptr<AudioOutput> output;
+    ClipLibrary clips;
+};
+
+// The process-wide system: headless until the desktop installs its own at start-up. Sources
+// keep their output alive, so one made before a switch stays valid (and stays on the old one).
+AudioSystem& System();
+void InstallSystem(std::unique_ptr<AudioSystem> system);
+
+}  // namespace audio
