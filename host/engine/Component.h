@@ -1,0 +1,87 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "host/engine/Handle.h"
+#include "host/engine/Sequence.h"
+
+namespace engine {
+
+class Engine;
+class SceneObject;
+class Remapper;
+
+// A behaviour attached to a scene object. Derive through ComponentOf<T> so copies work.
+//
+// Moments, as the engine gives them:
+//  - Created: once, when the object is first active (or at once, when added to an active one);
+//  - Enabled / Disabled: on every activation / deactivation (and Disabled before destruction);
+//  - FirstFrame: once, just before the component's first Frame, only while active;
+//  - Frame: every frame; PhysicsStep: every fixed step;
+//  - ContactBegins / ContactEnds: a shape of this object starts / stops touching another's;
+//  - Destroyed: when the object or its scene goes (only for components that were created).
+class Component : public Tracked {
+  public:
+    ~Component() override;
+
+    SceneObject& object() const { return *object_; }
+    Engine& engine() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Created, enabled and on an object that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // Components with a lower order run each moment before those with a higher one; equal
+    // orders run in the order the components were made.
+    virtual int ExecutionOrder() const { return 0; }
+
+    SequenceId StartSequence(Sequence sequence);
+    void StopSequence(SequenceId id);
+    void StopAllSequences();
+
+    virtual std::unique_ptr<Component> Clone() const = 0;
+    // Points handles at the copies after this component's object was copied with a subtree.
+    virtual void RemapReferences(Remapper&) {}
+
+  protected:
+    Component() = default;
+    // A copy keeps the field values and none of the engine's bookkeeping.
+    Component(const Component& other) : Tracked(other), enabled_(other.enabled_) {}
+    Component& operator=(const Component&) = delete;
+
+    virtual void Created() {}
+    virtual void FirstFrame() {}
+    virtual void Frame() {}
+    virtual void PhysicsStep() {}
+    virtual void Enabled() {}
+    virtual void Disabled() {}
+    virtual void Destroyed() {}
+    virtual void ContactBegins(SceneObject& /*other*/) {}
+    virtual void ContactEnds(SceneObject& /*other*/) {}
+
+  private:
+    friend class Engine;
+    friend class SceneObject;
+    friend class Contacts;
+
+    SceneObject* object_ = nullptr;
+    uint64_t seq_ = 0;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool on_ = false;  // Enabled ran and Disabled has not yet
+    bool firstFrameDone_ = false;
+    bool destroyed_ = false;
+};
+
+template <class Derived, class Base = Component>
+class ComponentOf : public Base {
+  public:
+    using Base::Base;
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+}  // namespace engine

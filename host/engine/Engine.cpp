@@ -1,0 +1,531 @@
+#include "host/engine/Engine.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "host/engine/Log.h"
+
+namespace engine {
+
+void Sequence::promise_type::unhandled_exception() {
+    LogError("a timed sequence threw; the game cannot go on safely");
+    std::terminate();
+}
+
+Engine::Engine() : contacts_(*this), scenes_(*this) {}
+
+Engine::~Engine() {
+    tearingDown_ = true;
+    // Everything goes, kept objects too, with their moments.
+    while (!roots_.empty()) DestroyNow(*roots_.back());
+    for (auto& r : sequences_) Finish(*r);
+    sequences_.clear();
+    templates_.clear();
+}
+
+// ---- objects ----
+
+SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
+    auto owned = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
+    SceneObject& o = *owned;
+    if (parent && parent->template_) {
+        o.template_ = true;
+        o.parent_ = parent;
+        parent->children_.push_back(std::move(owned));
+        return o;
+    }
+    ++objectsCreated_;
+    if (parent) {
+        o.parent_ = parent;
+        parent->children_.push_back(std::move(owned));
+    } else {
+        roots_.push_back(std::move(owned));
+    }
+    if (o.activeSelf_ && (!parent || parent->activeInHierarchy_)) Activate(o);
+    return o;
+}
+
+SceneObject& Engine::CreateTemplate(std::string name) {
+    auto owned = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
+    owned->template_ = true;
+    templates_.push_back(std::move(owned));
+    return *templates_.back();
+}
+
+std::unique_ptr<SceneObject> Engine::CloneTree(const SceneObject& source, Remapper& map) {
+    auto copy = std::unique_ptr<SceneObject>(new SceneObject(*this, source.name));
+    copy->tag = source.tag;
+    copy->localPosition = source.localPosition;
+    copy->localEulerAngles = source.localEulerAngles;
+    copy->localScale = source.localScale;
+    copy->activeSelf_ = source.activeSelf_;
+    map.Add(&source, copy.get());
+    for (const auto& c : source.components_) {
+        std::unique_ptr<Component> cc = c->Clone();
+        cc->object_ = copy.get();
+        map.Add(c.get(), cc.get());
+        copy->components_.push_back(std::move(cc));
+    }
+    for (const auto& ch : source.children_) {
+        auto childCopy = CloneTree(*ch, map);
+        childCopy->parent_ = copy.get();
+        copy->children_.push_back(std::move(childCopy));
+    }
+    return copy;
+}
+
+namespace {
+void RemapTree(SceneObject& o, Remapper& map) {
+    for (const auto& c : o.components()) c->RemapReferences(map);
+    for (size_t i = 0; i < o.childCount(); ++i) RemapTree(o.child(i), map);
+}
+}  // namespace
+
+SceneObject& Engine::Copy(const SceneObject& source, SceneObject* parent) {
+    Remapper map;
+    std::unique_ptr<SceneObject> tree = CloneTree(source, map);
+    RemapTree(*tree, map);
+    SceneObject& o = *tree;
+    o.parent_ = parent;
+    if (parent && parent->template_) {
+        std::vector<SceneObject*> stack{&o};
+        while (!stack.empty()) {
+            SceneObject* s = stack.back();
+            stack.pop_back();
+            s->template_ = true;
+            for (auto& ch : s->children_) stack.push_back(ch.get());
+        }
+        parent->children_.push_back(std::move(tree));
+        return o;
+    }
+    if (parent)
+        parent->children_.push_back(std::move(tree));
+    else
+        roots_.push_back(std::move(tree));
+    RegisterTree(o);
+    if (o.activeSelf_ && (!parent || parent->activeInHierarchy_)) Activate(o);
+    return o;
+}
+
+SceneObject& Engine::Copy(const SceneObject& source, Vec3 worldPosition, SceneObject* parent) {
+    // Placed before activation so that created/enabled moments see the final position.
+    Remapper map;
+    std::unique_ptr<SceneObject> tree = CloneTree(source, map);
+    RemapTree(*tree, map);
+    SceneObject& o = *tree;
+    bool active = o.activeSelf_;
+    o.activeSelf_ = false;
+    SceneObject& placed = [&]() -> SceneObject& {
+        o.parent_ = parent;
+        if (parent && parent->template_) {
+            std::vector<SceneObject*> stack{&o};
+            while (!stack.empty()) {
+                SceneObject* s = stack.back();
+                stack.pop_back();
+                s->template_ = true;
+                for (auto& ch : s->children_) stack.push_back(ch.get());
+            }
+            parent->children_.push_back(std::move(tree));
+        } else {
+            if (parent)
+                parent->children_.push_back(std::move(tree));
+            else
+                roots_.push_back(std::move(tree));
+            RegisterTree(o);
+        }
+        return o;
+    }();
+    placed.SetPosition(worldPosition);
+    placed.SetActive(active);
+    return placed;
+}
+
+void Engine::RegisterTree(SceneObject& o) {
+    ++objectsCreated_;
+    for (const auto& c : o.components_) Register(*c);
+    for (const auto& ch : o.children_) RegisterTree(*ch);
+}
+
+void Engine::Register(Component& c) {
+    c.seq_ = nextSeq_++;
+    byType_[std::type_index(typeid(c))].push_back(&c);
+    added_.push_back(&c);
+}
+
+void Engine::Unregister(Component& c) {
+    auto it = byType_.find(std::type_index(typeid(c)));
+    if (it != byType_.end()) {
+        auto& v = it->second;
+        v.erase(std::remove(v.begin(), v.end(), &c), v.end());
+        if (v.empty()) byType_.erase(it);
+    }
+    added_.erase(std::remove(added_.begin(), added_.end(), &c), added_.end());
+    for (Component*& p : ordered_) {
+        if (p == &c) {
+            p = nullptr;
+            ++nullsInOrdered_;
+            break;
+        }
+    }
+}
+
+void Engine::FlushAdded() {
+    if (added_.empty()) return;
+    for (Component* c : added_) {
+        int order = c->ExecutionOrder();
+        auto pos = std::upper_bound(ordered_.begin(), ordered_.end(), c,
+                                    [order](Component* a, Component* b) {
+                                        // nulls keep their place; compare by the live ones
+                                        if (!b) return false;
+                                        int ob = b->ExecutionOrder();
+                                        return order != ob ? order < ob : a->seq_ < b->seq_;
+                                    });
+        ordered_.insert(pos, c);
+    }
+    added_.clear();
+}
+
+void Engine::Compact() {
+    if (nullsInOrdered_ == 0) return;
+    ordered_.erase(std::remove(ordered_.begin(), ordered_.end(), nullptr), ordered_.end());
+    nullsInOrdered_ = 0;
+}
+
+void Engine::ActivateComponent(Component& c) {
+    if (c.destroyed_) return;
+    if (!c.created_) {
+        c.created_ = true;
+        c.Created();
+    }
+    if (c.object_->activeInHierarchy_ && c.enabled_ && !c.on_ && !c.destroyed_) {
+        c.on_ = true;
+        c.Enabled();
+    }
+}
+
+void Engine::Activate(SceneObject& o) {
+    if (o.template_ || o.activeInHierarchy_) return;
+    o.activeInHierarchy_ = true;
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        if (!o.activeInHierarchy_) return;  // a component turned its object off again
+        ActivateComponent(*o.components_[i]);
+    }
+    for (size_t i = 0; i < o.children_.size(); ++i) {
+        if (!o.activeInHierarchy_) return;
+        SceneObject& ch = *o.children_[i];
+        if (ch.activeSelf_) Activate(ch);
+    }
+}
+
+void Engine::Deactivate(SceneObject& o) {
+    if (!o.activeInHierarchy_) return;
+    o.activeInHierarchy_ = false;
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        StopAllOf(c);
+        if (c.on_) {
+            c.on_ = false;
+            c.Disabled();
+        }
+    }
+    contacts_.EndContactsOf(o);
+    for (size_t i = 0; i < o.children_.size(); ++i) Deactivate(*o.children_[i]);
+}
+
+void Engine::RefreshHierarchy(SceneObject& o) {
+    bool should = o.activeSelf_ && (!o.parent_ || o.parent_->activeInHierarchy_) && !o.template_;
+    if (should && !o.activeInHierarchy_)
+        Activate(o);
+    else if (!should && o.activeInHierarchy_)
+        Deactivate(o);
+}
+
+std::unique_ptr<SceneObject> Engine::Detach(SceneObject& o) {
+    auto& list = o.parent_ ? o.parent_->children_ : (o.template_ ? templates_ : roots_);
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->get() == &o) {
+            std::unique_ptr<SceneObject> owned = std::move(*it);
+            list.erase(it);
+            return owned;
+        }
+    }
+    return nullptr;
+}
+
+void Engine::SetParentOf(SceneObject& o, SceneObject* newParent) {
+    std::unique_ptr<SceneObject> owned = Detach(o);
+    if (!owned) return;
+    o.parent_ = newParent;
+    if (newParent)
+        newParent->children_.push_back(std::move(owned));
+    else
+        roots_.push_back(std::move(owned));
+}
+
+void Engine::Destroy(SceneObject& o) {
+    if (o.destroyPending_) return;
+    o.destroyPending_ = true;
+    pendingDestroy_.push_back(o.handle());
+}
+
+void Engine::RunDestroyed(SceneObject& o) {
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (c.destroyed_) continue;
+        bool wasCreated = c.created_;
+        c.destroyed_ = true;
+        StopAllOf(c);
+        if (wasCreated) c.Destroyed();
+    }
+    for (size_t i = 0; i < o.children_.size(); ++i) RunDestroyed(*o.children_[i]);
+}
+
+namespace {
+void CountAndUnregister(SceneObject& o, uint64_t& count,
+                        const std::function<void(Component&)>& unregister) {
+    ++count;
+    for (const auto& c : o.components()) unregister(*c);
+    for (size_t i = 0; i < o.childCount(); ++i) CountAndUnregister(o.child(i), count, unregister);
+}
+}  // namespace
+
+void Engine::DestroyNow(SceneObject& o) {
+    if (o.template_) {
+        Detach(o).reset();
+        return;
+    }
+    Handle<SceneObject> h = o.handle();
+    if (o.activeInHierarchy_) Deactivate(o);
+    if (!h.alive()) return;
+    RunDestroyed(o);
+    if (!h.alive()) return;
+    CountAndUnregister(o, objectsDestroyed_, [this](Component& c) { Unregister(c); });
+    Detach(o).reset();
+}
+
+void Engine::UnloadScene() {
+    std::vector<Handle<SceneObject>> doomed;
+    for (const auto& r : roots_)
+        if (!r->persistent_) doomed.push_back(r->handle());
+    for (auto& h : doomed)
+        if (SceneObject* o = h.Get()) DestroyNow(*o);
+}
+
+SceneObject* Engine::FindObject(std::string_view name) const {
+    std::vector<SceneObject*> stack;
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeInHierarchy_) continue;
+        if (o->name == name) return o;
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+            stack.push_back(it->get());
+    }
+    return nullptr;
+}
+
+Camera* Engine::mainCamera() const {
+    std::vector<Camera*> cams;
+    FindAll(cams);
+    Camera* best = nullptr;
+    for (Camera* c : cams)
+        if (c->isActiveAndEnabled() && (!best || c->depth < best->depth)) best = c;
+    return best;
+}
+
+void Engine::SetScreenSize(int width, int height) {
+    screenWidth_ = width > 0 ? width : 1;
+    screenHeight_ = height > 0 ? height : 1;
+}
+
+// ---- the frame ----
+
+void Engine::RunFirstFrames() {
+    // Components made by a first-frame step get theirs in the same pass.
+    for (int round = 0; round < 16; ++round) {
+        FlushAdded();
+        for (size_t i = 0; i < ordered_.size(); ++i) {
+            Component* c = ordered_[i];
+            if (!c || !c->on_ || c->firstFrameDone_ || !c->object_->activeInHierarchy_) continue;
+            c->firstFrameDone_ = true;
+            c->FirstFrame();
+        }
+        if (added_.empty()) break;
+    }
+}
+
+void Engine::RunPhysicsStep() {
+    for (size_t i = 0; i < ordered_.size(); ++i) {
+        Component* c = ordered_[i];
+        if (!c || !c->on_ || !c->firstFrameDone_ || !c->object_->activeInHierarchy_) continue;
+        c->PhysicsStep();
+    }
+}
+
+void Engine::RunFrameMoments() {
+    for (size_t i = 0; i < ordered_.size(); ++i) {
+        Component* c = ordered_[i];
+        if (!c || !c->on_ || !c->firstFrameDone_ || !c->object_->activeInHierarchy_) continue;
+        c->Frame();
+    }
+}
+
+void Engine::Frame(double realDelta) {
+    if (realDelta < 0.0) realDelta = 0.0;
+    time_.realDelta_ = static_cast<float>(realDelta);
+    time_.realTime_ += realDelta;
+    double scaled = std::min(realDelta, static_cast<double>(time_.maxFrameDelta)) * time_.scale_;
+    time_.frameDelta_ = static_cast<float>(scaled);
+    time_.scaledTime_ += scaled;
+    ++time_.frameCount_;
+
+    input_.Latch();
+    scenes_.CompletePending();
+    RunFirstFrames();
+
+    time_.physicsAccumulator_ += scaled;
+    const double step = time_.physicsStep;
+    while (step > 0.0 && time_.physicsAccumulator_ >= step) {
+        time_.physicsAccumulator_ -= step;
+        RunPhysicsStep();
+        contacts_.Step();
+        RunFirstFrames();
+    }
+
+    RunFrameMoments();
+    ResumeSequences(false);
+    if (drawHook_) drawHook_();
+    ResumeSequences(true);
+
+    for (size_t i = 0; i < pendingDestroy_.size(); ++i)
+        if (SceneObject* o = pendingDestroy_[i].Get()) DestroyNow(*o);
+    pendingDestroy_.clear();
+    Compact();
+}
+
+// ---- sequences ----
+
+SequenceId Engine::Start(Component& owner, Sequence sequence) {
+    if (!sequence.valid()) return {};
+    if (!owner.object_->activeInHierarchy_ || owner.destroyed_) {
+        LogError("a sequence cannot start on the inactive object \"" + owner.object_->name + "\"");
+        return {};
+    }
+    auto r = std::make_unique<Running>();
+    r->id = nextSequenceId_++;
+    r->owner = Handle<Component>(&owner);
+    r->root = sequence.Release();
+    r->leaf = r->root;
+    Running& ref = *r;
+    sequences_.push_back(std::move(r));
+    uint64_t id = ref.id;
+    Advance(ref);
+    return {id};
+}
+
+void Engine::Advance(Running& r) {
+    r.running = true;
+    while (!r.stopped) {
+        r.leaf.resume();
+        if (r.stopped) break;
+        auto& p = r.leaf.promise();
+        if (r.leaf.done()) {
+            if (p.parent) {
+                r.leaf = p.parent;
+                continue;
+            }
+            r.stopped = true;
+            break;
+        }
+        if (p.kind == Sequence::WaitKind::Child) {
+            r.leaf = p.child;
+            continue;
+        }
+        Arm(r);
+        break;
+    }
+    r.running = false;
+    if (r.stopped) Finish(r);
+}
+
+void Engine::Arm(Running& r) {
+    auto& p = r.leaf.promise();
+    r.frame = time_.frameCount();
+    switch (p.kind) {
+        case Sequence::WaitKind::Scaled:
+            r.deadline = time_.scaledTime() + p.seconds;
+            break;
+        case Sequence::WaitKind::Real:
+            r.deadline = time_.realTime() + p.seconds;
+            break;
+        case Sequence::WaitKind::EndOfFrame:
+            if (inEndOfFramePass_) ++r.frame;
+            break;
+        default:
+            break;
+    }
+}
+
+bool Engine::Ready(const Running& r, bool endOfFrame) const {
+    const auto& p = r.leaf.promise();
+    if (p.kind == Sequence::WaitKind::EndOfFrame)
+        return endOfFrame && time_.frameCount() >= r.frame;
+    if (endOfFrame || time_.frameCount() <= r.frame) return false;
+    switch (p.kind) {
+        case Sequence::WaitKind::Scaled:
+            return time_.scaledTime() >= r.deadline;
+        case Sequence::WaitKind::Real:
+            return time_.realTime() >= r.deadline;
+        case Sequence::WaitKind::Until:
+            return !p.condition || p.condition();
+        default:
+            return true;
+    }
+}
+
+void Engine::ResumeSequences(bool endOfFrame) {
+    inEndOfFramePass_ = endOfFrame;
+    size_t n = sequences_.size();
+    for (size_t i = 0; i < n && i < sequences_.size(); ++i) {
+        Running& r = *sequences_[i];
+        if (r.stopped) continue;
+        Component* owner = r.owner.Get();
+        if (!owner || !owner->object_->activeInHierarchy_) {
+            r.stopped = true;
+            Finish(r);
+            continue;
+        }
+        if (Ready(r, endOfFrame)) Advance(r);
+    }
+    inEndOfFramePass_ = false;
+    sequences_.erase(
+        std::remove_if(sequences_.begin(), sequences_.end(),
+                       [](const std::unique_ptr<Running>& r) { return r->stopped && !r->running; }),
+        sequences_.end());
+}
+
+void Engine::Finish(Running& r) {
+    r.stopped = true;
+    if (r.running) return;  // destroyed when it next suspends
+    if (r.root) {
+        Sequence::Handle h = r.root;
+        r.root = {};
+        r.leaf = {};
+        h.destroy();
+    }
+}
+
+void Engine::Stop(uint64_t id) {
+    for (auto& r : sequences_)
+        if (r->id == id && !r->stopped) Finish(*r);
+}
+
+void Engine::StopAllOf(const Component& owner) {
+    for (size_t i = 0; i < sequences_.size(); ++i) {
+        Running& r = *sequences_[i];
+        if (!r.stopped && r.owner.Get() == &owner) Finish(r);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,181 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "host/engine/Camera.h"
+#include "host/engine/Component.h"
+#include "host/engine/Input.h"
+#include "host/engine/Random.h"
+#include "host/engine/SceneObject.h"
+#include "host/engine/Scenes.h"
+#include "host/engine/Sequence.h"
+#include "host/engine/Shapes.h"
+#include "host/engine/Time.h"
+
+namespace engine {
+
+// The engine: owns every scene object and template, drives the moments, the physics steps,
+// contacts, sequences and scene loads.
+//
+// One frame, in order (Frame):
+//   1. latch input; complete a pending scene load;
+//   2. first-frame steps of components that have not had one;
+//   3. the due physics steps: physics-step moments, then contacts (first-frame steps of anything
+//      activated meanwhile run before the next step);
+//   4. frame moments;
+//   5. resume waiting sequences;
+//   6. draw;
+//   7. resume end-of-frame sequences;
+//   8. destroy what was marked for destruction.
+class Engine {
+  public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Objects.
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    // A template lives outside every scene, is never active and gets no moments; copies of it
+    // do.
+    SceneObject& CreateTemplate(std::string name);
+    // Copies `source` with its subtree and every component's field values. Handles that point
+    // inside the subtree point at the copies afterwards.
+    SceneObject& Copy(const SceneObject& source, SceneObject* parent = nullptr);
+    SceneObject& Copy(const SceneObject& source, Vec3 worldPosition, SceneObject* parent = nullptr);
+    // Destroyed at the end of the frame (moments run then).
+    void Destroy(SceneObject& object);
+    void DestroyNow(SceneObject& object);
+
+    // The single live instance of a component type (exact type; on an active object), or null.
+    template <class T>
+    T* Find() const {
+        auto it = byType_.find(std::type_index(typeid(T)));
+        if (it == byType_.end()) return nullptr;
+        for (Component* c : it->second)
+            if (c->object().activeInHierarchy()) return static_cast<T*>(c);
+        return nullptr;
+    }
+    template <class T>
+    void FindAll(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        auto it = byType_.find(std::type_index(typeid(T)));
+        if (it == byType_.end()) return;
+        for (Component* c : it->second)
+            if (includeInactive || c->object().activeInHierarchy())
+                out.push_back(static_cast<T*>(c));
+    }
+    // The first active object with that exact name.
+    SceneObject* FindObject(std::string_view name) const;
+    Camera* mainCamera() const;
+
+    size_t rootCount() const { return roots_.size(); }
+    SceneObject& root(size_t i) const { return *roots_[i]; }
+    size_t templateCount() const { return templates_.size(); }
+
+    // Services.
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+    Input& input() { return input_; }
+    const Input& input() const { return input_; }
+    Contacts& contacts() { return contacts_; }
+    Scenes& scenes() { return scenes_; }
+
+    void SetScreenSize(int width, int height);
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+
+    // Runs one frame of `realDelta` seconds.
+    void Frame(double realDelta);
+    void SetDrawHook(std::function<void()> hook) { drawHook_ = std::move(hook); }
+    // Destroys every object of the current scene (not those kept across scenes), with moments.
+    void UnloadScene();
+
+    // Counters for tests and benchmarks: scene objects made and destroyed since start.
+    uint64_t objectsCreated() const { return objectsCreated_; }
+    uint64_t objectsDestroyed() const { return objectsDestroyed_; }
+    size_t runningSequences() const { return sequences_.size(); }
+
+  private:
+    friend class Component;
+    friend class SceneObject;
+
+    struct Running {
+        uint64_t id;
+        Handle<Component> owner;
+        Sequence::Handle root;
+        Sequence::Handle leaf;
+        double deadline = 0.0;
+        uint64_t frame = 0;
+        bool running = false;
+        bool stopped = false;
+    };
+
+    SceneObject& AdoptRoot(std::unique_ptr<SceneObject> object);
+    std::unique_ptr<SceneObject> CloneTree(const SceneObject& source, Remapper& map);
+    void RegisterTree(SceneObject& object);
+    void Register(Component& c);
+    void Unregister(Component& c);
+    void Activate(SceneObject& object);
+    void Deactivate(SceneObject& object);
+    void ActivateComponent(Component& c);
+    void RunDestroyed(SceneObject& object);
+    std::unique_ptr<SceneObject> Detach(SceneObject& object);
+    void SetParentOf(SceneObject& object, SceneObject* newParent);
+    void RefreshHierarchy(SceneObject& object);
+
+    void RunFirstFrames();
+    void RunPhysicsStep();
+    void RunFrameMoments();
+    void FlushAdded();
+    void Compact();
+
+    SequenceId Start(Component& owner, Sequence sequence);
+    void Stop(uint64_t id);
+    void StopAllOf(const Component& owner);
+    void Advance(Running& r);
+    void ResumeSequences(bool endOfFrame);
+    bool Ready(const Running& r, bool endOfFrame) const;
+    void Arm(Running& r);
+    void Finish(Running& r);
+
+    Time time_;
+    Random random_;
+    Input input_;
+    Contacts contacts_;
+    Scenes scenes_;
+
+    std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::vector<std::unique_ptr<SceneObject>> templates_;
+    std::vector<Handle<SceneObject>> pendingDestroy_;
+
+    // Every created component that takes part in the moments, ordered by (order, seq).
+    std::vector<Component*> ordered_;
+    std::vector<Component*> added_;
+    bool orderedDirty_ = false;
+    std::unordered_map<std::type_index, std::vector<Component*>> byType_;
+    uint64_t nextSeq_ = 1;
+
+    std::vector<std::unique_ptr<Running>> sequences_;
+    uint64_t nextSequenceId_ = 1;
+
+    std::function<void()> drawHook_;
+    int screenWidth_ = 1080;
+    int screenHeight_ = 1920;
+    uint64_t objectsCreated_ = 0;
+    uint64_t objectsDestroyed_ = 0;
+    bool tearingDown_ = false;
+    bool inEndOfFramePass_ = false;
+    size_t nullsInOrdered_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#include "host/engine/Input.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void Input::PointerDown(Vec2 p) {
+    TouchEvent(0, TouchPhase::Began, p);
+}
+void Input::PointerMove(Vec2 p) {
+    TouchEvent(0, TouchPhase::Moved, p);
+}
+void Input::PointerUp(Vec2 p) {
+    TouchEvent(0, TouchPhase::Ended, p);
+}
+void Input::PointerCancel() {
+    TouchEvent(0, TouchPhase::Cancelled, pointerPosition_);
+}
+void Input::TouchEvent(int id, TouchPhase phase, Vec2 p) {
+    pending_.push_back({id, phase, p});
+}
+
+void Input::KeyPressed(Key key) {
+    // Held keys do not repeat: a second press without a release is the same press.
+    if (!held_[Index(key)]) pressedPending_[Index(key)] = true;
+}
+void Input::KeyReleased(Key key) {
+    releasedPending_[Index(key)] = true;
+}
+
+void Input::Latch() {
+    // Touches that ended last frame are gone; the rest are stationary unless an event moves them.
+    touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
+                                  [](const Touch& t) {
+                                      return t.phase == TouchPhase::Ended ||
+                                             t.phase == TouchPhase::Cancelled;
+                                  }),
+                   touches_.end());
+    for (Touch& t : touches_) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = {};
+    }
+    pointerWentDown_ = false;
+    for (const RawTouch& e : pending_) {
+        auto it = std::find_if(touches_.begin(), touches_.end(),
+                               [&](const Touch& t) { return t.id == e.id; });
+        if (e.phase == TouchPhase::Began) {
+            if (it != touches_.end()) {
+                // A new press of a finger already down: treat as a fresh touch.
+                it->phase = TouchPhase::Began;
+                it->position = e.position;
+                it->deltaPosition = {};
+            } else {
+                touches_.push_back({e.id, TouchPhase::Began, e.position, {}});
+            }
+            if (e.id == 0) pointerWentDown_ = true;
+        } else if (it != touches_.end()) {
+            // A touch that began this frame keeps Began even if it also moved.
+            if (e.phase == TouchPhase::Moved) {
+                if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
+            } else if (it->phase == TouchPhase::Began) {
+                // Down and up within one frame: every reader sees the touch begin first.
+                carry_.push_back(e);
+                continue;
+            } else {
+                it->phase = e.phase;
+            }
+            it->deltaPosition += e.position - it->position;
+            it->position = e.position;
+        }
+        if (e.id == 0) pointerPosition_ = e.position;
+    }
+    pending_.swap(carry_);
+    carry_.clear();
+    pointerHeld_ = std::any_of(touches_.begin(), touches_.end(), [](const Touch& t) {
+        return t.id == 0 && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Cancelled;
+    });
+
+    for (size_t i = 0; i < down_.size(); ++i) {
+        down_[i] = pressedPending_[i];
+        if (pressedPending_[i]) held_[i] = true;
+        if (releasedPending_[i]) held_[i] = false;
+        pressedPending_[i] = releasedPending_[i] = false;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "host/engine/Math.h"
+
+namespace engine {
+
+enum class Key : uint8_t { W, A, S, D, Space, T, Escape, F11, Enter, Count };
+enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended, Cancelled };
+
+// Screen positions are in pixels with the origin at the bottom left and y pointing up, so that
+// "up" on screen is +y as it is in the world.
+struct Touch {
+    int id = 0;
+    TouchPhase phase = TouchPhase::Began;
+    Vec2 position;
+    Vec2 deltaPosition;
+};
+
+// What the player did this frame. Backends (the window, the headless runner, tests) report raw
+// events between frames; the engine latches them at the start of the next frame, so all
+// components of one frame see the same input.
+class Input {
+  public:
+    // Raw events.
+    void PointerDown(Vec2 screenPx);
+    void PointerMove(Vec2 screenPx);
+    void PointerUp(Vec2 screenPx);
+    void PointerCancel();
+    void KeyPressed(Key key);
+    void KeyReleased(Key key);
+    // A touch of another finger (the window reports real touch screens this way).
+    void TouchEvent(int id, TouchPhase phase, Vec2 screenPx);
+
+    // This frame.
+    const std::vector<Touch>& touches() const { return touches_; }
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    const Touch& touch(int i) const { return touches_[static_cast<size_t>(i)]; }
+    bool KeyDown(Key key) const { return down_[Index(key)]; }
+    bool KeyHeld(Key key) const { return held_[Index(key)]; }
+    // The primary pointer (mouse button or first touch).
+    bool PointerWentDown() const { return pointerWentDown_; }
+    bool PointerHeld() const { return pointerHeld_; }
+    Vec2 pointerPosition() const { return pointerPosition_; }
+
+    // Called by the engine at the start of a frame.
+    void Latch();
+
+  private:
+    static size_t Index(Key k) { return static_cast<size_t>(k); }
+    struct RawTouch {
+        int id;
+        TouchPhase phase;
+        Vec2 position;
+    };
+    std::vector<RawTouch> pending_;
+    std::vector<RawTouch> carry_;
+    std::vector<Touch> touches_;
+    std::array<bool, static_cast<size_t>(Key::Count)> down_{};
+    std::array<bool, static_cast<size_t>(Key::Count)> held_{};
+    std::array<bool, static_cast<size_t>(Key::Count)> pressedPending_{};
+    std::array<bool, static_cast<size_t>(Key::Count)> releasedPending_{};
+    bool pointerWentDown_ = false;
+    bool pointerHeld_ = false;
+    Vec2 pointerPosition_;
+};
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#include "host/engine/Log.h"
+
+#include <cstdio>
+
+namespace engine {
+namespace {
+LogSink& Sink() {
+    static LogSink sink;
+    return sink;
+}
+void Write(std::string_view line, bool isError) {
+    if (Sink()) {
+        Sink()(line, isError);
+        return;
+    }
+    std::fprintf(stderr, "%s%.*s\n", isError ? "error: " : "", static_cast<int>(line.size()),
+                 line.data());
+}
+}  // namespace
+
+void Log(std::string_view line) {
+    Write(line, false);
+}
+void LogError(std::string_view line) {
+    Write(line, true);
+}
+
+LogSink SetLogSink(LogSink sink) {
+    LogSink old = std::move(Sink());
+    Sink() = std::move(sink);
+    return old;
+}
+
+LogCapture::LogCapture() {
+    previous_ = SetLogSink([this](std::string_view line, bool) {
+        text_.append(line);
+        text_.push_back('\n');
+    });
+}
+LogCapture::~LogCapture() {
+    SetLogSink(std::move(previous_));
+}
+
+}  // namespace engine

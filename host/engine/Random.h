@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+// The engine-wide generator. The game never seeds it; the command line and tests do.
+// xoshiro128** : small, fast and the same on every platform, so a seed replays a run exactly.
+class Random {
+  public:
+    Random();
+    void Seed(uint64_t seed);
+
+    // Uniform over a .. b-1; a when b <= a.
+    int Range(int a, int b);
+    // Uniform over [a, b], both ends included.
+    float Range(float a, float b);
+    // Passes when an integer drawn in [0, 100) is below p.
+    bool Percent(int p) { return Range(0, 100) < p; }
+    // Uniform in [0, 1].
+    float Value();
+
+    uint64_t draws() const { return draws_; }
+
+  private:
+    uint32_t Next();
+    uint32_t s_[4];
+    uint64_t draws_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+
+// A load in progress. It completes on a later frame; then the old scene is gone and the new
+// one is built.
+struct SceneLoad {
+    std::string name;
+    bool isDone = false;
+    float progress = 0.f;
+};
+
+// Scenes by name and in build order. A scene is a function that builds its objects.
+class Scenes {
+  public:
+    using Builder = std::function<void(Engine&)>;
+
+    explicit Scenes(Engine& engine) : engine_(engine) {}
+
+    void Register(std::string name, Builder builder);
+    int count() const { return static_cast<int>(scenes_.size()); }
+    int BuildIndexOf(std::string_view name) const;  // -1 when unknown
+    const std::string& activeName() const { return activeName_; }
+    int activeIndex() const { return activeIndex_; }
+
+    // Completes on the next frame. An unknown name logs a line and loads nothing.
+    const SceneLoad& LoadInBackground(std::string_view name);
+    const SceneLoad& LoadNextInBuildOrder();
+    // At once, between frames: start-up and tests.
+    bool LoadNow(std::string_view name);
+    bool loading() const { return pendingIndex_ >= 0; }
+
+    // Called by the engine at the start of a frame.
+    void CompletePending();
+
+  private:
+    struct Entry {
+        std::string name;
+        Builder builder;
+    };
+    void Build(int index);
+
+    Engine& engine_;
+    std::vector<Entry> scenes_;
+    std::string activeName_;
+    int activeIndex_ = -1;
+    int pendingIndex_ = -1;
+    SceneLoad current_;
+};
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "Recorder.h"
+
+using engine::Engine;
+using engine::SceneObject;
+using engine::Vec3;
+using enginetest::Recorder;
+using Journal = std::vector<std::string>;
+
+namespace {
+struct ContactFixture : ::testing::Test {
+    Journal j;
+    Engine e;
+    SceneObject& player = e.CreateObject("Player");
+    SceneObject& enemy = e.CreateObject("Enemy");
+    void SetUp() override {
+        player.AddComponent<engine::CircleShape>(0.5f);
+        player.AddComponent<Recorder>(&j, "p");
+        enemy.AddComponent<engine::BoxShape>(engine::Vec2{1.f, 1.f});
+        enemy.AddComponent<Recorder>(&j, "e");
+        enemy.SetPosition({5.f, 0.f, 0.f});
+        e.Frame(0.02);
+        j.clear();
+    }
+};
+}  // namespace
+
+TEST_F(ContactFixture, BeginsOnceWhileTouchingAndEndsOnSeparation) {
+    enemy.SetPosition({0.8f, 0.f, 0.f});
+    e.Frame(0.02);
+    EXPECT_EQ(j, (Journal{"p.begins:Enemy", "e.begins:Player"}));
+    j.clear();
+    for (int i = 0; i < 5; ++i) e.Frame(0.02);
+    EXPECT_TRUE(j.empty()) << "no repeat while the contact lasts";
+    enemy.SetPosition({3.f, 0.f, 0.f});
+    e.Frame(0.02);
+    EXPECT_EQ(j, (Journal{"p.ends:Enemy", "e.ends:Player"}));
+}
+
+TEST_F(ContactFixture, DeactivatingOneSideEndsTheContactForBoth) {
+    enemy.SetPosition({0.f, 0.f, 0.f});
+    e.Frame(0.02);
+    j.clear();
+    enemy.SetActive(false);
+    EXPECT_EQ(j, (Journal{"e.disabled", "p.ends:Enemy", "e.ends:Player"}));
+    EXPECT_EQ(e.contacts().contactCount(), 0u);
+    j.clear();
+    enemy.SetActive(true);
+    e.Frame(0.02);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "p.begins:Enemy"), 1);
+}
+
+TEST_F(ContactFixture, DestroyingOneSideEndsTheContact) {
+    enemy.SetPosition({0.f, 0.f, 0.f});
+    e.Frame(0.02);
+    j.clear();
+    e.Destroy(enemy);
+    e.Frame(0.02);
+    EXPECT_NE(std::find(j.begin(), j.end(), "p.ends:Enemy"), j.end());
+    EXPECT_EQ(e.contacts().contactCount(), 0u);
+}
+
+TEST_F(ContactFixture, NoStepNoContactWhilePaused) {
+    e.time().SetScale(0.f);
+    enemy.SetPosition({0.f, 0.f, 0.f});
+    e.Frame(0.02);
+    EXPECT_TRUE(j.empty());
+}
+
+TEST_F(ContactFixture, PointQueryFindsTheShapesUnderAPoint) {
+    std::vector<engine::Shape*> hits;
+    e.contacts().ShapesAt({5.4f, 0.4f}, hits);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(&hits[0]->object(), &enemy);
+    e.contacts().ShapesAt({2.f, 2.f}, hits);
+    EXPECT_TRUE(hits.empty());
+}
