@@ -3,7 +3,7 @@
 #include <array>
 #include <fstream>
 
-#include "host/log/Log.h"
+#include "host/engine/Log.h"
 
 namespace text {
 
@@ -35,10 +35,10 @@ std::string ChooseFont(const FontSources& sources) {
     }
     if (!sources.setting.empty()) {
         if (readable(sources.setting)) return sources.setting;
-        logging::Write("Font not found: " + sources.setting + "; using " +
+        engine::Log("Font not found: " + sources.setting + "; using " +
                        (chosen.empty() ? std::string("no font") : chosen));
     } else if (chosen.empty()) {
-        logging::Write("No font found; labels are not drawn");
+        engine::Log("No font found; labels are not drawn");
     }
     return chosen;
 }

@@ -7,7 +7,7 @@
 
 #include "host/audio/ClipLibrary.h"
 #include "host/audio/SoundRecipe.h"
-#include "host/log/Log.h"
+#include "tests/support/LogLines.h"
 
 namespace {
 
@@ -144,20 +144,20 @@ TEST_F(ClipLibraryTest, LoadsOnceByName) {
 }
 
 TEST_F(ClipLibraryTest, MissingOrBrokenIsSilentWithOneLogLine) {
-    logging::Capture log;
+    engine::LogCapture log;
     for (const char* name : {"Broken", "Absent"}) {
         const auto clip = library.Load(name);
         ASSERT_TRUE(clip);
         EXPECT_TRUE(clip->Silent());
         library.Load(name);
     }
-    ASSERT_EQ(log.Lines().size(), 2u);
-    EXPECT_EQ(log.Count((dir / "Broken.json").string()), 1);
-    EXPECT_EQ(log.Count((dir / "Absent.json").string()), 1);
+    ASSERT_EQ(testsupport::LineCount(log), 2);
+    EXPECT_EQ(testsupport::LinesWith(log, (dir / "Broken.json").string()), 1);
+    EXPECT_EQ(testsupport::LinesWith(log, (dir / "Absent.json").string()), 1);
 }
 
 TEST(GameSounds, EveryShippedRecipeMakesSound) {
-    logging::Capture log;
+    engine::LogCapture log;
     audio::ClipLibrary library(LEAFHOP_CONTENT_DIR "/sounds");
     int found = 0;
     for (const auto& entry : std::filesystem::directory_iterator(LEAFHOP_CONTENT_DIR "/sounds")) {
@@ -167,7 +167,7 @@ TEST(GameSounds, EveryShippedRecipeMakesSound) {
         EXPECT_FALSE(clip->Silent()) << entry.path();
     }
     EXPECT_GE(found, 5);
-    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+    EXPECT_TRUE(log.text().empty()) << log.text();
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <ostream>
 
-#include "host/log/Log.h"
 #include "host/render/SpriteLibrary.h"
+#include "tests/support/LogLines.h"
 
 namespace {
 
@@ -74,15 +74,15 @@ TEST_F(SpriteLibraryTest, GameArtIsOneTileWide) {
 }
 
 TEST_F(SpriteLibraryTest, MissingAndBrokenFilesAreReportedOnceAndBecomePlaceholders) {
-    logging::Capture log;
+    engine::LogCapture log;
     const auto missing = library.Intern("nowhere");
     const auto broken = library.Intern("broken");
     library.Intern("nowhere");
     library.Intern("broken");
 
-    ASSERT_EQ(log.Lines().size(), 2u);
-    EXPECT_EQ(log.Count((dir / "nowhere.svg").string()), 1);
-    EXPECT_EQ(log.Count((dir / "broken.svg").string()), 1);
+    ASSERT_EQ(testsupport::LineCount(log), 2);
+    EXPECT_EQ(testsupport::LinesWith(log, (dir / "nowhere.svg").string()), 1);
+    EXPECT_EQ(testsupport::LinesWith(log, (dir / "broken.svg").string()), 1);
     for (auto id : {missing, broken}) {
         EXPECT_NE(id, render::kNoSprite);
         EXPECT_FALSE(library.Info(id).usable);
@@ -93,11 +93,11 @@ TEST_F(SpriteLibraryTest, MissingAndBrokenFilesAreReportedOnceAndBecomePlacehold
 TEST_F(SpriteLibraryTest, BackendFailureIsReportedOnce) {
     library.SetArtRoot(LEAFHOP_CONTENT_DIR "/art");
     const auto star = library.Intern("star");
-    logging::Capture log;
+    engine::LogCapture log;
     library.ReportBroken(star, "rasterizer gave nothing");
     library.ReportBroken(star, "rasterizer gave nothing");
-    EXPECT_EQ(log.Lines().size(), 1u);
-    EXPECT_EQ(log.Count("star.svg"), 1);
+    EXPECT_EQ(testsupport::LineCount(log), 1);
+    EXPECT_EQ(testsupport::LinesWith(log, "star.svg"), 1);
     EXPECT_FALSE(library.Info(star).usable);
 }
 

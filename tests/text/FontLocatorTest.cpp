@@ -4,8 +4,8 @@
 #include <ostream>
 #include <set>
 
-#include "host/log/Log.h"
 #include "host/text/FontLocator.h"
+#include "tests/support/LogLines.h"
 
 namespace {
 
@@ -33,11 +33,11 @@ TEST_P(Choose, PicksTheFirstUsableSource) {
     sources.systemMatch = c.system;
     sources.known = kKnown;
     sources.readable = [&](const std::string& p) { return c.present.count(p) > 0; };
-    logging::Capture log;
+    engine::LogCapture log;
     EXPECT_EQ(text::ChooseFont(sources), c.expected);
-    EXPECT_EQ(static_cast<int>(log.Lines().size()), c.logLines);
+    EXPECT_EQ(testsupport::LineCount(log), c.logLines);
     if (!c.setting.empty() && c.logLines == 1) {
-        EXPECT_EQ(log.Count(c.setting), 1);
+        EXPECT_EQ(testsupport::LinesWith(log, c.setting), 1);
     }
 }
 
