@@ -65,6 +65,9 @@ struct LabelItem {
     HAlign align = HAlign::Center;
     VAlign valign = VAlign::Middle;
     bool wrap = false;  // wrap at the box width
+    // Scales the drawn text and box without changing the key the text is cached under, so a
+    // label that grows or shrinks in a tween is not rendered again each frame.
+    float scale = 1;
     Layering layering;
 };
 
