@@ -37,6 +37,7 @@ SdlAudioOutput::~SdlAudioOutput() {
     converted.clear();
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 int SdlAudioOutput::OpenVoice() {

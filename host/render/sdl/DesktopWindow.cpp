@@ -52,6 +52,9 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowSettings& s, std:
     // Real touch screens already send mouse events for the first finger; one pointer is enough.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // Asked for software, present in software too: without this SDL puts a GL texture behind
+    // the window's surface, which defeats the point (same pixels everywhere, no GL driver).
+    if (s.softwareRenderer) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
     std::unique_ptr<DesktopWindow> w(new DesktopWindow());
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -93,6 +96,8 @@ DesktopWindow::~DesktopWindow() {
     if (window) SDL_DestroyWindow(window);
     IMG_Quit();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // The last part of SDL in use also closes what SDL opened for itself (its D-Bus link).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 bool DesktopWindow::Fullscreen() const {

@@ -25,6 +25,8 @@ std::string SystemFontMatch() {
         }
         FcPatternDestroy(pattern);
     }
+    // Nothing else asks fontconfig anything; give its caches back.
+    FcFini();
     return file;
 }
 
