@@ -18,6 +18,14 @@ std::unique_ptr<AudioSource> AudioSystem::CreateSource() {
     return std::make_unique<AudioSource>(output);
 }
 
+AudioSource& AudioSystem::Music() {
+    if (!music) {
+        music = CreateSource();
+        music->SetLoop(true);
+    }
+    return *music;
+}
+
 AudioSystem& System() {
     auto& s = Current();
     if (!s) s = std::make_unique<AudioSystem>(std::make_shared<HeadlessAudio>());

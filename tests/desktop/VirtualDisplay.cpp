@@ -105,4 +105,6 @@ bool EnsureVirtualDisplay(std::string& reason) {
 
 // Under LeakSanitizer: SDL keeps its D-Bus connection for the life of the process (it never
 // shuts libdbus down, as other libraries may share it), which is not a leak of ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
