@@ -15,9 +15,9 @@ void AddWorldStock(core::PoolManager& pool, const Templates& templates) {
     add(names::kMeadowDiagonalTile, kDiagonalTileStock);
     add(names::kAutumnTile, kOrdinaryTileStock);
     add(names::kAutumnDiagonalTile, kDiagonalTileStock);
-    for (std::string_view d : {names::kDaisies, names::kMushrooms, names::kPebbles,
-                               names::kFerns, names::kFallenLeaves, names::kAcorns,
-                               names::kPinecones, names::kToadstools})
+    for (std::string_view d :
+         {names::kDaisies, names::kMushrooms, names::kPebbles, names::kFerns, names::kFallenLeaves,
+          names::kAcorns, names::kPinecones, names::kToadstools})
         add(d, kDecorationStock);
 }
 

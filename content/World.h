@@ -28,7 +28,7 @@ inline constexpr float kSpawnPointOffset = 1.5f;
 // handed out in turn, one per tile in play, so each template covers more than a full block.
 inline constexpr std::int32_t kOrdinaryTileStock = 12;
 inline constexpr std::int32_t kDiagonalTileStock = 3;
-inline constexpr std::int32_t kDecorationStock = 24;
+inline constexpr std::int32_t kDecorationStock = 32;
 
 // What the world adds to the game scene.
 struct GameWorld {

@@ -42,9 +42,8 @@ void MakeDecoration(engine::Engine& e, Templates& templates, std::string_view na
     templates.Add(deco);
 }
 
-void MakeTile(engine::Engine& e, Templates& templates, std::string_view name,
-              world::TileTypes type, const char* sprite,
-              std::initializer_list<std::string_view> decorations) {
+void MakeTile(engine::Engine& e, Templates& templates, std::string_view name, world::TileTypes type,
+              const char* sprite, std::initializer_list<std::string_view> decorations) {
     engine::SceneObject& t = e.CreateTemplate(std::string(name));
     t.AddComponent<Art>(sprite, kTileOrder);
     world::Tile& tile = t.AddComponent<world::Tile>();
@@ -83,12 +82,10 @@ void BuildWorldTemplates(engine::Engine& e, Templates& templates) {
     const auto meadow = {names::kDaisies, names::kMushrooms, names::kPebbles, names::kFerns};
     const auto autumn = {names::kFallenLeaves, names::kAcorns, names::kPinecones,
                          names::kToadstools};
-    MakeTile(e, templates, names::kMeadowTile, world::TileTypes::First, "tile_meadow.svg",
-             meadow);
+    MakeTile(e, templates, names::kMeadowTile, world::TileTypes::First, "tile_meadow.svg", meadow);
     MakeTile(e, templates, names::kMeadowDiagonalTile, world::TileTypes::Diagonal,
              "tile_meadow_diagonal.svg", meadow);
-    MakeTile(e, templates, names::kAutumnTile, world::TileTypes::Second, "tile_autumn.svg",
-             autumn);
+    MakeTile(e, templates, names::kAutumnTile, world::TileTypes::Second, "tile_autumn.svg", autumn);
     MakeTile(e, templates, names::kAutumnDiagonalTile, world::TileTypes::Diagonal,
              "tile_autumn_diagonal.svg", autumn);
 }

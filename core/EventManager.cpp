@@ -103,10 +103,10 @@ void EventManager::Add(std::shared_ptr<detail::Subscription> subscription) {
     Bus& bus = TheBus();
     if (bus.lookups.find(*subscription) != bus.lookups.end()) return;
     bus.lookups.insert(subscription);
-    auto it = bus.events.find(subscription->eventType);
+    const std::type_index type = subscription->eventType;
+    auto it = bus.events.find(type);
     if (it == bus.events.end()) {
-        bus.events.emplace(subscription->eventType,
-                           std::make_shared<const List>(List{std::move(subscription)}));
+        bus.events.emplace(type, std::make_shared<const List>(List{std::move(subscription)}));
         return;
     }
     auto grown = std::make_shared<List>(*it->second);

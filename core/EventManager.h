@@ -88,13 +88,13 @@ class MemberSubscription final : public Subscription {
 class EventManager {
   public:
     template <class T, class Obj, class C>
-        requires std::derived_from<T, GameEvent> && std::derived_from<Obj, C>
+    requires std::derived_from<T, GameEvent> && std::derived_from<Obj, C>
     static void AddListener(Obj* subscriber, void (C::*handler)(T&)) {
         Add(std::make_shared<detail::MemberSubscription<Obj, decltype(handler), T&>>(subscriber,
-                                                                                      handler));
+                                                                                     handler));
     }
     template <class T, class Obj, class C>
-        requires std::derived_from<T, GameEvent> && std::derived_from<Obj, C>
+    requires std::derived_from<T, GameEvent> && std::derived_from<Obj, C>
     static void AddListener(Obj* subscriber, void (C::*handler)(const T&)) {
         Add(std::make_shared<detail::MemberSubscription<Obj, decltype(handler), const T&>>(
             subscriber, handler));
@@ -102,12 +102,12 @@ class EventManager {
 
     // Does nothing when that object and operation are not subscribed.
     template <class T, class Obj, class C>
-        requires std::derived_from<T, GameEvent> && std::derived_from<Obj, C>
+    requires std::derived_from<T, GameEvent> && std::derived_from<Obj, C>
     static void RemoveListener(Obj* subscriber, void (C::*handler)(T&)) {
         Remove(detail::MemberSubscription<Obj, decltype(handler), T&>(subscriber, handler));
     }
     template <class T, class Obj, class C>
-        requires std::derived_from<T, GameEvent> && std::derived_from<Obj, C>
+    requires std::derived_from<T, GameEvent> && std::derived_from<Obj, C>
     static void RemoveListener(Obj* subscriber, void (C::*handler)(const T&)) {
         Remove(detail::MemberSubscription<Obj, decltype(handler), const T&>(subscriber, handler));
     }

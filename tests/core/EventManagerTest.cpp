@@ -31,7 +31,9 @@ struct Listener {
         }
     }
     void OnPhaseAgain(const NewPhaseEvent&) { journal->push_back(name + ".again"); }
-    void OnSwipe(SwipeEvent& e) { journal->push_back(name + ".swipe" + std::to_string(int(e.distance))); }
+    void OnSwipe(SwipeEvent& e) {
+        journal->push_back(name + ".swipe" + std::to_string(int(e.distance)));
+    }
 };
 
 struct BusFixture : ::testing::Test {

@@ -133,7 +133,8 @@ TEST_F(PoolFixture, PlacesAtZeroDepthAndLeavesTheRotationAlone) {
     s->SetEulerAngles({0.f, 0.f, 30.f});
     pool.Spawn(star, {0.f, 0.f});
     pool.Spawn(star, {0.f, 0.f});
-    SceneObject* again = pool.Spawn(star, {3.f, 4.f}, engine::Rotation::FromEuler({0.f, 0.f, 90.f}));
+    SceneObject* again =
+        pool.Spawn(star, {3.f, 4.f}, engine::Rotation::FromEuler({0.f, 0.f, 90.f}));
     ASSERT_EQ(again, s);
     EXPECT_EQ(s->position().z, 0.f);
     EXPECT_FLOAT_EQ(s->eulerAngles().z, 30.f);

@@ -30,21 +30,20 @@ TEST_P(DurationFormats, FormatAsShown) {
     EXPECT_EQ(Utils::TimeToString(c.seconds), c.clock) << c.seconds;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Utils, DurationFormats,
-    ::testing::Values(DurationCase{0.f, "00:00:00", "0:00"},
-                      DurationCase{3661.f, "01:01:01", "61:01"},
-                      DurationCase{600.f, "00:10:00", "10:00"},
-                      DurationCase{125.f, "00:02:05", "2:05"},
-                      DurationCase{59.5f, "00:00:59", "0:59"},
-                      // hours are not wrapped at a day
-                      DurationCase{90000.f, "25:00:00", "1500:00"},
-                      // rounded to the millisecond before the fields are taken
-                      DurationCase{59.9996f, "00:01:00", "0:59"},
-                      // a negative duration keeps its sign in every field
-                      DurationCase{-3661.f, "-01:-01:-01", "-62:-01"},
-                      DurationCase{-30.f, "00:00:-30", "-1:-30"},
-                      DurationCase{-60.f, "00:-01:00", "-1:00"}));
+INSTANTIATE_TEST_SUITE_P(Utils, DurationFormats,
+                         ::testing::Values(DurationCase{0.f, "00:00:00", "0:00"},
+                                           DurationCase{3661.f, "01:01:01", "61:01"},
+                                           DurationCase{600.f, "00:10:00", "10:00"},
+                                           DurationCase{125.f, "00:02:05", "2:05"},
+                                           DurationCase{59.5f, "00:00:59", "0:59"},
+                                           // hours are not wrapped at a day
+                                           DurationCase{90000.f, "25:00:00", "1500:00"},
+                                           // rounded to the millisecond before the fields are taken
+                                           DurationCase{59.9996f, "00:01:00", "0:59"},
+                                           // a negative duration keeps its sign in every field
+                                           DurationCase{-3661.f, "-01:-01:-01", "-62:-01"},
+                                           DurationCase{-30.f, "00:00:-30", "-1:-30"},
+                                           DurationCase{-60.f, "00:-01:00", "-1:00"}));
 
 TEST(UtilsShuffle, EmptyAndSingleListsStayAsTheyAre) {
     engine::Random r;
