@@ -114,6 +114,8 @@ class EventManager {
 
     // Delivers to the handlers of the event's exact run-time type.
     static void Broadcast(GameEvent& evt);
+    // For a sender that makes a fresh event: Broadcast(DailyUpdatedEvent{}).
+    static void Broadcast(GameEvent&& evt) { Broadcast(evt); }
     static void RemoveAllListeners();
 
     // Handlers subscribed to T; 0 also when T has no entry at all.

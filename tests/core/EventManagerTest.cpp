@@ -197,3 +197,16 @@ TEST_F(BusFixture, ADestroyedSubscriberThatForgotToUnsubscribeIsSkippedNotCalled
     Phase();
     EXPECT_EQ(calls, 2);
 }
+
+TEST_F(BusFixture, AFreshEventIsDeliveredLikeASharedOne) {
+    struct Rewards {
+        std::vector<int> ids;
+        void On(const core::RewardReceivedEvent& e) { ids.push_back(e.id); }
+    } rewards;
+    EventManager::AddListener(&rewards, &Rewards::On);
+    core::RewardReceivedEvent evt;
+    evt.id = 12;
+    EventManager::Broadcast(evt);
+    EventManager::Broadcast(core::RewardReceivedEvent{});
+    EXPECT_EQ(rewards.ids, (std::vector<int>{12, 0}));
+}
