@@ -41,8 +41,12 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 #pragma GCC diagnostic pop
 
 namespace {
@@ -50,7 +54,8 @@ namespace {
 constexpr int kSprites = 300;
 constexpr int kLabels = 30;
 
-// A play field like the game's: tiles, the character, stars and hazards, all in view.
+// A field of the game's pictures (tiles, the character, stars, hazards), all in view, one in
+// seven turned; and labels like the score's.
 struct Scene {
     engine::Engine e;
     std::vector<render::LabelView*> labels;
@@ -68,6 +73,7 @@ struct Scene {
                                static_cast<float>(i / 15) * 0.6f - 6.f, 0};
             if (i % 7 == 0) o.localEulerAngles = {0, 0, static_cast<float>(i % 90)};
             auto& v = o.AddComponent<render::SpriteView>(art[i % 5]);
+            v.SetSize({0.8f, 0.8f});  // a dense field: about 60 pixels each
             v.sortingOrder = i % 5;
         }
         for (int i = 0; i < kLabels; ++i) {

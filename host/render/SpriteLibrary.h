@@ -23,7 +23,8 @@ struct SpriteInfo {
 // naming it and stays a placeholder of one world unit.
 class SpriteLibrary {
   public:
-    // SVG user units per world unit: a 100 x 100 file is one tile.
+    // SVG size units per world unit: the 400 x 400 tiles are four units wide, the pitch of the
+    // tile grid.
     static constexpr float kPixelsPerUnit = 100;
 
     void SetArtRoot(std::string dir);

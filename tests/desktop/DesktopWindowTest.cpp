@@ -54,7 +54,7 @@ class DesktopTest : public ::testing::Test {
         drawer->clearColor = render::Color::Hex(kClear);
         SceneObject& cam = e.CreateObject("Main Camera");
         cam.localPosition = {0, 0, -10};
-        cam.AddComponent<engine::Camera>().size = 5;  // 96 pixels per unit in a 960 px window
+        cam.AddComponent<engine::Camera>().size = 12;  // 40 pixels per unit in a 960 px window
     }
 
     void TearDown() override {
@@ -66,7 +66,7 @@ class DesktopTest : public ::testing::Test {
         for (int y = -1; y <= 1; ++y) {
             for (int x = -1; x <= 1; ++x) {
                 SceneObject& tile = e.CreateObject("Tile");
-                tile.localPosition = {static_cast<float>(x), static_cast<float>(y), 0};
+                tile.localPosition = {4.f * static_cast<float>(x), 4.f * static_cast<float>(y), 0};
                 tile.AddComponent<render::SpriteView>((x + y) % 2 == 0 ? "tile_grass_light"
                                                                        : "tile_grass_dark");
             }
@@ -78,7 +78,7 @@ class DesktopTest : public ::testing::Test {
         o.localPosition = at;
         auto& label = o.AddComponent<render::LabelView>();
         label.text = text;
-        label.fontSize = 0.6f;
+        label.fontSize = 1.5f;
         label.color = render::Color::Hex(0xffffff);
         label.sortingOrder = 10;
         return label;
@@ -92,7 +92,7 @@ class DesktopTest : public ::testing::Test {
 
     // Pixel of a world point in the capture.
     static std::pair<int, int> PixelOf(float x, float y) {
-        return {static_cast<int>(270 + x * 96), static_cast<int>(480 - y * 96)};
+        return {static_cast<int>(270 + x * 40), static_cast<int>(480 - y * 40)};
     }
 
     void Push(const SDL_Event& event) {
@@ -143,7 +143,7 @@ class DesktopTest : public ::testing::Test {
 
 TEST_F(DesktopTest, WindowShowsTheTileBlockAndALabel) {
     TileBlock();
-    Label("Score 12", {0, 3, 0});
+    Label("Score 12", {0, 8, 0});
     ASSERT_TRUE(window->Step(e));
     ASSERT_TRUE(window->Step(e));
 
@@ -161,7 +161,7 @@ TEST_F(DesktopTest, WindowShowsTheTileBlockAndALabel) {
     // Each tile's middle shows its grass; the corners of the window show the background.
     for (int y = -1; y <= 1; ++y) {
         for (int x = -1; x <= 1; ++x) {
-            const auto [px, py] = PixelOf(static_cast<float>(x), static_cast<float>(y));
+            const auto [px, py] = PixelOf(4.f * static_cast<float>(x), 4.f * static_cast<float>(y));
             const std::uint32_t expected = (x + y) % 2 == 0 ? kLight : kDark;
             EXPECT_TRUE(Near(image.At(px, py), expected))
                 << "tile " << x << "," << y << " shows " << std::hex << image.At(px, py);
@@ -172,7 +172,7 @@ TEST_F(DesktopTest, WindowShowsTheTileBlockAndALabel) {
 
     // The label: white pixels around its place, none far from it.
     int white = 0;
-    const auto [lx, ly] = PixelOf(0, 3);
+    const auto [lx, ly] = PixelOf(0, 8);
     for (int y = ly - 40; y < ly + 40; ++y) {
         for (int x = lx - 160; x < lx + 160; ++x) white += Near(image.At(x, y), 0xffffff, 20);
     }

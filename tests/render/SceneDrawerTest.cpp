@@ -92,7 +92,7 @@ TEST_F(SceneDrawerTest, SmallSceneIsDrawnInSortingOrderAtItsPlaces) {
     const auto* tile = &renderer.LastFrame().Sprites()[2];  // Tile0, in hierarchy order
     EXPECT_FLOAT_EQ(tile->position.x, -1);
     EXPECT_FLOAT_EQ(tile->position.y, -1);  // under the grid's offset
-    EXPECT_FLOAT_EQ(tile->size.x, 1);
+    EXPECT_FLOAT_EQ(tile->size.x, 4);
     const auto* text = renderer.LastFrame().FindLabel("12");
     ASSERT_NE(text, nullptr);
     EXPECT_FLOAT_EQ(text->position.y, 3);
@@ -119,7 +119,7 @@ TEST_F(SceneDrawerTest, TransformTintAndMirroringReachTheItem) {
     EXPECT_FLOAT_EQ(item->scale.y, 2);
     EXPECT_FLOAT_EQ(item->alpha, 0.5f);
     EXPECT_EQ(item->tint, render::Color::Hex(0xff8080));
-    EXPECT_FLOAT_EQ(item->size.x, 0.7f);  // a 70 x 70 file
+    EXPECT_FLOAT_EQ(item->size.x, 2);  // a 200 x 200 file
 }
 
 TEST_F(SceneDrawerTest, InactiveDisabledAndOffCameraObjectsAreNotDrawn) {
@@ -129,19 +129,20 @@ TEST_F(SceneDrawerTest, InactiveDisabledAndOffCameraObjectsAreNotDrawn) {
     SceneObject& parent = e.CreateObject("Closed");
     Sprite("InClosed", "tile_grass_dark", {0, 0, 0}, 0, &parent);
     parent.SetActive(false);
-    // 5 units of half-height and 2.8 of half-width: 4.5 units right is off screen, 3.1 is
-    // partly on.
-    Sprite("FarRight", "tile_grass_light", {4.5f, 0, 0}, 0);
-    Sprite("EdgeRight", "placeholder", {3.1f, 0, 0}, 0);
+    // 5 units of half-height and 2.8 of half-width; a star is 1.2 units wide (its diagonal
+    // reaches 1.7 from its pivot): at 4.6 it is off screen, at 3.5 partly on.
+    Sprite("FarRight", "star", {4.6f, 0, 0}, 0);
+    Sprite("EdgeRight", "placeholder", {3.5f, 0, 0}, 0);
 
     e.Frame(kFrame);
 
     EXPECT_EQ(Drawn(), (std::vector<std::string>{"star", "placeholder"}));
 
-    // The camera moves and what it sees follows.
-    camera->localPosition = {4, 0, -10};
+    // The camera moves and what it sees follows: now the first star is out, the far one in.
+    camera->localPosition = {5, 0, -10};
     e.Frame(kFrame);
-    EXPECT_EQ(Drawn(), (std::vector<std::string>{"tile_grass_light", "placeholder"}));
+    EXPECT_EQ(Drawn(), (std::vector<std::string>{"star", "placeholder"}));
+    EXPECT_FLOAT_EQ(renderer.LastFrame().Sprites()[0].position.x, 4.6f);
 }
 
 TEST_F(SceneDrawerTest, CopiedTemplateShowsTheSameSprite) {

@@ -64,12 +64,12 @@ class SpriteLibraryTest : public ::testing::Test {
     render::SpriteLibrary library;
 };
 
-TEST_F(SpriteLibraryTest, GameArtIsOneTileWide) {
+TEST_F(SpriteLibraryTest, GameTilesAreFourUnitsWide) {
     library.SetArtRoot(LEAFHOP_CONTENT_DIR "/art");
     const auto& tile = library.Info(library.Intern("tile_grass_light"));
     EXPECT_TRUE(tile.usable);
-    EXPECT_FLOAT_EQ(tile.size.x, 1);
-    EXPECT_FLOAT_EQ(tile.size.y, 1);
+    EXPECT_FLOAT_EQ(tile.size.x, 4);  // the tile grid's pitch
+    EXPECT_FLOAT_EQ(tile.size.y, 4);
     EXPECT_EQ(library.Intern("tile_grass_light.svg"), library.Intern("tile_grass_light.svg"));
 }
 
