@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 
@@ -228,6 +229,21 @@ TEST_F(DesktopTest, MissingSpriteIsAVisiblePlaceholderAndOneLogLine) {
     // The placeholder's magenta quarter, up and to the left of the middle.
     const auto [px, py] = PixelOf(-0.25f, 0.25f);
     EXPECT_TRUE(Near(image.At(px, py), 0xff00ff)) << std::hex << image.At(px, py);
+}
+
+TEST_F(DesktopTest, SvgThatDrawsNothingIsAPlaceholderAndOneLogLine) {
+    const auto dir = std::filesystem::path(LEAFHOP_BINARY_DIR) / "desktop_art";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "scribble.svg") << "<svg width=\"100\" height=\"100\"><<< not a picture";
+    render::Sprites().SetArtRoot(dir.string());
+    engine::LogCapture log;
+    e.CreateObject("Scribble").AddComponent<render::SpriteView>("scribble");
+    window->Step(e);
+    window->Step(e);
+    render::Sprites().SetArtRoot(LEAFHOP_CONTENT_DIR "/art");
+    EXPECT_EQ(testsupport::LinesWith(log, "scribble.svg"), 1) << log.text();
+    const auto [px, py] = PixelOf(-0.25f, 0.25f);
+    EXPECT_TRUE(Near(Shot().At(px, py), 0xff00ff)) << std::hex << Shot().At(px, py);
 }
 
 TEST_F(DesktopTest, UnchangedLabelIsNotRenderedAgain) {
