@@ -29,25 +29,7 @@
 #include "host/text/sdl/SdlTextRenderer.h"
 #endif
 
-// Counts heap allocations, to show what a steady frame allocates. GCC cannot see that these
-// new and delete belong together and warns where it inlines them.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<std::uint64_t> allocations{0};
-}
-void* operator new(std::size_t n) {
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
+#include "bench/support/CountingAllocator.h"
 
 namespace {
 
@@ -104,7 +86,7 @@ template <class Body>
 void Measure(benchmark::State& state, Body&& body, Role role) {
     body(0);  // warm the caches: sprites rasterized, labels rendered once
     body(1);
-    const std::uint64_t allocBefore = allocations.load();
+    const std::uint64_t allocBefore = bench::Allocations();
     const auto start = std::chrono::steady_clock::now();
     std::uint64_t frames = 0;
     for (auto _ : state) body(2 + frames++);
@@ -112,7 +94,7 @@ void Measure(benchmark::State& state, Body&& body, Role role) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
         static_cast<double>(frames ? frames : 1);
     if (role == Role::Baseline) emptyFrameSeconds = perFrame;
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - allocBefore) /
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - allocBefore) /
                                          static_cast<double>(frames ? frames : 1);
     if (role != Role::Alone && emptyFrameSeconds > 0)
         state.counters["x_empty_frame"] = perFrame / emptyFrameSeconds;
