@@ -8,6 +8,8 @@
 
 namespace progress {
 
+class MainManager;
+
 // A string field of the record may be absent (never set), which both encodings keep apart from
 // an empty text where they can.
 using OptionalString = std::optional<std::string>;
@@ -63,6 +65,12 @@ struct AvailableSkins {
 
 // The saved record. Members stay in this order: both encodings follow it.
 struct PlayerData {
+    // All numbers 0, flags false, strings absent, and three new empty wrappers.
+    PlayerData() = default;
+    // A snapshot of the state's numbers, flags and strings that shares the state's quest
+    // list, map list and skin list (defined with the game state).
+    explicit PlayerData(const MainManager& state);
+
     std::int32_t score = 0;
     std::int32_t stars = 0;
     std::int32_t bestScore = 0;
