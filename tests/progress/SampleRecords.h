@@ -13,6 +13,13 @@ using progress::PlayerData;
 using progress::Quest;
 using progress::QuestType;
 
+// prefix + n, built by appending (GCC 12 warns falsely on "literal" + std::string at -O3).
+inline std::string Numbered(const char* prefix, int n) {
+    std::string text(prefix);
+    text += std::to_string(n);
+    return text;
+}
+
 inline Quest MakeQuest(int id, QuestType type, std::string description) {
     Quest q;
     q.id = id;
@@ -79,7 +86,7 @@ inline PlayerData FreshInstall() {
     p.isSoundOn = true;
     for (int i = 0; i < 5; ++i) {
         p.questsProgress->quests.push_back(
-            MakeQuest(i + 1, static_cast<QuestType>(i), "quest_" + std::to_string(i)));
+            MakeQuest(i + 1, static_cast<QuestType>(i), Numbered("quest_", i)));
     }
     p.availableMaps->maps = {"map1"};
     *p.availableSkins->skins = {"skin1"};
@@ -159,11 +166,11 @@ inline PlayerData Extremes() {
 // Lists long enough for every kind of null run after their elements.
 inline PlayerData LongLists() {
     PlayerData p = Typical();
-    for (int i = 0; i < 257; ++i) p.availableSkins->skins->push_back("s" + std::to_string(i));
-    for (int i = 0; i < 511; ++i) p.availableMaps->maps.push_back("m" + std::to_string(i % 50));
+    for (int i = 0; i < 257; ++i) p.availableSkins->skins->push_back(Numbered("s", i));
+    for (int i = 0; i < 511; ++i) p.availableMaps->maps.push_back(Numbered("m", i % 50));
     for (int i = 0; i < 12; ++i) {
         p.questsProgress->quests.push_back(
-            MakeQuest(100 + i, static_cast<QuestType>(i % 9), "q" + std::to_string(i % 4)));
+            MakeQuest(100 + i, static_cast<QuestType>(i % 9), Numbered("q", i % 4)));
     }
     return p;
 }
