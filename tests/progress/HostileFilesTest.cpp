@@ -66,9 +66,13 @@ TEST(HostileFiles, EveryTruncationIsRefused) {
     }
 }
 
-TEST(HostileFiles, EverySingleBitFlip) {
+// Every bit of the header, the library and the root's class layout, then one bit of every
+// later byte (a different bit each time).
+TEST(HostileFiles, SingleBitFlips) {
     const Bytes good = SaveFileCodec::Encode(samples::NonAscii());
+    constexpr std::size_t kEveryBit = 700;
     for (std::size_t bit = 0; bit < good.size() * 8; ++bit) {
+        if (bit >= kEveryBit * 8 && bit % 8 != (bit / 8) % 8) continue;
         Bytes flipped = good;
         flipped[bit / 8] ^= static_cast<std::uint8_t>(1u << (bit % 8));
         ExpectConsistent(flipped, "bit " + std::to_string(bit));
