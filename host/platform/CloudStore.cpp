@@ -133,7 +133,13 @@ void CloudStore::Synchronize() {
 }
 
 void CloudStore::Poll(double realTime) {
+    // Called every frame: nothing to do (and nothing allocated) until a synchronisation was
+    // asked for or the next look at the folder is due.
     if (!available_) return;
+    const bool due = scanned_ && realTime >= nextPoll_;
+    if (!syncPending_ && !due) return;
+    nextPoll_ = realTime + kPollInterval;
+
     const std::string user = std::filesystem::absolute(Folder()).lexically_normal().string();
     if (!lastUser_.empty() && user != lastUser_) {
         // Another folder is another account: what this process knew no longer applies.
@@ -143,21 +149,18 @@ void CloudStore::Poll(double realTime) {
         Notify(userHandlers_, UserChange{user}, std::string());
     }
     lastUser_ = user;
-    if (syncPending_) {
-        syncPending_ = false;
-        std::error_code ec;
-        std::filesystem::create_directories(Folder(), ec);
-        const bool usable = !ec && std::filesystem::is_directory(Folder(), ec);
-        if (!usable) engine::LogError("Cloud folder " + Folder().string() + " is not usable");
+
+    if (!syncPending_) {
         NoticeChanges();
-        nextPoll_ = realTime + kPollInterval;
-        Notify(syncHandlers_, SynchronizeResult{usable});
         return;
     }
-    if (scanned_ && realTime >= nextPoll_) {
-        nextPoll_ = realTime + kPollInterval;
-        NoticeChanges();
-    }
+    syncPending_ = false;
+    std::error_code ec;
+    std::filesystem::create_directories(Folder(), ec);
+    const bool usable = !ec && std::filesystem::is_directory(Folder(), ec);
+    if (!usable) engine::LogError("Cloud folder " + Folder().string() + " is not usable");
+    NoticeChanges();
+    Notify(syncHandlers_, SynchronizeResult{usable});
 }
 
 std::optional<std::string> CloudStore::GetString(std::string_view key) {

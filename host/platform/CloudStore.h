@@ -20,7 +20,9 @@ namespace platform {
 //  - synchronise complete, on the Poll after Synchronize(), with whether the folder is usable;
 //  - saved-data change, when a key's file was changed from outside this process (noticed at a
 //    synchronise and at most once per second of real time otherwise);
-//  - user change, when the store was pointed at another folder (the folder is the "user").
+//  - user change, when the store was pointed at another folder (the folder is the "user"),
+//    noticed at the next synchronise or look at the folder.
+// Between those, Poll costs a comparison: it can run every frame.
 class CloudStore {
   public:
     struct SynchronizeResult {

@@ -126,7 +126,9 @@ TEST_F(CloudStoreTest, AnotherFolderIsAnotherUser) {
     store_.Poll(0.0);
     EXPECT_TRUE(users_.empty());
     store_.SetFolder(temp_ / "elsewhere");
-    store_.Poll(0.1);
+    store_.Poll(0.5);  // noticed at the next look, a second after the last
+    EXPECT_TRUE(users_.empty());
+    store_.Poll(1.1);
     ASSERT_EQ(users_.size(), 1u);
     EXPECT_NE(users_[0].find("elsewhere"), std::string::npos);
 }
