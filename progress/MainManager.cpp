@@ -1,8 +1,8 @@
 #include "progress/MainManager.h"
 
-#include <chrono>
 #include <limits>
 
+#include "core/Utils.h"
 #include "host/engine/Engine.h"
 #include "host/engine/Log.h"
 #include "host/platform/Reachability.h"
@@ -81,11 +81,7 @@ std::unique_ptr<engine::Component> MainManager::Clone() const {
 }
 
 std::int32_t MainManager::Now() const {
-    if (clock) return clock();
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                             std::chrono::system_clock::now().time_since_epoch())
-                             .count();
-    return static_cast<std::int32_t>(seconds);
+    return clock ? clock() : core::Utils::CurrentTime();
 }
 
 void MainManager::Created() {

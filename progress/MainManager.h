@@ -84,7 +84,7 @@ class MainManager : public engine::ComponentOf<MainManager> {
     // yet; set-up's "Appearing := false" waits for it.
     engine::Handle<engine::SceneObject> levelTransition;
 
-    // Epoch seconds; empty means the system clock. Tests set a fixed clock.
+    // Epoch seconds; empty means Utils::CurrentTime(). Tests set a fixed clock.
     std::function<std::int32_t()> clock;
 
     void InitialSetup();
