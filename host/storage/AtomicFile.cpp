@@ -82,7 +82,9 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
 
 ReadResult ReadFileLimited(const std::filesystem::path& path, std::size_t maxBytes) {
     ReadResult result;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking so a pipe put in place of the file cannot stall the reader; a regular file
+    // reads the same either way.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         result.status = errno == ENOENT ? ReadStatus::NotFound : ReadStatus::Failed;
         result.error = Describe("cannot open", path, errno);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
@@ -94,6 +95,8 @@ TEST(AtomicFile, ReadsWithinTheLimitOnly) {
               storage::ReadStatus::NotFound);
     EXPECT_EQ(storage::ReadFileLimited(temp / "ten", 9).status, storage::ReadStatus::TooLarge);
     EXPECT_EQ(storage::ReadFileLimited(temp.path(), 100).status, storage::ReadStatus::Failed);
+    ASSERT_EQ(::mkfifo((temp / "pipe").c_str(), 0600), 0);
+    EXPECT_EQ(storage::ReadFileLimited(temp / "pipe", 100).status, storage::ReadStatus::Failed);
     const storage::ReadResult ok = storage::ReadFileLimited(temp / "ten", 10);
     ASSERT_EQ(ok.status, storage::ReadStatus::Ok);
     EXPECT_EQ(ok.bytes, BytesOf("0123456789"));
