@@ -2,12 +2,15 @@
 #include <memory>
 #include <string>
 
+#include "app/SaveTool.h"
 #include "content/DemoScene.h"
 #include "host/engine/Engine.h"
+#include "host/platform/CloudStore.h"
 #include "host/platform/CommandLine.h"
 #include "host/platform/HeadlessRunner.h"
 #include "host/platform/InputScript.h"
 #include "host/render/SpriteLibrary.h"
+#include "host/storage/DataFolder.h"
 
 #ifdef LEAFHOP_HAS_SDL
 #include "host/audio/AudioSystem.h"
@@ -108,10 +111,9 @@ int main(int argc, char** argv) {
         std::fputs(platform::UsageText().c_str(), stdout);
         return 0;
     }
-    if (!opt.saveTool.empty()) {
-        std::fprintf(stderr, "leafhop: the save tool is not built yet\n");
-        return 2;
-    }
+    if (!opt.saveTool.empty()) return RunSaveTool(argc, argv);
+    if (!opt.dataDir.empty()) storage::SetDataFolderOverride(opt.dataDir);
+    if (!opt.cloudDir.empty()) platform::CloudStore::Shared().SetFolder(opt.cloudDir);
     PointAtContent();
     return opt.headless ? RunHeadless(opt) : RunWindow(opt);
 }
