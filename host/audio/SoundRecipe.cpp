@@ -120,27 +120,56 @@ float NoteFrequency(std::string_view note) {
     return 440.f * std::pow(2.f, static_cast<float>(fromA4) / 12.f);
 }
 
+namespace {
+
+// One voice: a single tone, a list of tones or a tune.
+void ReadVoice(const json& root, std::vector<Tone>& out) {
+    const Tone base = ReadTone(root, Tone{});
+    if (root.contains("tones")) {
+        const auto& tones = root.at("tones");
+        if (!tones.is_array() || tones.empty()) throw Invalid{"\"tones\" is not a list of tones"};
+        float next = 0;
+        for (const auto& t : tones) {
+            Tone tone = ReadTone(t, base);
+            tone.at = Number(t, "at", next, 0, static_cast<float>(kMaxClipSeconds));
+            next = tone.at + tone.duration;
+            out.push_back(tone);
+        }
+    } else if (root.contains("notes")) {
+        ReadNotes(root, base, out);
+    } else {
+        out.push_back(base);
+    }
+}
+
+}  // namespace
+
 bool ParseRecipe(std::string_view text, SoundRecipe& out, std::string& error) {
     out.tones.clear();
     try {
         const json root = json::parse(text);
         if (!root.is_object()) throw Invalid{"the recipe is not an object"};
-        const Tone base = ReadTone(root, Tone{});
-        if (root.contains("tones")) {
-            const auto& tones = root.at("tones");
-            if (!tones.is_array() || tones.empty())
-                throw Invalid{"\"tones\" is not a list of tones"};
-            float next = 0;
-            for (const auto& t : tones) {
-                Tone tone = ReadTone(t, base);
-                tone.at = Number(t, "at", next, 0, static_cast<float>(kMaxClipSeconds));
-                next = tone.at + tone.duration;
-                out.tones.push_back(tone);
+        if (auto voices = root.find("voices"); voices != root.end()) {
+            // Voices play together from the start; each takes the recipe's own fields as its
+            // defaults, so a tune and its bass line share a tempo and an envelope.
+            if (!voices->is_array() || voices->empty())
+                throw Invalid{"\"voices\" is not a list of voices"};
+            json shared = root;
+            shared.erase("voices");
+            for (const json& v : *voices) {
+                if (!v.is_object()) throw Invalid{"a voice is not an object"};
+                if (v.contains("voices")) throw Invalid{"a voice cannot hold voices"};
+                json merged = shared;
+                // A voice's own tune or tones replace the shared ones rather than add to them.
+                if (v.contains("tones") || v.contains("notes")) {
+                    merged.erase("tones");
+                    merged.erase("notes");
+                }
+                merged.update(v);
+                ReadVoice(merged, out.tones);
             }
-        } else if (root.contains("notes")) {
-            ReadNotes(root, base, out.tones);
         } else {
-            out.tones.push_back(base);
+            ReadVoice(root, out.tones);
         }
         if (out.Length() > kMaxClipSeconds) throw Invalid{"the sound is longer than 120 s"};
         return true;

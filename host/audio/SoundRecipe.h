@@ -14,7 +14,9 @@
 //
 // "tones": [ {...}, ... ] layers or chains several tones (each inherits the fields above and
 // starts where the previous ended unless it gives "at"); "notes": "C5 E5 G5 - C6" with "step"
-// (seconds per note) writes a tune, '-' being a rest.
+// (seconds per note) writes a tune, '-' being a rest. "voices": [ {...}, ... ] plays several of
+// these together from the start (a tune over a bass line), each voice taking the recipe's other
+// fields as its defaults.
 namespace audio {
 
 enum class Waveform { Sine, Square, Triangle, Saw, Noise };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -48,7 +49,12 @@ INSTANTIATE_TEST_SUITE_P(
         LengthCase{"LayeredTones",
                    R"({"tones":[{"duration":0.3},{"at":0,"duration":0.1,"waveform":"noise"}]})",
                    0.3, 2},
-        LengthCase{"Tune", R"({"notes":"C5 E5 - G5","step":0.5,"noteLength":1})", 2.0, 3}),
+        LengthCase{"Tune", R"({"notes":"C5 E5 - G5","step":0.5,"noteLength":1})", 2.0, 3},
+        // The voices start together; the longest decides; each takes the shared step.
+        LengthCase{"Voices",
+                   R"({"step":0.5,"noteLength":1,"voices":[{"notes":"C5 E5 G5"},)"
+                   R"({"notes":"C3 - C3 G2","waveform":"sine"},{"duration":0.2}]})",
+                   2.0, 7}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BadCase {
@@ -73,20 +79,24 @@ TEST_P(BadRecipe, IsRejectedWithAReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Recipes, BadRecipe,
-    ::testing::Values(BadCase{"NotJson", "{waveform: square", "not valid JSON"},
-                      BadCase{"NotAnObject", "[1, 2]", "not an object"},
-                      BadCase{"UnknownWave", R"({"waveform":"kazoo"})", "waveform"},
-                      BadCase{"TextNumber", R"({"duration":"long"})", "duration"},
-                      BadCase{"NegativeDuration", R"({"duration":-1})", "duration"},
-                      BadCase{"HugeDuration", R"({"duration":1e9})", "duration"},
-                      BadCase{"ZeroFrequency", R"({"frequency":0})", "frequency"},
-                      BadCase{"LoudVolume", R"({"volume":3})", "volume"},
-                      BadCase{"SustainAboveOne", R"({"envelope":{"sustain":2}})", "sustain"},
-                      BadCase{"EmptyTones", R"({"tones":[]})", "tones"},
-                      BadCase{"BadNote", R"({"notes":"C5 H9"})", "H9"},
-                      BadCase{"OnlyRests", R"({"notes":"- -"})", "no note"},
-                      BadCase{"TooLong", R"({"tones":[{"duration":30},{"at":100,"duration":30}]})",
-                              "longer"}),
+    ::testing::Values(
+        BadCase{"NotJson", "{waveform: square", "not valid JSON"},
+        BadCase{"NotAnObject", "[1, 2]", "not an object"},
+        BadCase{"UnknownWave", R"({"waveform":"kazoo"})", "waveform"},
+        BadCase{"TextNumber", R"({"duration":"long"})", "duration"},
+        BadCase{"NegativeDuration", R"({"duration":-1})", "duration"},
+        BadCase{"HugeDuration", R"({"duration":1e9})", "duration"},
+        BadCase{"ZeroFrequency", R"({"frequency":0})", "frequency"},
+        BadCase{"LoudVolume", R"({"volume":3})", "volume"},
+        BadCase{"SustainAboveOne", R"({"envelope":{"sustain":2}})", "sustain"},
+        BadCase{"EmptyTones", R"({"tones":[]})", "tones"},
+        BadCase{"BadNote", R"({"notes":"C5 H9"})", "H9"},
+        BadCase{"OnlyRests", R"({"notes":"- -"})", "no note"},
+        BadCase{"EmptyVoices", R"({"voices":[]})", "voices"},
+        BadCase{"VoiceNotObject", R"({"voices":[3]})", "voice"},
+        BadCase{"NestedVoices", R"({"voices":[{"voices":[{}]}]})", "voices"},
+        BadCase{"BadVoiceNote", R"({"voices":[{"notes":"C5"},{"notes":"X1"}]})", "X1"},
+        BadCase{"TooLong", R"({"tones":[{"duration":30},{"at":100,"duration":30}]})", "longer"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Synthesize, SineHasItsPitchAndSweepsUp) {
@@ -168,6 +178,42 @@ TEST(GameSounds, EveryShippedRecipeMakesSound) {
     }
     EXPECT_GE(found, 5);
     EXPECT_TRUE(log.text().empty()) << log.text();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SoundRecipeVoices, AVoiceKeepsTheSharedFieldsItDoesNotSetItself) {
+    audio::SoundRecipe recipe;
+    std::string error;
+    ASSERT_TRUE(audio::ParseRecipe(
+        R"({"waveform":"square","volume":0.3,"step":0.25,"voices":[)"
+        R"({"notes":"A4"},{"notes":"A2 A2","waveform":"sine","step":0.5,"volume":0.1}]})",
+        recipe, error))
+        << error;
+    ASSERT_EQ(recipe.tones.size(), 3u);
+    EXPECT_EQ(recipe.tones[0].waveform, audio::Waveform::Square);
+    EXPECT_FLOAT_EQ(recipe.tones[0].volume, 0.3f);
+    EXPECT_FLOAT_EQ(recipe.tones[0].at, 0.f);
+    EXPECT_EQ(recipe.tones[1].waveform, audio::Waveform::Sine);
+    EXPECT_FLOAT_EQ(recipe.tones[1].volume, 0.1f);
+    EXPECT_FLOAT_EQ(recipe.tones[1].at, 0.f) << "every voice starts at the beginning";
+    EXPECT_FLOAT_EQ(recipe.tones[2].at, 0.5f);
+}
+
+TEST(SoundRecipeVoices, TheGamesMusicIsATuneOverABassLineThatLoopsOnTheBeat) {
+    audio::ClipLibrary clips(LEAFHOP_CONTENT_DIR "/sounds");
+    engine::LogCapture log;
+    const audio::ClipPtr music = clips.Load("MenuMusic");
+    EXPECT_EQ(testsupport::LineCount(log), 0) << log.text();
+    ASSERT_TRUE(music && !music->Silent());
+    // 64 steps of 0.18 s: the loop ends on a whole bar.
+    EXPECT_NEAR(music->Duration(), 64 * 0.18, 0.01);
+    float peak = 0;
+    for (float v : music->samples) peak = std::max(peak, std::abs(v));
+    EXPECT_GT(peak, 0.1f);
+    EXPECT_LT(peak, 0.9f) << "the layered voices leave headroom";
 }
 
 }  // namespace
