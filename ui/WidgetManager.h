@@ -1,14 +1,77 @@
 #pragma once
 
+#include <string_view>
+
 #include "host/engine/Component.h"
+#include "host/engine/Handle.h"
+#include "host/engine/SceneObject.h"
 
 namespace ui {
 
-// Opens and closes panels. Placeholder until the screen manager lands: set-up calls
-// SetLostInternet when no network is reachable, and it does nothing yet.
+class AudioManager;
+
+// The one way to open and close the panels of a scene. Each panel is a scene object, shown by
+// being active. A panel is switched directly, through its own animation (UIFlow), or inside the
+// shared animated popup frame (PopupWrapper); some operations play "Popup" first.
 class WidgetManager : public engine::ComponentOf<WidgetManager> {
   public:
-    void SetLostInternet(bool /*lost*/) {}
+    using Panel = engine::Handle<engine::SceneObject>;
+
+    Panel MainMenu;
+    Panel PauseMenu;
+    Panel EndGame;
+    Panel RessurectPlayer;
+    Panel SkinsShop;
+    Panel BuyDiamonds;
+    Panel RateUs;
+    Panel Dialog;
+    Panel BuyEnergy;
+    Panel CollectedItem;
+    Panel DiamondsStats;
+    Panel GoalBar;
+    Panel EnergyBar;
+    Panel StarsStats;
+    Panel PlayButton;
+    Panel AbilityStats;
+    Panel NewGoal;
+    Panel LoadingScreen;
+    Panel HUD;
+    Panel Intro;
+    Panel PopupWrapper;
+    Panel QuestMenu;
+    Panel SettingsMenu;
+    Panel Countdown;
+    Panel Tutorial;
+    Panel LostInternet;
+    Panel DaysInRow;
+    Panel DailyCompleted;
+    Panel DailyFailed;
+
+    void SetMainMenu(bool value);
+    void ToggleEndGame();
+    void TogglePauseMenu();
+    void ToggleRessurectPlayer();
+    void SetSkinsShop(bool value);
+    void SetDialog(bool value);
+    void SetLoadingScreen(bool value);
+    void SetIntro(bool value);
+    void SetCountdown(bool value);
+    void SetTutorial(bool value);
+    void SetLostInternet(bool value);
+    void SetDailyCompleted(bool value);
+    void SetDailyFailed(bool value);
+
+    void RemapReferences(engine::Remapper& map) override;
+
+  protected:
+    void Created() override;
+
+  private:
+    void PlayPopup();
+    void Direct(Panel& panel, std::string_view name, bool value);
+    void Toggle(Panel& panel, std::string_view name);
+
+    engine::Handle<AudioManager> audioManager;
 };
 
 }  // namespace ui

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "host/engine/Engine.h"
+
+namespace content {
+
+inline constexpr std::string_view kLoadingScene = "Loading";
+inline constexpr std::string_view kMainMenuScene = "MainMenu";
+inline constexpr std::string_view kGameScene = "Game";
+
+// Registers the loading scene, "MainMenu" and "Game", in that build order, and returns the
+// name of the scene to open first.
+std::string RegisterGameScenes(engine::Engine& engine);
+
+// The objects that outlive every scene: the sounds and the game state (with its cloud copy).
+// Made by the first scene that is built; later calls find them and do nothing.
+void EnsureLastingObjects(engine::Engine& engine);
+
+}  // namespace content

@@ -1,0 +1,28 @@
+#include "run/Countdown.h"
+
+#include <string>
+
+#include "host/engine/Engine.h"
+#include "ui/WidgetManager.h"
+
+namespace run {
+
+void Countdown::Enabled() {
+    widgetManager = engine().Find<ui::WidgetManager>();
+    StartSequence(CountDown());
+}
+
+engine::Sequence Countdown::CountDown() {
+    for (std::int32_t i = count;; --i) {
+        if (i <= 0) {
+            if (ui::WidgetManager* widgets = widgetManager.Get()) widgets->SetCountdown(false);
+            engine().time().SetScale(1.f);
+            co_return;
+        }
+        if (render::LabelView* label = TMPcount.Get()) label->text = std::to_string(i);
+        // Real time: the run is paused while the numbers show.
+        co_await engine::WaitReal(1.f);
+    }
+}
+
+}  // namespace run

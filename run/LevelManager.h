@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "host/engine/Component.h"
+
+namespace run {
+
+// Changes scenes behind the leaves: covers the screen, waits for the cover to close, then loads
+// the named scene in the background. The new scene's level start uncovers it.
+class LevelManager : public engine::ComponentOf<LevelManager> {
+  public:
+    // How long the leaves take to close over the screen.
+    static constexpr float kCoverSeconds = 0.8f;
+
+    std::string levelName;
+
+    void LoadLevelByName(std::string_view name);
+    // The scene after the active one in the build order, at once and without the leaves.
+    void LoadLevel();
+
+  private:
+    engine::Sequence Transition(std::string name);
+};
+
+}  // namespace run

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "content/GameScenes.h"
+#include "host/audio/AudioSystem.h"
+#include "host/audio/HeadlessAudio.h"
+#include "host/engine/Engine.h"
+#include "host/engine/Log.h"
+#include "host/platform/CloudStore.h"
+#include "host/platform/Reachability.h"
+#include "host/render/SpriteLibrary.h"
+#include "host/storage/DataFolder.h"
+#include "progress/MainManager.h"
+#include "progress/SaveSystem.h"
+#include "tests/storage/TempFolder.h"
+
+namespace scenetest {
+
+// One install of the game on a fresh device: its own data folder (with the cloud folder in
+// it), headless sound, the real scenes registered, and a virtual clock of 60 frames a second.
+// `Start()` opens the first scene as the game binary does.
+class SceneFixture : public ::testing::Test {
+  protected:
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    void SetUp() override {
+        previousData_ = storage::SetDataFolderOverride(folder_ / "data");
+        platform::CloudStore::Shared().SetFolder(std::nullopt);
+        platform::CloudStore::Shared().SetAvailable(true);
+        platform::SetNetworkReachableOverride(true);
+        auto system = std::make_unique<audio::AudioSystem>(audio_);
+        system->Clips().SetFolder(LEAFHOP_CONTENT_DIR "/sounds");
+        audio::InstallSystem(std::move(system));
+        render::Sprites().SetArtRoot(LEAFHOP_CONTENT_DIR "/art");
+        NewEngine();
+    }
+    void TearDown() override {
+        engine_.reset();
+        audio::InstallSystem(nullptr);
+        platform::SetNetworkReachableOverride(std::nullopt);
+        storage::SetDataFolderOverride(previousData_);
+    }
+
+    // A new start of the game on the same device (the save stays).
+    void NewEngine() {
+        engine_.reset();
+        engine_ = std::make_unique<engine::Engine>();
+        engine_->SetScreenSize(1080, 1920);
+        firstScene_ = content::RegisterGameScenes(*engine_);
+    }
+    void Start() { ASSERT_TRUE(engine_->scenes().LoadNow(firstScene_)); }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine_->Frame(kFrame);
+    }
+    // Runs frames until `done` holds; false if it did not within `maxFrames`.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames = 600) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            engine_->Frame(kFrame);
+        }
+        return done();
+    }
+    bool RunUntilScene(std::string_view name, int maxFrames = 600) {
+        return RunUntil([&] { return scene() == name && !engine_->scenes().loading(); }, maxFrames);
+    }
+
+    engine::Engine& e() { return *engine_; }
+    const std::string& scene() const { return engine_->scenes().activeName(); }
+    progress::MainManager* state() const { return engine_->Find<progress::MainManager>(); }
+    std::optional<progress::PlayerData> SavedRecord() const {
+        engine::LogCapture quiet;
+        return progress::SaveSystem::LoadData();
+    }
+    audio::HeadlessAudio& audio() { return *audio_; }
+
+    // Keeps the game's log out of the test output; tests may read it.
+    engine::LogCapture log_;
+    testing_support::TempFolder folder_;
+    std::optional<std::filesystem::path> previousData_;
+    std::shared_ptr<audio::HeadlessAudio> audio_ = std::make_shared<audio::HeadlessAudio>();
+    std::unique_ptr<engine::Engine> engine_;
+    std::string firstScene_;
+};
+
+}  // namespace scenetest

@@ -1,0 +1,98 @@
+#include "ui/WidgetManager.h"
+
+#include <string>
+
+#include "host/engine/Engine.h"
+#include "host/engine/Log.h"
+#include "ui/AudioManager.h"
+
+namespace ui {
+
+namespace {
+
+engine::SceneObject* PanelOrLog(WidgetManager::Panel& panel, std::string_view name) {
+    engine::SceneObject* o = panel.Get();
+    if (o == nullptr) engine::LogError("WidgetManager: no panel " + std::string(name));
+    return o;
+}
+
+}  // namespace
+
+void WidgetManager::Created() {
+    audioManager = engine().Find<AudioManager>();
+}
+
+void WidgetManager::PlayPopup() {
+    if (!audioManager.alive()) audioManager = engine().Find<AudioManager>();
+    if (AudioManager* audio = audioManager.Get()) audio->Play("Popup");
+}
+
+void WidgetManager::Direct(Panel& panel, std::string_view name, bool value) {
+    if (engine::SceneObject* o = PanelOrLog(panel, name)) o->SetActive(value);
+}
+
+void WidgetManager::Toggle(Panel& panel, std::string_view name) {
+    PlayPopup();
+    if (engine::SceneObject* o = PanelOrLog(panel, name)) o->SetActive(!o->activeSelf());
+}
+
+void WidgetManager::SetMainMenu(bool value) {
+    Direct(MainMenu, "MainMenu", value);
+}
+void WidgetManager::ToggleEndGame() {
+    Toggle(EndGame, "EndGame");
+}
+void WidgetManager::TogglePauseMenu() {
+    Toggle(PauseMenu, "PauseMenu");
+}
+void WidgetManager::ToggleRessurectPlayer() {
+    Toggle(RessurectPlayer, "RessurectPlayer");
+}
+void WidgetManager::SetSkinsShop(bool value) {
+    Direct(SkinsShop, "SkinsShop", value);
+}
+void WidgetManager::SetDialog(bool value) {
+    Direct(Dialog, "Dialog", value);
+}
+void WidgetManager::SetLoadingScreen(bool value) {
+    Direct(LoadingScreen, "LoadingScreen", value);
+}
+void WidgetManager::SetIntro(bool value) {
+    Direct(Intro, "Intro", value);
+}
+void WidgetManager::SetCountdown(bool value) {
+    Direct(Countdown, "Countdown", value);
+}
+void WidgetManager::SetTutorial(bool value) {
+    Direct(Tutorial, "Tutorial", value);
+}
+
+void WidgetManager::SetLostInternet(bool value) {
+    PlayPopup();
+    Direct(LostInternet, "LostInternet", value);
+}
+
+void WidgetManager::SetDailyCompleted(bool value) {
+    PlayPopup();
+    Direct(DailyCompleted, "DailyCompleted", value);
+}
+
+void WidgetManager::SetDailyFailed(bool value) {
+    PlayPopup();
+    Direct(DailyFailed, "DailyFailed", value);
+}
+
+void WidgetManager::RemapReferences(engine::Remapper& map) {
+    for (Panel* p : {&MainMenu,     &PauseMenu,     &EndGame,       &RessurectPlayer,
+                     &SkinsShop,    &BuyDiamonds,   &RateUs,        &Dialog,
+                     &BuyEnergy,    &CollectedItem, &DiamondsStats, &GoalBar,
+                     &EnergyBar,    &StarsStats,    &PlayButton,    &AbilityStats,
+                     &NewGoal,      &LoadingScreen, &HUD,           &Intro,
+                     &PopupWrapper, &QuestMenu,     &SettingsMenu,  &Countdown,
+                     &Tutorial,     &LostInternet,  &DaysInRow,     &DailyCompleted,
+                     &DailyFailed})
+        map(*p);
+    map(audioManager);
+}
+
+}  // namespace ui
