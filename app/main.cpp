@@ -4,6 +4,8 @@
 
 #include "app/SaveTool.h"
 #include "content/DemoScene.h"
+#include "content/GameScenes.h"
+#include "host/audio/AudioSystem.h"
 #include "host/engine/Engine.h"
 #include "host/platform/CloudStore.h"
 #include "host/platform/CommandLine.h"
@@ -13,7 +15,7 @@
 #include "host/storage/DataFolder.h"
 
 #ifdef LEAFHOP_HAS_SDL
-#include "host/audio/AudioSystem.h"
+#include "host/audio/HeadlessAudio.h"
 #include "host/audio/sdl/SdlAudioOutput.h"
 #include "host/render/SceneDrawer.h"
 #include "host/render/sdl/DesktopWindow.h"
@@ -22,14 +24,17 @@
 
 namespace {
 
-// Registers every scene and returns the one to open first.
+// Registers every scene and returns the one to open first. The demo scene stays for the
+// benchmarks and the backend's tests; it comes after the game's own in the build order.
 std::string RegisterScenes(engine::Engine& engine) {
+    std::string first = content::RegisterGameScenes(engine);
     content::RegisterDemoScene(engine);
-    return "Demo";
+    return first;
 }
 
 void PointAtContent() {
     render::Sprites().SetArtRoot(LEAFHOP_CONTENT_DIR "/art");
+    audio::System().Clips().SetFolder(LEAFHOP_CONTENT_DIR "/sounds");
 }
 
 int RunHeadless(const platform::Options& opt) {
@@ -79,7 +84,13 @@ int RunWindow(platform::Options opt) {
         if (!opt.frames && !opt.seconds) opt.frames = 600;
         return RunHeadless(opt);
     }
-    audio::InstallSystem(std::make_unique<audio::AudioSystem>(audio::SdlAudioOutput::Open()));
+    // --mute: no sound device at all for this session; the saved sound setting is untouched.
+    std::shared_ptr<audio::AudioOutput> output;
+    if (opt.mute)
+        output = std::make_shared<audio::HeadlessAudio>();
+    else
+        output = audio::SdlAudioOutput::Open();
+    audio::InstallSystem(std::make_unique<audio::AudioSystem>(std::move(output)));
     audio::System().Clips().SetFolder(LEAFHOP_CONTENT_DIR "/sounds");
     {
         engine::Engine engine;
