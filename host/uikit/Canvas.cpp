@@ -1,0 +1,49 @@
+#include "host/uikit/Canvas.h"
+
+#include <algorithm>
+
+#include "host/engine/Engine.h"
+#include "host/uikit/UiInput.h"
+
+namespace uikit {
+
+float Canvas::scaleFactor() const {
+    const float w = static_cast<float>(engine().screenWidth());
+    const float h = static_cast<float>(engine().screenHeight());
+    const float sx = referenceResolution.x > 0.f ? w / referenceResolution.x : 1.f;
+    const float sy = referenceResolution.y > 0.f ? h / referenceResolution.y : 1.f;
+    switch (scaleMode) {
+        case ScaleMode::MatchWidth:
+            return sx;
+        case ScaleMode::MatchHeight:
+            return sy;
+        case ScaleMode::FitInside:
+            break;
+    }
+    return std::min(sx, sy);
+}
+
+engine::Vec2 Canvas::size() const {
+    const float s = scaleFactor();
+    return {static_cast<float>(engine().screenWidth()) / s,
+            static_cast<float>(engine().screenHeight()) / s};
+}
+
+bool Canvas::isRootCanvas() const {
+    for (const engine::SceneObject* p = object().parent(); p; p = p->parent())
+        if (p->GetComponent<Canvas>()) return false;
+    return true;
+}
+
+void Canvas::Frame() {
+    // One canvas, the first live one, routes the touches for all of them, in their order.
+    static thread_local std::vector<Canvas*> scratch;
+    engine().FindAll(scratch);
+    for (Canvas* c : scratch) {
+        if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+        if (c == this) UiInput::Dispatch(engine());
+        return;
+    }
+}
+
+}  // namespace uikit
