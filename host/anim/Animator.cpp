@@ -142,12 +142,8 @@ void Animator::Apply() {
     }
 }
 
-void Animator::Advance(float seconds) {
-    const auto* s = State();
-    if (!s) return;
+bool Animator::TakeTransitions() {
     const unsigned epoch = epoch_;
-    stateTime_ += std::max(seconds, 0.f) * s->speed;
-    Apply();
     // A few hops per step at most, so a loop of unconditional transitions cannot hang a frame.
     for (int hop = 0; hop < 8; ++hop) {
         const AnimatorDefinition::Transition* taken = nullptr;
@@ -157,16 +153,31 @@ void Animator::Advance(float seconds) {
                 break;
             }
         }
-        if (!taken) break;
-        float carry = 0.f;
-        if (taken->afterClip) carry = std::max(0.f, stateTime_ - State()->clip.duration());
+        if (!taken) return true;
+        // Time past the end of the clip that was left goes on in the next state.
+        const auto* from = State();
+        float carrySeconds = 0.f;
+        if (taken->afterClip && from->speed > 0.f)
+            carrySeconds = std::max(0.f, stateTime_ - from->clip.duration()) / from->speed;
         Enter(taken->to, 0.f);
-        if (carry > 0.f) stateTime_ = carry * State()->speed / std::max(s->speed, 1e-6f);
+        stateTime_ = carrySeconds * State()->speed;
         Apply();
         Notify(State()->name);
-        if (epoch != epoch_ || !definition_) return;  // a listener started over
-        s = State();
+        if (epoch != epoch_ || !State()) return false;  // a listener started over
     }
+    return true;
+}
+
+void Animator::Advance(float seconds) {
+    if (!State()) return;
+    const unsigned epoch = epoch_;
+    // What holds now is taken before time moves, so a change of a parameter shows in this very
+    // step; what time brings (the end of a clip) is taken after.
+    Apply();
+    if (!TakeTransitions() || epoch != epoch_) return;
+    stateTime_ += std::max(seconds, 0.f) * State()->speed;
+    Apply();
+    TakeTransitions();
 }
 
 int Animator::OnStateBegins(StateListener listener) {

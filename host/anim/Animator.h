@@ -80,6 +80,8 @@ class Animator : public engine::ComponentOf<Animator> {
     void Enter(int state, float carriedTime);
     void Apply();
     bool Holds(const AnimatorDefinition::Transition& t) const;
+    // False when a listener started the animator over meanwhile.
+    bool TakeTransitions();
     Appearance* TargetFor(const std::string& name);
     void Notify(std::string_view state);
 
