@@ -31,7 +31,8 @@ class Button : public engine::ComponentOf<Button, Control> {
     template <class T>
     void OnClick(T& target, void (T::*method)()) {
         clicks_.push_back({engine::Handle<engine::Component>(&target),
-                           [method](engine::Component& c) { (static_cast<T&>(c).*method)(); }});
+                           [method](engine::Component& c) { (static_cast<T&>(c).*method)(); },
+                           nullptr});
     }
     void ClearClickOperations() { clicks_.clear(); }
     size_t clickOperationCount() const { return clicks_.size(); }
