@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "host/engine/Engine.h"
 #include "host/engine/SceneObject.h"
@@ -108,16 +109,22 @@ void Contacts::Step() {
             SceneObject* oa = &a.shape->object();
             SceneObject* ob = &b.shape->object();
             if (oa->slotIndex() > ob->slotIndex()) std::swap(oa, ob);
-            Pair p{oa->handle(), ob->handle()};
-            if (std::find(found_.begin(), found_.end(), p) == found_.end()) found_.push_back(p);
+            found_.push_back({oa->handle(), ob->handle()});
         }
     }
+    // Sorted pair lists make the de-duplication and the begin/end diff linear.
+    auto less = [](const Pair& l, const Pair& r) {
+        if (l.a.index() != r.a.index()) return l.a.index() < r.a.index();
+        return l.b.index() < r.b.index();
+    };
+    std::sort(found_.begin(), found_.end(), less);
+    found_.erase(std::unique(found_.begin(), found_.end()), found_.end());
     began_.clear();
     ended_.clear();
-    for (const Pair& p : found_)
-        if (std::find(current_.begin(), current_.end(), p) == current_.end()) began_.push_back(p);
-    for (const Pair& p : current_)
-        if (std::find(found_.begin(), found_.end(), p) == found_.end()) ended_.push_back(p);
+    std::set_difference(found_.begin(), found_.end(), current_.begin(), current_.end(),
+                        std::back_inserter(began_), less);
+    std::set_difference(current_.begin(), current_.end(), found_.begin(), found_.end(),
+                        std::back_inserter(ended_), less);
     current_.swap(found_);
 
     for (const Pair& p : ended_) {

@@ -1,0 +1,134 @@
+#include "host/platform/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+namespace platform {
+namespace {
+
+bool ToUnsigned(std::string_view s, uint64_t& v) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return !s.empty() && ec == std::errc() && p == s.data() + s.size();
+}
+
+bool ToDouble(const std::string& s, double& v) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    v = std::strtod(s.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(v);
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "usage: leafhop [options]\n"
+           "       leafhop save show [--data-dir DIR]\n"
+           "       leafhop save import FILE.json [--data-dir DIR]\n"
+           "\n"
+           "  --headless          run without a window on a virtual clock\n"
+           "  --seed N            seed the game's random generator (replays a run exactly)\n"
+           "  --frames N          headless: stop after N frames\n"
+           "  --seconds S         headless: stop after S seconds of game time\n"
+           "  --script FILE       headless: feed scripted input (see README)\n"
+           "  --autoplay          headless: a bot plays runs through the real input\n"
+           "  --phases N          autoplay: stop after N phases in all\n"
+           "  --testbed           show the backend testbed screen\n"
+           "  --data-dir DIR      where the save lives (default $XDG_DATA_HOME/leafhop)\n"
+           "  --cloud-dir DIR     the folder that carries the cloud copy (default DATA/cloud)\n"
+           "  --screenshot-dir D  where the T key writes screenshots\n"
+           "  --size WxH          window size in pixels (default 540x960)\n"
+           "  --fullscreen        start in fullscreen (F11 toggles)\n"
+           "  --mute              start with sound off for this session\n"
+           "  --help              this text\n";
+}
+
+bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::string& error) {
+    out = Options{};
+    auto need = [&](int& i, std::string_view name, std::string& value) {
+        if (i + 1 >= argc) {
+            error = "option " + std::string(name) + " needs a value";
+            return false;
+        }
+        value = argv[++i];
+        return true;
+    };
+    if (argc > 1 && std::string_view(argv[1]) == "save") {
+        for (int i = 2; i < argc; ++i) out.saveTool.emplace_back(argv[i]);
+        if (out.saveTool.empty()) {
+            error = "save: expected \"show\" or \"import FILE.json\"";
+            return false;
+        }
+        return true;
+    }
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        std::string v;
+        if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--testbed") {
+            out.testbed = true;
+        } else if (a == "--autoplay") {
+            out.autoplay = true;
+        } else if (a == "--fullscreen") {
+            out.fullscreen = true;
+        } else if (a == "--mute") {
+            out.mute = true;
+        } else if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--seed" || a == "--frames" || a == "--phases") {
+            if (!need(i, a, v)) return false;
+            uint64_t n;
+            if (!ToUnsigned(v, n)) {
+                error = "option " + std::string(a) + " takes a whole number, not \"" + v + "\"";
+                return false;
+            }
+            if (a == "--seed")
+                out.seed = n;
+            else if (a == "--frames")
+                out.frames = n;
+            else
+                out.phases = n;
+        } else if (a == "--seconds") {
+            if (!need(i, a, v)) return false;
+            double s;
+            if (!ToDouble(v, s) || s < 0) {
+                error = "option --seconds takes a number of seconds, not \"" + v + "\"";
+                return false;
+            }
+            out.seconds = s;
+        } else if (a == "--script") {
+            if (!need(i, a, out.script)) return false;
+        } else if (a == "--data-dir") {
+            if (!need(i, a, out.dataDir)) return false;
+        } else if (a == "--cloud-dir") {
+            if (!need(i, a, out.cloudDir)) return false;
+        } else if (a == "--screenshot-dir") {
+            if (!need(i, a, out.screenshotDir)) return false;
+        } else if (a == "--size") {
+            if (!need(i, a, v)) return false;
+            auto x = v.find('x');
+            uint64_t w = 0, h = 0;
+            if (x == std::string::npos || !ToUnsigned(std::string_view(v).substr(0, x), w) ||
+                !ToUnsigned(std::string_view(v).substr(x + 1), h) || w < 90 || h < 160 ||
+                w > 8192 || h > 8192) {
+                error = "option --size takes WIDTHxHEIGHT (at least 90x160), not \"" + v + "\"";
+                return false;
+            }
+            out.width = static_cast<int>(w);
+            out.height = static_cast<int>(h);
+        } else {
+            error = "unknown option \"" + std::string(a) + "\" (see --help)";
+            return false;
+        }
+    }
+    if ((out.frames || out.seconds || !out.script.empty()) && !out.headless && !out.autoplay) {
+        error = "--frames, --seconds and --script need --headless";
+        return false;
+    }
+    if (out.autoplay) out.headless = true;
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// What the player or a script asked for on the command line.
+struct Options {
+    bool headless = false;
+    bool testbed = false;
+    bool autoplay = false;
+    bool help = false;
+    std::optional<uint64_t> seed;
+    std::optional<uint64_t> frames;
+    std::optional<double> seconds;
+    std::optional<uint64_t> phases;
+    std::string script;
+    std::string dataDir;
+    std::string cloudDir;
+    std::string screenshotDir;
+    int width = 540;
+    int height = 960;
+    bool fullscreen = false;
+    bool mute = false;
+    // `leafhop save ...`: everything after "save".
+    std::vector<std::string> saveTool;
+};
+
+// Parses argv. On an unknown or malformed option returns false with a message naming it.
+bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::string& error);
+std::string UsageText();
+
+}  // namespace platform
