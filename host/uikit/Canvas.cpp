@@ -1,6 +1,7 @@
 #include "host/uikit/Canvas.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "host/engine/Engine.h"
 #include "host/uikit/UiInput.h"
@@ -36,14 +37,14 @@ bool Canvas::isRootCanvas() const {
 }
 
 void Canvas::Frame() {
-    // One canvas, the first live one, routes the touches for all of them, in their order.
-    static thread_local std::vector<Canvas*> scratch;
-    engine().FindAll(scratch);
-    for (Canvas* c : scratch) {
-        if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
-        if (c == this) UiInput::Dispatch(engine());
-        return;
-    }
+    // The first canvas to reach its frame step routes the touches for all of them, in their
+    // order; the others see it done.
+    const uint64_t frame = engine().time().frameCount();
+    if (routedFrame_ == frame) return;
+    static thread_local std::vector<Canvas*> all;
+    engine().FindAll(all, true);
+    for (Canvas* c : all) c->routedFrame_ = frame;
+    UiInput::Dispatch(engine());
 }
 
 }  // namespace uikit

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "host/engine/Component.h"
 #include "host/engine/Math.h"
 
@@ -30,6 +32,9 @@ class Canvas : public engine::ComponentOf<Canvas> {
 
   protected:
     void Frame() override;
+
+  private:
+    uint64_t routedFrame_ = 0;
 };
 
 }  // namespace uikit

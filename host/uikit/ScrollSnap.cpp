@@ -66,6 +66,8 @@ void ScrollSnap::SetStartingPage(int page) {
 }
 
 void ScrollSnap::PlacePages() {
+    // Pages beside the one shown stay out of sight.
+    if (auto* own = object().GetComponent<RectTransform>()) own->clipChildren = true;
     RectTransform* c = Content();
     if (!c) return;
     const float vw = ViewportWidth();
@@ -92,10 +94,6 @@ void ScrollSnap::PlacePages() {
 
 void ScrollSnap::RemapReferences(engine::Remapper& map) {
     map(content);
-}
-
-void ScrollSnap::Created() {
-    if (auto* rt = object().GetComponent<RectTransform>()) rt->clipChildren = true;
 }
 
 void ScrollSnap::FirstFrame() {

@@ -47,7 +47,6 @@ class ScrollSnap : public engine::ComponentOf<ScrollSnap> {
     void RemapReferences(engine::Remapper& map) override;
 
   protected:
-    void Created() override;
     void FirstFrame() override;
     void Frame() override;
 

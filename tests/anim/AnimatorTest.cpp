@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,10 @@ struct TimeModeCase {
     bool unscaled;
     bool reachesFadeout;
 };
+
+void PrintTo(const TimeModeCase& c, std::ostream* os) {
+    *os << (c.unscaled ? "unscaled" : "scaled");
+}
 
 class PausedFadeout : public PanelFixture, public ::testing::WithParamInterface<TimeModeCase> {};
 
@@ -345,6 +350,10 @@ struct SampleCase {
     float time;
     float expected;
 };
+
+void PrintTo(const SampleCase& c, std::ostream* os) {
+    *os << "wrap " << static_cast<int>(c.wrap) << " at " << c.time;
+}
 
 class ClipSampling : public ::testing::TestWithParam<SampleCase> {};
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -267,6 +268,10 @@ struct FormatCase {
     std::vector<std::string> arguments;
     const char* expected;
 };
+
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << '"' << c.pattern << '"';
+}
 
 class Formatting : public ::testing::TestWithParam<FormatCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "UiFixture.h"
 #include "host/anim/Appearance.h"
 #include "host/uikit/Label.h"
@@ -26,6 +28,10 @@ struct WindowCase {
     float scale;
     Rect topLeft, stretched, bottom;
 };
+
+void PrintTo(const WindowCase& c, std::ostream* os) {
+    *os << c.width << "x" << c.height;
+}
 
 class Anchors : public ::testing::TestWithParam<WindowCase> {};
 

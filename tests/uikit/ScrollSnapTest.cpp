@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "UiFixture.h"
@@ -71,6 +72,10 @@ struct DragCase {
     int steps;  // frames the drag takes
     int page;   // where the list settles
 };
+
+void PrintTo(const DragCase& c, std::ostream* os) {
+    *os << c.dx << " px in " << c.steps << " frames";
+}
 
 class ScrollSnapDrags : public ::testing::TestWithParam<DragCase> {};
 

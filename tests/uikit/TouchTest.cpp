@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "UiFixture.h"
@@ -47,6 +48,11 @@ struct HitCase {
     Vec2 point;
     const char* expected;  // "" for nothing
 };
+
+void PrintTo(const HitCase& c, std::ostream* os) {
+    *os << "(" << c.point.x << ", " << c.point.y << ") -> "
+        << (*c.expected ? c.expected : "nothing");
+}
 
 class HitTesting : public ::testing::TestWithParam<HitCase> {};
 
@@ -174,6 +180,10 @@ struct GestureCase {
     Vec2 from, to;
     int swipes, taps, clicks;
 };
+
+void PrintTo(const GestureCase& c, std::ostream* os) {
+    *os << "(" << c.from.x << ", " << c.from.y << ") to (" << c.to.x << ", " << c.to.y << ")";
+}
 
 class GesturesAndButtons : public ::testing::TestWithParam<GestureCase> {};
 
