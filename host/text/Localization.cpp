@@ -236,22 +236,25 @@ std::string Localization::Get(std::string_view table, std::string_view key) cons
         if (const std::string* s = Lookup(locales_[static_cast<size_t>(selected_)], table, key))
             return *s;
     }
-    auto reportOnce = [&](const std::string& line) {
-        std::string id =
-            (sel ? sel->code : std::string()) + "\n" + std::string(table) + "\n" + std::string(key);
-        if (reported_.insert(id).second) engine::LogError(line);
+    const std::string code = sel ? sel->code : std::string();
+    auto reportOnce = [&](std::string_view tail) {
+        std::string id = code;
+        id.append("\n").append(table).append("\n").append(key);
+        if (!reported_.insert(std::move(id)).second) return;
+        std::string line = "no text for \"";
+        line.append(key).append("\" in table \"").append(table).append("\"").append(tail);
+        engine::LogError(line);
     };
-    const std::string where =
-        "\"" + std::string(key) + "\" in table \"" + std::string(table) + "\"";
     int fallback = IndexOf(fallbackLocale);
     if (fallback >= 0 && fallback != selected_) {
         if (const std::string* s = Lookup(locales_[static_cast<size_t>(fallback)], table, key)) {
-            reportOnce("no text for " + where + " in \"" + (sel ? sel->code : "") +
-                       "\"; showing \"" + fallbackLocale + "\"");
+            std::string tail = " in \"";
+            tail.append(code).append("\"; showing \"").append(fallbackLocale).append("\"");
+            reportOnce(tail);
             return *s;
         }
     }
-    reportOnce("no text for " + where + "; showing the key");
+    reportOnce("; showing the key");
     return std::string(key);
 }
 

@@ -4,6 +4,7 @@
 
 #include "host/engine/Engine.h"
 #include "host/uikit/Canvas.h"
+#include "host/uikit/ElementParts.h"
 #include "host/uikit/LayoutGroup.h"
 #include "host/uikit/RectTransform.h"
 #include "host/uikit/ScrollSnap.h"
@@ -15,32 +16,28 @@ namespace {
 
 void Visit(engine::SceneObject& o, const tree::Frame& parent, bool isCanvas) {
     if (!o.activeInHierarchy()) return;
+    ElementParts scratch;
+    const ElementParts& parts = PartsOf(o, scratch);
     // Before the children: what places them.
-    for (const auto& c : o.components()) {
-        if (auto* s = dynamic_cast<ScrollSnap*>(c.get())) {
-            if (s->isActiveAndEnabled()) s->PlacePages();
-        } else if (auto* sl = dynamic_cast<Slider*>(c.get())) {
-            sl->UpdateVisuals();
-        }
-    }
+    if (parts.scroll && parts.scroll->isActiveAndEnabled()) parts.scroll->PlacePages();
+    if (parts.slider) parts.slider->UpdateVisuals();
     tree::Frame own = isCanvas ? parent : tree::ChildFrame(o, parent);
     tree::Frame forChildren = tree::ChildClip(o, own);
     for (size_t i = 0; i < o.childCount(); ++i) Visit(o.child(i), forChildren, false);
+    if (isCanvas) return;
     // After the children: groups size themselves from what their children became.
-    for (const auto& c : o.components())
-        if (auto* g = dynamic_cast<LayoutGroup*>(c.get()))
-            if (g->isActiveAndEnabled()) g->Arrange();
-    if (auto* rt = o.GetComponent<RectTransform>()) {
-        const engine::Vec2 size = rt->size();
+    if (parts.group && parts.group->isActiveAndEnabled()) parts.group->ArrangeIn(parent.rect);
+    if (RectTransform* rt = parts.rect) {
+        const engine::Vec2 size = tree::ChildRect(rt, parent.rect).size;
         const bool known = rt->lastSize.x >= 0.f;
         const bool changed = known && (size.x != rt->lastSize.x || size.y != rt->lastSize.y);
         rt->lastSize = size;
-        if (changed) {
-            for (size_t i = 0; i < o.components().size(); ++i) {
-                auto* l = dynamic_cast<RectSizeListener*>(o.components()[i].get());
-                if (l && o.components()[i]->isActiveAndEnabled()) l->RectSizeChanged();
-            }
-        }
+        if (!changed) return;
+        // Copied, since a listener may add components (and so refresh the parts).
+        ElementParts heard = parts;
+        for (size_t i = 0; i < heard.listenerCount; ++i)
+            if (heard.listenerComponents[i]->isActiveAndEnabled())
+                heard.listeners[i]->RectSizeChanged();
     }
 }
 

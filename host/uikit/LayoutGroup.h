@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/engine/Component.h"
+#include "host/uikit/Rect.h"
 
 namespace uikit {
 
@@ -21,6 +22,8 @@ class LayoutGroup : public engine::ComponentOf<LayoutGroup> {
 
     // Places the children now (the layout pass calls it, children first).
     void Arrange();
+    // The same, given the rectangle of the element's parent.
+    void ArrangeIn(const Rect& parentRect);
 };
 
 }  // namespace uikit

@@ -3,6 +3,7 @@
 #include "host/engine/Component.h"
 #include "host/engine/Math.h"
 #include "host/engine/SceneObject.h"
+#include "host/uikit/ElementParts.h"
 #include "host/uikit/Rect.h"
 
 namespace uikit {
@@ -16,7 +17,7 @@ class Canvas;
 // the pivot relative to the anchor point. The object's local scale and z rotation, and its
 // Appearance (offset, scale, rotation), turn the element about its pivot; the object's local
 // position is not used. An object under a canvas without a RectTransform fills its parent.
-class RectTransform : public engine::ComponentOf<RectTransform> {
+class RectTransform final : public engine::ComponentOf<RectTransform> {
   public:
     engine::Vec2 anchorMin{0.5f, 0.5f};
     engine::Vec2 anchorMax{0.5f, 0.5f};
@@ -48,6 +49,27 @@ class RectTransform : public engine::ComponentOf<RectTransform> {
 
     // The layout pass's memory of the size, to tell listeners when it changes.
     engine::Vec2 lastSize{-1.f, -1.f};
+
+    RectTransform() = default;
+    // A copy sits on another object: it finds that object's parts afresh.
+    RectTransform(const RectTransform& o)
+        : ComponentOf<RectTransform>(o),
+          anchorMin(o.anchorMin),
+          anchorMax(o.anchorMax),
+          pivot(o.pivot),
+          anchoredPosition(o.anchoredPosition),
+          sizeDelta(o.sizeDelta),
+          clipChildren(o.clipChildren),
+          lastSize(o.lastSize) {}
+
+    // The object's interface parts, refreshed when a component has been added.
+    const ElementParts& parts() const {
+        if (parts_.componentCount != object().components().size()) parts_.Fill(object());
+        return parts_;
+    }
+
+  private:
+    mutable ElementParts parts_;
 };
 
 // A component on an element's object that wants to hear when the element's size changes

@@ -1,8 +1,11 @@
 #include <cmath>
+#include <typeinfo>
 
 #include "host/engine/Engine.h"
 #include "host/uikit/Canvas.h"
 #include "host/uikit/Control.h"
+#include "host/uikit/ElementParts.h"
+#include "host/uikit/Graphic.h"
 #include "host/uikit/Layout.h"
 #include "host/uikit/UiDrawItem.h"
 #include "host/uikit/UiTree.h"
@@ -34,51 +37,59 @@ void Place(UiDrawItem& item, const tree::Frame& f) {
     item.clip = f.clip;
 }
 
+// The exact type first (cheap), a cast for kinds derived by the game.
+template <class T>
+const T* As(const Graphic* g) {
+    if (typeid(*g) == typeid(T)) return static_cast<const T*>(g);
+    return dynamic_cast<const T*>(g);
+}
+
+UiDrawItem& Add(Context& cx, const engine::SceneObject& o, const tree::Frame& f,
+                engine::Color color, UiDrawItem::Kind kind) {
+    UiDrawItem& item = cx.out.emplace_back();
+    item.kind = kind;
+    Place(item, f);
+    item.color = color;
+    item.canvasOrder = cx.canvasOrder;
+    item.canvasScale = cx.canvasScale;
+    item.source = &o;
+    return item;
+}
+
 void Visit(const engine::SceneObject& o, const tree::Frame& parent, bool isCanvas, Context& cx) {
     if (!o.activeInHierarchy()) return;
     tree::Frame own = isCanvas ? parent : tree::ChildFrame(o, parent);
     if (own.alpha <= kInvisible) return;
     if (!isCanvas) {
+        ElementParts scratch;
+        const ElementParts& parts = PartsOf(o, scratch);
         engine::Color tint;
-        for (const auto& c : o.components())
-            if (const auto* ctl = dynamic_cast<const Control*>(c.get()))
-                if (ctl->isActiveAndEnabled()) tint = tint * ctl->visualTint();
-        const bool outside = own.clipped && own.clip.Intersect(tree::ScreenBox(own)).size.x <= 0.f;
-        for (const auto& c : o.components()) {
-            if (outside || !c->isActiveAndEnabled()) continue;
-            if (const auto* img = dynamic_cast<const Image*>(c.get())) {
-                engine::Color col = img->color * tint;
-                col.a *= own.alpha;
-                if (col.a <= kInvisible) continue;
-                UiDrawItem& item = cx.out.emplace_back();
-                item.kind = UiDrawItem::Kind::Image;
-                Place(item, own);
-                item.color = col;
+        if (parts.control && parts.control->isActiveAndEnabled())
+            tint = parts.control->visualTint();
+        const bool outside = own.clipped && parts.graphicCount > 0 &&
+                             own.clip.Intersect(tree::ScreenBox(own)).size.x <= 0.f;
+        for (size_t g = 0; g < parts.graphicCount && !outside; ++g) {
+            const Graphic* graphic = parts.graphics[g];
+            if (!graphic->isActiveAndEnabled()) continue;
+            engine::Color col = graphic->color * tint;
+            col.a *= own.alpha;
+            if (col.a <= kInvisible) continue;
+            if (const Image* img = As<Image>(graphic)) {
+                UiDrawItem& item = Add(cx, o, own, col, UiDrawItem::Kind::Image);
                 item.sprite = img->sprite;
                 item.fill = img->fillMethod;
                 item.fillAmount = img->fillAmount;
                 item.preserveAspect = img->preserveAspect;
-                item.canvasOrder = cx.canvasOrder;
-                item.canvasScale = cx.canvasScale;
-                item.source = &o;
-            } else if (const auto* lbl = dynamic_cast<const Label*>(c.get())) {
-                engine::Color col = lbl->color * tint;
-                col.a *= own.alpha;
-                if (col.a <= kInvisible || lbl->text.empty()) continue;
-                UiDrawItem& item = cx.out.emplace_back();
-                item.kind = UiDrawItem::Kind::Label;
-                Place(item, own);
-                item.color = col;
+            } else if (const Label* lbl = As<Label>(graphic)) {
+                if (lbl->text.empty()) continue;
+                UiDrawItem& item = Add(cx, o, own, col, UiDrawItem::Kind::Label);
+                const engine::Affine& m = own.toScreen;
                 item.text = lbl->text;
                 item.font = lbl->font;
-                const engine::Affine& m = own.toScreen;
                 item.fontSize = lbl->fontSize * std::sqrt(m.c * m.c + m.d * m.d);
                 item.hAlign = lbl->hAlign;
                 item.vAlign = lbl->vAlign;
                 item.wrap = lbl->wrap;
-                item.canvasOrder = cx.canvasOrder;
-                item.canvasScale = cx.canvasScale;
-                item.source = &o;
             }
         }
     }

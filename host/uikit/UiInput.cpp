@@ -5,6 +5,7 @@
 
 #include "host/engine/Engine.h"
 #include "host/uikit/Control.h"
+#include "host/uikit/ElementParts.h"
 #include "host/uikit/Graphic.h"
 #include "host/uikit/Layout.h"
 #include "host/uikit/ScrollSnap.h"
@@ -34,15 +35,13 @@ using Access = detail::PressAccess;
 constexpr float kInvisible = 0.01f;
 
 bool TakesTouches(const engine::SceneObject& o) {
-    for (const auto& c : o.components()) {
-        if (!c->isActiveAndEnabled()) continue;
-        if (const auto* g = dynamic_cast<const Graphic*>(c.get())) {
-            if (g->blocksTouches) return true;
-        } else if (dynamic_cast<const Control*>(c.get()) ||
-                   dynamic_cast<const ScrollSnap*>(c.get())) {
+    ElementParts scratch;
+    const ElementParts& parts = PartsOf(o, scratch);
+    if (parts.control && parts.control->isActiveAndEnabled()) return true;
+    if (parts.scroll && parts.scroll->isActiveAndEnabled()) return true;
+    for (size_t i = 0; i < parts.graphicCount; ++i)
+        if (parts.graphics[i]->blocksTouches && parts.graphics[i]->isActiveAndEnabled())
             return true;
-        }
-    }
     return false;
 }
 
@@ -63,12 +62,21 @@ engine::SceneObject* HitIn(engine::SceneObject& o, const tree::Frame& parent, bo
     return own.rect.Contains(local) ? &o : nullptr;
 }
 
-template <class T>
-T* Nearest(engine::SceneObject* o) {
-    for (; o; o = o->parent())
-        for (const auto& c : o->components())
-            if (auto* t = dynamic_cast<T*>(c.get()))
-                if (t->isActiveAndEnabled()) return t;
+Control* NearestControl(engine::SceneObject* o) {
+    ElementParts scratch;
+    for (; o; o = o->parent()) {
+        Control* c = PartsOf(*o, scratch).control;
+        if (c && c->isActiveAndEnabled()) return c;
+    }
+    return nullptr;
+}
+
+ScrollSnap* NearestList(engine::SceneObject* o) {
+    ElementParts scratch;
+    for (; o; o = o->parent()) {
+        ScrollSnap* s = PartsOf(*o, scratch).scroll;
+        if (s && s->isActiveAndEnabled()) return s;
+    }
     return nullptr;
 }
 
@@ -99,7 +107,7 @@ Binding* Find(const engine::Engine& e, int touch) {
 }
 
 bool Over(engine::Engine& e, const Control& c, engine::Vec2 p) {
-    return Nearest<Control>(UiInput::HitTest(e, p)) == &c;
+    return NearestControl(UiInput::HitTest(e, p)) == &c;
 }
 
 void Began(engine::Engine& e, const engine::Touch& t) {
@@ -111,13 +119,13 @@ void Began(engine::Engine& e, const engine::Touch& t) {
     if (!hit) return;
     e.input().Claim(t.id);
     Binding b{&e, t.id, {}, {}, t.position, false};
-    Control* c = Nearest<Control>(hit);
+    Control* c = NearestControl(hit);
     if (c && c->interactable) {
         b.press = c;
         Access::Pressed(*c, true);
         Access::Began(*c, t.position);
     }
-    if (ScrollSnap* s = Nearest<ScrollSnap>(hit)) {
+    if (ScrollSnap* s = NearestList(hit)) {
         b.list = s;
         Access::TouchDown(*s);
     }

@@ -31,41 +31,41 @@ Frame CanvasFrame(const Canvas& canvas) {
     return f;
 }
 
+Rect ChildRect(const RectTransform* rt, const Rect& p, engine::Vec2* pivotOut) {
+    if (!rt) {
+        if (pivotOut) *pivotOut = p.centre();
+        return p;
+    }
+    engine::Vec2 aMin{p.min.x + rt->anchorMin.x * p.size.x, p.min.y + rt->anchorMin.y * p.size.y};
+    engine::Vec2 aMax{p.min.x + rt->anchorMax.x * p.size.x, p.min.y + rt->anchorMax.y * p.size.y};
+    engine::Vec2 span = aMax - aMin;
+    engine::Vec2 size = span + rt->sizeDelta;
+    engine::Vec2 pivotPos{aMin.x + span.x * rt->pivot.x + rt->anchoredPosition.x,
+                          aMin.y + span.y * rt->pivot.y + rt->anchoredPosition.y};
+    if (pivotOut) *pivotOut = pivotPos;
+    return {{pivotPos.x - size.x * rt->pivot.x, pivotPos.y - size.y * rt->pivot.y}, size};
+}
+
 Frame ChildFrame(const engine::SceneObject& o, const Frame& parent) {
+    ElementParts scratch;
+    const ElementParts& parts = PartsOf(o, scratch);
     Frame f;
     f.clipped = parent.clipped;
     f.clip = parent.clip;
     engine::Vec2 pivotPos;
-    if (const auto* rt = o.GetComponent<RectTransform>()) {
-        const Rect& p = parent.rect;
-        engine::Vec2 aMin{p.min.x + rt->anchorMin.x * p.size.x,
-                          p.min.y + rt->anchorMin.y * p.size.y};
-        engine::Vec2 aMax{p.min.x + rt->anchorMax.x * p.size.x,
-                          p.min.y + rt->anchorMax.y * p.size.y};
-        engine::Vec2 span = aMax - aMin;
-        engine::Vec2 size = span + rt->sizeDelta;
-        pivotPos = {aMin.x + span.x * rt->pivot.x + rt->anchoredPosition.x,
-                    aMin.y + span.y * rt->pivot.y + rt->anchoredPosition.y};
-        f.rect = {{pivotPos.x - size.x * rt->pivot.x, pivotPos.y - size.y * rt->pivot.y}, size};
-    } else {
-        f.rect = parent.rect;
-        pivotPos = parent.rect.centre();
-    }
+    f.rect = ChildRect(parts.rect, parent.rect, &pivotPos);
 
     engine::Vec2 scale{o.localScale.x, o.localScale.y};
     float rotation = o.localEulerAngles.z;
     engine::Vec2 offset;
     float alpha = 1.f;
-    for (const auto& c : o.components()) {
-        if (const auto* a = dynamic_cast<const anim::Appearance*>(c.get())) {
-            scale = {scale.x * a->scale.x, scale.y * a->scale.y};
-            rotation += a->rotation;
-            offset += a->offset;
-            alpha *= a->alpha;
-        } else if (const auto* ctl = dynamic_cast<const Control*>(c.get())) {
-            scale = scale * ctl->visualScale();
-        }
+    if (const anim::Appearance* a = parts.appearance) {
+        scale = {scale.x * a->scale.x, scale.y * a->scale.y};
+        rotation += a->rotation;
+        offset = a->offset;
+        alpha = a->alpha;
     }
+    if (parts.control) scale = scale * parts.control->visualScale();
     f.alpha = parent.alpha * alpha;
     engine::Affine local =
         Translate(pivotPos + offset) * RotateScale(rotation, scale) * Translate(-pivotPos);
@@ -75,7 +75,8 @@ Frame ChildFrame(const engine::SceneObject& o, const Frame& parent) {
 
 Frame ChildClip(const engine::SceneObject& o, const Frame& own) {
     Frame f = own;
-    const auto* rt = o.GetComponent<RectTransform>();
+    ElementParts scratch;
+    const RectTransform* rt = PartsOf(o, scratch).rect;
     if (rt && rt->clipChildren) {
         Rect box = ScreenBox(own);
         f.clip = own.clipped ? own.clip.Intersect(box) : box;
@@ -86,8 +87,9 @@ Frame ChildClip(const engine::SceneObject& o, const Frame& own) {
 
 const Canvas* RootCanvasOf(const engine::SceneObject& object) {
     const Canvas* found = nullptr;
+    ElementParts scratch;
     for (const engine::SceneObject* o = &object; o; o = o->parent())
-        if (const auto* c = o->GetComponent<Canvas>()) found = c;
+        if (const Canvas* c = PartsOf(*o, scratch).canvas) found = c;
     return found;
 }
 
@@ -117,8 +119,11 @@ void RootCanvases(const engine::Engine& engine, std::vector<Canvas*>& out) {
         std::remove_if(out.begin(), out.end(),
                        [](Canvas* c) { return !c->isActiveAndEnabled() || !c->isRootCanvas(); }),
         out.end());
-    std::stable_sort(out.begin(), out.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    // A handful of canvases: an insertion sort keeps ties in order without the temporary
+    // buffer a stable sort would allocate every frame.
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && out[j - 1]->sortOrder > out[j]->sortOrder; --j)
+            std::swap(out[j - 1], out[j]);
 }
 
 Rect ScreenBox(const Frame& f) {

@@ -4,7 +4,9 @@
 
 #include "host/engine/Engine.h"
 #include "host/uikit/Canvas.h"
+#include "host/uikit/ElementParts.h"
 #include "host/uikit/Rect.h"
+#include "host/uikit/RectTransform.h"
 
 // How the interface tree resolves to the screen; shared by layout, touches and drawing.
 namespace uikit::tree {
@@ -18,9 +20,12 @@ struct Frame {
 };
 
 Frame CanvasFrame(const Canvas& canvas);
-// The frame of `object` given its parent's; the clip passed on to the object's children goes
-// into `childClip`.
+// The layout rectangle of an element in its parent's rectangle (the parent's own when `rect` is
+// null), and where its pivot sits.
+Rect ChildRect(const RectTransform* rect, const Rect& parent, engine::Vec2* pivot = nullptr);
+// The frame of `object` given its parent's.
 Frame ChildFrame(const engine::SceneObject& object, const Frame& parent);
+// What the object passes on to its children: its own frame, narrowed by its clip.
 Frame ChildClip(const engine::SceneObject& object, const Frame& own);
 // Resolves the chain from the root canvas; false when `object` is under no canvas.
 bool Resolve(const engine::SceneObject& object, Frame& out, const Canvas** canvas = nullptr);
