@@ -6,9 +6,15 @@
 
 namespace text {
 
+bool LocalizationBinding::Stale() const {
+    return !shownOnce_ || entry != shownEntry_ || table != shownTable_ ||
+           arguments != shownArguments_;
+}
+
 void LocalizationBinding::SetEntry(std::string_view entryKey) {
     entry = std::string(entryKey);
-    if (isActiveAndEnabled()) Refresh();
+    // Content may point a binding at its entry every frame: only a change costs anything.
+    if (isActiveAndEnabled() && Stale()) Refresh();
 }
 
 void LocalizationBinding::SetEntry(std::string_view tableName, std::string_view entryKey) {
@@ -18,7 +24,7 @@ void LocalizationBinding::SetEntry(std::string_view tableName, std::string_view 
 
 void LocalizationBinding::SetArguments(std::vector<std::string> values) {
     arguments = std::move(values);
-    if (isActiveAndEnabled()) Refresh();
+    if (isActiveAndEnabled() && Stale()) Refresh();
 }
 
 void LocalizationBinding::Refresh() {
@@ -36,6 +42,10 @@ void LocalizationBinding::Refresh() {
         if (!loc->isReady()) return;  // shown when it is
         shown_ = loc->Get(table, entry, arguments);
     }
+    shownOnce_ = true;
+    shownEntry_ = entry;
+    shownTable_ = table;
+    shownArguments_ = arguments;
     uikit::Label* target = label.Get();
     if (!target) target = object().GetComponent<uikit::Label>();
     if (target) target->SetText(shown_);
@@ -44,7 +54,7 @@ void LocalizationBinding::Refresh() {
 
 void LocalizationBinding::Frame() {
     const Localization* loc = engine().Find<Localization>();
-    if (loc != source_ || (loc && loc->revision() != revision_)) Refresh();
+    if (loc != source_ || (loc && loc->revision() != revision_) || Stale()) Refresh();
 }
 
 }  // namespace text

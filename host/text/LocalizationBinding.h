@@ -46,10 +46,17 @@ class LocalizationBinding : public engine::ComponentOf<LocalizationBinding> {
     void Frame() override;
 
   private:
+    // The entry, table or arguments differ from what was last shown.
+    bool Stale() const;
+
     const Localization* source_ = nullptr;
     uint64_t revision_ = 0;
     std::string shown_;
     bool toldMissing_ = false;
+    bool shownOnce_ = false;
+    std::string shownEntry_;
+    std::string shownTable_;
+    std::vector<std::string> shownArguments_;
 };
 
 }  // namespace text

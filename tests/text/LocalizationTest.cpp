@@ -163,6 +163,12 @@ TEST_F(Tables, SwitchingTheLocaleTellsListenersAndRefreshesBoundLabels) {
 
     binding.SetEntry("new_record");  // re-pointed: shows at once
     EXPECT_EQ(label.text, "Новый рекорд! 12");
+    binding.arguments = {"13"};  // written straight into the field: shown on the next frame
+    e.Frame(kFrame);
+    EXPECT_EQ(label.text, "Новый рекорд! 13");
+    label.text = "scribbled";
+    binding.SetEntry("new_record");  // the same entry again, as content may do every frame
+    EXPECT_EQ(label.text, "scribbled");
 }
 
 TEST_F(Tables, ABindingWaitsForTheTablesAndAChoiceMadeEarlyIsKept) {
