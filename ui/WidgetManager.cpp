@@ -5,6 +5,7 @@
 #include "host/engine/Engine.h"
 #include "host/engine/Log.h"
 #include "ui/AudioManager.h"
+#include "ui/UIFlow.h"
 
 namespace ui {
 
@@ -36,6 +37,27 @@ void WidgetManager::Toggle(Panel& panel, std::string_view name) {
     if (engine::SceneObject* o = PanelOrLog(panel, name)) o->SetActive(!o->activeSelf());
 }
 
+void WidgetManager::Animated(Panel& panel, std::string_view name, bool value) {
+    engine::SceneObject* o = PanelOrLog(panel, name);
+    if (o == nullptr) return;
+    if (UIFlow* flow = o->GetComponent<UIFlow>())
+        flow->SetVisibility(value);
+    else
+        engine::LogError("WidgetManager: panel " + std::string(name) + " has no UIFlow");
+}
+
+void WidgetManager::Wrapped(Panel& child, std::string_view name, bool value) {
+    PlayPopup();
+    engine::SceneObject* wrapper = PanelOrLog(PopupWrapper, "PopupWrapper");
+    engine::SceneObject* inner = PanelOrLog(child, name);
+    if (wrapper == nullptr || inner == nullptr) return;
+    // Looked up at every call: the wrapper's content may change between calls.
+    if (UIFlow* flow = wrapper->GetComponent<UIFlow>())
+        flow->SetVisibility(value, inner);
+    else
+        engine::LogError("WidgetManager: PopupWrapper has no UIFlow");
+}
+
 void WidgetManager::SetMainMenu(bool value) {
     Direct(MainMenu, "MainMenu", value);
 }
@@ -65,6 +87,51 @@ void WidgetManager::SetCountdown(bool value) {
 }
 void WidgetManager::SetTutorial(bool value) {
     Direct(Tutorial, "Tutorial", value);
+}
+
+void WidgetManager::SetRateUs(bool value) {
+    Wrapped(RateUs, "RateUs", value);
+}
+void WidgetManager::SetDiamondsShop(bool value) {
+    Wrapped(BuyDiamonds, "BuyDiamonds", value);
+}
+void WidgetManager::SetQuestMenu(bool value) {
+    Wrapped(QuestMenu, "QuestMenu", value);
+}
+void WidgetManager::SetSettings(bool value) {
+    Wrapped(SettingsMenu, "SettingsMenu", value);
+}
+void WidgetManager::SetDaysInRow(bool value) {
+    Wrapped(DaysInRow, "DaysInRow", value);
+}
+
+void WidgetManager::SetBuyEnergy(bool value) {
+    Animated(BuyEnergy, "BuyEnergy", value);
+}
+void WidgetManager::SetCollectedItem(bool value) {
+    PlayPopup();
+    Animated(CollectedItem, "CollectedItem", value);
+}
+void WidgetManager::SetDiamondsStats(bool value) {
+    Animated(DiamondsStats, "DiamondsStats", value);
+}
+void WidgetManager::SetGoalBar(bool value) {
+    Animated(GoalBar, "GoalBar", value);
+}
+void WidgetManager::SetAbilityStats(bool value) {
+    Animated(AbilityStats, "AbilityStats", value);
+}
+void WidgetManager::SetNewGoal(bool value) {
+    Animated(NewGoal, "NewGoal", value);
+}
+void WidgetManager::SetPlayButton(bool value) {
+    Animated(PlayButton, "PlayButton", value);
+}
+void WidgetManager::SetHUD(bool value) {
+    Animated(HUD, "HUD", value);
+}
+void WidgetManager::SetPopupWrapper(bool value) {
+    Animated(PopupWrapper, "PopupWrapper", value);
 }
 
 void WidgetManager::SetLostInternet(bool value) {

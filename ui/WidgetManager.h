@@ -52,12 +52,26 @@ class WidgetManager : public engine::ComponentOf<WidgetManager> {
     void TogglePauseMenu();
     void ToggleRessurectPlayer();
     void SetSkinsShop(bool value);
+    void SetRateUs(bool value);
+    void SetDiamondsShop(bool value);
     void SetDialog(bool value);
+    void SetBuyEnergy(bool value);
+    void SetCollectedItem(bool value);
+    void SetDiamondsStats(bool value);
+    void SetGoalBar(bool value);
+    void SetAbilityStats(bool value);
+    void SetNewGoal(bool value);
     void SetLoadingScreen(bool value);
+    void SetPlayButton(bool value);
+    void SetHUD(bool value);
     void SetIntro(bool value);
+    void SetQuestMenu(bool value);
+    void SetPopupWrapper(bool value);
+    void SetSettings(bool value);
     void SetCountdown(bool value);
     void SetTutorial(bool value);
     void SetLostInternet(bool value);
+    void SetDaysInRow(bool value);
     void SetDailyCompleted(bool value);
     void SetDailyFailed(bool value);
 
@@ -70,6 +84,8 @@ class WidgetManager : public engine::ComponentOf<WidgetManager> {
     void PlayPopup();
     void Direct(Panel& panel, std::string_view name, bool value);
     void Toggle(Panel& panel, std::string_view name);
+    void Animated(Panel& panel, std::string_view name, bool value);
+    void Wrapped(Panel& child, std::string_view name, bool value);
 
     engine::Handle<AudioManager> audioManager;
 };

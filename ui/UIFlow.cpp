@@ -1,0 +1,59 @@
+#include "ui/UIFlow.h"
+
+#include "host/engine/Engine.h"
+#include "host/engine/Log.h"
+
+namespace ui {
+
+namespace {
+constexpr const char* kAppear = "appear";
+constexpr const char* kFadeout = "fadeout";
+}  // namespace
+
+void UIFlow::Created() {
+    UseRealTime();
+}
+
+void UIFlow::UseRealTime() {
+    // The content may give the animator after creation; every show and hide makes sure.
+    if (anim::Animator* a = animator.Get()) a->unscaledTime = true;
+}
+
+void UIFlow::SetVisibility(bool value, engine::SceneObject* childUI) {
+    UseRealTime();
+    if (value) {
+        Show(childUI);
+        return;
+    }
+    // A panel that is not on screen has nothing to fade out.
+    if (object().activeInHierarchy()) StartSequence(Hide(childUI));
+}
+
+void UIFlow::Close() {
+    SetVisibility(false);
+}
+
+void UIFlow::Show(engine::SceneObject* childUI) {
+    if (childUI != nullptr) childUI->SetActive(true);
+    if (anim::Animator* a = animator.Get()) a->SetBool(kAppear, true);
+    object().SetActive(true);
+}
+
+engine::Sequence UIFlow::Hide(engine::Handle<engine::SceneObject> childUI) {
+    anim::Animator* a = animator.Get();
+    if (a == nullptr) {
+        engine::LogError("UIFlow: panel " + object().name + " has no animator");
+        co_return;
+    }
+    a->SetBool(kAppear, false);
+    while (animator.alive() && !animator->IsInState(kFadeout)) co_await engine::NextFrame();
+    if (anim::Animator* still = animator.Get()) {
+        // From the beginning next time it is shown.
+        still->Restart();
+        still->Advance(0.f);
+    }
+    object().SetActive(false);
+    if (engine::SceneObject* child = childUI.Get()) child->SetActive(false);
+}
+
+}  // namespace ui

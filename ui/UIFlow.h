@@ -1,0 +1,34 @@
+#pragma once
+
+#include "host/anim/Animator.h"
+#include "host/engine/Component.h"
+#include "host/engine/Handle.h"
+#include "host/engine/SceneObject.h"
+
+namespace ui {
+
+// Shows and hides an animated panel: showing switches it on with "appear" true; hiding sets
+// "appear" false and switches the panel off as soon as its animator enters "fadeout". Panel
+// animators run on real time, so a panel closed while the game is paused still leaves.
+class UIFlow : public engine::ComponentOf<UIFlow> {
+  public:
+    engine::Handle<anim::Animator> animator;
+
+    // true shows (with `childUI` switched on first); false hides (and then switches off
+    // `childUI`). `childUI` may be null.
+    void SetVisibility(bool value, engine::SceneObject* childUI = nullptr);
+    // Hides with no child; close buttons are bound to it.
+    void Close();
+
+    void RemapReferences(engine::Remapper& map) override { map(animator); }
+
+  protected:
+    void Created() override;
+
+  private:
+    void UseRealTime();
+    void Show(engine::SceneObject* childUI);
+    engine::Sequence Hide(engine::Handle<engine::SceneObject> childUI);
+};
+
+}  // namespace ui
