@@ -1,10 +1,10 @@
 #pragma once
 
 #include "host/engine/Camera.h"
+#include "host/engine/Color.h"
 #include "host/engine/Component.h"
 #include "host/engine/Handle.h"
 #include "host/engine/Math.h"
-#include "host/render/Color.h"
 
 namespace player {
 
@@ -17,7 +17,7 @@ class CameraViewportHandler : public engine::ComponentOf<CameraViewportHandler> 
     // The handler created last.
     static inline engine::Handle<CameraViewportHandler> Instance;
 
-    render::Color wireColor{1.f, 1.f, 1.f, 1.f};  // for editing tools only
+    engine::Color wireColor{1.f, 1.f, 1.f, 1.f};  // for editing tools only
     float UnitsSize = 1.f;
     Constraint constraint = Constraint::Portrait;
     engine::Handle<engine::Camera> camera;

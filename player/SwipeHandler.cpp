@@ -12,6 +12,8 @@ namespace player {
 void SwipeHandler::Frame() {
     // Every touch acts on the same two points, in the order reported.
     for (const engine::Touch& touch : engine().input().touches()) {
+        // A finger that came down on a button or a panel belongs to the interface.
+        if (touch.claimed) continue;
         if (touch.phase == engine::TouchPhase::Began) {
             fingerUpPos = touch.position;
             fingerDownPos = touch.position;

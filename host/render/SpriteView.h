@@ -7,7 +7,8 @@
 
 namespace render {
 
-// Shows an SVG sprite at its object's position, rotation and scale.
+// Shows an SVG sprite at its object's position, rotation and scale, with whatever the object's
+// appearance (and its ancestors') adds: offset, turn, squash, fade, tint and a sprite swap.
 class SpriteView : public engine::ComponentOf<SpriteView, Drawable> {
   public:
     Color color;  // tint
@@ -31,6 +32,8 @@ class SpriteView : public engine::ComponentOf<SpriteView, Drawable> {
     void AppendTo(DrawList& list, const DrawContext& context) const override;
 
   private:
+    Vec2 Size(SpriteId shown) const;
+
     std::string name;
     SpriteId id = kNoSprite;
     Vec2 size;  // zero: the file's own size

@@ -156,3 +156,34 @@ TEST(Swipes, MoveValuesAreTheDistancesBetweenTheTwoPoints) {
     EXPECT_FLOAT_EQ(f.handler.HorizontalMoveValue(), 15.f);
     EXPECT_FLOAT_EQ(f.handler.VerticalMoveValue(), 8.f);
 }
+
+namespace {
+
+// Takes every touch as it begins, before the game's components, as the interface does over
+// its buttons.
+class ClaimEverything : public engine::ComponentOf<ClaimEverything> {
+  public:
+    int ExecutionOrder() const override { return -1000; }
+
+  protected:
+    void Frame() override {
+        for (const engine::Touch& t : engine().input().touches())
+            if (t.phase == engine::TouchPhase::Began) engine().input().Claim(t.id);
+    }
+};
+
+TEST(Swipes, ADragThatBeganOnTheInterfaceIsNoSwipe) {
+    SwipeFixture f(false);
+    auto& claimer = f.e.CreateObject("Canvas").AddComponent<ClaimEverything>();
+    f.Down({100.f, 100.f});
+    for (int px = 1; px <= 65; ++px) f.MoveTo({100.f + float(px), 100.f});
+    f.Up({165.f, 100.f});
+    EXPECT_TRUE(f.swipes.got.empty());
+
+    claimer.SetEnabled(false);  // the next press lands on the world
+    f.Down({100.f, 100.f});
+    f.MoveTo({140.f, 100.f});
+    EXPECT_EQ(f.swipes.got.size(), 1u);
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "host/anim/Appearance.h"
 #include "host/engine/Engine.h"
 #include "host/render/HeadlessRenderer.h"
 #include "host/render/LabelView.h"
@@ -226,6 +227,44 @@ TEST_F(SceneDrawerTest, PausedGameFreezesParticles) {
     for (int i = 0; i < 30; ++i) e.Frame(kFrame);
     EXPECT_EQ(emitter.Alive(), 12u);
     EXPECT_EQ(renderer.LastFrame().Batches().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneDrawerTest, AppearanceMovesFadesTintsAndSwapsTheSpriteOverTheTransform) {
+    SceneObject& parent = e.CreateObject("Body");
+    parent.localPosition = {1, 0, 0};
+    auto& body = anim::Appearance::Ensure(parent);
+    body.offset = {0, 0.5f};
+    body.alpha = 0.5f;
+    auto& v = Sprite("Hero", "character", {0, 0, 0}, 0, &parent);
+    v.color = render::Color::Hex(0x808080);
+    auto& look = anim::Appearance::Ensure(v.object());
+    look.scale = {1.2f, 0.8f};
+    look.rotation = 10;
+    look.tint = engine::Color::Hex(0xff0000);
+    look.sprite = "star";
+
+    e.Frame(kFrame);
+
+    ASSERT_EQ(FindSprite("character"), nullptr) << "the skin's sprite is drawn instead";
+    const auto* item = FindSprite("star");
+    ASSERT_NE(item, nullptr);
+    EXPECT_FLOAT_EQ(item->position.x, 1);
+    EXPECT_FLOAT_EQ(item->position.y, 0.5f);
+    EXPECT_FLOAT_EQ(item->rotation, 10);
+    EXPECT_FLOAT_EQ(item->scale.x, 1.2f);
+    EXPECT_FLOAT_EQ(item->scale.y, 0.8f);
+    EXPECT_FLOAT_EQ(item->alpha, 0.5f) << "the parent's fade carries down";
+    EXPECT_NEAR(item->tint.r, 128.f / 255.f, 1e-4);
+    EXPECT_FLOAT_EQ(item->tint.g, 0);
+    EXPECT_FLOAT_EQ(item->size.x, 1.2f) << "the swapped sprite's own size (120 x 120)";
+
+    look.alpha = 0;
+    e.Frame(kFrame);
+    EXPECT_EQ(FindSprite("star"), nullptr) << "faded out entirely: not drawn";
 }
 
 }  // namespace
