@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "core/Utils.h"
+#include "host/anim/Animator.h"
 #include "host/engine/Engine.h"
 #include "host/engine/Log.h"
 #include "host/platform/Reachability.h"
@@ -158,7 +159,10 @@ void MainManager::InitialSetup() {
     if (QuestManager* quests = Use(*this, questManager)) quests->InitQuests();
     isGameLoaded = true;
     if (shop::MapsManager* maps = Use(*this, mapsManager)) maps->Initialize();
-    // levelTransition's "Appearing" := false once the animator exists.
+    if (engine::SceneObject* transition = levelTransition.Get()) {
+        if (auto* leaves = transition->GetComponent<anim::Animator>())
+            leaves->SetBool("Appearing", false);
+    }
     if (ui::AudioManager* audio = Use(*this, audioManager)) audio->Play("MenuMusic");
     if (!platform::IsNetworkReachable()) {
         if (ui::WidgetManager* widgets = Use(*this, widgetManager)) widgets->SetLostInternet(true);

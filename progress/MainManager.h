@@ -80,8 +80,7 @@ class MainManager : public engine::ComponentOf<MainManager> {
     std::shared_ptr<AvailableMaps> availableMaps = std::make_shared<AvailableMaps>();
     bool isFreeCoinsGiven = false;
 
-    // The object carrying the scene-transition animator (content). The animator is not built
-    // yet; set-up's "Appearing := false" waits for it.
+    // The object carrying the scene-transition animator (content); set-up uncovers it.
     engine::Handle<engine::SceneObject> levelTransition;
 
     // Epoch seconds; empty means Utils::CurrentTime(). Tests set a fixed clock.

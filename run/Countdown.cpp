@@ -19,7 +19,7 @@ engine::Sequence Countdown::CountDown() {
             engine().time().SetScale(1.f);
             co_return;
         }
-        if (render::LabelView* label = TMPcount.Get()) label->text = std::to_string(i);
+        if (uikit::Label* label = TMPcount.Get()) label->SetText(std::to_string(i));
         // Real time: the run is paused while the numbers show.
         co_await engine::WaitReal(1.f);
     }

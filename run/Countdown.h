@@ -4,7 +4,8 @@
 
 #include "host/engine/Component.h"
 #include "host/engine/Handle.h"
-#include "host/render/LabelView.h"
+#include "host/engine/SceneObject.h"
+#include "host/uikit/Label.h"
 
 namespace ui {
 class WidgetManager;
@@ -16,9 +17,14 @@ namespace run {
 // 1, a second of real time each, then closes the panel and lets time run again.
 class Countdown : public engine::ComponentOf<Countdown> {
   public:
-    engine::Handle<render::LabelView> TMPcount;
+    engine::Handle<uikit::Label> TMPcount;
     engine::Handle<ui::WidgetManager> widgetManager;
     std::int32_t count = 3;
+
+    void RemapReferences(engine::Remapper& map) override {
+        map(TMPcount);
+        map(widgetManager);
+    }
 
   protected:
     void Enabled() override;

@@ -3,7 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "host/anim/Animator.h"
 #include "host/engine/Component.h"
+#include "host/engine/Handle.h"
 
 namespace run {
 
@@ -14,11 +16,15 @@ class LevelManager : public engine::ComponentOf<LevelManager> {
     // How long the leaves take to close over the screen.
     static constexpr float kCoverSeconds = 0.8f;
 
+    // The leaves, with "Appearing"; a scene may have none.
+    engine::Handle<anim::Animator> leavesAnimator;
     std::string levelName;
 
     void LoadLevelByName(std::string_view name);
     // The scene after the active one in the build order, at once and without the leaves.
     void LoadLevel();
+
+    void RemapReferences(engine::Remapper& map) override { map(leavesAnimator); }
 
   private:
     engine::Sequence Transition(std::string name);

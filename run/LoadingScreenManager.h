@@ -2,6 +2,7 @@
 
 #include "host/engine/Component.h"
 #include "host/engine/Handle.h"
+#include "host/engine/SceneObject.h"
 
 namespace progress {
 class MainManager;
@@ -17,6 +18,11 @@ class LoadingScreenManager : public engine::ComponentOf<LoadingScreenManager> {
   public:
     engine::Handle<progress::MainManager> mainManager;
     engine::Handle<LevelManager> levelManager;
+
+    void RemapReferences(engine::Remapper& map) override {
+        map(mainManager);
+        map(levelManager);
+    }
 
   protected:
     void FirstFrame() override;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "host/engine/Engine.h"
-#include "host/render/LabelView.h"
+#include "host/uikit/Label.h"
 #include "run/Countdown.h"
 #include "ui/WidgetManager.h"
 
@@ -20,7 +20,7 @@ class CountdownTest : public ::testing::Test {
         widgets = &screens.AddComponent<ui::WidgetManager>();
         panel = &e.CreateObject("Countdown", &screens);
         panel->SetActive(false);
-        label = &e.CreateObject("TMPcount", panel).AddComponent<render::LabelView>();
+        label = &e.CreateObject("TMPcount", panel).AddComponent<uikit::Label>();
         countdown = &panel->AddComponent<run::Countdown>();
         countdown->TMPcount = label;
         widgets->Countdown = panel;
@@ -42,7 +42,7 @@ class CountdownTest : public ::testing::Test {
     engine::Engine e;
     ui::WidgetManager* widgets = nullptr;
     engine::SceneObject* panel = nullptr;
-    render::LabelView* label = nullptr;
+    uikit::Label* label = nullptr;
     run::Countdown* countdown = nullptr;
 };
 

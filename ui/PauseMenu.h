@@ -1,0 +1,32 @@
+#pragma once
+
+#include "host/engine/Component.h"
+#include "host/engine/Handle.h"
+#include "host/engine/SceneObject.h"
+
+namespace run {
+class LevelManager;
+}
+
+namespace ui {
+
+class WidgetManager;
+
+// The pause button and the pause menu's choices: stop time, come back through the countdown,
+// or leave for the main menu.
+class PauseMenu : public engine::ComponentOf<PauseMenu> {
+  public:
+    engine::Handle<WidgetManager> widgetManager;
+    engine::Handle<run::LevelManager> levelManager;
+
+    void Pause();
+    void Resume();
+    void Exit();
+
+    void RemapReferences(engine::Remapper& map) override {
+        map(widgetManager);
+        map(levelManager);
+    }
+};
+
+}  // namespace ui

@@ -1,0 +1,52 @@
+#include "ui/PlayButton.h"
+
+#include "host/engine/Engine.h"
+#include "progress/MainManager.h"
+#include "run/LevelManager.h"
+#include "ui/WidgetManager.h"
+
+namespace ui {
+
+void PlayButton::FirstFrame() {
+    mainManager = engine().Find<progress::MainManager>();
+    widgetManager = engine().Find<WidgetManager>();
+    levelManager = engine().Find<run::LevelManager>();
+}
+
+bool PlayButton::HasEnergy() {
+    if (!mainManager.alive()) mainManager = engine().Find<progress::MainManager>();
+    const progress::MainManager* state = mainManager.Get();
+    if (state != nullptr && state->energy != 0) return true;
+    if (WidgetManager* widgets = widgetManager.Get()) widgets->SetBuyEnergy(true);
+    return false;
+}
+
+void PlayButton::Play(std::string_view levelName) {
+    if (HasEnergy()) LoadLevel(levelName);
+}
+
+void PlayButton::LoadLevel(std::string_view levelName) {
+    if (run::LevelManager* loader = levelManager.Get()) loader->LoadLevelByName(levelName);
+}
+
+void PlayButton::SetShop(bool value) {
+    if (HasEnergy()) StartSequence(ShopTransition(value));
+}
+
+engine::Sequence PlayButton::ShopTransition(bool value) {
+    if (anim::Animator* leaves = leavesAnimator.Get()) leaves->SetBool("Appearing", true);
+    co_await engine::Wait(kShopCoverSeconds);
+    if (WidgetManager* widgets = widgetManager.Get()) {
+        if (engine::SceneObject* shop = widgets->SkinsShop.Get()) shop->SetActive(value);
+    }
+    if (anim::Animator* leaves = leavesAnimator.Get()) leaves->SetBool("Appearing", false);
+}
+
+void PlayButton::RemapReferences(engine::Remapper& map) {
+    map(leavesAnimator);
+    map(mainManager);
+    map(widgetManager);
+    map(levelManager);
+}
+
+}  // namespace ui
