@@ -1,7 +1,6 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "app/SaveTool.h"
 #include "content/DemoScene.h"
@@ -21,9 +20,7 @@
 #include "host/render/SceneDrawer.h"
 #include "host/render/sdl/DesktopWindow.h"
 #include "host/render/sdl/SdlRenderer.h"
-#include "host/text/sdl/SdlTextRenderer.h"
-#include "host/uikit/TextMeasure.h"
-#include "host/uikit/UiDrawList.h"
+#include "host/uikit/sdl/WindowInterface.h"
 #endif
 
 namespace {
@@ -101,27 +98,9 @@ int RunWindow(platform::Options opt) {
         if (opt.seed) engine.random().Seed(*opt.seed);
         window->SyncScreenSize(engine);
         render::SceneDrawer drawer(engine, window->Renderer());
-        // The interface draws over the world, in canvas units.
-        std::vector<uikit::UiDrawItem> interfaceItems;
-        drawer.AddOverlay([&](render::DrawList& list, const render::FrameView&) {
-            uikit::AppendInterface(engine, list, interfaceItems);
-        });
-        // Labels size themselves with the real font; at one pixel per unit the answer comes
-        // back in the label's own units.
-        text::SdlTextRenderer& fonts = window->Text();
-        uikit::TextMeasurer previousMeasurer =
-            uikit::SetTextMeasurer([&fonts](const uikit::TextQuery& q) {
-                render::LabelItem label;
-                label.text.assign(q.text);
-                label.fontSize = q.fontSize;
-                label.wrap = q.wrapWidth > 0.f;
-                label.box = {q.wrapWidth, 0.f};
-                const render::Vec2 size = fonts.Measure(label, 1.f);
-                return engine::Vec2{size.x, size.y};
-            });
+        uikit::WindowInterface interface(engine, drawer, window->Text());
         engine.scenes().LoadNow(RegisterScenes(engine));
         window->Run(engine);
-        uikit::SetTextMeasurer(std::move(previousMeasurer));
     }
     return 0;
 #else

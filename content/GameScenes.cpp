@@ -1,10 +1,12 @@
 #include "content/GameScenes.h"
 
 #include "content/Art.h"
+#include "content/Screens.h"
 #include "content/Sounds.h"
 #include "content/Templates.h"
 #include "content/World.h"
 #include "host/engine/Engine.h"
+#include "host/text/Localization.h"
 #include "player/CameraViewportHandler.h"
 #include "player/CameraZoom.h"
 #include "player/FollowingCamera.h"
@@ -12,9 +14,12 @@
 #include "player/MenuCamera.h"
 #include "player/ScaleToFitScreen.h"
 #include "progress/MainManager.h"
+#include "run/GameLevel.h"
 #include "run/LevelManager.h"
 #include "run/LoadingScreenManager.h"
+#include "run/MainMenuLevel.h"
 #include "ui/AudioManager.h"
+#include "ui/PauseMenu.h"
 #include "ui/WidgetManager.h"
 
 namespace content {
@@ -44,22 +49,31 @@ void BuildLoading(engine::Engine& e) {
     EnsureLastingObjects(e);
     MenuCamera(e);
     Backdrop(e, "menu_background");
-    engine::SceneObject& flow = e.CreateObject("LoadingScreen");
+    SceneScreens screens = BuildLoadingScreens(e);
+    engine::SceneObject& flow = e.CreateObject("LoadingScreenManager");
     auto& loader = flow.AddComponent<run::LevelManager>();
+    loader.leavesAnimator = screens.leaves;
     flow.AddComponent<run::LoadingScreenManager>().levelManager = &loader;
-    e.CreateObject("Screens").AddComponent<ui::WidgetManager>();
 }
 
 void BuildMainMenu(engine::Engine& e) {
     EnsureLastingObjects(e);
     engine::SceneObject& cam = MenuCamera(e);
     auto& scroll = cam.AddComponent<player::MainMenuCamera>();
+    // The menu's art spans the view exactly, so it stays; a taller menu would scroll.
     scroll.contentTop = 9.6f;
     scroll.contentBottom = -9.6f;
     Backdrop(e, "menu_background");
     AddSwipeInput(e);
-    e.CreateObject("LevelManager").AddComponent<run::LevelManager>();
-    e.CreateObject("Screens").AddComponent<ui::WidgetManager>();
+    SceneScreens screens = BuildMainMenuScreens(e);
+    engine::SceneObject& level = e.CreateObject("MainMenuLevel");
+    level.SetActive(false);
+    level.AddComponent<run::LevelManager>().leavesAnimator = screens.leaves;
+    level.AddComponent<run::MainMenuLevel>().levelTransition = screens.leaves;
+    level.SetActive(true);
+    // The game state's first set-up uncovers the menu if it runs after the menu opened.
+    if (auto* state = e.Find<progress::MainManager>())
+        state->levelTransition = &screens.leaves->object();
 }
 
 void BuildGame(engine::Engine& e) {
@@ -76,8 +90,18 @@ void BuildGame(engine::Engine& e) {
     cam.AddComponent<player::FollowingCamera>().speed = 0.2f;
     cam.SetActive(true);
     AddSwipeInput(e);
-    e.CreateObject("LevelManager").AddComponent<run::LevelManager>();
-    e.CreateObject("Screens").AddComponent<ui::WidgetManager>();
+    SceneScreens screens = BuildGameScreens(e);
+    engine::SceneObject& level = e.CreateObject("GameLevel");
+    level.SetActive(false);
+    auto& loader = level.AddComponent<run::LevelManager>();
+    loader.leavesAnimator = screens.leaves;
+    auto& start = level.AddComponent<run::GameLevel>();
+    start.leavesAnimator = screens.leaves;
+    if (engine::SceneObject* bar = screens.widgets->GoalBar.Get())
+        start.goalBarAnimator = bar->GetComponent<anim::Animator>();
+    level.SetActive(true);
+    if (engine::SceneObject* hud = screens.widgets->HUD.Get())
+        hud->GetComponent<ui::PauseMenu>()->levelManager = &loader;
 }
 
 }  // namespace
@@ -90,6 +114,9 @@ void EnsureLastingObjects(engine::Engine& e) {
     sounds.KeepAcrossScenes();
     AddSounds(sounds.AddComponent<ui::AudioManager>());
     sounds.SetActive(true);
+    engine::SceneObject& texts = e.CreateObject("Localization");
+    texts.KeepAcrossScenes();
+    texts.AddComponent<text::Localization>(LEAFHOP_CONTENT_DIR "/locales");
     progress::CreateGameStateObject(e);
 }
 

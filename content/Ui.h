@@ -21,11 +21,12 @@ class RectTransform;
 namespace content::ui {
 
 namespace palette {
-inline constexpr engine::Color kInk = engine::Color::Hex(0x3d2b1f);     // outlines, dark text
-inline constexpr engine::Color kCream = engine::Color::Hex(0xfff3e0);   // light text, cards
-inline constexpr engine::Color kForest = engine::Color::Hex(0x1d3b2a);  // veils, strips
-inline constexpr engine::Color kLeaf = engine::Color::Hex(0x2e5e3a);    // the transition
-inline constexpr engine::Color kGold = engine::Color::Hex(0xffd23f);    // stars, records
+inline constexpr engine::Color kInk = engine::Color::Hex(0x3d2b1f);       // outlines, dark text
+inline constexpr engine::Color kCream = engine::Color::Hex(0xfff3e0);     // light text, cards
+inline constexpr engine::Color kForest = engine::Color::Hex(0x1d3b2a);    // veils, strips
+inline constexpr engine::Color kLeaf = engine::Color::Hex(0x2e5e3a);      // the transition
+inline constexpr engine::Color kLeafDark = engine::Color::Hex(0x1b4d1f);  // title outline
+inline constexpr engine::Color kGold = engine::Color::Hex(0xffd23f);      // stars, records
 inline constexpr engine::Color kWhite = engine::Color::Hex(0xffffff);
 }  // namespace palette
 

@@ -6,6 +6,7 @@
 #include "host/anim/Animator.h"
 #include "host/engine/Component.h"
 #include "host/engine/Handle.h"
+#include "host/engine/SceneObject.h"
 
 namespace run {
 

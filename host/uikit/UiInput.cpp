@@ -1,6 +1,7 @@
 #include "host/uikit/UiInput.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "host/engine/Engine.h"
@@ -58,7 +59,10 @@ engine::SceneObject* HitIn(engine::SceneObject& o, const tree::Frame& parent, bo
     }
     if (isCanvas || (own.clipped && !own.clip.Contains(p))) return nullptr;
     if (!TakesTouches(o)) return nullptr;
-    engine::Vec2 local = own.toScreen.Inverse().Apply(p);
+    // Shrunk to nothing (an animation scaled it away): no area, no touches.
+    const engine::Affine& m = own.toScreen;
+    if (std::abs(m.a * m.d - m.b * m.c) < 1e-6f) return nullptr;
+    engine::Vec2 local = m.Inverse().Apply(p);
     return own.rect.Contains(local) ? &o : nullptr;
 }
 

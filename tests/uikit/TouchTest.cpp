@@ -41,6 +41,9 @@ struct HitScene : uitest::UiScene {
         viewport.GetComponent<uikit::RectTransform>()->clipChildren = true;
         Box("inner", viewport, 300, 0, 300, 200).AddComponent<Image>();
         Box("words", root, 100, 1200, 400, 100).AddComponent<uikit::Label>("not a target");
+        engine::SceneObject& shrunk = Box("shrunk", root, 700, 1400, 200, 200);
+        shrunk.AddComponent<Button>();
+        anim::Appearance::Ensure(shrunk).scale = {0.f, 0.f};
     }
 };
 
@@ -72,6 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HitCase{{450, 900}, "inner"},    // inside the clip
                       HitCase{{550, 900}, ""},         // outside the clip
                       HitCase{{300, 1250}, ""},        // a label lets touches through
+                      HitCase{{800, 1500}, ""},        // scaled away to nothing
+                      HitCase{{700, 1400}, ""},        // not even at its pivot
                       HitCase{{50, 50}, ""}));
 
 struct ButtonScene : uitest::UiScene {

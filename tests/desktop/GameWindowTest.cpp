@@ -1,0 +1,157 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "content/GameScenes.h"
+#include "host/audio/AudioSystem.h"
+#include "host/audio/HeadlessAudio.h"
+#include "host/engine/Engine.h"
+#include "host/engine/Log.h"
+#include "host/platform/CloudStore.h"
+#include "host/platform/Reachability.h"
+#include "host/render/SceneDrawer.h"
+#include "host/render/SpriteLibrary.h"
+#include "host/render/sdl/DesktopWindow.h"
+#include "host/render/sdl/SdlRenderer.h"
+#include "host/storage/DataFolder.h"
+#include "host/uikit/sdl/WindowInterface.h"
+#include "progress/MainManager.h"
+#include "tests/desktop/VirtualDisplay.h"
+#include "tests/storage/TempFolder.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// The real game in the real window (a 540 x 960 software-rendered window on a virtual
+// display), on a fresh install, driven frame by frame on a virtual clock. Screenshots go to
+// <build>/screenshots for a person to look at.
+class GameWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string reason;
+        ASSERT_TRUE(desktoptest::EnsureVirtualDisplay(reason)) << reason;
+        previousData = storage::SetDataFolderOverride(folder / "data");
+        platform::CloudStore::Shared().SetFolder(std::nullopt);
+        platform::CloudStore::Shared().SetAvailable(true);
+        platform::SetNetworkReachableOverride(true);
+        auto system =
+            std::make_unique<audio::AudioSystem>(std::make_shared<audio::HeadlessAudio>());
+        system->Clips().SetFolder(LEAFHOP_CONTENT_DIR "/sounds");
+        audio::InstallSystem(std::move(system));
+        render::Sprites().SetArtRoot(LEAFHOP_CONTENT_DIR "/art");
+
+        render::WindowSettings settings;
+        settings.softwareRenderer = true;
+        settings.vsync = false;
+        std::string error;
+        window = render::DesktopWindow::Open(settings, error);
+        ASSERT_TRUE(window) << error;
+        engine = std::make_unique<engine::Engine>();
+        window->SyncScreenSize(*engine);
+        drawer = std::make_unique<render::SceneDrawer>(*engine, window->Renderer());
+        interface = std::make_unique<uikit::WindowInterface>(*engine, *drawer, window->Text());
+        first = content::RegisterGameScenes(*engine);
+    }
+    void TearDown() override {
+        interface.reset();
+        drawer.reset();
+        engine.reset();
+        window.reset();
+        audio::InstallSystem(nullptr);
+        platform::SetNetworkReachableOverride(std::nullopt);
+        storage::SetDataFolderOverride(previousData);
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            window->PumpEvents(*engine);
+            engine->Frame(kFrame);
+        }
+    }
+    bool RunUntil(const std::function<bool()>& done, int maxFrames = 900) {
+        for (int i = 0; i < maxFrames && !done(); ++i) Frames(1);
+        return done();
+    }
+    std::filesystem::path Screenshot(const std::string& name) {
+        const auto dir = std::filesystem::path(LEAFHOP_BINARY_DIR) / "screenshots";
+        std::filesystem::create_directories(dir);
+        const auto path = dir / (name + ".png");
+        EXPECT_TRUE(window->Renderer().SaveScreenshot(path.string())) << path;
+        return path;
+    }
+    // Distinct colours in a coarse sample of the last frame: a drawn screen has many.
+    std::size_t Colours() {
+        render::Image image;
+        EXPECT_TRUE(window->Renderer().Capture(image));
+        std::set<std::uint32_t> colours;
+        for (int y = 0; y < image.height; y += 9)
+            for (int x = 0; x < image.width; x += 9) colours.insert(image.At(x, y));
+        return colours.size();
+    }
+    const std::string& Scene() const { return engine->scenes().activeName(); }
+
+    engine::LogCapture log;
+    testing_support::TempFolder folder;
+    std::optional<std::filesystem::path> previousData;
+    std::unique_ptr<render::DesktopWindow> window;
+    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<render::SceneDrawer> drawer;
+    std::unique_ptr<uikit::WindowInterface> interface;
+    std::string first;
+};
+
+TEST_F(GameWindowTest, AFreshInstallOpensThroughTheLeavesIntoARun) {
+    ASSERT_TRUE(engine->scenes().LoadNow(first));
+    Frames(2);
+    Screenshot("01_loading");
+    EXPECT_GT(Colours(), 20u);
+    ASSERT_TRUE(RunUntil([&] { return Scene() == "Game"; }));
+    Frames(6);
+    Screenshot("02_game_covered");
+    Frames(90);
+    Screenshot("03_game");
+    EXPECT_GT(Colours(), 20u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameWindowTest, AReturningPlayerOpensIntoTheMenuAndThePlayButtonStartsARun) {
+    {
+        // An earlier start of the game on this device finished the tutorial.
+        engine::Engine earlier;
+        content::RegisterGameScenes(earlier);
+        ASSERT_TRUE(earlier.scenes().LoadNow("Loading"));
+        for (int i = 0; i < 30; ++i) earlier.Frame(kFrame);
+        auto* state = earlier.Find<progress::MainManager>();
+        ASSERT_TRUE(state && state->isGameLoaded);
+        state->tutorialCompleted = true;
+        state->bestScore = 42;
+        state->SaveData();
+    }
+    ASSERT_TRUE(engine->scenes().LoadNow(first));
+    ASSERT_TRUE(RunUntil([&] { return Scene() == "MainMenu"; }));
+    Frames(90);
+    Screenshot("04_main_menu");
+    EXPECT_GT(Colours(), 20u);
+
+    // The play button sits in the middle of the lower half (canvas y 960 - 260).
+    const float scale = static_cast<float>(engine->screenWidth()) / 1080.f;
+    const engine::Vec2 play{540.f * scale, 700.f * scale};
+    engine->input().PointerDown(play);
+    Frames(2);
+    engine->input().PointerUp(play);
+    Frames(20);
+    Screenshot("05_leaves_closing");
+    ASSERT_TRUE(RunUntil([&] { return Scene() == "Game"; }, 120));
+}
+
+}  // namespace
