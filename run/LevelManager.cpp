@@ -1,0 +1,16 @@
+#include "run/LevelManager.h"
+
+namespace run {
+
+void LevelManager::LoadLevelByName(std::string_view name) {
+    levelName.assign(name);
+    StartSequence(Transition());
+}
+
+engine::Sequence LevelManager::Transition() {
+    leavesAppearing = true;
+    co_await engine::Wait(0.8f);
+    engine().scenes().LoadInBackground(levelName);
+}
+
+}  // namespace run

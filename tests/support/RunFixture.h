@@ -1,0 +1,77 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "content/GameScene.h"
+#include "core/EventManager.h"
+#include "host/engine/Engine.h"
+#include "pickups/AbilityManager.h"
+#include "player/BaseMovement.h"
+#include "player/Player.h"
+#include "progress/MainManager.h"
+#include "progress/QuestManager.h"
+#include "run/GameFlowManager.h"
+#include "spawn/SpawnManager.h"
+#include "ui/WidgetManager.h"
+#include "world/TileManager.h"
+
+namespace runtest {
+
+constexpr double kFrameTime = 1.0 / 60.0;
+
+// The real game scene, headless, with a game state that survives scene loads.
+class RunFixture : public ::testing::Test {
+  protected:
+    engine::Engine e;
+    engine::SceneObject* state = nullptr;
+    progress::MainManager* main = nullptr;
+    std::shared_ptr<content::GameContent> content;
+
+    void SetUp() override {
+        core::EventManager::RemoveAllListeners();
+        e.random().Seed(7);
+        state = &e.CreateObject("GameState");
+        state->KeepAcrossScenes();
+        state->AddComponent<progress::QuestManager>();
+        main = &state->AddComponent<progress::MainManager>();
+        main->tutorialCompleted = true;
+        main->isFirstRun = false;
+        content = content::RegisterGameScene(e);
+    }
+    void TearDown() override { core::EventManager::RemoveAllListeners(); }
+
+    // Loads "Game" and plays until the first fill has opened input.
+    void StartRun() {
+        e.scenes().LoadNow("Game");
+        ASSERT_TRUE(RunUntil([&] { return player().canHandleInput; }, 600));
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) e.Frame(kFrameTime);
+    }
+    bool RunUntil(const std::function<bool()>& done, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            e.Frame(kFrameTime);
+        }
+        return done();
+    }
+    void Press(engine::Key key) {
+        e.input().KeyPressed(key);
+        e.Frame(kFrameTime);
+        e.input().KeyReleased(key);
+    }
+
+    player::Player& player() { return *e.Find<player::Player>(); }
+    run::GameFlowManager& flow() { return *e.Find<run::GameFlowManager>(); }
+    world::TileManager& grid() { return *e.Find<world::TileManager>(); }
+    spawn::SpawnManager& spawner() { return *e.Find<spawn::SpawnManager>(); }
+    pickups::AbilityManager& abilities() { return *e.Find<pickups::AbilityManager>(); }
+    ui::WidgetManager& widgets() { return *e.Find<ui::WidgetManager>(); }
+    engine::Vec2 playerPos() { return player().object().position().xy(); }
+};
+
+}  // namespace runtest
