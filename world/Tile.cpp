@@ -1,0 +1,35 @@
+#include "world/Tile.h"
+
+#include "host/engine/Engine.h"
+#include "host/engine/Log.h"
+#include "spawn/RandomObjectSpawner.h"
+#include "world/TileManager.h"
+
+namespace world {
+
+void Tile::OnObjectSpawn() {
+    if (spawn::RandomObjectSpawner* decoration = flowers.Get())
+        decoration->OnObjectSpawn();
+    else
+        engine::LogError("Tile: \"" + object().name + "\" has no decoration spawner");
+}
+
+void Tile::FirstFrame() {
+    tileManager = engine().Find<TileManager>();
+}
+
+void Tile::Disabled() {
+    // Only a tile that has been in play was counted by the grid; the copies deactivated while
+    // the stock is made have not found the grid yet.
+    if (type != TileTypes::Diagonal) return;
+    if (TileManager* grid = tileManager.Get()) grid->tilesHistory[TileTypes::Diagonal] -= 1;
+}
+
+void Tile::RemapReferences(engine::Remapper& map) {
+    map(diagonalSpawnPoints);
+    map(spawnPoints);
+    map(flowers);
+    map(tileManager);
+}
+
+}  // namespace world
