@@ -1,17 +1,20 @@
 #include "content/GameScene.h"
 
+#include "content/Spawning.h"
+#include "content/Templates.h"
+#include "content/World.h"
 #include "core/PoolManager.h"
 #include "pickups/AbilityManager.h"
 #include "player/BaseMovement.h"
 #include "player/Player.h"
-#include "player/SwipeHandler.h"
+#include "progress/MainManager.h"
 #include "run/GameFlowManager.h"
 #include "run/LevelManager.h"
 #include "services/InterstitialAdsManager.h"
+#include "spawn/SpawnAssets.h"
 #include "spawn/SpawnManager.h"
 #include "ui/AudioManager.h"
 #include "ui/WidgetManager.h"
-#include "world/Tile.h"
 #include "world/TileManager.h"
 
 namespace content {
@@ -23,49 +26,20 @@ engine::SceneObject& Root(engine::Engine& e, const char* name) {
     return o;
 }
 
-void AttachObstacles(GameContent& c, engine::SceneObject* tileTemplate, const std::string& dir) {
-    if (!tileTemplate) return;
-    auto* tile = tileTemplate->GetComponent<world::Tile>();
-    if (!tile) return;
-    engine::Engine& e = tileTemplate->engine();
-    spawn::TemplateLookup find = [&e](std::string_view name) { return e.FindTemplate(name); };
-    const auto& sets = c.assets.LoadTileObstacles(
-        tileTemplate->name, dir + "/obstacles/" + tileTemplate->name + ".json", find,
-        c.hazards.thorns);
-    tile->easyObstaclesSet = &sets.easy;
-    tile->mediumObstaclesSet = &sets.medium;
-    tile->hardObstaclesSet = &sets.hard;
-}
-
-void BuildGameScene(engine::Engine& e, GameContent& c) {
-    engine::SceneObject& poolObject = Root(e, "Pool");
-    auto& pool = poolObject.AddComponent<core::PoolManager>();
-    auto stock = [&pool](engine::SceneObject* t, int count) {
-        if (t) pool.pool.push_back({count, t});
-    };
-    stock(c.tiles.tile, GameTuning::kTileStock);
-    stock(c.tiles.tile2, GameTuning::kTileStock);
-    for (auto* t : c.tiles.diagonalTiles) stock(t, GameTuning::kTileStock);
-    for (auto* t : c.tiles.diagonalTiles2) stock(t, GameTuning::kTileStock);
-    for (auto* t : c.hazards.All())
-        stock(t, t == c.hazards.star ? GameTuning::kHazardStock : GameTuning::kHazardStock);
-
-    engine::SceneObject& gridObject = Root(e, "Tiles");
-    auto& grid = gridObject.AddComponent<world::TileManager>();
-    grid.distanceToSpawnNewTile = GameTuning::kTileDistance;
-    grid.tile = c.tiles.tile;
-    grid.tile2 = c.tiles.tile2;
-    for (auto* t : c.tiles.diagonalTiles) grid.diagonalTiles.emplace_back(t);
-    for (auto* t : c.tiles.diagonalTiles2) grid.diagonalTiles2.emplace_back(t);
+void BuildGameScene(engine::Engine& e, const spawn::SpawnChancesRecords& chances) {
+    const Templates& templates = TemplatesFor(e);
+    GameWorld world = BuildGameWorld(e, templates);
+    AddSpawnStock(*world.pool, templates);
+    if (auto* main = e.Find<progress::MainManager>(); main && main->currentMap)
+        world.tileManager->currentMap = *main->currentMap;
 
     engine::SceneObject& playerObject = Root(e, "Player");
-    playerObject.AddComponent<engine::CircleShape>(GameTuning::kPlayerRadius);
+    playerObject.AddComponent<engine::CircleShape>(kPlayerRadius);
     auto& mover = playerObject.AddComponent<player::BaseMovement>();
-    mover.initialSpeed = mover.speed = GameTuning::kPlayerSpeed;
+    mover.initialSpeed = mover.speed = kPlayerSpeed;
     auto& hero = playerObject.AddComponent<player::Player>();
     auto& abilities = playerObject.AddComponent<pickups::AbilityManager>();
-    engine::SceneObject& skeleton = e.CreateObject("Skeleton", &playerObject);
-    hero.skeleton = &skeleton;
+    hero.skeleton = &e.CreateObject("Skeleton", &playerObject);
     engine::SceneObject& magnet = e.CreateObject("MagnetEffect", &playerObject);
     magnet.SetActive(false);
     engine::SceneObject& shield = e.CreateObject("ShieldEffect", &playerObject);
@@ -73,59 +47,43 @@ void BuildGameScene(engine::Engine& e, GameContent& c) {
     abilities.magnet = &magnet;
     abilities.shield = &shield;
 
-    engine::SceneObject& spawnerObject = Root(e, "Spawner");
+    engine::SceneObject& spawnerObject = Root(e, "SpawnManager");
     auto& spawner = spawnerObject.AddComponent<spawn::SpawnManager>();
-    spawner.star = c.hazards.star;
-    spawner.starsRain = c.hazards.starsRain;
-    for (auto* a : c.hazards.abilities) spawner.abilities.emplace_back(a);
-    spawner.tileManager = &grid;
-    spawner.veryEasyChances = &c.assets.veryEasyChances;
-    spawner.easyChances = &c.assets.easyChances;
-    spawner.mediumChances = &c.assets.mediumChances;
-    spawner.hardChances = &c.assets.hardChances;
-    spawner.ultraHardChances = &c.assets.ultraHardChances;
+    SetSpawnTemplates(spawner, templates);
+    spawner.tileManager = world.tileManager;
+    spawner.veryEasyChances = chances.veryEasyChances;
+    spawner.easyChances = chances.easyChances;
+    spawner.mediumChances = chances.mediumChances;
+    spawner.hardChances = chances.hardChances;
+    spawner.ultraHardChances = chances.ultraHardChances;
 
     engine::SceneObject& screens = Root(e, "Screens");
     auto& widgets = screens.AddComponent<ui::WidgetManager>();
     screens.AddComponent<ui::AudioManager>();
 
     engine::SceneObject& cameraObject = Root(e, "Camera");
-    cameraObject.AddComponent<engine::Camera>().size = 13.5f;
+    cameraObject.AddComponent<engine::Camera>().size = kGameCameraSize;
 
-    engine::SceneObject& input = Root(e, "Input");
-    input.AddComponent<player::SwipeHandler>();
-
-    engine::SceneObject& runObject = Root(e, "Run");
+    engine::SceneObject& runObject = Root(e, "GameFlowManager");
     runObject.AddComponent<run::LevelManager>();
     runObject.AddComponent<services::InterstitialAdsManager>();
     auto& flow = runObject.AddComponent<run::GameFlowManager>();
-    flow.delayBeforeEndGameScreen = 1.f;
-    flow.startPriceForHeart = 50;
-    flow.delayAfterRessurecting = 0.5f;
+    flow.delayBeforeEndGameScreen = kDelayBeforeEndGameScreen;
+    flow.startPriceForHeart = kStartPriceForHeart;
+    flow.delayAfterRessurecting = kDelayAfterRessurecting;
     flow.widgetManager = &widgets;
 
-    e.ActivateTogether({&poolObject, &gridObject, &playerObject, &spawnerObject, &screens,
-                        &cameraObject, &input, &runObject});
+    e.ActivateTogether({&playerObject, &spawnerObject, &screens, &cameraObject, &runObject});
+    AddSwipeInput(e);
 }
 
 }  // namespace
 
-std::shared_ptr<GameContent> MakeGameContent(engine::Engine& e, const std::string& dataDir) {
-    auto c = std::make_shared<GameContent>();
-    c->tiles = MakeTileTemplates(e);
-    c->hazards = MakeHazardTemplates(e);
-    c->assets.LoadSpawnChances(dataDir + "/SpawnChances.json");
-    AttachObstacles(*c, c->tiles.tile, dataDir);
-    AttachObstacles(*c, c->tiles.tile2, dataDir);
-    for (auto* t : c->tiles.diagonalTiles) AttachObstacles(*c, t, dataDir);
-    for (auto* t : c->tiles.diagonalTiles2) AttachObstacles(*c, t, dataDir);
-    return c;
-}
-
-std::shared_ptr<GameContent> RegisterGameScene(engine::Engine& e) {
-    std::shared_ptr<GameContent> c = MakeGameContent(e, std::string(LEAFHOP_CONTENT_DIR) + "/data");
-    e.scenes().Register("Game", [c](engine::Engine& engine) { BuildGameScene(engine, *c); });
-    return c;
+void RegisterGameScene(engine::Engine& e) {
+    spawn::SpawnChancesRecords chances =
+        spawn::LoadSpawnChancesRecords(SpawnDataDir() + "/SpawnChances.json");
+    e.scenes().Register("Game",
+                        [chances](engine::Engine& engine) { BuildGameScene(engine, chances); });
 }
 
 }  // namespace content

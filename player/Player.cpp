@@ -122,8 +122,8 @@ void Player::OnInput(engine::Vec2 dir) {
 }
 
 void Player::PublishMove(engine::Vec2 dir) {
-    core::Events::playerMoveEvent.direction = dir;
-    core::EventManager::Broadcast(core::Events::playerMoveEvent);
+    core::Events::PlayerMoveEvent.direction = dir;
+    core::EventManager::Broadcast(core::Events::PlayerMoveEvent);
 }
 
 void Player::PlayDust() {
@@ -235,7 +235,7 @@ void Player::onDie() {
     if (baseMovement) baseMovement->StopMovement();
     if (audioManager) audioManager->Play("Death");
     PlayAnimation("death", false);
-    core::EventManager::Broadcast(core::Events::dieEvent);
+    core::EventManager::Broadcast(core::Events::DieEvent);
 }
 
 void Player::Ressurect() {

@@ -34,6 +34,12 @@ void GameFlowManager::FirstFrame() {
     questManager = engine().Find<progress::QuestManager>();
     interstitialAdsManager = engine().Find<services::InterstitialAdsManager>();
     if (!widgetManager) widgetManager = engine().Find<ui::WidgetManager>();
+    if (!tileManager || !spawnManager || !player) {
+        engine::LogError(
+            "run: the scene lacks the tile grid, the spawn director or the character; no run "
+            "starts");
+        return;
+    }
 
     if (mainManager) mainManager->gameStatus = progress::GameStatus::RUNNING;
     delayBeforeGameStarts = 1.f;
@@ -87,7 +93,7 @@ void GameFlowManager::checkNewPhase() {
     player::Player* p = player.Get();
     if (!next || !p) return;
     if (!SamePlace(p->object().position(), next->position())) return;
-    core::EventManager::Broadcast(core::Events::newPhaseEvent);
+    core::EventManager::Broadcast(core::Events::NewPhaseEvent);
     p->isMoving = false;
 }
 

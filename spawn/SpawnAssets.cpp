@@ -18,112 +18,100 @@ bool ReadText(const std::string& path, std::string& text) {
     return true;
 }
 
+void Note(std::string& problems, const std::string& what) {
+    if (!problems.empty()) problems += "; ";
+    problems += what;
+}
+
 void Report(std::string_view source, const std::string& problems, std::string_view instead) {
     if (problems.empty()) return;
     engine::LogError("content: " + std::string(source) + ": " + problems + "; " +
                      std::string(instead));
 }
 
-template <class Each>
-void ForEachRecord(SpawnAssets& a, Each&& each) {
-    each("veryEasyChances", a.veryEasyChances);
-    each("easyChances", a.easyChances);
-    each("mediumChances", a.mediumChances);
-    each("hardChances", a.hardChances);
-    each("ultraHardChances", a.ultraHardChances);
+constexpr const char* kRecordNames[5] = {"veryEasyChances", "easyChances", "mediumChances",
+                                         "hardChances", "ultraHardChances"};
+
+SpawnChancesRecords Collect(SpawnChances (&records)[5]) {
+    SpawnChancesRecords r;
+    std::shared_ptr<const SpawnChances>* slots[5] = {
+        &r.veryEasyChances, &r.easyChances, &r.mediumChances, &r.hardChances, &r.ultraHardChances};
+    for (int i = 0; i < 5; ++i) *slots[i] = std::make_shared<const SpawnChances>(records[i]);
+    return r;
 }
 
 }  // namespace
 
-void SpawnAssets::ReadSpawnChances(std::string_view text, std::string_view source) {
-    ForEachRecord(*this, [](const char* name, SpawnChances& c) { c.name = name; });
+SpawnChancesRecords ReadSpawnChancesRecords(std::string_view text, std::string_view source) {
+    SpawnChances records[5];
+    for (int i = 0; i < 5; ++i) records[i].name = kRecordNames[i];
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
-        Report(source, "not a JSON object", "every spawn-chances record keeps its defaults");
-        return;
+        Report(source, "not a JSON object", "every spawn-chances record keeps its defaults (0)");
+        return Collect(records);
     }
     std::string problems;
-    ForEachRecord(*this, [&](const char* name, SpawnChances& c) {
+    for (int i = 0; i < 5; ++i) {
+        const char* name = kRecordNames[i];
         auto it = j.find(name);
-        std::string p;
-        if (it == j.end())
-            p = "is missing";
-        else
-            spawn::ReadSpawnChances(*it, c, p);
-        if (!p.empty()) {
-            if (!problems.empty()) problems += "; ";
-            problems += std::string("'") + name + "' " + (it == j.end() ? "" : ": ") + p;
+        if (it == j.end()) {
+            Note(problems, std::string("'") + name + "' is missing");
+            continue;
         }
-    });
-    Report(source, problems, "those values keep their defaults");
+        std::string p;
+        ReadSpawnChances(*it, records[i], p);
+        if (!p.empty()) Note(problems, std::string("'") + name + "': " + p);
+    }
+    Report(source, problems, "those values keep their defaults (0)");
+    return Collect(records);
 }
 
-SpawnAssets::TileSets& SpawnAssets::ReadTileObstacles(std::string_view tileName,
-                                                      std::string_view text,
-                                                      std::string_view source,
-                                                      const TemplateLookup& find,
-                                                      engine::SceneObject* fallback) {
-    auto it = tiles_.find(tileName);
-    if (it == tiles_.end()) it = tiles_.emplace(std::string(tileName), TileSets{}).first;
-    TileSets& sets = it->second;
+SpawnChancesRecords LoadSpawnChancesRecords(const std::string& path) {
+    std::string text;
+    if (!ReadText(path, text)) {
+        engine::LogError("content: " + path + ": cannot be read");
+        text = "null";
+    }
+    return ReadSpawnChancesRecords(text, path);
+}
+
+TileObstacles ReadTileObstacles(std::string_view tileName, std::string_view text,
+                                std::string_view source, const TemplateLookup& find,
+                                engine::SceneObject* fallback) {
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     const bool ok = !j.is_discarded() && j.is_object();
     std::string problems;
     if (!ok) problems = "not a JSON object";
-    auto one = [&](const char* stage, ObstaclesSet& set) {
-        set.name = std::string(tileName) + "." + stage;
+    auto one = [&](const char* stage) {
+        auto set = std::make_shared<ObstaclesSet>();
+        set->name = std::string(tileName) + "." + stage;
         std::string p, ignored;
-        if (!ok) {
-            // The whole file is reported once, not list by list.
-            ReadObstaclesSet(nlohmann::json::object(), find, fallback, set, ignored);
-            return;
-        }
-        auto f = j.find(stage);
-        if (f == j.end()) {
-            ReadObstaclesSet(nlohmann::json::object(), find, fallback, set, ignored);
-            p = "is missing";
+        auto f = ok ? j.find(stage) : j.end();
+        if (!ok || f == j.end()) {
+            // Reported once for the whole file or the whole set, not list by list.
+            ReadObstaclesSet(nlohmann::json::object(), find, fallback, *set, ignored);
+            if (ok) Note(problems, std::string("'") + stage + "' is missing");
         } else {
-            ReadObstaclesSet(*f, find, fallback, set, p);
+            ReadObstaclesSet(*f, find, fallback, *set, p);
+            if (!p.empty()) Note(problems, std::string("'") + stage + "': " + p);
         }
-        if (!p.empty()) {
-            if (!problems.empty()) problems += "; ";
-            problems += std::string("'") + stage + "' " + (f == j.end() ? "" : ": ") + p;
-        }
+        return std::shared_ptr<const ObstaclesSet>(std::move(set));
     };
-    one("easy", sets.easy);
-    one("medium", sets.medium);
-    one("hard", sets.hard);
+    TileObstacles sets{one("easy"), one("medium"), one("hard")};
     Report(source, problems,
            fallback ? "the lists concerned hold \"" + fallback->name + "\" instead"
                     : std::string("the lists concerned stay empty"));
     return sets;
 }
 
-void SpawnAssets::LoadSpawnChances(const std::string& path) {
-    std::string text;
-    if (!ReadText(path, text)) {
-        ForEachRecord(*this, [](const char* name, SpawnChances& c) { c.name = name; });
-        Report(path, "cannot be read", "every spawn-chances record keeps its defaults");
-        return;
-    }
-    ReadSpawnChances(text, path);
-}
-
-SpawnAssets::TileSets& SpawnAssets::LoadTileObstacles(std::string_view tileName,
-                                                      const std::string& path,
-                                                      const TemplateLookup& find,
-                                                      engine::SceneObject* fallback) {
+TileObstacles LoadTileObstacles(std::string_view tileName, const std::string& path,
+                                const TemplateLookup& find, engine::SceneObject* fallback) {
     std::string text;
     if (!ReadText(path, text)) {
         engine::LogError("content: " + path + ": cannot be read");
         text = "null";
     }
     return ReadTileObstacles(tileName, text, path, find, fallback);
-}
-
-const SpawnAssets::TileSets* SpawnAssets::FindTile(std::string_view tileName) const {
-    auto it = tiles_.find(tileName);
-    return it == tiles_.end() ? nullptr : &it->second;
 }
 
 }  // namespace spawn

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -9,40 +9,36 @@
 
 namespace spawn {
 
-// The spawning data that comes with the content: the director's five spawn-chances records and
-// each tile template's three obstacle sets. Lives as long as the templates it names; addresses
-// of its records and sets stay put, so tiles and the director can point at them.
-class SpawnAssets {
-  public:
-    struct TileSets {
-        ObstaclesSet easy;
-        ObstaclesSet medium;
-        ObstaclesSet hard;
-    };
+// The spawning data that comes with the content, read from its JSON files. A damaged asset
+// writes one log line saying what was wrong and what is used instead, and still loads: play
+// goes on with the rest of the content.
 
-    SpawnChances veryEasyChances;
-    SpawnChances easyChances;
-    SpawnChances mediumChances;
-    SpawnChances hardChances;
-    SpawnChances ultraHardChances;
+// The director's five spawn-chances records, in their declared order.
+struct SpawnChancesRecords {
+    std::shared_ptr<const SpawnChances> veryEasyChances;
+    std::shared_ptr<const SpawnChances> easyChances;
+    std::shared_ptr<const SpawnChances> mediumChances;
+    std::shared_ptr<const SpawnChances> hardChances;
+    std::shared_ptr<const SpawnChances> ultraHardChances;
+};
 
-    // Each reader takes the file's text; `source` names it in the log. A damaged asset writes one
-    // log line saying what was wrong and what is used instead, and still loads.
-    void ReadSpawnChances(std::string_view text, std::string_view source);
-    // {"easy": set, "medium": set, "hard": set} for the tile template `tileName`.
-    TileSets& ReadTileObstacles(std::string_view tileName, std::string_view text,
+// A tile template's three obstacle sets.
+struct TileObstacles {
+    std::shared_ptr<const ObstaclesSet> easy;
+    std::shared_ptr<const ObstaclesSet> medium;
+    std::shared_ptr<const ObstaclesSet> hard;
+};
+
+// {"veryEasyChances": record, "easyChances": ..., ...}; `source` names the text in the log.
+SpawnChancesRecords ReadSpawnChancesRecords(std::string_view text, std::string_view source);
+SpawnChancesRecords LoadSpawnChancesRecords(const std::string& path);
+
+// {"easy": set, "medium": set, "hard": set} for the tile template `tileName`. A list that cannot
+// be read holds `fallback`, so no rule ever picks from an empty list.
+TileObstacles ReadTileObstacles(std::string_view tileName, std::string_view text,
                                 std::string_view source, const TemplateLookup& find,
                                 engine::SceneObject* fallback);
-
-    // The same from files; a file that cannot be read counts as damaged.
-    void LoadSpawnChances(const std::string& path);
-    TileSets& LoadTileObstacles(std::string_view tileName, const std::string& path,
+TileObstacles LoadTileObstacles(std::string_view tileName, const std::string& path,
                                 const TemplateLookup& find, engine::SceneObject* fallback);
-
-    const TileSets* FindTile(std::string_view tileName) const;
-
-  private:
-    std::map<std::string, TileSets, std::less<>> tiles_;
-};
 
 }  // namespace spawn

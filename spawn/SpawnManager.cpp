@@ -29,17 +29,17 @@ world::Tile* SpawnManager::TileOf(const engine::Handle<engine::SceneObject>& til
 }
 
 const ObstaclesSet* SpawnManager::ObstaclesSetFor(const world::Tile& tile, int score) {
-    const ObstaclesSet* chosen = score < 6    ? tile.easyObstaclesSet
-                                 : score < 16 ? tile.mediumObstaclesSet
-                                              : tile.hardObstaclesSet;
+    const ObstaclesSet* chosen = score < 6    ? tile.easyObstaclesSet.get()
+                                 : score < 16 ? tile.mediumObstaclesSet.get()
+                                              : tile.hardObstaclesSet.get();
     if (chosen) return chosen;
     // A tile without the set asked for falls back to one it has.
-    if (tile.easyObstaclesSet) return tile.easyObstaclesSet;
-    if (tile.mediumObstaclesSet) return tile.mediumObstaclesSet;
-    return tile.hardObstaclesSet;
+    if (tile.easyObstaclesSet) return tile.easyObstaclesSet.get();
+    if (tile.mediumObstaclesSet) return tile.mediumObstaclesSet.get();
+    return tile.hardObstaclesSet.get();
 }
 
-const SpawnChances* SpawnManager::ChancesFor(int score) const {
+const std::shared_ptr<const SpawnChances>& SpawnManager::ChancesFor(int score) const {
     if (score <= 4) return easyChances;
     if (score <= 9) return mediumChances;
     if (score <= 25) return hardChances;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "host/engine/Engine.h"
@@ -56,7 +57,7 @@ class SpawnManager : public engine::ComponentOf<SpawnManager> {
     engine::Handle<core::PoolManager> poolManager;
     engine::Handle<run::GameFlowManager> gameFlowManager;
     engine::Handle<progress::MainManager> mainManager;
-    const SpawnChances* spawnChances = nullptr;
+    std::shared_ptr<const SpawnChances> spawnChances;
     int32_t roundsCount = 0;
     float spawnDelay = 0.f;
     float spawnPositionFromCenter = 0.f;
@@ -68,11 +69,11 @@ class SpawnManager : public engine::ComponentOf<SpawnManager> {
     ObjectList spawnedObjects;
     ObjectList spawnedInstant;
     ObjectList oldSpawnedInstant;
-    const SpawnChances* veryEasyChances = nullptr;
-    const SpawnChances* easyChances = nullptr;
-    const SpawnChances* mediumChances = nullptr;
-    const SpawnChances* hardChances = nullptr;
-    const SpawnChances* ultraHardChances = nullptr;
+    std::shared_ptr<const SpawnChances> veryEasyChances;
+    std::shared_ptr<const SpawnChances> easyChances;
+    std::shared_ptr<const SpawnChances> mediumChances;
+    std::shared_ptr<const SpawnChances> hardChances;
+    std::shared_ptr<const SpawnChances> ultraHardChances;
     // The spawn points in force, in visiting order: a tile's own list, or the points an instant
     // step left for the fill.
     PointList* spawnPoints = nullptr;
@@ -93,7 +94,7 @@ class SpawnManager : public engine::ComponentOf<SpawnManager> {
     // The obstacle set of `tile` for `score`: below 6 easy, 6 to 15 medium, 16 and above hard.
     static const ObstaclesSet* ObstaclesSetFor(const world::Tile& tile, int score);
     // The spawn-chances record for `score`.
-    const SpawnChances* ChancesFor(int score) const;
+    const std::shared_ptr<const SpawnChances>& ChancesFor(int score) const;
 
   protected:
     void Created() override;

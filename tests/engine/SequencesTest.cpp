@@ -151,7 +151,10 @@ TEST_F(SequenceFixture, RecycledFramesAndRecordsBehaveLikeFreshOnes) {
         r.StartSequence(r.Outer());
         if (round % 3 == 0) r.StopSequence(a);
         e.Frame(kFrame);
-        ASSERT_EQ(r.steps.back(), "outer-after");
+        const std::vector<std::string> stopped{"inner-start", "inner-end", "outer-after"};
+        const std::vector<std::string> both{"inner-start", "next", "inner-end", "outer-after",
+                                            "end"};
+        ASSERT_EQ(r.steps, round % 3 == 0 ? stopped : both);
         ASSERT_EQ(e.runningSequences(), 0u);
     }
 }

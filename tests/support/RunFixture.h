@@ -16,6 +16,7 @@
 #include "run/GameFlowManager.h"
 #include "spawn/SpawnManager.h"
 #include "ui/WidgetManager.h"
+#include "world/Tile.h"
 #include "world/TileManager.h"
 
 namespace runtest {
@@ -28,7 +29,6 @@ class RunFixture : public ::testing::Test {
     engine::Engine e;
     engine::SceneObject* state = nullptr;
     progress::MainManager* main = nullptr;
-    std::shared_ptr<content::GameContent> content;
 
     void SetUp() override {
         core::EventManager::RemoveAllListeners();
@@ -39,7 +39,7 @@ class RunFixture : public ::testing::Test {
         main = &state->AddComponent<progress::MainManager>();
         main->tutorialCompleted = true;
         main->isFirstRun = false;
-        content = content::RegisterGameScene(e);
+        content::RegisterGameScene(e);
     }
     void TearDown() override { core::EventManager::RemoveAllListeners(); }
 
