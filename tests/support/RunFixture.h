@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "content/GameScene.h"
 #include "core/EventManager.h"
@@ -64,6 +65,27 @@ class RunFixture : public ::testing::Test {
         e.Frame(kFrameTime);
         e.input().KeyReleased(key);
     }
+
+    // A move carried out at once: the move event as the character sends it, then the
+    // character set down on the next tile, so the next frame's arrival check starts the phase.
+    // Nothing is touched on the way, so no hazard can stop it.
+    void Hop(engine::Vec2 dir) {
+        player().isMoving = true;
+        core::Events::PlayerMoveEvent.direction = dir;
+        core::EventManager::Broadcast(core::Events::PlayerMoveEvent);
+        engine::SceneObject* next = grid().nextTile.Get();
+        ASSERT_NE(next, nullptr);
+        player().object().SetPosition(next->position());
+        player().baseMovement->desiredPosition = next->position().xy();
+        Frames(1);
+    }
+    // The name of what the last placements put on `point` ("" for nothing).
+    static std::string At(const spawn::ObjectList& placed, const engine::SceneObject& point) {
+        for (const auto& h : placed)
+            if (h && h->activeSelf() && h->position().xy() == point.position().xy()) return h->name;
+        return "";
+    }
+    world::Tile& currentTile() { return *grid().currentTile->GetComponent<world::Tile>(); }
 
     player::Player& player() { return *e.Find<player::Player>(); }
     run::GameFlowManager& flow() { return *e.Find<run::GameFlowManager>(); }
