@@ -139,7 +139,9 @@ TEST_F(Fill, EachFillGivesBackWhatThePreviousOnePlaced) {
     for (const auto& h : before) {
         bool placedAgain = false;
         for (const auto& n : spawner().spawnedObjects) placedAgain |= n == h;
-        if (!placedAgain) EXPECT_FALSE(h->activeSelf()) << h->name << " left behind";
+        if (!placedAgain) {
+            EXPECT_FALSE(h->activeSelf()) << h->name << " left behind";
+        }
     }
 }
 
