@@ -26,7 +26,7 @@ constexpr double kFrameTime = 1.0 / 60.0;
 
 // The real game scene, headless, with a game state that survives scene loads.
 class RunFixture : public ::testing::Test {
-  protected:
+  public:
     engine::Engine e;
     engine::SceneObject* state = nullptr;
     progress::MainManager* main = nullptr;
