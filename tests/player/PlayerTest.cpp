@@ -378,7 +378,9 @@ TEST_P(Collecting, FollowsThePickUpsOwnSettings) {
     EXPECT_EQ(bus.moves, 0) << "not before timeToCollect";
     Frames(10);
     EXPECT_EQ(bus.moves, c.goOn && !c.dead ? 1 : 0);
-    if (c.goOn && !c.dead) EXPECT_EQ(bus.lastMove, core::Directions::right);
+    if (c.goOn && !c.dead) {
+        EXPECT_EQ(bus.lastMove, core::Directions::right);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Collecting,
