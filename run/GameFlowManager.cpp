@@ -94,7 +94,9 @@ void GameFlowManager::checkNewPhase() {
     if (!next || !p) return;
     if (!SamePlace(p->object().position(), next->position())) return;
     core::EventManager::Broadcast(core::Events::NewPhaseEvent);
-    p->isMoving = false;
+    // Under turbo the character's own handler has already started the next move; clearing the
+    // flag then would open input while it leaves, and a second move would shift the grid twice.
+    if (!grid->nextTile) p->isMoving = false;
 }
 
 void GameFlowManager::onNewPhaseEvent(core::NewPhaseEvent&) {

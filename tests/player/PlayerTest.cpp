@@ -352,6 +352,18 @@ TEST_F(Character, TurboCarriesTheCharacterOnByItselfAndTheGridStaysWhole) {
     EXPECT_EQ(grid().tilesMap[1][1], grid().currentTile);
 }
 
+TEST_F(Character, AKeyPressedAsTurboCarriesTheCharacterOnStartsNoSecondMove) {
+    abilities().SetActiveAbility(AbilityTypes::Turbo, 2, "turbo");
+    grid().exitDirection = core::Directions::up;
+    Press(engine::Key::W);
+    ASSERT_TRUE(RunUntil([&] { return flow().score == 1; }, 120));
+    EXPECT_EQ(bus.moves, 2) << "the player's move and turbo's";
+    EXPECT_TRUE(player().isMoving) << "the move turbo started is under way";
+    Press(engine::Key::D);
+    EXPECT_EQ(bus.moves, 2);
+    EXPECT_EQ(grid().tilesMap[1][1], grid().nextTile) << "one shift for one move";
+}
+
 struct CollectCase {
     const char* label;
     bool destroy;
