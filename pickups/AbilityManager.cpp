@@ -42,7 +42,14 @@ void AbilityManager::SetAbilityVisibility(bool status) {
     if (!effect) return;
     // Hiding leaves the object on: its animation takes it out of view.
     if (status) effect->SetActive(true);
-    abilityEffectAppear = status;
+    if (effect == magnet.Get()) magnetAppears_ = status;
+    if (effect == shield.Get()) shieldAppears_ = status;
+}
+
+bool AbilityManager::EffectAppears(const engine::SceneObject& effect) const {
+    if (&effect == magnet.Get()) return magnetAppears_;
+    if (&effect == shield.Get()) return shieldAppears_;
+    return false;
 }
 
 void AbilityManager::DisableAbility() {

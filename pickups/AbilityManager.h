@@ -36,8 +36,6 @@ class AbilityManager : public engine::ComponentOf<AbilityManager> {
     engine::Handle<engine::SceneObject> shield;
     // The effect of the active ability, or none.
     engine::Handle<engine::SceneObject> abilityEffect;
-    // The effect's "appear" parameter: true brings it in, false takes it out of view.
-    bool abilityEffectAppear = false;
     engine::Handle<spawn::SpawnManager> spawnManager;
     engine::Handle<progress::MainManager> mainManager;
 
@@ -48,6 +46,10 @@ class AbilityManager : public engine::ComponentOf<AbilityManager> {
     void DisableAbility();
 
     void OnNewPhaseEvent(core::NewPhaseEvent& evt);
+
+    // An effect's "appear" parameter, as its animation is told it: true brings the effect in,
+    // false takes it out of view.
+    bool EffectAppears(const engine::SceneObject& effect) const;
 
     void RemapReferences(engine::Remapper& map) override {
         map(magnet);
@@ -62,6 +64,8 @@ class AbilityManager : public engine::ComponentOf<AbilityManager> {
     void Destroyed() override;
 
   private:
+    bool magnetAppears_ = false;
+    bool shieldAppears_ = false;
     int32_t shownCount_ = 0;
     bool countShown_ = false;
 };
