@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/Autoplay.h"
 #include "content/DemoScene.h"
 #include "host/engine/Engine.h"
 #include "host/platform/CommandLine.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "leafhop: the save tool is not built yet\n");
         return 2;
     }
+    if (opt.autoplay) return app::RunAutoplay(opt);
     if (!opt.headless) {
         std::printf("leafhop: no window yet in this build; running the headless demo instead\n");
         if (!opt.frames && !opt.seconds) opt.frames = 600;

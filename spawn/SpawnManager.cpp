@@ -13,6 +13,8 @@
 namespace spawn {
 namespace {
 const TemplateList kNoTemplates;
+// More than a tile's side and corner points together, and the instant hazards of a few moves.
+constexpr size_t kListCapacity = 16;
 }  // namespace
 
 void SpawnManager::Created() {
@@ -21,6 +23,11 @@ void SpawnManager::Created() {
     abilityManager = engine().Find<pickups::AbilityManager>();
     gameFlowManager = engine().Find<run::GameFlowManager>();
     mainManager = engine().Find<progress::MainManager>();
+    // Working sizes up front: a fill or an instant step then never grows a list during a run.
+    spawnedObjects.reserve(kListCapacity);
+    spawnedInstant.reserve(kListCapacity);
+    oldSpawnedInstant.reserve(kListCapacity);
+    remainingPoints_.reserve(kListCapacity);
 }
 
 world::Tile* SpawnManager::TileOf(const engine::Handle<engine::SceneObject>& tile) const {
