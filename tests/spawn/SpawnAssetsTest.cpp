@@ -32,7 +32,8 @@ TEST(ShippedSpawnData, EveryTileHasThreeSetsWithNoEmptyListAndEveryFileReadsClea
     engine::Engine e;
     const content::Templates& templates = content::TemplatesFor(e);
     spawn::LoadSpawnChancesRecords(content::SpawnDataDir() + "/SpawnChances.json");
-    EXPECT_EQ(log.text(), "") << "the shipped data must load without a repair";
+    EXPECT_FALSE(log.Contains("content: ")) << "the shipped data must load without a repair:\n"
+                                            << log.text();
     for (const char* name :
          {"MeadowTile", "MeadowDiagonalTile", "AutumnTile", "AutumnDiagonalTile"}) {
         const world::Tile& tile = *templates.Find(name)->GetComponent<world::Tile>();

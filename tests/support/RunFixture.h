@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "content/GameScene.h"
 #include "core/EventManager.h"
 #include "host/engine/Engine.h"
+#include "host/storage/DataFolder.h"
 #include "pickups/AbilityManager.h"
 #include "player/BaseMovement.h"
 #include "player/Player.h"
@@ -16,6 +19,7 @@
 #include "progress/QuestManager.h"
 #include "run/GameFlowManager.h"
 #include "spawn/SpawnManager.h"
+#include "tests/storage/TempFolder.h"
 #include "ui/WidgetManager.h"
 #include "world/Tile.h"
 #include "world/TileManager.h"
@@ -33,16 +37,28 @@ class RunFixture : public ::testing::Test {
 
     void SetUp() override {
         core::EventManager::RemoveAllListeners();
+        // Saves go to a folder of the test's own, never to the player's.
+        previousDataFolder_ = storage::SetDataFolderOverride(folder_ / "data");
         e.random().Seed(7);
-        state = &e.CreateObject("GameState");
+        state = &e.CreateObject("MainManager");
         state->KeepAcrossScenes();
         state->AddComponent<progress::QuestManager>();
         main = &state->AddComponent<progress::MainManager>();
+        // A player who has finished the tutorial, past the first run of this start.
+        main->runsCount = 1;
+        main->gameStatus = progress::GameStatus::DEFAULT;
+        main->bestScore = 10;
+        main->energy = 20;
+        main->currentSkin = "skin1";
+        main->currentMap = "map1";
         main->tutorialCompleted = true;
         main->isFirstRun = false;
         content::RegisterGameScene(e);
     }
-    void TearDown() override { core::EventManager::RemoveAllListeners(); }
+    void TearDown() override {
+        core::EventManager::RemoveAllListeners();
+        storage::SetDataFolderOverride(previousDataFolder_);
+    }
 
     // Loads "Game" and plays until the first fill has opened input.
     void StartRun() {
@@ -94,6 +110,10 @@ class RunFixture : public ::testing::Test {
     pickups::AbilityManager& abilities() { return *e.Find<pickups::AbilityManager>(); }
     ui::WidgetManager& widgets() { return *e.Find<ui::WidgetManager>(); }
     engine::Vec2 playerPos() { return player().object().position().xy(); }
+
+  private:
+    testing_support::TempFolder folder_;
+    std::optional<std::filesystem::path> previousDataFolder_;
 };
 
 }  // namespace runtest
