@@ -32,8 +32,8 @@ SceneObject& Inactive(Engine& e, const char* name) {
 }  // namespace
 
 TEST(SceneStart, EveryObjectIsFindableAtCreationAndMomentsRunInTheGivenOrder) {
+    std::vector<std::string> journal;  // outlives the engine, whose teardown still writes to it
     Engine e;
-    std::vector<std::string> journal;
     SceneObject& first = Inactive(e, "first");
     auto& seeker = first.AddComponent<Seeker>();
     seeker.journal = &journal;
@@ -59,8 +59,8 @@ TEST(SceneStart, EveryObjectIsFindableAtCreationAndMomentsRunInTheGivenOrder) {
 }
 
 TEST(SceneStart, AnObjectTurnedOffByAnEarlierCreationIsSkipped) {
+    std::vector<std::string> journal;  // outlives the engine, whose teardown still writes to it
     Engine e;
-    std::vector<std::string> journal;
     struct Switcher : engine::ComponentOf<Switcher> {
         engine::Handle<SceneObject> target;
         void Created() override { target->SetActive(false); }
