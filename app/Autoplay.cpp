@@ -62,12 +62,13 @@ int RunAutoplay(const platform::Options& options) {
             if (isError)
                 std::fprintf(stderr, "error: %.*s\n", static_cast<int>(line.size()), line.data());
         });
+    // No cloud store: set-up runs at once. Declared first: the engine's teardown still uses it.
+    platform::CloudStore noCloud;
+    noCloud.SetAvailable(false);
     engine::Engine e;
     const uint64_t seed = options.seed.value_or(1);
     e.random().Seed(seed);
-    // A fresh install (or the save in --data-dir), with no cloud store: set-up runs at once.
-    platform::CloudStore noCloud;
-    noCloud.SetAvailable(false);
+    // A fresh install (or the save in --data-dir).
     progress::MainManager& main = progress::CreateGameStateObject(e, &noCloud);
     main.object().AddComponent<progress::QuestManager>();
     e.Frame(1.0 / 60.0);
