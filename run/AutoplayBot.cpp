@@ -100,6 +100,7 @@ bool AutoplayBot::BeforeFrame() {
         if (flow->ressurectsCount == 0 && Percent() < 70) {
             flow->BuyHeartForAdd();
         } else if (main && main->stars >= flow->priceForHeart && Percent() < 60) {
+            starsSpent_ += flow->priceForHeart;
             flow->buyHeartForDiamonds();
         } else {
             declined_ = true;

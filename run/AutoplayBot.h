@@ -52,6 +52,8 @@ class AutoplayBot {
     uint64_t movesMade() const { return moves_; }
     uint64_t bounces() const { return bounces_; }
     uint64_t trapsEscaped() const { return traps_; }
+    // Coins paid for resurrections over all runs.
+    int64_t starsSpent() const { return starsSpent_; }
     // One line for a run and one for all of them.
     static std::string Describe(const RunReport& r);
     std::string Totals() const;
@@ -85,6 +87,7 @@ class AutoplayBot {
     uint64_t moves_ = 0;
     uint64_t bounces_ = 0;
     uint64_t traps_ = 0;
+    int64_t starsSpent_ = 0;
     int lastScore_ = 0;
     double lastProgress_ = 0.0;
     int waitFrames_ = 0;

@@ -5,6 +5,7 @@
 #include "core/PoolManager.h"
 #include "run/LevelManager.h"
 #include "services/InterstitialAdsManager.h"
+#include "shop/BuyLifes.h"
 #include "tests/support/RunFixture.h"
 
 using runtest::RunFixture;
@@ -291,4 +292,30 @@ TEST_F(StartOrder, ASecondRunOfTheSameStartNeitherGreetsNorWaitsLong) {
     ASSERT_TRUE(RunUntil([&] { return player().canHandleInput; }, 200));
     EXPECT_NEAR(e.time().scaledTime() - start, 1.0, 0.05);
     EXPECT_NE(player().animation, "hi");
+}
+
+TEST_F(Run, TheResurrectionPanelsCoinButtonPaysThenResurrects) {
+    engine::SceneObject& panel = e.CreateObject("RessurectPanel");
+    engine::SceneObject& adButton = e.CreateObject("BuyForAdButton", &panel);
+    panel.SetActive(false);
+    auto& lifes = panel.AddComponent<shop::BuyLifes>();
+    lifes.BuyForAdButton = &adButton;
+    flow().score = 6;
+    main->stars = 30;
+    Die();
+    panel.SetActive(true);
+    Frames(1);
+    EXPECT_EQ(lifes.TMPdiamonds, std::to_string(content::kStartPriceForHeart));
+    EXPECT_TRUE(adButton.activeSelf()) << "the first resurrection may be paid with an ad";
+    lifes.BuyLifesForDiamonds();
+    EXPECT_TRUE(widgets().diamondsShopShown) << "30 coins do not pay 50";
+    EXPECT_TRUE(flow().isOfferOpen());
+    main->stars = 80;
+    lifes.BuyLifesForDiamonds();
+    EXPECT_EQ(main->stars, 30);
+    EXPECT_FALSE(flow().isOfferOpen());
+    EXPECT_EQ(flow().ressurectsCount, 1);
+    panel.SetActive(false);
+    panel.SetActive(true);
+    EXPECT_FALSE(adButton.activeSelf()) << "not after the first resurrection";
 }

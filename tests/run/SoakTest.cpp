@@ -28,27 +28,26 @@ TEST_P(Soak, RunsEndCleanlyAndMatchWhatHappened) {
     e.scenes().LoadNow("Game");
     run::AutoplayBot::Settings settings;
     settings.seed = GetParam();
-    settings.phases = 400;
+    settings.phases = 500;
     run::AutoplayBot bot(e, settings);
     PhaseProbe probe;
     engine::Handle<run::GameFlowManager> flow;
     uint64_t createdAtStart = 0, destroyedAtStart = 0;
     bool wasInPlay = false;
-    int balanceAtRunStart = main->stars;
+    const int balanceAtStart = main->stars;
     size_t reportsSeen = 0;
 
     platform::HeadlessRunner::Settings rs;
     rs.frames = 400000;
     platform::HeadlessRunner runner(e, rs);
     runner.Run(nullptr, [&](uint64_t) {
-        bool go = bot.BeforeFrame();
+        const bool go = bot.BeforeFrame();
         auto* f = e.Find<run::GameFlowManager>();
         if (f && flow != f) {
             flow = f;
             probe = PhaseProbe{};
             probe.player = e.Find<player::Player>();
             core::EventManager::AddListener(&probe, &PhaseProbe::OnNewPhaseEvent);
-            balanceAtRunStart = main->stars;
         }
         if (bot.inPlay() && !wasInPlay) {
             createdAtStart = e.objectsCreated();
@@ -63,21 +62,17 @@ TEST_P(Soak, RunsEndCleanlyAndMatchWhatHappened) {
             reportsSeen = bot.runs().size();
             const auto& r = bot.runs().back();
             EXPECT_EQ(r.score, probe.alivePhases) << run::AutoplayBot::Describe(r);
-            if (f) {
-                // Whatever was spent on resurrections, the run's stars came in exactly once.
-                int spent = 0;
-                for (int i = 0, price = f->startPriceForHeart; i < f->ressurectsCount; ++i)
-                    price *= 2;
-                (void)spent;
-                EXPECT_LE(main->stars - balanceAtRunStart, f->stars);
-            }
         }
         return go;
     });
     EXPECT_FALSE(bot.stuck()) << bot.Totals();
     EXPECT_GE(bot.phases(), settings.phases) << bot.Totals();
+    // Every run's stars reached the balance exactly once, less what resurrections cost.
+    int64_t collected = 0;
+    for (const auto& r : bot.runs()) collected += r.stars;
+    EXPECT_EQ(main->stars, balanceAtStart + collected - bot.starsSpent());
     for (const auto& r : bot.runs()) std::printf("  %s\n", run::AutoplayBot::Describe(r).c_str());
     std::printf("%s\n", bot.Totals().c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::Values(1u, 2u, 3u, 4u, 5u));
+INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u));
