@@ -41,6 +41,11 @@ class LevelManager;
 // offer or to the end of the run, where it settles the run into the game state.
 class GameFlowManager : public engine::ComponentOf<GameFlowManager> {
   public:
+    // After everything else of the scene: its run start needs the pool's stock, and the
+    // character and the camera zoom must read the first-run flag before the run clears it.
+    static constexpr int kExecutionOrder = 100;
+    int ExecutionOrder() const override { return kExecutionOrder; }
+
     float delayBeforeEndGameScreen = 1.f;
     int32_t score = 0;
     int32_t stars = 0;

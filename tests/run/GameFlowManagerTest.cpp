@@ -244,10 +244,22 @@ TEST_F(Run, CompletedQuestsCountThoseWaitingAtTheStartAndThoseOfTheRun) {
 // The order in which the scene's components start, which the run relies on.
 class StartOrder : public RunFixture {};
 
+// Reads the first-run flag before its first frame, as the camera zoom does.
+class FirstRunReader : public engine::ComponentOf<FirstRunReader> {
+  public:
+    bool sawFirstRun = false;
+
+  protected:
+    void FirstFrame() override { sawFirstRun = engine().Find<progress::MainManager>()->isFirstRun; }
+};
+
 TEST_F(StartOrder, TheCharacterReadsTheFirstRunBeforeTheRunClearsItAndThePoolStocksFirst) {
     main->isFirstRun = true;
     e.scenes().LoadNow("Game");
+    // Made after the run lifecycle, like anything a later part of the scene adds.
+    auto& zoom = e.CreateObject("CameraZoom").AddComponent<FirstRunReader>();
     Frames(1);
+    EXPECT_TRUE(zoom.sawFirstRun);
     EXPECT_FALSE(main->isFirstRun) << "cleared by the run start";
     EXPECT_FLOAT_EQ(flow().delayBeforeGameStarts, 2.5f);
     // The run start laid the first block from a stock made before it.
