@@ -1,9 +1,9 @@
 // The autoplay bot playing the real game headless: phases per second, and heap allocations
 // per phase while a run is being played (steady state: target 0). The time of a phase is also
-// given as a ratio to an idle frame of the same scene, measured in the same run.
+// given as a ratio to an idle frame of the same scene, measured in the same run. Times are the
+// thread's processor time.
 #include <benchmark/benchmark.h>
-
-#include <chrono>
+#include <time.h>
 
 #include "bench/support/CountingAllocator.h"
 #include "content/GameScene.h"
@@ -18,6 +18,13 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+
+// Seconds of this thread's processor time: steadier than the wall clock on a shared machine.
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 struct Game {
     engine::Engine e;
@@ -57,7 +64,7 @@ void AutoplayPhases(benchmark::State& state) {
     };
     uint64_t frames = 0, steadyPhases = 0, steadyAllocations = 0;
     const uint64_t phasesBefore = bot.phases();
-    auto start = std::chrono::steady_clock::now();
+    const double start = CpuSeconds();
     for (auto _ : state) {
         bot.BeforeFrame();
         run::GameFlowManager* before = inPlay();
@@ -73,17 +80,13 @@ void AutoplayPhases(benchmark::State& state) {
         }
     }
     const uint64_t phases = bot.phases() - phasesBefore;
-    const double playedFrame =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-        static_cast<double>(frames);
+    const double playedFrame = (CpuSeconds() - start) / static_cast<double>(frames);
     // The baseline, in the same run: a frame of the same scene with nobody playing.
     Game idle(11);
     for (int i = 0; i < 120; ++i) idle.e.Frame(kFrame);
-    auto idleStart = std::chrono::steady_clock::now();
+    const double idleStart = CpuSeconds();
     for (int i = 0; i < 20000; ++i) idle.e.Frame(kFrame);
-    const double idleFrame =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - idleStart).count() /
-        20000.0;
+    const double idleFrame = (CpuSeconds() - idleStart) / 20000.0;
     state.counters["played_frame_vs_idle"] = playedFrame / idleFrame;
     const double seconds = playedFrame * static_cast<double>(frames);
     state.counters["phases_per_second"] = phases / seconds;
