@@ -4,6 +4,8 @@
 #include "content/Templates.h"
 #include "content/World.h"
 #include "core/PoolManager.h"
+#include "host/anim/Skeleton.h"
+#include "host/anim/SkeletonData.h"
 #include "pickups/AbilityManager.h"
 #include "player/BaseMovement.h"
 #include "player/Player.h"
@@ -19,6 +21,17 @@
 
 namespace content {
 namespace {
+
+// The character's figure: the stock motions, and the skins the shop sells (until the skin
+// shop brings their looks, each skin is the plain figure).
+std::shared_ptr<const anim::SkeletonData> CharacterFigure() {
+    static const std::shared_ptr<const anim::SkeletonData> figure = [] {
+        std::shared_ptr<anim::SkeletonData> data = anim::StockFigure();
+        data->AddSkin("skin1", {});
+        return std::shared_ptr<const anim::SkeletonData>(data);
+    }();
+    return figure;
+}
 
 engine::SceneObject& Root(engine::Engine& e, const char* name) {
     engine::SceneObject& o = e.CreateObject(name);
@@ -39,7 +52,8 @@ void BuildGameScene(engine::Engine& e, const spawn::SpawnChancesRecords& chances
     mover.initialSpeed = mover.speed = kPlayerSpeed;
     auto& hero = playerObject.AddComponent<player::Player>();
     auto& abilities = playerObject.AddComponent<pickups::AbilityManager>();
-    hero.skeleton = &e.CreateObject("Skeleton", &playerObject);
+    engine::SceneObject& figure = e.CreateObject("Skeleton", &playerObject);
+    hero.skeleton = &figure.AddComponent<anim::Skeleton>(CharacterFigure());
     engine::SceneObject& magnet = e.CreateObject("MagnetEffect", &playerObject);
     magnet.SetActive(false);
     engine::SceneObject& shield = e.CreateObject("ShieldEffect", &playerObject);

@@ -3,6 +3,9 @@
 #include <charconv>
 
 #include "core/EventManager.h"
+#include "host/anim/Animator.h"
+#include "host/uikit/Image.h"
+#include "host/uikit/Label.h"
 #include "progress/MainManager.h"
 #include "spawn/SpawnManager.h"
 #include "ui/WidgetManager.h"
@@ -26,7 +29,7 @@ void AbilityManager::FirstFrame() {
 
 void AbilityManager::SetActiveAbility(AbilityTypes abilityType, int32_t activations,
                                       std::string_view sprite) {
-    abilityImage.assign(sprite);
+    if (uikit::Image* icon = abilityImage.Get()) icon->SetSprite(sprite);
     activationsLeft = activations;
     activeAbility = abilityType;
     if (ui::WidgetManager* w = widgetManager.Get()) w->SetAbilityStats(true);
@@ -42,6 +45,8 @@ void AbilityManager::SetAbilityVisibility(bool status) {
     if (!effect) return;
     // Hiding leaves the object on: its animation takes it out of view.
     if (status) effect->SetActive(true);
+    if (auto* animator = effect->GetComponent<anim::Animator>())
+        animator->SetBool("appear", status);
     if (effect == magnet.Get()) magnetAppears_ = status;
     if (effect == shield.Get()) shieldAppears_ = status;
 }
@@ -68,7 +73,8 @@ void AbilityManager::Frame() {
     if (!countShown_ || shownCount_ != activationsLeft) {
         char digits[16];
         auto [end, ec] = std::to_chars(digits, digits + sizeof digits, activationsLeft);
-        TMP.assign(digits, ec == std::errc() ? end : digits);
+        shownText_.assign(digits, ec == std::errc() ? end : digits);
+        if (uikit::Label* label = TMP.Get()) label->SetText(shownText_);
         shownCount_ = activationsLeft;
         countShown_ = true;
     }

@@ -8,6 +8,9 @@
 #include "host/engine/Engine.h"
 #include "pickups/AbilityTypes.h"
 
+namespace anim {
+class Animator;
+}
 namespace progress {
 class MainManager;
 }
@@ -17,6 +20,10 @@ class SpawnManager;
 namespace ui {
 class WidgetManager;
 }
+namespace uikit {
+class Image;
+class Label;
+}  // namespace uikit
 
 namespace pickups {
 
@@ -25,11 +32,11 @@ namespace pickups {
 class AbilityManager : public engine::ComponentOf<AbilityManager> {
   public:
     AbilityTypes activeAbility = AbilityTypes::None;
-    // The panel's icon: the sprite name the image shows.
-    std::string abilityImage;
-    // The panel's count, as its label shows it.
-    std::string TMP;
+    // The panel's icon and count (scene).
+    engine::Handle<uikit::Image> abilityImage;
+    engine::Handle<uikit::Label> TMP;
     int32_t activationsLeft = 0;
+    engine::Handle<anim::Animator> abilityStatAnimator;
     engine::Handle<ui::WidgetManager> widgetManager;
     // Effects shown around the character, set by the scene.
     engine::Handle<engine::SceneObject> magnet;
@@ -47,9 +54,11 @@ class AbilityManager : public engine::ComponentOf<AbilityManager> {
 
     void OnNewPhaseEvent(core::NewPhaseEvent& evt);
 
-    // An effect's "appear" parameter, as its animation is told it: true brings the effect in,
-    // false takes it out of view.
+    // An effect's "appear" parameter as it was last told (its animator, when it has one, is told
+    // the same): true brings the effect in, false takes it out of view.
     bool EffectAppears(const engine::SceneObject& effect) const;
+    // The count as the panel's label was last given it.
+    const std::string& shownCount() const { return shownText_; }
 
     void RemapReferences(engine::Remapper& map) override {
         map(magnet);
@@ -68,6 +77,7 @@ class AbilityManager : public engine::ComponentOf<AbilityManager> {
     bool shieldAppears_ = false;
     int32_t shownCount_ = 0;
     bool countShown_ = false;
+    std::string shownText_;
 };
 
 }  // namespace pickups

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/EventManager.h"
+#include "host/anim/Skeleton.h"
 #include "pickups/AbilityManager.h"
 #include "pickups/Collectable.h"
 #include "player/BaseMovement.h"
@@ -35,6 +36,10 @@ engine::Vec2 SnapToAxis(engine::Vec2 dir) {
     return dir.x > 0.f ? kRight : kLeft;
 }
 
+void Player::RemapReferences(engine::Remapper& map) {
+    map(skeleton);
+}
+
 void Player::Created() {
     mainManager = engine().Find<progress::MainManager>();
     tileManager = engine().Find<world::TileManager>();
@@ -53,7 +58,11 @@ void Player::Destroyed() {
 }
 
 void Player::FirstFrame() {
-    if (mainManager && mainManager->currentSkin) skin = *mainManager->currentSkin;
+    if (anim::Skeleton* figure = skeleton.Get()) {
+        if (mainManager && mainManager->currentSkin) figure->SetSkin(*mainManager->currentSkin);
+        figure->ResetToSetupPose();
+        figure->Refresh();
+    }
     direction = {};
     isDead = isMoving = canHandleInput = false;
     // One dust effect, made now and replayed at every move: nothing is made during a run.
@@ -240,7 +249,7 @@ void Player::onDie() {
 
 void Player::Ressurect() {
     sortingOrder = 0;
-    if (engine::SceneObject* s = skeleton.Get()) s->SetActive(false);
+    if (anim::Skeleton* figure = skeleton.Get()) figure->object().SetActive(false);
     world::TileManager* grid = tileManager.Get();
     if (grid && !grid->nextTile) PublishMove(kUp);
     if (engine::SceneObject* next = grid ? grid->nextTile.Get() : nullptr) {
@@ -258,7 +267,7 @@ void Player::Ressurect() {
 engine::Sequence Player::ComeBack() {
     co_await engine::Wait(1.f);
     PlayAnimation("ressurection", false);
-    if (engine::SceneObject* s = skeleton.Get()) s->SetActive(true);
+    if (anim::Skeleton* figure = skeleton.Get()) figure->object().SetActive(true);
     isDead = false;
 }
 
@@ -273,8 +282,7 @@ void Player::Restart() {
 }
 
 void Player::PlayAnimation(std::string_view name, bool loop) {
-    animation = name;
-    animationLoops = loop;
+    if (anim::Skeleton* figure = skeleton.Get()) figure->SetAnimation(0, name, loop);
 }
 
 }  // namespace player

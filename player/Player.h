@@ -7,6 +7,9 @@
 #include "core/Events.h"
 #include "host/engine/Engine.h"
 
+namespace anim {
+class Skeleton;
+}
 namespace progress {
 class MainManager;
 class QuestManager;
@@ -33,8 +36,8 @@ class BaseMovement;
 // character to the next tile, reacts to hazards and pick-ups, dies and comes back.
 class Player : public engine::ComponentOf<Player> {
   public:
-    // The object that shows the character's skeleton; hidden while it comes back to life.
-    engine::Handle<engine::SceneObject> skeleton;
+    // The character's figure (on a child object, hidden while it comes back to life).
+    engine::Handle<anim::Skeleton> skeleton;
     engine::Vec2 direction;
     bool isDead = false;
     bool isMoving = false;
@@ -52,11 +55,6 @@ class Player : public engine::ComponentOf<Player> {
     engine::Handle<progress::QuestManager> questManager;
     engine::Handle<ui::AudioManager> audioManager;
 
-    // What the skeleton plays on track 0 and wears, as the skeleton is told it.
-    std::string_view animation;
-    bool animationLoops = false;
-    std::string skin;
-
     void OnSwipeEvent(core::SwipeEvent& evt);
     void OnInput(engine::Vec2 dir);
     bool CanHandleInput() const;
@@ -73,7 +71,7 @@ class Player : public engine::ComponentOf<Player> {
     // Sent back by a blocking obstacle and not yet home again.
     bool isBouncing() const { return bouncing_; }
 
-    void RemapReferences(engine::Remapper& map) override { map(skeleton); }
+    void RemapReferences(engine::Remapper& map) override;
 
   protected:
     void Created() override;

@@ -2,6 +2,7 @@
 
 #include "core/EventManager.h"
 #include "core/PoolManager.h"
+#include "host/anim/Animator.h"
 #include "host/engine/Log.h"
 #include "pickups/AbilityManager.h"
 #include "player/Player.h"
@@ -120,7 +121,7 @@ void GameFlowManager::OnDie(core::DieEvent&) {
 
 engine::Sequence GameFlowManager::EndSequence() {
     co_await engine::Wait(delayBeforeEndGameScreen);
-    leavesAppearing = true;
+    SetLeaves(true);
     co_await engine::Wait(0.8f);
     if (mainManager) {
         mainManager->stars += stars - oldStars;
@@ -132,6 +133,11 @@ engine::Sequence GameFlowManager::EndSequence() {
     }
     offerOpen_ = true;
     if (widgetManager) widgetManager->ToggleRessurectPlayer();
+}
+
+void GameFlowManager::SetLeaves(bool appearing) {
+    leavesAppearing = appearing;
+    if (anim::Animator* leaves = leavesAnimator.Get()) leaves->SetBool("Appearing", appearing);
 }
 
 void GameFlowManager::TakeOffer() {
@@ -185,7 +191,7 @@ engine::Sequence GameFlowManager::RessurectPlayer() {
     if (spawnManager) spawnManager->DestroySpawned();
     if (abilityManager) abilityManager->activeAbility = pickups::AbilityTypes::None;
     co_await engine::Wait(delayAfterRessurecting);
-    leavesAppearing = false;
+    SetLeaves(false);
     co_await engine::Wait(1.5f);
     if (spawnManager) spawnManager->Spawn();
     if (player) player->canHandleInput = true;

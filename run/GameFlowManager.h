@@ -6,6 +6,9 @@
 #include "core/Events.h"
 #include "host/engine/Engine.h"
 
+namespace anim {
+class Animator;
+}
 namespace core {
 class PoolManager;
 }
@@ -60,7 +63,9 @@ class GameFlowManager : public engine::ComponentOf<GameFlowManager> {
     float delayBeforeGameStarts = 1.f;
     float delayAfterRessurecting = 0.5f;
     engine::Handle<ui::WidgetManager> widgetManager;
-    // The covering transition's "Appearing": true covers the screen, false uncovers it.
+    // The covering transition (a layer of leaves; "Appearing" true covers the screen).
+    engine::Handle<anim::Animator> leavesAnimator;
+    // "Appearing" as the transition was last told it.
     bool leavesAppearing = false;
     // Ids of the quests passed and not yet rewarded at the start, and of each quest completed
     // since (-1 for a rescued animal's empty entry). Only the count is read.
@@ -106,6 +111,7 @@ class GameFlowManager : public engine::ComponentOf<GameFlowManager> {
     engine::Sequence EndSequence();
     engine::Sequence RessurectPlayer();
     void TakeOffer();
+    void SetLeaves(bool appearing);
     void EndGameFlow();
 
     bool subscribed_ = false;

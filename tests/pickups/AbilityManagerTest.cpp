@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/Directions.h"
+#include "host/uikit/Image.h"
+#include "host/uikit/Label.h"
 #include "tests/support/RunFixture.h"
 
 using pickups::AbilityTypes;
@@ -14,7 +16,15 @@ class Abilities : public RunFixture {
         RunFixture::SetUp();
         StartRun();
         spawner().DestroySpawned();
+        // The ability panel's icon and count.
+        engine::SceneObject& panel = e.CreateObject("AbilityStats");
+        icon = &panel.AddComponent<uikit::Image>();
+        count = &e.CreateObject("Count", &panel).AddComponent<uikit::Label>();
+        abilities().abilityImage = icon;
+        abilities().TMP = count;
     }
+    uikit::Image* icon = nullptr;
+    uikit::Label* count = nullptr;
     bool RainOnThisTile() {
         for (const auto& p : *spawner().spawnPoints)
             if (At(spawner().spawnedObjects, *p) != "Coin") return false;
@@ -27,7 +37,7 @@ class Abilities : public RunFixture {
 TEST_F(Abilities, StarRainForOneActivationRainsOnTheNextTileOnly) {
     abilities().SetActiveAbility(AbilityTypes::StarsRain, 1, "starsrain");
     EXPECT_TRUE(widgets().abilityStatsShown);
-    EXPECT_EQ(abilities().abilityImage, "starsrain");
+    EXPECT_EQ(icon->sprite, "starsrain");
     Hop(core::Directions::up);
     EXPECT_TRUE(RainOnThisTile());
     EXPECT_EQ(abilities().activeAbility, AbilityTypes::StarsRain) << "through the whole phase";
@@ -45,7 +55,7 @@ TEST_F(Abilities, EachNewPhaseSpendsOneActivationOfMostAbilities) {
         Frames(1);
         EXPECT_EQ(abilities().activationsLeft, left);
         EXPECT_EQ(abilities().activeAbility, AbilityTypes::DoubleCoins);
-        EXPECT_EQ(abilities().TMP, std::to_string(left));
+        EXPECT_EQ(count->text, std::to_string(left));
     }
     Hop(core::Directions::up);
     Frames(1);
@@ -67,11 +77,11 @@ TEST_F(Abilities, TheCountFallsBelowZeroWhileNothingIsActiveAndAPickUpReplacesIt
     for (int i = 0; i < 3; ++i) Hop(core::Directions::up);
     Frames(1);
     EXPECT_EQ(abilities().activationsLeft, start - 3);
-    EXPECT_EQ(abilities().TMP, std::to_string(start - 3));
+    EXPECT_EQ(count->text, std::to_string(start - 3));
     abilities().SetActiveAbility(AbilityTypes::Magnet, 4, "magnet");
     EXPECT_EQ(abilities().activationsLeft, 4);
     Frames(1);
-    EXPECT_EQ(abilities().TMP, "4");
+    EXPECT_EQ(count->text, "4");
 }
 
 TEST_F(Abilities, EffectsShowForShieldAndMagnetAndASwitchDoesNotHideTheOldOne) {

@@ -139,11 +139,11 @@ TEST_F(Character, ASwipeMovesLikeAKeyAndTheMoveEndsInAPhase) {
     Frames(1);
     e.input().PointerUp({440, 905});
     EXPECT_EQ(bus.lastMove, core::Directions::left);
-    EXPECT_EQ(player().animation, "moveLeft");
+    EXPECT_EQ(player().skeleton->currentAnimation(), "moveLeft");
     ASSERT_TRUE(Settled());
     EXPECT_EQ(flow().score, 1);
     EXPECT_EQ(playerPos(), (Vec2{-pitch(), 0.f}));
-    EXPECT_EQ(player().animation, "idle");
+    EXPECT_EQ(player().skeleton->currentAnimation(), "idle");
 }
 
 struct TutorialMove {
@@ -181,7 +181,7 @@ TEST_F(Character, AHazardKillsOnceHoweverLongTheContactLasts) {
     EXPECT_TRUE(player().isDead);
     EXPECT_EQ(bus.deaths, 1);
     EXPECT_EQ(player().sortingOrder, 1);
-    EXPECT_EQ(player().animation, "death");
+    EXPECT_EQ(player().skeleton->currentAnimation(), "death");
 }
 
 TEST_F(Character, TheShieldSurvivesAHitAndPushesTheCharacterOnThroughTheExit) {
@@ -216,13 +216,13 @@ TEST_F(Character, ComingBackAfterDyingBetweenTilesLandsOnTheTileItWasMovingTo) {
     player().Ressurect();
     EXPECT_EQ(playerPos(), target);
     EXPECT_TRUE(player().isDead) << "out of play while it comes back";
-    EXPECT_FALSE(player().skeleton->activeSelf()) << "hidden";
+    EXPECT_FALSE(player().skeleton->object().activeSelf()) << "hidden";
     Frames(2);
     EXPECT_EQ(grid().currentTile->position().xy(), target) << "the arrival is a phase";
     EXPECT_EQ(flow().score, 0) << "that is neither scored nor filled";
     ASSERT_TRUE(RunUntil([&] { return !player().isDead; }, 120));
-    EXPECT_TRUE(player().skeleton->activeSelf());
-    EXPECT_EQ(player().animation, "ressurection");
+    EXPECT_TRUE(player().skeleton->object().activeSelf());
+    EXPECT_EQ(player().skeleton->currentAnimation(), "ressurection");
 }
 
 TEST_F(Character, ComingBackAfterDyingOnATileLaysARowAboveAndLandsThere) {

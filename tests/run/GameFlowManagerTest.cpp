@@ -269,9 +269,9 @@ TEST_F(StartOrder, TheCharacterReadsTheFirstRunBeforeTheRunClearsItAndThePoolSto
         for (const auto& t : row) EXPECT_TRUE(t && t->activeSelf());
     // The character read the flag too: it greets.
     Frames(30);
-    EXPECT_EQ(player().animation, "hi");
+    EXPECT_EQ(player().skeleton->currentAnimation(), "hi");
     Frames(60);
-    EXPECT_EQ(player().animation, "idle");
+    EXPECT_EQ(player().skeleton->currentAnimation(), "idle");
     // The first fill waits 2.5 s on the first run.
     EXPECT_FALSE(player().canHandleInput);
     ASSERT_TRUE(RunUntil([&] { return player().canHandleInput; }, 200));
@@ -303,7 +303,7 @@ TEST_F(StartOrder, ASecondRunOfTheSameStartNeitherGreetsNorWaitsLong) {
     const double start = e.time().scaledTime();
     ASSERT_TRUE(RunUntil([&] { return player().canHandleInput; }, 200));
     EXPECT_NEAR(e.time().scaledTime() - start, 1.0, 0.05);
-    EXPECT_NE(player().animation, "hi");
+    EXPECT_NE(player().skeleton->currentAnimation(), "hi");
 }
 
 TEST_F(Run, TheResurrectionPanelsCoinButtonPaysThenResurrects) {

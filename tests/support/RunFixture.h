@@ -10,6 +10,7 @@
 
 #include "content/GameScene.h"
 #include "core/EventManager.h"
+#include "host/anim/Skeleton.h"
 #include "host/engine/Engine.h"
 #include "host/storage/DataFolder.h"
 #include "pickups/AbilityManager.h"
