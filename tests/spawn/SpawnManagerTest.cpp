@@ -6,6 +6,8 @@
 
 #include "content/World.h"
 #include "core/Directions.h"
+#include "core/PoolManager.h"
+#include "host/engine/Log.h"
 #include "tests/support/RunFixture.h"
 
 using engine::Vec2;
@@ -334,3 +336,32 @@ INSTANTIATE_TEST_SUITE_P(Steps, TutorialFill,
                                            TutorialCase{2, 2, 1, {0, 3}, true},
                                            TutorialCase{3, -1, -1, {}, false},
                                            TutorialCase{-1, -1, -1, {}, false}));
+
+TEST_F(Fill, TheTwoPlacementsNoRuleCallsPlaceWhatTheySay) {
+    spawner().Spawn();
+    spawner().DestroySpawned();
+    spawner().diagonalSpawnPoints = &currentTile().diagonalSpawnPoints;
+    spawner().SpawnDiagonal();
+    ASSERT_EQ(spawner().spawnedObjects.size(), 4u) << "one hazard on each corner";
+    for (const auto& corner : currentTile().diagonalSpawnPoints)
+        EXPECT_NE(At(spawner().spawnedObjects, *corner), "");
+
+    spawner().DestroySpawned();
+    spawn::PointList three(currentTile().diagonalSpawnPoints.begin(),
+                           currentTile().diagonalSpawnPoints.end() - 1);
+    spawner().diagonalSpawnPoints = &three;
+    engine::LogCapture log;
+    spawner().SpawnDiagonal();
+    EXPECT_TRUE(spawner().spawnedObjects.empty());
+    EXPECT_TRUE(log.Contains("four diagonal spawn points"));
+
+    const Vec2 at{40.f, 40.f};
+    spawner().SpawnToTest(*e.FindTemplate("Stone"), at);
+    EXPECT_TRUE(spawner().spawnedObjects.empty()) << "recorded nowhere";
+    bool placed = false;
+    const engine::SceneObject& stock = e.Find<core::PoolManager>()->object();
+    for (size_t i = 0; i < stock.childCount(); ++i)
+        placed |= stock.child(i).name == "Stone" && stock.child(i).activeSelf() &&
+                  stock.child(i).position().xy() == at;
+    EXPECT_TRUE(placed);
+}
