@@ -1,6 +1,7 @@
 #include "content/GameScenes.h"
 
 #include "content/Art.h"
+#include "content/GameScene.h"
 #include "content/Screens.h"
 #include "content/Sounds.h"
 #include "content/Templates.h"
@@ -76,34 +77,6 @@ void BuildMainMenu(engine::Engine& e) {
         state->levelTransition = &screens.leaves->object();
 }
 
-void BuildGame(engine::Engine& e) {
-    EnsureLastingObjects(e);
-    BuildGameWorld(e, TemplatesFor(e));
-    engine::SceneObject& cam = e.CreateObject("Main Camera");
-    cam.SetActive(false);
-    cam.localPosition = {0.f, 0.f, -10.f};
-    cam.AddComponent<engine::Camera>();
-    auto& fit = cam.AddComponent<player::CameraViewportHandler>();
-    fit.UnitsSize = player::CameraZoom::kWideUnits;
-    fit.constraint = player::CameraViewportHandler::Constraint::Landscape;
-    cam.AddComponent<player::CameraZoom>().cameraHandler = &fit;
-    cam.AddComponent<player::FollowingCamera>().speed = 0.2f;
-    cam.SetActive(true);
-    AddSwipeInput(e);
-    SceneScreens screens = BuildGameScreens(e);
-    engine::SceneObject& level = e.CreateObject("GameLevel");
-    level.SetActive(false);
-    auto& loader = level.AddComponent<run::LevelManager>();
-    loader.leavesAnimator = screens.leaves;
-    auto& start = level.AddComponent<run::GameLevel>();
-    start.leavesAnimator = screens.leaves;
-    if (engine::SceneObject* bar = screens.widgets->GoalBar.Get())
-        start.goalBarAnimator = bar->GetComponent<anim::Animator>();
-    level.SetActive(true);
-    if (engine::SceneObject* hud = screens.widgets->HUD.Get())
-        hud->GetComponent<ui::PauseMenu>()->levelManager = &loader;
-}
-
 }  // namespace
 
 void EnsureLastingObjects(engine::Engine& e) {
@@ -123,7 +96,7 @@ void EnsureLastingObjects(engine::Engine& e) {
 std::string RegisterGameScenes(engine::Engine& e) {
     e.scenes().Register(std::string(kLoadingScene), BuildLoading);
     e.scenes().Register(std::string(kMainMenuScene), BuildMainMenu);
-    e.scenes().Register(std::string(kGameScene), BuildGame);
+    RegisterGameScene(e);
     return std::string(kLoadingScene);
 }
 

@@ -1,5 +1,6 @@
 #include "content/Screens.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -11,16 +12,22 @@
 #include "host/uikit/Label.h"
 #include "host/uikit/RectTransform.h"
 #include "host/uikit/Slider.h"
+#include "pickups/AbilityManager.h"
 #include "progress/MainManager.h"
 #include "run/Countdown.h"
+#include "run/GameFlowManager.h"
 #include "run/GameLevel.h"
 #include "run/LevelManager.h"
 #include "run/MainMenuLevel.h"
+#include "shop/BuyLifes.h"
 #include "ui/BestScore.h"
+#include "ui/CoinStat.h"
 #include "ui/CoinsStat.h"
 #include "ui/DiamondsStat.h"
+#include "ui/GoalBar.h"
 #include "ui/PauseMenu.h"
 #include "ui/PlayButton.h"
+#include "ui/ScoreStat.h"
 #include "ui/UIFlow.h"
 #include "ui/WidgetManager.h"
 
@@ -278,8 +285,11 @@ SceneScreens BuildGameScreens(Engine& e) {
     ui::Animate(hud, Style(Motion::SlideDown));
     w.HUD = &hud;
     SceneObject& top = ui::Box(e, hud, "TopBar", kTop, {0.f, -36.f}, {1020.f, 110.f});
-    StarsStrip(e, top, w, {0.f, 0.5f}, {40.f, 0.f});
-    NumberLabel(e, hud, "TMPscore", 170.f, kTop, {0.f, -150.f}, {600.f, 200.f});
+    uikit::Label& runStars = StarsStrip(e, top, w, {0.f, 0.5f}, {40.f, 0.f});
+    runStars.object().AddComponent<::ui::CoinStat>().TMP = &runStars;
+    uikit::Label& score =
+        NumberLabel(e, hud, "TMPscore", 170.f, kTop, {0.f, -150.f}, {600.f, 200.f});
+    score.object().AddComponent<::ui::ScoreStat>().TMP = &score;
     auto& pause = hud.AddComponent<::ui::PauseMenu>();
     pause.widgetManager = &w;
     engine::Handle<::ui::PauseMenu> pauseHandle = &pause;
@@ -300,13 +310,21 @@ SceneScreens BuildGameScreens(Engine& e) {
         .preserveAspect = true;
     uikit::Label& bestLabel =
         NumberLabel(e, goalBar, "TMPbest", 60.f, {1.f, 0.5f}, {}, {110.f, 90.f});
-    bestLabel.object().AddComponent<::ui::BestScore>().TMPbestScore = &bestLabel;
+    auto& bar = goalBar.AddComponent<::ui::GoalBar>();
+    bar.slider = &slider;
+    bar.TMPbest = &bestLabel;
+    bar.animator = goalBar.GetComponent<anim::Animator>();
     w.GoalBar = &goalBar;
 
     SceneObject& ability =
         ui::Box(e, canvas, "AbilityStats", kTopLeft, {40.f, -200.f}, {160.f, 160.f});
     ability.SetActive(false);
     ui::Picture(ability, "btn_round");
+    ui::Picture(ui::Box(e, ability, "Icon", kCentre, {0.f, 6.f}, {110.f, 110.f}), "pickup_shield")
+        .preserveAspect = true;
+    SceneObject& count = ui::Box(e, ability, "Count", {1.f, 0.f}, {20.f, -10.f}, {90.f, 90.f});
+    ui::Picture(count, "hud_pill");
+    NumberLabel(e, count, "TMP", 54.f, kCentre, {}, {90.f, 80.f});
     ui::Animate(ability, Style(Motion::Pop));
     w.AbilityStats = &ability;
 
@@ -327,8 +345,54 @@ SceneScreens BuildGameScreens(Engine& e) {
 
     SceneObject& revive =
         CardPanel(e, canvas, "RessurectPlayer", "revive_title", {860.f, 1100.f}, {});
+    SceneObject& reviveCard = *revive.FindChild("Card");
+    ui::Picture(ui::Box(e, reviveCard, "Heart", kTop, {0.f, -150.f}, {260.f, 260.f}), "icon_heart")
+        .preserveAspect = true;
+    // Pay with stars: the price on the button, beside a star.
+    uikit::Button& pay =
+        ui::WideButton(e, reviveCard, "BuyForStars", "btn_green", "", kCentre, {0.f, 0.f});
+    pay.object().FindChild("Caption")->SetActive(false);
+    ui::Picture(ui::Box(e, pay.object(), "Star", {0.f, 0.5f}, {120.f, 8.f}, {120.f, 120.f}), "star")
+        .preserveAspect = true;
+    uikit::Label& price = NumberLabel(e, pay.object(), "TMPdiamonds", 72.f, {1.f, 0.5f},
+                                      {-110.f, 8.f}, {260.f, 120.f});
+    price.hAlign = uikit::HAlign::Left;
+    uikit::Button& ad = ui::WideButton(e, reviveCard, "BuyForAdButton", "btn_blue", "revive_ad",
+                                       kCentre, {0.f, -210.f});
+    ui::Picture(ui::Box(e, ad.object(), "Icon", {0.f, 0.5f}, {40.f, 8.f}, {100.f, 100.f}),
+                "icon_ad")
+        .preserveAspect = true;
+    SceneObject& refuse = ui::Box(e, reviveCard, "NoThanks", kBottom, {0.f, 60.f}, {500.f, 110.f});
+    ui::LocalText(e, refuse, "Caption", "no_thanks", 54.f, pal::kInk, kCentre, {}, {500.f, 110.f});
+    refuse.AddComponent<uikit::Button>();
+    auto& lifes = revive.AddComponent<shop::BuyLifes>();
+    lifes.TMPdiamonds = &price;
+    lifes.BuyForAdButton = &ad.object();
     w.RessurectPlayer = &revive;
+
     SceneObject& endGame = CardPanel(e, canvas, "EndGame", "game_over", {860.f, 1200.f}, {});
+    SceneObject& endCard = *endGame.FindChild("Card");
+    ui::LocalText(e, endCard, "ScoreTitle", "score", 60.f, pal::kInk, kTop, {0.f, -150.f},
+                  {700.f, 90.f});
+    uikit::Label& endScore = ui::Text(e, endCard, "TMPscore", "0", 190.f, pal::kInk, kTop,
+                                      {0.f, -240.f}, {700.f, 220.f});
+    endScore.object().AddComponent<::ui::ScoreStat>().TMP = &endScore;
+    SceneObject& results = ui::Box(e, endCard, "Results", kCentre, {0.f, -20.f}, {700.f, 120.f});
+    ui::Picture(ui::Box(e, results, "Star", {0.f, 0.5f}, {30.f, 0.f}, {110.f, 110.f}), "star")
+        .preserveAspect = true;
+    uikit::Label& endStars = ui::Text(e, results, "TMPstars", "0", 80.f, pal::kInk, {0.f, 0.5f},
+                                      {150.f, 0.f}, {200.f, 110.f});
+    endStars.hAlign = uikit::HAlign::Left;
+    endStars.object().AddComponent<::ui::CoinStat>().TMP = &endStars;
+    ui::Picture(ui::Box(e, results, "Trophy", {1.f, 0.5f}, {-200.f, 0.f}, {110.f, 110.f}),
+                "icon_trophy")
+        .preserveAspect = true;
+    uikit::Label& best = ui::Text(e, results, "TMPbestScore", "0", 80.f, pal::kInk, {1.f, 0.5f},
+                                  {-10.f, 0.f}, {180.f, 110.f});
+    best.hAlign = uikit::HAlign::Left;
+    best.object().AddComponent<::ui::BestScore>().TMPbestScore = &best;
+    ui::WideButton(e, endCard, "Restart", "btn_green", "restart", kBottom, {0.f, 250.f});
+    ui::WideButton(e, endCard, "Home", "btn_orange", "home", kBottom, {0.f, 60.f}, {420.f, 150.f});
     w.EndGame = &endGame;
 
     SceneObject& tutorial = Panel(e, canvas, "Tutorial");
@@ -338,6 +402,36 @@ SceneScreens BuildGameScreens(Engine& e) {
     CommonPopups(e, w);
     ShownAtStart(hud);
     return {&w, &AddLeaves(e, true)};
+}
+
+void ConnectGameScreens(const SceneScreens& screens, run::GameFlowManager& flow,
+                        run::LevelManager& loader, pickups::AbilityManager& abilities) {
+    WidgetManager& w = *screens.widgets;
+    engine::Handle<run::GameFlowManager> fh = &flow;
+    engine::Handle<run::LevelManager> lh = &loader;
+    if (SceneObject* hud = w.HUD.Get())
+        hud->GetComponent<::ui::PauseMenu>()->levelManager = &loader;
+
+    // A button of a panel's card, by its name.
+    auto button = [](WidgetManager::Panel& panel, std::string_view name) -> uikit::Button* {
+        SceneObject* card = panel ? panel->FindChild("Card") : nullptr;
+        SceneObject* o = card ? card->FindChild(name) : nullptr;
+        return o ? o->GetComponent<uikit::Button>() : nullptr;
+    };
+    if (auto* b = button(w.RessurectPlayer, "BuyForStars"))
+        b->OnClick([fh] { fh->buyHeartForDiamonds(); });
+    if (auto* b = button(w.RessurectPlayer, "BuyForAdButton"))
+        b->OnClick([fh] { fh->BuyHeartForAdd(); });
+    if (auto* b = button(w.RessurectPlayer, "NoThanks"))
+        b->OnClick([fh] { fh->CancelRessurectiong(); });
+    if (auto* b = button(w.EndGame, "Restart")) b->OnClick([fh] { fh->RestartLevel(); });
+    if (auto* b = button(w.EndGame, "Home")) b->OnClick([lh] { lh->LoadLevelByName("MainMenu"); });
+
+    if (SceneObject* panel = w.AbilityStats.Get()) {
+        abilities.abilityImage = panel->FindChild("Icon")->GetComponent<uikit::Image>();
+        abilities.TMP = panel->FindChild("Count")->FindChild("TMP")->GetComponent<uikit::Label>();
+        abilities.abilityStatAnimator = panel->GetComponent<anim::Animator>();
+    }
 }
 
 }  // namespace content

@@ -3,6 +3,13 @@
 #include "host/anim/Animator.h"
 #include "host/engine/Engine.h"
 
+namespace pickups {
+class AbilityManager;
+}
+namespace run {
+class GameFlowManager;
+class LevelManager;
+}  // namespace run
 namespace ui {
 class WidgetManager;
 }
@@ -23,6 +30,10 @@ struct SceneScreens {
 SceneScreens BuildLoadingScreens(engine::Engine& e);
 SceneScreens BuildMainMenuScreens(engine::Engine& e);
 SceneScreens BuildGameScreens(engine::Engine& e);
+// Binds the game screens' buttons and counters to the run: the resurrection choices, the
+// restart, the way home, the pause menu's exit and the ability panel.
+void ConnectGameScreens(const SceneScreens& screens, run::GameFlowManager& flow,
+                        run::LevelManager& loader, pickups::AbilityManager& abilities);
 
 // A label showing a number (score, stars...), for the counters; in the game's heavy outlined
 // figures over the world.

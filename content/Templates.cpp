@@ -48,6 +48,7 @@ const Templates& TemplatesFor(engine::Engine& engine) {
         if (b->engine == &engine) return b->templates;
     auto& fresh = built.emplace_back(std::make_unique<Built>(Built{&engine, {}}));
     BuildWorldTemplates(engine, fresh->templates);
+    BuildSpawnTemplates(engine, fresh->templates);
     return fresh->templates;
 }
 

@@ -3,11 +3,15 @@
 #include <algorithm>
 
 #include "host/engine/Engine.h"
+#include "player/Player.h"
 
 namespace player {
 
 void FollowingCamera::FirstFrame() {
-    if (!player.alive()) player = engine().FindObject("Player");
+    if (const Player* hero = engine().Find<Player>())
+        player = &hero->object();
+    else if (!player.alive())
+        player = engine().FindObject("Player");
     offset = {0.f, 0.f, -10.f};
 }
 

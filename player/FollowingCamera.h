@@ -13,7 +13,8 @@ class FollowingCamera : public engine::ComponentOf<FollowingCamera> {
   public:
     // Fraction of the distance closed per step, used clamped to [0, 1].
     float speed = 0.f;
-    // The character's object ("Player"), found before the first frame.
+    // The character's object (the player controller's, else the object named "Player"), found
+    // before the first frame.
     engine::Handle<engine::SceneObject> player;
     engine::Vec3 offset;
 

@@ -10,6 +10,7 @@ void LevelManager::LoadLevelByName(std::string_view name) {
 }
 
 engine::Sequence LevelManager::Transition(std::string name) {
+    leavesAppearing = true;
     if (anim::Animator* leaves = leavesAnimator.Get()) leaves->SetBool("Appearing", true);
     co_await engine::Wait(kCoverSeconds);
     levelName = name;

@@ -19,6 +19,8 @@ class LevelManager : public engine::ComponentOf<LevelManager> {
 
     // The leaves, with "Appearing"; a scene may have none.
     engine::Handle<anim::Animator> leavesAnimator;
+    // "Appearing" as the transition was last told it.
+    bool leavesAppearing = false;
     std::string levelName;
 
     void LoadLevelByName(std::string_view name);

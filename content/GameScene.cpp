@@ -1,0 +1,125 @@
+#include "content/GameScene.h"
+
+#include "content/GameScenes.h"
+#include "content/Screens.h"
+#include "content/Spawning.h"
+#include "content/Templates.h"
+#include "content/World.h"
+#include "core/PoolManager.h"
+#include "host/anim/Skeleton.h"
+#include "host/anim/SkeletonData.h"
+#include "pickups/AbilityManager.h"
+#include "player/BaseMovement.h"
+#include "player/CameraViewportHandler.h"
+#include "player/CameraZoom.h"
+#include "player/FollowingCamera.h"
+#include "player/Player.h"
+#include "progress/MainManager.h"
+#include "run/GameFlowManager.h"
+#include "run/GameLevel.h"
+#include "run/LevelManager.h"
+#include "services/InterstitialAdsManager.h"
+#include "spawn/SpawnAssets.h"
+#include "spawn/SpawnManager.h"
+#include "ui/WidgetManager.h"
+#include "world/TileManager.h"
+
+namespace content {
+namespace {
+
+// The character's figure: the stock motions, and the skins the shop sells (until the skin
+// shop brings their looks, each skin is the plain figure).
+std::shared_ptr<const anim::SkeletonData> CharacterFigure() {
+    static const std::shared_ptr<const anim::SkeletonData> figure = [] {
+        std::shared_ptr<anim::SkeletonData> data = anim::StockFigure();
+        data->AddSkin("skin1", {});
+        return std::shared_ptr<const anim::SkeletonData>(data);
+    }();
+    return figure;
+}
+
+engine::SceneObject& Root(engine::Engine& e, const char* name) {
+    engine::SceneObject& o = e.CreateObject(name);
+    o.SetActive(false);  // started together with the rest of the scene
+    return o;
+}
+
+void BuildGameScene(engine::Engine& e, const spawn::SpawnChancesRecords& chances) {
+    EnsureLastingObjects(e);
+    const Templates& templates = TemplatesFor(e);
+    GameWorld world = BuildGameWorld(e, templates);
+    AddSpawnStock(*world.pool, templates);
+    if (auto* main = e.Find<progress::MainManager>(); main && main->currentMap)
+        world.tileManager->currentMap = *main->currentMap;
+
+    engine::SceneObject& playerObject = Root(e, "Player");
+    playerObject.AddComponent<engine::CircleShape>(kPlayerRadius);
+    auto& mover = playerObject.AddComponent<player::BaseMovement>();
+    mover.initialSpeed = mover.speed = kPlayerSpeed;
+    auto& hero = playerObject.AddComponent<player::Player>();
+    auto& abilities = playerObject.AddComponent<pickups::AbilityManager>();
+    engine::SceneObject& figure = e.CreateObject("Skeleton", &playerObject);
+    hero.skeleton = &figure.AddComponent<anim::Skeleton>(CharacterFigure());
+    engine::SceneObject& magnet = e.CreateObject("MagnetEffect", &playerObject);
+    magnet.SetActive(false);
+    engine::SceneObject& shield = e.CreateObject("ShieldEffect", &playerObject);
+    shield.SetActive(false);
+    abilities.magnet = &magnet;
+    abilities.shield = &shield;
+
+    engine::SceneObject& spawnerObject = Root(e, "SpawnManager");
+    auto& spawner = spawnerObject.AddComponent<spawn::SpawnManager>();
+    SetSpawnTemplates(spawner, templates);
+    spawner.tileManager = world.tileManager;
+    spawner.veryEasyChances = chances.veryEasyChances;
+    spawner.easyChances = chances.easyChances;
+    spawner.mediumChances = chances.mediumChances;
+    spawner.hardChances = chances.hardChances;
+    spawner.ultraHardChances = chances.ultraHardChances;
+
+    // The screens are on before the rest starts, so every component finds them at creation.
+    SceneScreens screens = BuildGameScreens(e);
+    ui::WidgetManager& widgets = *screens.widgets;
+
+    engine::SceneObject& cameraObject = Root(e, "Main Camera");
+    cameraObject.localPosition = {0.f, 0.f, -10.f};
+    cameraObject.AddComponent<engine::Camera>();
+    auto& fit = cameraObject.AddComponent<player::CameraViewportHandler>();
+    fit.UnitsSize = kGameViewUnits;
+    fit.constraint = player::CameraViewportHandler::Constraint::Landscape;
+    cameraObject.AddComponent<player::CameraZoom>().cameraHandler = &fit;
+    cameraObject.AddComponent<player::FollowingCamera>().speed = kCameraFollowSpeed;
+    // Where collected stars fly: the camera's first child, under the stars counter at the top
+    // left of the wide view (in the plane of the world, ten units in front of the camera).
+    e.CreateObject("StarsCounter", &cameraObject).localPosition = kStarsCounterAnchor;
+
+    engine::SceneObject& runObject = Root(e, "GameFlowManager");
+    auto& loader = runObject.AddComponent<run::LevelManager>();
+    loader.leavesAnimator = screens.leaves;
+    runObject.AddComponent<services::InterstitialAdsManager>();
+    auto& level = runObject.AddComponent<run::GameLevel>();
+    level.leavesAnimator = screens.leaves;
+    if (engine::SceneObject* bar = widgets.GoalBar.Get())
+        level.goalBarAnimator = bar->GetComponent<anim::Animator>();
+    auto& flow = runObject.AddComponent<run::GameFlowManager>();
+    flow.delayBeforeEndGameScreen = kDelayBeforeEndGameScreen;
+    flow.startPriceForHeart = kStartPriceForHeart;
+    flow.delayAfterRessurecting = kDelayAfterRessurecting;
+    flow.widgetManager = &widgets;
+    flow.leavesAnimator = screens.leaves;
+    ConnectGameScreens(screens, flow, loader, abilities);
+
+    e.ActivateTogether({&playerObject, &spawnerObject, &cameraObject, &runObject});
+    AddSwipeInput(e);
+}
+
+}  // namespace
+
+void RegisterGameScene(engine::Engine& e) {
+    spawn::SpawnChancesRecords chances =
+        spawn::LoadSpawnChancesRecords(SpawnDataDir() + "/SpawnChances.json");
+    e.scenes().Register("Game",
+                        [chances](engine::Engine& engine) { BuildGameScene(engine, chances); });
+}
+
+}  // namespace content

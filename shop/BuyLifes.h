@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "host/engine/Component.h"
+#include "host/engine/Handle.h"
+#include "host/engine/SceneObject.h"
+#include "host/uikit/Label.h"
+
+namespace progress {
+class MainManager;
+}
+namespace run {
+class GameFlowManager;
+}
+namespace ui {
+class WidgetManager;
+}
+
+namespace shop {
+
+// The resurrection panel shown after a death: resurrect for `priceForHeart` coins, or, for the
+// first resurrection of a run, for a rewarded advertisement. Placeholder until the shops are
+// built: there is no advertisement service, so the advertisement option only writes a log
+// line.
+class BuyLifes : public engine::ComponentOf<BuyLifes> {
+  public:
+    // The label showing the price.
+    engine::Handle<uikit::Label> TMPdiamonds;
+    engine::Handle<engine::SceneObject> BuyForAdButton;
+
+    void BuyLifesForDiamonds();
+    void BuyLifesForAd();
+
+  protected:
+    void Created() override;
+    void Enabled() override;
+    void Frame() override;
+
+  private:
+    engine::Handle<run::GameFlowManager> gameFlowManager;
+    engine::Handle<progress::MainManager> mainManager;
+    engine::Handle<ui::WidgetManager> widgetManager;
+    std::optional<std::int32_t> shownPrice_;
+};
+
+}  // namespace shop
