@@ -1,5 +1,6 @@
 #include "content/GameScene.h"
 
+#include "content/Character.h"
 #include "content/GameScenes.h"
 #include "content/Screens.h"
 #include "content/Spawning.h"
@@ -59,6 +60,7 @@ void BuildGameScene(engine::Engine& e, const spawn::SpawnChancesRecords& chances
     auto& hero = playerObject.AddComponent<player::Player>();
     auto& abilities = playerObject.AddComponent<pickups::AbilityManager>();
     engine::SceneObject& figure = e.CreateObject("Skeleton", &playerObject);
+    BuildCharacterFigure(e, playerObject, figure);
     hero.skeleton = &figure.AddComponent<anim::Skeleton>(CharacterFigure());
     engine::SceneObject& magnet = e.CreateObject("MagnetEffect", &playerObject);
     magnet.SetActive(false);

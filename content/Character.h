@@ -1,0 +1,16 @@
+#pragma once
+
+#include "host/engine/Engine.h"
+
+namespace content {
+
+// Drawing order of the character's parts, over the tiles, hazards and pick-ups.
+inline constexpr int kCharacterOrder = 5;
+
+// Gives the character's figure object its parts (the body with the face, the two sprout
+// leaves, the feet and the little arms), each where the stock motions expect it, and puts a
+// shadow under the character that stays on the ground while the figure hops.
+void BuildCharacterFigure(engine::Engine& e, engine::SceneObject& character,
+                          engine::SceneObject& figure);
+
+}  // namespace content
