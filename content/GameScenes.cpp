@@ -80,17 +80,21 @@ void BuildMainMenu(engine::Engine& e) {
 }  // namespace
 
 void EnsureLastingObjects(engine::Engine& e) {
-    if (e.Find<progress::MainManager>() != nullptr) return;
-    // The sounds first: the game state's set-up starts the music.
-    engine::SceneObject& sounds = e.CreateObject("AudioManager");
-    sounds.SetActive(false);
-    sounds.KeepAcrossScenes();
-    AddSounds(sounds.AddComponent<ui::AudioManager>());
-    sounds.SetActive(true);
-    engine::SceneObject& texts = e.CreateObject("Localization");
-    texts.KeepAcrossScenes();
-    texts.AddComponent<text::Localization>(LEAFHOP_CONTENT_DIR "/locales");
-    progress::CreateGameStateObject(e);
+    // Each piece on its own: a tool or a test may have made the game state itself.
+    if (e.Find<ui::AudioManager>() == nullptr) {
+        // The sounds before the game state: its set-up starts the music.
+        engine::SceneObject& sounds = e.CreateObject("AudioManager");
+        sounds.SetActive(false);
+        sounds.KeepAcrossScenes();
+        AddSounds(sounds.AddComponent<ui::AudioManager>());
+        sounds.SetActive(true);
+    }
+    if (e.Find<text::Localization>() == nullptr) {
+        engine::SceneObject& texts = e.CreateObject("Localization");
+        texts.KeepAcrossScenes();
+        texts.AddComponent<text::Localization>(LEAFHOP_CONTENT_DIR "/locales");
+    }
+    if (e.Find<progress::MainManager>() == nullptr) progress::CreateGameStateObject(e);
 }
 
 std::string RegisterGameScenes(engine::Engine& e) {

@@ -98,7 +98,7 @@ std::shared_ptr<const anim::AnimatorDefinition> LeavesAnimation(bool startCovere
 }
 
 anim::Animator& AddLeaves(engine::Engine& e, bool startCovered) {
-    engine::SceneObject& canvas = ui::Canvas(e, "LeavesCanvas", 100);
+    engine::SceneObject& canvas = ui::Canvas(e, "LeavesCanvas", kLeavesOrder);
     engine::SceneObject& layer = ui::Fill(e, canvas, "Leaves");
     ui::Veil(e, layer, ui::palette::kLeaf);
     for (size_t i = 0; i < kLeaves.size(); ++i) {

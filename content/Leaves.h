@@ -13,6 +13,7 @@ namespace content {
 // Covering takes just under the scene loader's 0.8 s, so the screen is shut when the next
 // scene loads.
 inline constexpr float kLeavesCoverSeconds = 0.75f;
+inline constexpr int kLeavesOrder = 100;  // canvas order
 inline constexpr float kLeavesUncoverSeconds = 0.7f;
 
 // A scene opened behind the leaves starts covered; the first scene starts open.

@@ -42,6 +42,12 @@ using engine::Vec2;
 using ::ui::WidgetManager;
 using Motion = anim::PanelStyle::Motion;
 
+// Canvas orders: the screens, the leaves of the transition over them, the end of a run over
+// the leaves (a death covers the world first), and the popups over everything.
+constexpr int kScreensOrder = 0;
+constexpr int kRunEndOrder = kLeavesOrder + 10;
+constexpr int kPopupOrder = kLeavesOrder + 20;
+
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Vec2 kTop{0.5f, 1.f};
 constexpr Vec2 kTopLeft{0.f, 1.f};
@@ -99,7 +105,7 @@ SceneObject& CardPanel(Engine& e, SceneObject& parent, const char* name, const c
 // The popups every scene may open: the shared frame with its wrapped popups, the energy shop,
 // the reward and new-goal cards, the dialog box and the notices.
 void CommonPopups(Engine& e, WidgetManager& w) {
-    SceneObject& canvas = ui::Canvas(e, "PopupCanvas", 20);
+    SceneObject& canvas = ui::Canvas(e, "PopupCanvas", kPopupOrder);
     engine::Handle<WidgetManager> wh = &w;
 
     SceneObject& wrapper = Panel(e, canvas, "PopupWrapper");
@@ -191,7 +197,7 @@ uikit::Label& NumberLabel(Engine& e, SceneObject& parent, const char* name, floa
 
 SceneScreens BuildLoadingScreens(Engine& e) {
     WidgetManager& w = Screens(e);
-    SceneObject& canvas = ui::Canvas(e, "LoadingCanvas", 0);
+    SceneObject& canvas = ui::Canvas(e, "LoadingCanvas", kScreensOrder);
     SceneObject& loading = Panel(e, canvas, "LoadingScreen", true);
     Logo(e, loading, {0.f, 260.f});
     ui::LocalText(e, loading, "Text", "loading", 64.f, pal::kInk, kBottom, {0.f, 300.f},
@@ -204,7 +210,7 @@ SceneScreens BuildLoadingScreens(Engine& e) {
 SceneScreens BuildMainMenuScreens(Engine& e) {
     WidgetManager& w = Screens(e);
     engine::Handle<WidgetManager> wh = &w;
-    SceneObject& canvas = ui::Canvas(e, "MenuCanvas", 0);
+    SceneObject& canvas = ui::Canvas(e, "MenuCanvas", kScreensOrder);
 
     SceneObject& menu = Panel(e, canvas, "MainMenu", true);
     w.MainMenu = &menu;
@@ -279,7 +285,7 @@ SceneScreens BuildMainMenuScreens(Engine& e) {
 
 SceneScreens BuildGameScreens(Engine& e) {
     WidgetManager& w = Screens(e);
-    SceneObject& canvas = ui::Canvas(e, "GameCanvas", 0);
+    SceneObject& canvas = ui::Canvas(e, "GameCanvas", kScreensOrder);
 
     SceneObject& hud = ui::Fill(e, canvas, "HUD");
     ui::Animate(hud, Style(Motion::SlideDown));
@@ -343,8 +349,10 @@ SceneScreens BuildGameScreens(Engine& e) {
         .OnClick([pauseHandle] { pauseHandle->Exit(); });
     w.PauseMenu = &pauseMenu;
 
+    // The end of a run is shown over the leaves that cover the world after a death.
+    SceneObject& runEnd = ui::Canvas(e, "RunEndCanvas", kRunEndOrder);
     SceneObject& revive =
-        CardPanel(e, canvas, "RessurectPlayer", "revive_title", {860.f, 1100.f}, {});
+        CardPanel(e, runEnd, "RessurectPlayer", "revive_title", {860.f, 1100.f}, {});
     SceneObject& reviveCard = *revive.FindChild("Card");
     ui::Picture(ui::Box(e, reviveCard, "Heart", kTop, {0.f, -150.f}, {260.f, 260.f}), "icon_heart")
         .preserveAspect = true;
@@ -370,7 +378,7 @@ SceneScreens BuildGameScreens(Engine& e) {
     lifes.BuyForAdButton = &ad.object();
     w.RessurectPlayer = &revive;
 
-    SceneObject& endGame = CardPanel(e, canvas, "EndGame", "game_over", {860.f, 1200.f}, {});
+    SceneObject& endGame = CardPanel(e, runEnd, "EndGame", "game_over", {860.f, 1200.f}, {});
     SceneObject& endCard = *endGame.FindChild("Card");
     ui::LocalText(e, endCard, "ScoreTitle", "score", 60.f, pal::kInk, kTop, {0.f, -150.f},
                   {700.f, 90.f});

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/EventManager.h"
+#include "host/uikit/Label.h"
+#include "host/uikit/RectTransform.h"
+#include "player/Player.h"
+#include "run/GameFlowManager.h"
+#include "spawn/SpawnManager.h"
+#include "tests/scenes/SceneFixture.h"
+#include "ui/WidgetManager.h"
+
+namespace {
+
+// A new player's first minutes, through the real scenes and the interface's own buttons: a
+// fresh install opens into a run, the character hops, dies, is offered a resurrection or sees
+// the end panel, restarts, pauses and resumes through the countdown, leaves for the menu and
+// plays again; the save on disk follows.
+class PlayerJourney : public scenetest::SceneFixture {
+  protected:
+    ui::WidgetManager& widgets() { return *e().Find<ui::WidgetManager>(); }
+    run::GameFlowManager& flow() { return *e().Find<run::GameFlowManager>(); }
+    player::Player& hero() { return *e().Find<player::Player>(); }
+
+    // Presses an interface element with a finger, as a player would.
+    void Tap(engine::SceneObject& target) {
+        const auto* rect = target.GetComponent<uikit::RectTransform>();
+        ASSERT_NE(rect, nullptr) << target.name;
+        const engine::Vec2 at = rect->screenRect().centre();
+        e().input().PointerDown(at);
+        Frames(1);
+        e().input().PointerUp(at);
+        Frames(1);
+    }
+    engine::SceneObject& Child(const ui::WidgetManager::Panel& panel, const char* card,
+                               const char* name) {
+        engine::SceneObject* o = panel.Get();
+        if (card != nullptr) o = o->FindChild(card);
+        return *o->FindChild(name);
+    }
+    bool InputOpen() { return e().Find<player::Player>() && hero().CanHandleInput(); }
+    // A hop up with the path cleared first, so no hazard decides the test.
+    void SafeHop() {
+        e().Find<spawn::SpawnManager>()->DestroySpawned();
+        const int before = flow().score;
+        e().input().KeyPressed(engine::Key::W);
+        Frames(1);
+        e().input().KeyReleased(engine::Key::W);
+        ASSERT_TRUE(RunUntil([&] { return flow().score == before + 1 && InputOpen(); }, 240));
+    }
+    std::string LabelText(engine::SceneObject& o) { return o.GetComponent<uikit::Label>()->text; }
+    int Played(const char* clip) {
+        int n = 0;
+        for (const auto& p : audio().History()) n += p.clip == clip;
+        return n;
+    }
+};
+
+TEST_F(PlayerJourney, FromAFreshInstallThroughDeathRestartPauseMenuAndBack) {
+    e().random().Seed(11);
+    Start();
+    ASSERT_TRUE(RunUntilScene("Game"));
+    ASSERT_TRUE(RunUntil([&] { return InputOpen(); }, 400)) << "the first fill opens input";
+    EXPECT_FALSE(state()->tutorialCompleted);
+
+    // Hops, seen on the score counter.
+    const int moves = Played("Move");
+    for (int i = 0; i < 6; ++i) SafeHop();
+    Frames(1);
+    EXPECT_EQ(flow().score, 6);
+    EXPECT_EQ(LabelText(Child(widgets().HUD, nullptr, "TMPscore")), "6");
+    EXPECT_EQ(Played("Move") - moves, 6);
+
+    // A death at six: the offer. "No, thanks" ends the run.
+    hero().onDie();
+    EXPECT_EQ(Played("Death"), 1);
+    ASSERT_TRUE(RunUntil([&] { return widgets().RessurectPlayer->activeInHierarchy(); }, 300));
+    Frames(30);
+    Tap(Child(widgets().RessurectPlayer, "Card", "NoThanks"));
+    ASSERT_TRUE(RunUntil([&] { return widgets().EndGame->activeInHierarchy(); }, 60));
+    EXPECT_FALSE(widgets().RessurectPlayer->activeSelf());
+    Frames(5);
+    EXPECT_EQ(LabelText(Child(widgets().EndGame, "Card", "TMPscore")), "6");
+
+    // The save on disk: the run is settled.
+    {
+        auto saved = SavedRecord();
+        ASSERT_TRUE(saved);
+        EXPECT_TRUE(saved->tutorialCompleted);
+        EXPECT_EQ(saved->bestScore, 10) << "6 does not beat the first-launch best of 10";
+    }
+
+    // Restart: a new run of the same scene.
+    engine::Handle<run::GameFlowManager> oldRun = &flow();
+    Tap(Child(widgets().EndGame, "Card", "Restart"));
+    ASSERT_TRUE(RunUntil([&] { return !oldRun.alive() && scene() == "Game"; }, 120));
+    ASSERT_TRUE(RunUntil([&] { return InputOpen(); }, 200));
+    EXPECT_EQ(flow().score, 0);
+    SafeHop();
+
+    // Pause, then resume through 3-2-1 on real time.
+    Tap(Child(widgets().HUD, "TopBar", "Pause"));
+    EXPECT_EQ(e().time().scale(), 0.f);
+    EXPECT_TRUE(widgets().PauseMenu->activeSelf());
+    Tap(Child(widgets().PauseMenu, "Card", "Resume"));
+    EXPECT_FALSE(widgets().PauseMenu->activeSelf());
+    EXPECT_TRUE(widgets().Countdown->activeSelf());
+    EXPECT_EQ(LabelText(Child(widgets().Countdown, nullptr, "TMPcount")), "3");
+    Frames(120);
+    EXPECT_EQ(e().time().scale(), 0.f) << "still counting";
+    ASSERT_TRUE(RunUntil([&] { return e().time().scale() == 1.f; }, 90));
+    EXPECT_FALSE(widgets().Countdown->activeSelf());
+    SafeHop();
+
+    // Pause and leave for the main menu.
+    Tap(Child(widgets().HUD, "TopBar", "Pause"));
+    Tap(Child(widgets().PauseMenu, "Card", "Exit"));
+    ASSERT_TRUE(RunUntilScene("MainMenu", 120));
+    EXPECT_EQ(e().time().scale(), 1.f);
+    ASSERT_TRUE(RunUntil([&] { return widgets().PlayButton->activeInHierarchy(); }, 120));
+    Frames(30);
+
+    // And play again.
+    Tap(Child(widgets().PlayButton, nullptr, "Button"));
+    ASSERT_TRUE(RunUntilScene("Game", 120));
+    ASSERT_TRUE(RunUntil([&] { return InputOpen(); }, 200));
+    EXPECT_EQ(flow().score, 0);
+}
+
+TEST_F(PlayerJourney, ADeathBeforeSixGoesStraightToTheEndPanelAndARecordIsSaved) {
+    Start();
+    ASSERT_TRUE(RunUntilScene("Game"));
+    ASSERT_TRUE(RunUntil([&] { return InputOpen(); }, 400));
+    state()->bestScore = 2;
+    for (int i = 0; i < 3; ++i) SafeHop();
+    hero().onDie();
+    ASSERT_TRUE(RunUntil([&] { return widgets().EndGame->activeInHierarchy(); }, 300));
+    EXPECT_FALSE(widgets().RessurectPlayer->activeSelf());
+    auto saved = SavedRecord();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->bestScore, 3);
+    EXPECT_TRUE(saved->tutorialCompleted);
+
+    // The home button leads to the main menu, where the record shows.
+    Tap(Child(widgets().EndGame, "Card", "Home"));
+    ASSERT_TRUE(RunUntilScene("MainMenu", 120));
+    Frames(2);
+    engine::SceneObject* menu = widgets().MainMenu.Get();
+    EXPECT_EQ(LabelText(*menu->FindChild("Best")->FindChild("TMPbestScore")), "3");
+}
+
+}  // namespace
