@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/DemoScene.h"
 #include "host/engine/Engine.h"
 #include "host/render/HeadlessRenderer.h"
 #include "host/render/SceneDrawer.h"
@@ -257,5 +258,38 @@ INSTANTIATE_TEST_SUITE_P(
             "PictureVerticalQuarter", Fill::Vertical, 0.25f, true, true, {300, 125}, {400, 50}},
         FillCase{"PictureNoFill", Fill::None, 0.5f, true, true, {}, {}}),
     [](const ::testing::TestParamInfo<FillCase>& info) { return info.param.name; });
+
+TEST(DemoScene, ShowsItsTitleAndAPlayButtonThatStartsItAfresh) {
+    engine::Engine e;
+    e.SetScreenSize(540, 960);
+    render::HeadlessRenderer renderer(540, 960);
+    render::SceneDrawer drawer(e, renderer);
+    render::Sprites().SetArtRoot(LEAFHOP_CONTENT_DIR "/art");
+    content::RegisterDemoScene(e);
+    ASSERT_TRUE(e.scenes().LoadNow("Demo"));
+    e.Frame(kFrame);
+    e.Frame(kFrame);
+
+    const auto shown = ShownIn(renderer.LastLists()[1]);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].what, "label:Leafhop");
+    EXPECT_NEAR(shown[0].centre.y, 1920 - 80 - 90, 0.01f);
+    EXPECT_EQ(shown[1].what, "rect");
+    EXPECT_EQ(shown[2].what, "label:Play");  // from the locale's table
+    EXPECT_NEAR(shown[1].centre.x, 540, 0.01f);
+    EXPECT_NEAR(shown[1].centre.y, 120 + 75, 0.01f);
+
+    e.input().KeyPressed(engine::Key::W);
+    e.Frame(kFrame);
+    e.input().KeyReleased(engine::Key::W);
+    ASSERT_EQ(content::Demo().hops, 1);
+    const Vec2 button = shown[1].centre * 0.5f;  // canvas units to this screen's pixels
+    e.input().PointerDown(button);
+    e.Frame(kFrame);
+    e.input().PointerUp(button);
+    for (int i = 0; i < 3; ++i) e.Frame(kFrame);
+    EXPECT_EQ(content::Demo().hops, 0);  // built again
+    EXPECT_EQ(ShownIn(renderer.LastLists()[1]).size(), 3u);
+}
 
 }  // namespace
