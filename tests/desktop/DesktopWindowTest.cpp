@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 
+#include "content/DemoScene.h"
 #include "host/engine/Engine.h"
 #include "host/render/LabelView.h"
 #include "host/render/SceneDrawer.h"
@@ -457,6 +458,30 @@ TEST_F(DesktopTest, LabelsSizeThemselvesWithTheWindowsFontOnceInstalled) {
     drawer.reset();
     window.reset();
     EXPECT_FLOAT_EQ(uikit::MeasureText(query).x, estimate.x);  // the font is gone with it
+}
+
+TEST_F(DesktopTest, DemoSceneShowsItsTitleAndButton) {
+    window->InstallTextMeasurer();
+    e.DestroyNow(*e.FindObject("Main Camera"));  // the demo brings its own
+    content::RegisterDemoScene(e);
+    ASSERT_TRUE(e.scenes().LoadNow("Demo"));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(window->Step(e));
+
+    const auto path = std::filesystem::path(LEAFHOP_BINARY_DIR) / "desktop_demo.png";
+    ASSERT_TRUE(window->Renderer().SaveScreenshot(path.string()));
+    const render::Image image = Shot();
+    auto at = [&](float x, float y) {
+        return image.At(static_cast<int>(x * 0.5f), static_cast<int>(960 - y * 0.5f));
+    };
+    // The button's face, beside its caption, and the title's light letters at the top.
+    EXPECT_TRUE(Near(at(340, 170), 0xe07a2f)) << std::hex << at(340, 170);
+    int title = 0, caption = 0;
+    for (int y = 1660; y < 1840; y += 2)
+        for (int x = 100; x < 980; x += 2) title += Near(at(x, y), 0xfff3c4, 24);
+    for (int y = 130; y < 260; y += 2)
+        for (int x = 320; x < 760; x += 2) caption += Near(at(x, y), 0xffffff, 24);
+    EXPECT_GT(title, 300);
+    EXPECT_GT(caption, 100);
 }
 
 }  // namespace
