@@ -21,7 +21,6 @@
 #include "host/render/SceneDrawer.h"
 #include "host/render/sdl/DesktopWindow.h"
 #include "host/render/sdl/SdlRenderer.h"
-#include "host/uikit/sdl/WindowInterface.h"
 #endif
 
 namespace {
@@ -80,6 +79,7 @@ int RunWindow(platform::Options opt) {
     settings.fullscreen = opt.fullscreen;
     std::string error;
     std::unique_ptr<render::DesktopWindow> window = render::DesktopWindow::Open(settings, error);
+    if (window) window->InstallTextMeasurer();
     if (!window) {
         std::printf("leafhop: No display: %s; running headless instead\n", error.c_str());
         opt.headless = true;
@@ -99,7 +99,6 @@ int RunWindow(platform::Options opt) {
         if (opt.seed) engine.random().Seed(*opt.seed);
         window->SyncScreenSize(engine);
         render::SceneDrawer drawer(engine, window->Renderer());
-        uikit::WindowInterface interface(engine, drawer, window->Text());
         engine.scenes().LoadNow(RegisterScenes(engine));
         window->Run(engine);
     }

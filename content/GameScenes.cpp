@@ -1,6 +1,7 @@
 #include "content/GameScenes.h"
 
 #include "content/Art.h"
+#include "content/GameLocalization.h"
 #include "content/GameScene.h"
 #include "content/Screens.h"
 #include "content/Sounds.h"
@@ -89,11 +90,7 @@ void EnsureLastingObjects(engine::Engine& e) {
         AddSounds(sounds.AddComponent<ui::AudioManager>());
         sounds.SetActive(true);
     }
-    if (e.Find<text::Localization>() == nullptr) {
-        engine::SceneObject& texts = e.CreateObject("Localization");
-        texts.KeepAcrossScenes();
-        texts.AddComponent<text::Localization>(LEAFHOP_CONTENT_DIR "/locales");
-    }
+    EnsureLocalization(e);
     if (e.Find<progress::MainManager>() == nullptr) progress::CreateGameStateObject(e);
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "host/engine/Color.h"
+
 namespace render {
 
 // Linear 0..1 channels, as content and tweens write them.
@@ -20,6 +22,9 @@ struct Color {
                 static_cast<float>((rgb >> 8) & 0xff) / 255.f,
                 static_cast<float>(rgb & 0xff) / 255.f, alpha};
     }
+
+    // The engine's colour (what animators, skins and the interface write), channel for channel.
+    static constexpr Color From(const engine::Color& c) { return {c.r, c.g, c.b, c.a}; }
 
     constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
     constexpr Color operator*(const Color& o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }

@@ -14,37 +14,45 @@ void SpriteView::SetSprite(std::string_view spriteName) {
 }
 
 Vec2 SpriteView::Size() const {
-    return Size(id);
+    return SizeOf(id);
 }
 
-Vec2 SpriteView::Size(SpriteId shown) const {
+Vec2 SpriteView::SizeOf(SpriteId shown) const {
     if (size.x > 0 && size.y > 0) return size;
     return Sprites().Info(shown).size;
 }
 
+SpriteId SpriteView::OverrideId(const std::string& overrideName) const {
+    // Interned once per change of skin, not every frame: interning looks the name up by copy.
+    if (overrideName != shownOverride) {
+        shownOverride = overrideName;
+        shownOverrideId = Sprites().Intern(overrideName);
+    }
+    return shownOverrideId;
+}
+
 void SpriteView::AppendTo(DrawList& list, const DrawContext& context) const {
-    if (id == kNoSprite || alpha <= 0 || color.a <= 0) return;
+    if (alpha <= 0 || color.a <= 0) return;
     const engine::SceneObject& o = object();
-    // Animators and skeletons move, fade and reskin through the appearance, over the transform.
-    const anim::Visual visual = anim::VisualOf(o);
-    if (visual.alpha <= 0) return;
-    const SpriteId shown = visual.sprite != nullptr ? Sprites().Intern(*visual.sprite) : id;
-    const Vec2 worldSize = Size(shown);
-    const Vec2 s{visual.scale.x, visual.scale.y};
-    const Vec2 p{visual.position.x, visual.position.y};
-    const float w = std::abs(worldSize.x * s.x), h = std::abs(worldSize.y * s.y);
+    const anim::Visual v = anim::VisualOf(o);
+    const float shownAlpha = alpha * v.alpha;
+    if (shownAlpha <= 0 || v.tint.a <= 0) return;
+    const SpriteId shown = v.sprite ? OverrideId(*v.sprite) : id;
+    if (shown == kNoSprite) return;
+    const Vec2 worldSize = SizeOf(shown);
+    const float w = std::abs(worldSize.x * v.scale.x), h = std::abs(worldSize.y * v.scale.y);
     // The pivot may sit anywhere on the sprite, so the reach from it is the whole diagonal.
-    if (!context.Overlaps(p, std::sqrt(w * w + h * h))) return;
+    if (!context.Overlaps(v.position, std::sqrt(w * w + h * h))) return;
 
     SpriteItem& item = list.AddSprite();
     item.sprite = shown;
-    item.position = p;
-    item.rotation = visual.rotation;
-    item.scale = {flipX ? -s.x : s.x, flipY ? -s.y : s.y};
+    item.position = v.position;
+    item.rotation = v.rotation;
+    item.scale = {flipX ? -v.scale.x : v.scale.x, flipY ? -v.scale.y : v.scale.y};
     item.size = worldSize;
     item.pivot = pivot;
-    item.tint = color * Color{visual.tint.r, visual.tint.g, visual.tint.b, visual.tint.a};
-    item.alpha = alpha * visual.alpha;
+    item.tint = color * Color::From(v.tint);
+    item.alpha = shownAlpha;
     item.layering = WorldLayering();
 }
 

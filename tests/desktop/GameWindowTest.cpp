@@ -20,7 +20,6 @@
 #include "host/render/sdl/DesktopWindow.h"
 #include "host/render/sdl/SdlRenderer.h"
 #include "host/storage/DataFolder.h"
-#include "host/uikit/sdl/WindowInterface.h"
 #include "progress/MainManager.h"
 #include "tests/desktop/VirtualDisplay.h"
 #include "tests/storage/TempFolder.h"
@@ -53,14 +52,13 @@ class GameWindowTest : public ::testing::Test {
         std::string error;
         window = render::DesktopWindow::Open(settings, error);
         ASSERT_TRUE(window) << error;
+        window->InstallTextMeasurer();
         engine = std::make_unique<engine::Engine>();
         window->SyncScreenSize(*engine);
         drawer = std::make_unique<render::SceneDrawer>(*engine, window->Renderer());
-        interface = std::make_unique<uikit::WindowInterface>(*engine, *drawer, window->Text());
         first = content::RegisterGameScenes(*engine);
     }
     void TearDown() override {
-        interface.reset();
         drawer.reset();
         engine.reset();
         window.reset();
@@ -103,7 +101,6 @@ class GameWindowTest : public ::testing::Test {
     std::unique_ptr<render::DesktopWindow> window;
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<render::SceneDrawer> drawer;
-    std::unique_ptr<uikit::WindowInterface> interface;
     std::string first;
 };
 
