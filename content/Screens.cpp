@@ -336,8 +336,10 @@ SceneScreens BuildGameScreens(Engine& e) {
 
     SceneObject& countdown = Panel(e, canvas, "Countdown");
     ui::Veil(e, countdown, pal::kInk.WithAlpha(0.25f));  // also keeps the pause button away
-    uikit::Label& number = ui::Text(e, countdown, "TMPcount", "", 420.f, pal::kGold, kCentre,
-                                    {0.f, 100.f}, {600.f, 500.f});
+    ui::Picture(ui::Box(e, countdown, "Disc", kCentre, {0.f, 100.f}, {460.f, 460.f}),
+                "countdown_disc");
+    uikit::Label& number = ui::Text(e, countdown, "TMPcount", "", 320.f, pal::kGold, kCentre,
+                                    {0.f, 110.f}, {460.f, 420.f});
     countdown.AddComponent<run::Countdown>().TMPcount = &number;
     w.Countdown = &countdown;
 
@@ -360,16 +362,20 @@ SceneScreens BuildGameScreens(Engine& e) {
     uikit::Button& pay =
         ui::WideButton(e, reviveCard, "BuyForStars", "btn_green", "", kCentre, {0.f, 0.f});
     pay.object().FindChild("Caption")->SetActive(false);
-    ui::Picture(ui::Box(e, pay.object(), "Star", {0.f, 0.5f}, {120.f, 8.f}, {120.f, 120.f}), "star")
+    ui::Picture(ui::Box(e, pay.object(), "Star", {0.f, 0.5f}, {150.f, 10.f}, {110.f, 110.f}),
+                "star")
         .preserveAspect = true;
-    uikit::Label& price = NumberLabel(e, pay.object(), "TMPdiamonds", 72.f, {1.f, 0.5f},
-                                      {-110.f, 8.f}, {260.f, 120.f});
+    uikit::Label& price = NumberLabel(e, pay.object(), "TMPdiamonds", 72.f, {0.f, 0.5f},
+                                      {280.f, 8.f}, {240.f, 120.f});
     price.hAlign = uikit::HAlign::Left;
     uikit::Button& ad = ui::WideButton(e, reviveCard, "BuyForAdButton", "btn_blue", "revive_ad",
                                        kCentre, {0.f, -210.f});
     ui::Picture(ui::Box(e, ad.object(), "Icon", {0.f, 0.5f}, {40.f, 8.f}, {100.f, 100.f}),
                 "icon_ad")
         .preserveAspect = true;
+    // The caption moves over to make room for the icon.
+    ad.object().FindChild("Caption")->GetComponent<uikit::RectTransform>()->anchoredPosition.x +=
+        50.f;
     SceneObject& refuse = ui::Box(e, reviveCard, "NoThanks", kBottom, {0.f, 60.f}, {500.f, 110.f});
     ui::LocalText(e, refuse, "Caption", "no_thanks", 54.f, pal::kInk, kCentre, {}, {500.f, 110.f});
     refuse.AddComponent<uikit::Button>();

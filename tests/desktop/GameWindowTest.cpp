@@ -20,9 +20,14 @@
 #include "host/render/sdl/DesktopWindow.h"
 #include "host/render/sdl/SdlRenderer.h"
 #include "host/storage/DataFolder.h"
+#include "host/uikit/RectTransform.h"
+#include "player/Player.h"
 #include "progress/MainManager.h"
+#include "run/GameFlowManager.h"
+#include "spawn/SpawnManager.h"
 #include "tests/desktop/VirtualDisplay.h"
 #include "tests/storage/TempFolder.h"
+#include "ui/WidgetManager.h"
 
 namespace {
 
@@ -94,6 +99,30 @@ class GameWindowTest : public ::testing::Test {
         return colours.size();
     }
     const std::string& Scene() const { return engine->scenes().activeName(); }
+    ui::WidgetManager& Widgets() { return *engine->Find<ui::WidgetManager>(); }
+    bool InputOpen() {
+        auto* hero = engine->Find<player::Player>();
+        return hero != nullptr && hero->CanHandleInput();
+    }
+    void Tap(engine::SceneObject& target) {
+        const engine::Vec2 at = target.GetComponent<uikit::RectTransform>()->screenRect().centre();
+        engine->input().PointerDown(at);
+        Frames(1);
+        engine->input().PointerUp(at);
+        Frames(1);
+    }
+    engine::SceneObject& CardChild(const ui::WidgetManager::Panel& panel, const char* name) {
+        return *panel->FindChild("Card")->FindChild(name);
+    }
+    // The colour of the cards' cream at the middle of the window: a panel is up.
+    bool CardInTheMiddle() {
+        render::Image image;
+        EXPECT_TRUE(window->Renderer().Capture(image));
+        const std::uint32_t p = image.At(image.width / 2, image.height / 2 + 40);
+        const int r = static_cast<int>(p >> 24), g = static_cast<int>((p >> 16) & 0xff),
+                  b = static_cast<int>((p >> 8) & 0xff);
+        return r > 230 && g > 220 && b > 190;
+    }
 
     engine::LogCapture log;
     testing_support::TempFolder folder;
@@ -149,6 +178,52 @@ TEST_F(GameWindowTest, AReturningPlayerOpensIntoTheMenuAndThePlayButtonStartsARu
     Frames(20);
     Screenshot("05_leaves_closing");
     ASSERT_TRUE(RunUntil([&] { return Scene() == "Game"; }, 120));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameWindowTest, TheRunsPanelsAsAPlayerSeesThem) {
+    ASSERT_TRUE(engine->scenes().LoadNow(first));
+    ASSERT_TRUE(RunUntil([&] { return Scene() == "Game" && InputOpen(); }));
+    // Six hops with the way cleared, by key as on a keyboard.
+    auto& flow = *engine->Find<run::GameFlowManager>();
+    for (int i = 0; i < 6; ++i) {
+        engine->Find<spawn::SpawnManager>()->DestroySpawned();
+        const int before = flow.score;
+        engine->input().KeyPressed(engine::Key::W);
+        Frames(1);
+        engine->input().KeyReleased(engine::Key::W);
+        ASSERT_TRUE(RunUntil([&] { return flow.score == before + 1 && InputOpen(); }, 240));
+        if (i == 0) {
+            Frames(40);
+            Screenshot("06_after_a_hop");
+        }
+    }
+    engine->Find<player::Player>()->onDie();
+    Frames(20);
+    Screenshot("07_death");
+    ASSERT_TRUE(RunUntil([&] { return Widgets().RessurectPlayer->activeInHierarchy(); }, 300));
+    Frames(20);
+    Screenshot("08_resurrection_offer");
+    EXPECT_TRUE(CardInTheMiddle());
+    Tap(CardChild(Widgets().RessurectPlayer, "NoThanks"));
+    ASSERT_TRUE(RunUntil([&] { return Widgets().EndGame->activeInHierarchy(); }, 60));
+    Frames(20);
+    Screenshot("09_end_of_run");
+    EXPECT_TRUE(CardInTheMiddle());
+
+    Tap(CardChild(Widgets().EndGame, "Restart"));
+    ASSERT_TRUE(RunUntil([&] { return InputOpen(); }, 300));
+    Tap(*Widgets().HUD->FindChild("TopBar")->FindChild("Pause"));
+    Frames(5);
+    Screenshot("10_paused");
+    EXPECT_TRUE(CardInTheMiddle());
+    Tap(CardChild(Widgets().PauseMenu, "Resume"));
+    Frames(70);
+    Screenshot("11_countdown");
+    EXPECT_EQ(engine->time().scale(), 0.f);
 }
 
 }  // namespace
