@@ -11,7 +11,7 @@ namespace render {
 void LabelView::AppendTo(DrawList& list, const DrawContext& context) const {
     if (text.empty() || color.a <= 0) return;
     const anim::Visual v = anim::VisualOf(object());
-    Color shown = color * Color::From(v.tint);
+    Color shown = color * v.tint;
     shown.a *= v.alpha;
     if (shown.a <= 0) return;
     const Vec2 p = v.position;

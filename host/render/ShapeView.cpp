@@ -12,7 +12,7 @@ void ShapeView::AppendTo(DrawList& list, const DrawContext& context) const {
     if (color.a <= 0) return;
     const anim::Visual v = anim::VisualOf(object());
     ShapeItem item;
-    item.color = color * Color::From(v.tint);
+    item.color = color * v.tint;
     item.color.a *= v.alpha;
     if (item.color.a <= 0) return;
     const Vec2 p = v.position;

@@ -51,7 +51,7 @@ void SpriteView::AppendTo(DrawList& list, const DrawContext& context) const {
     item.scale = {flipX ? -v.scale.x : v.scale.x, flipY ? -v.scale.y : v.scale.y};
     item.size = worldSize;
     item.pivot = pivot;
-    item.tint = color * Color::From(v.tint);
+    item.tint = color * v.tint;
     item.alpha = shownAlpha;
     item.layering = WorldLayering();
 }

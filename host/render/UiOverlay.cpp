@@ -82,7 +82,7 @@ void AppendImage(const uikit::UiDrawItem& item, float u, DrawList& list) {
         s.size = size;
         s.rotation = item.rotation;
         s.filled = true;
-        s.color = Color::From(item.color);
+        s.color = item.color;
         s.layering = layering;
         s.clip = clip;
         return;
@@ -93,7 +93,7 @@ void AppendImage(const uikit::UiDrawItem& item, float u, DrawList& list) {
     s.rotation = item.rotation;
     s.scale = {item.flipX ? -1.f : 1.f, item.flipY ? -1.f : 1.f};
     s.size = size;
-    s.tint = Color::From(item.color);
+    s.tint = item.color;
     s.layering = layering;
     s.clip = clip;
 }
@@ -102,7 +102,7 @@ void AppendLabel(const uikit::UiDrawItem& item, float u, DrawList& list) {
     LabelItem& l = list.AddLabel();
     l.text = item.text;  // reuses the slot's buffer
     l.fontSize = item.fontSize * u;
-    l.color = Color::From(item.color);
+    l.color = item.color;
     l.position = item.centre * u;
     l.box = item.size * u;
     l.align = static_cast<HAlign>(item.hAlign);
