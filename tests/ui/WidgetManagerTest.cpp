@@ -57,10 +57,12 @@ class WidgetManagerTest : public ::testing::Test {
     WidgetManager* widgets = nullptr;
 };
 
+using PanelOf = WidgetManager::Panel& (*)(WidgetManager&);
+
 struct DirectCase {
     const char* label;
-    WidgetManager::Panel WidgetManager::*panel;
-    void (WidgetManager::*set)(bool);
+    PanelOf panel;
+    void (*set)(WidgetManager&, bool);
     bool popup;
 };
 
@@ -69,12 +71,12 @@ class DirectPanelTest : public WidgetManagerTest,
 
 TEST_P(DirectPanelTest, SetsTheActiveFlagAndPlaysPopupWhereItShould) {
     const DirectCase& c = GetParam();
-    engine::SceneObject& panel = *(widgets->*c.panel).Get();
-    (widgets->*c.set)(true);
+    engine::SceneObject& panel = *c.panel(*widgets).Get();
+    c.set(*widgets, true);
     EXPECT_TRUE(panel.activeSelf());
-    (widgets->*c.set)(true);
+    c.set(*widgets, true);
     EXPECT_TRUE(panel.activeSelf()) << "a set, not a flip";
-    (widgets->*c.set)(false);
+    c.set(*widgets, false);
     EXPECT_FALSE(panel.activeSelf());
     EXPECT_EQ(Popups(), c.popup ? 3 : 0);
 }
@@ -82,26 +84,38 @@ TEST_P(DirectPanelTest, SetsTheActiveFlagAndPlaysPopupWhereItShould) {
 INSTANTIATE_TEST_SUITE_P(
     Panels, DirectPanelTest,
     ::testing::Values(
-        DirectCase{"MainMenu", &WidgetManager::MainMenu, &WidgetManager::SetMainMenu, false},
-        DirectCase{"SkinsShop", &WidgetManager::SkinsShop, &WidgetManager::SetSkinsShop, false},
-        DirectCase{"Dialog", &WidgetManager::Dialog, &WidgetManager::SetDialog, false},
-        DirectCase{"LoadingScreen", &WidgetManager::LoadingScreen, &WidgetManager::SetLoadingScreen,
-                   false},
-        DirectCase{"Intro", &WidgetManager::Intro, &WidgetManager::SetIntro, false},
-        DirectCase{"Countdown", &WidgetManager::Countdown, &WidgetManager::SetCountdown, false},
-        DirectCase{"Tutorial", &WidgetManager::Tutorial, &WidgetManager::SetTutorial, false},
-        DirectCase{"LostInternet", &WidgetManager::LostInternet, &WidgetManager::SetLostInternet,
-                   true},
-        DirectCase{"DailyCompleted", &WidgetManager::DailyCompleted,
-                   &WidgetManager::SetDailyCompleted, true},
-        DirectCase{"DailyFailed", &WidgetManager::DailyFailed, &WidgetManager::SetDailyFailed,
-                   true}),
+        DirectCase{"MainMenu", [](WidgetManager& w) -> WidgetManager::Panel& { return w.MainMenu; },
+                   [](WidgetManager& w, bool v) { w.SetMainMenu(v); }, false},
+        DirectCase{"SkinsShop",
+                   [](WidgetManager& w) -> WidgetManager::Panel& { return w.SkinsShop; },
+                   [](WidgetManager& w, bool v) { w.SetSkinsShop(v); }, false},
+        DirectCase{"Dialog", [](WidgetManager& w) -> WidgetManager::Panel& { return w.Dialog; },
+                   [](WidgetManager& w, bool v) { w.SetDialog(v); }, false},
+        DirectCase{"LoadingScreen",
+                   [](WidgetManager& w) -> WidgetManager::Panel& { return w.LoadingScreen; },
+                   [](WidgetManager& w, bool v) { w.SetLoadingScreen(v); }, false},
+        DirectCase{"Intro", [](WidgetManager& w) -> WidgetManager::Panel& { return w.Intro; },
+                   [](WidgetManager& w, bool v) { w.SetIntro(v); }, false},
+        DirectCase{"Countdown",
+                   [](WidgetManager& w) -> WidgetManager::Panel& { return w.Countdown; },
+                   [](WidgetManager& w, bool v) { w.SetCountdown(v); }, false},
+        DirectCase{"Tutorial", [](WidgetManager& w) -> WidgetManager::Panel& { return w.Tutorial; },
+                   [](WidgetManager& w, bool v) { w.SetTutorial(v); }, false},
+        DirectCase{"LostInternet",
+                   [](WidgetManager& w) -> WidgetManager::Panel& { return w.LostInternet; },
+                   [](WidgetManager& w, bool v) { w.SetLostInternet(v); }, true},
+        DirectCase{"DailyCompleted",
+                   [](WidgetManager& w) -> WidgetManager::Panel& { return w.DailyCompleted; },
+                   [](WidgetManager& w, bool v) { w.SetDailyCompleted(v); }, true},
+        DirectCase{"DailyFailed",
+                   [](WidgetManager& w) -> WidgetManager::Panel& { return w.DailyFailed; },
+                   [](WidgetManager& w, bool v) { w.SetDailyFailed(v); }, true}),
     [](const auto& info) { return std::string(info.param.label); });
 
 struct ToggleCase {
     const char* label;
-    WidgetManager::Panel WidgetManager::*panel;
-    void (WidgetManager::*toggle)();
+    PanelOf panel;
+    void (*toggle)(WidgetManager&);
 };
 
 class TogglePanelTest : public WidgetManagerTest,
@@ -109,23 +123,27 @@ class TogglePanelTest : public WidgetManagerTest,
 
 TEST_P(TogglePanelTest, FlipsItsOwnFlagEvenUnderAnInactiveParentAndPlaysPopupBothWays) {
     const ToggleCase& c = GetParam();
-    engine::SceneObject& panel = *(widgets->*c.panel).Get();
+    engine::SceneObject& panel = *c.panel(*widgets).Get();
     canvas->SetActive(false);
-    (widgets->*c.toggle)();
+    c.toggle(*widgets);
     EXPECT_TRUE(panel.activeSelf());
     EXPECT_FALSE(panel.activeInHierarchy());
-    (widgets->*c.toggle)();
+    c.toggle(*widgets);
     EXPECT_FALSE(panel.activeSelf());
     EXPECT_EQ(Popups(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Panels, TogglePanelTest,
-    ::testing::Values(ToggleCase{"EndGame", &WidgetManager::EndGame, &WidgetManager::ToggleEndGame},
-                      ToggleCase{"PauseMenu", &WidgetManager::PauseMenu,
-                                 &WidgetManager::TogglePauseMenu},
-                      ToggleCase{"RessurectPlayer", &WidgetManager::RessurectPlayer,
-                                 &WidgetManager::ToggleRessurectPlayer}),
+    ::testing::Values(
+        ToggleCase{"EndGame", [](WidgetManager& w) -> WidgetManager::Panel& { return w.EndGame; },
+                   [](WidgetManager& w) { w.ToggleEndGame(); }},
+        ToggleCase{"PauseMenu",
+                   [](WidgetManager& w) -> WidgetManager::Panel& { return w.PauseMenu; },
+                   [](WidgetManager& w) { w.TogglePauseMenu(); }},
+        ToggleCase{"RessurectPlayer",
+                   [](WidgetManager& w) -> WidgetManager::Panel& { return w.RessurectPlayer; },
+                   [](WidgetManager& w) { w.ToggleRessurectPlayer(); }}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(WidgetManagerTest, AMissingPanelIsLoggedAndNothingElseHappens) {
