@@ -1,0 +1,19 @@
+#include "spawn/Claw.h"
+
+#include "host/engine/Engine.h"
+#include "host/engine/Log.h"
+
+namespace spawn {
+
+void Claw::OnObjectSpawn() {
+    if (skins.empty()) {
+        engine::LogError("Claw: \"" + object().name + "\" has no skins; it keeps its look");
+    } else {
+        const int k = engine().random().Range(0, static_cast<int>(skins.size()));
+        skin = skins[static_cast<std::size_t>(k)];
+    }
+    animation = "appear";
+    animationLoops = false;
+}
+
+}  // namespace spawn

@@ -1,0 +1,17 @@
+#include "spawn/SetRandomSprite.h"
+
+#include "host/engine/Engine.h"
+#include "host/engine/Log.h"
+
+namespace spawn {
+
+void SetRandomSprite::Enabled() {
+    if (sprites.empty()) {
+        engine::LogError("SetRandomSprite: \"" + object().name + "\" has no sprites to pick from");
+        return;
+    }
+    const int k = engine().random().Range(0, static_cast<int>(sprites.size()));
+    sprite = sprites[static_cast<std::size_t>(k)];
+}
+
+}  // namespace spawn
