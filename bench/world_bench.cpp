@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "bench/support/CountingAllocator.h"
 #include "content/Templates.h"
 #include "content/World.h"
 #include "core/Directions.h"
@@ -15,22 +16,6 @@
 #include "host/engine/Engine.h"
 #include "run/GameFlowManager.h"
 #include "world/TileManager.h"
-
-namespace {
-std::atomic<long long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -70,13 +55,13 @@ double SecondsPer(int rounds, auto&& work) {
 void MoveAndPhase(benchmark::State& state) {
     Scene s;
     for (int i = 0; i < 50; ++i) s.Move();  // warm: every vector at its working size
-    long long before = gAllocations.load();
+    long long before = static_cast<long long>(bench::Allocations());
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state) s.Move();
     double perMove =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
         double(state.iterations());
-    long long allocations = gAllocations.load() - before;
+    long long allocations = static_cast<long long>(bench::Allocations()) - before;
     double idle = SecondsPer(2000, [&] {
         s.e.Frame(kFrame);
         s.e.Frame(kFrame);

@@ -326,11 +326,14 @@ SceneObject* Engine::FindObject(std::string_view name) const {
 }
 
 Camera* Engine::mainCamera() const {
-    std::vector<Camera*> cams;
-    FindAll(cams);
+    // Asked every frame by the drawer: walk the registry in place rather than copy it.
+    auto it = byType_.find(std::type_index(typeid(Camera)));
+    if (it == byType_.end()) return nullptr;
     Camera* best = nullptr;
-    for (Camera* c : cams)
-        if (c->isActiveAndEnabled() && (!best || c->depth < best->depth)) best = c;
+    for (Component* c : it->second) {
+        auto* cam = static_cast<Camera*>(c);
+        if (cam->isActiveAndEnabled() && (!best || cam->depth < best->depth)) best = cam;
+    }
     return best;
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+// Counts heap allocations, to show what a steady frame allocates. Include from exactly one
+// file of a benchmark program: it replaces the global operator new and delete.
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
+namespace bench {
+inline std::atomic<std::uint64_t> allocations{0};
+inline std::uint64_t Allocations() {
+    return allocations.load(std::memory_order_relaxed);
+}
+}  // namespace bench
+
+// GCC cannot see that these new and delete belong together and warns where it inlines them.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+    bench::allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#pragma GCC diagnostic pop

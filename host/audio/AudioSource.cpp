@@ -1,0 +1,55 @@
+#include "host/audio/AudioSource.h"
+
+#include <algorithm>
+
+namespace audio {
+
+AudioSource::AudioSource(std::shared_ptr<AudioOutput> out)
+    : output(std::move(out)), voice(output->OpenVoice()) {}
+
+AudioSource::~AudioSource() {
+    output->CloseVoice(voice);
+}
+
+void AudioSource::SetClip(ClipPtr c) {
+    if (c == clip) return;
+    clip = std::move(c);
+    pitched.reset();
+}
+
+void AudioSource::SetVolume(float v) {
+    volume = std::clamp(v, 0.f, 1.f);
+    output->SetLevel(voice, volume, mute);
+}
+
+void AudioSource::SetPitch(float p) {
+    pitch = std::clamp(p, 0.1f, 4.f);
+}
+
+void AudioSource::SetMute(bool m) {
+    mute = m;
+    output->SetLevel(voice, volume, mute);
+}
+
+void AudioSource::Play() {
+    if (!clip) return;
+    ClipPtr toPlay = clip;
+    if (pitch != 1.f) {
+        if (!pitched || pitchedFor != pitch) {
+            pitched = Pitched(*clip, pitch);
+            pitchedFor = pitch;
+        }
+        toPlay = pitched;
+    }
+    output->Start(voice, {toPlay, volume, pitch, mute, loop});
+}
+
+void AudioSource::Stop() {
+    output->Stop(voice);
+}
+
+bool AudioSource::IsPlaying() const {
+    return output->IsPlaying(voice);
+}
+
+}  // namespace audio

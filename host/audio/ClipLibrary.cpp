@@ -1,0 +1,62 @@
+#include "host/audio/ClipLibrary.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "host/audio/SoundRecipe.h"
+#include "host/engine/Log.h"
+
+namespace audio {
+namespace {
+
+ClipPtr SilentClip(std::string_view name, int rate) {
+    auto clip = std::make_shared<Clip>();
+    clip->name = name;
+    clip->sampleRate = rate;
+    return clip;
+}
+
+}  // namespace
+
+ClipLibrary::ClipLibrary(std::string dir, int rate) : sampleRate(rate) {
+    SetFolder(std::move(dir));
+}
+
+void ClipLibrary::SetFolder(std::string dir) {
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    folder = std::move(dir);
+    clips.clear();
+}
+
+ClipPtr ClipLibrary::Load(std::string_view name) {
+    if (auto it = clips.find(std::string(name)); it != clips.end()) return it->second;
+    const std::string path = folder + "/" + std::string(name) + ".json";
+    ClipPtr clip;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        engine::Log("Sound file not found: " + path + " (it stays silent)");
+        clip = SilentClip(name, sampleRate);
+    } else {
+        std::ostringstream text;
+        text << in.rdbuf();
+        clip = FromRecipe(name, text.str(), path);
+    }
+    clips.emplace(std::string(name), clip);
+    return clip;
+}
+
+ClipPtr ClipLibrary::FromRecipe(std::string_view name, std::string_view recipeJson,
+                                std::string_view origin) {
+    SoundRecipe recipe;
+    std::string error;
+    if (!ParseRecipe(recipeJson, recipe, error)) {
+        engine::Log("Sound recipe " + std::string(origin) + " is broken: " + error +
+                    " (it stays silent)");
+        return SilentClip(name, sampleRate);
+    }
+    auto clip = std::make_shared<Clip>(Synthesize(recipe, sampleRate));
+    clip->name = name;
+    return clip;
+}
+
+}  // namespace audio

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "host/audio/Clip.h"
+
+namespace audio {
+
+// Clips by name, each synthesized once from <folder>/<name>.json. A missing or broken recipe is
+// one log line naming the file and gives a silent clip, so play goes on.
+class ClipLibrary {
+  public:
+    explicit ClipLibrary(std::string folder = "content/sounds", int sampleRate = kSampleRate);
+
+    void SetFolder(std::string dir);
+    const std::string& Folder() const { return folder; }
+
+    ClipPtr Load(std::string_view name);
+
+    // Makes a clip from recipe text; `origin` names it in the log line if the text is bad.
+    ClipPtr FromRecipe(std::string_view name, std::string_view recipeJson, std::string_view origin);
+
+    void Clear() { clips.clear(); }
+
+  private:
+    std::string folder;
+    int sampleRate;
+    std::unordered_map<std::string, ClipPtr> clips;
+};
+
+}  // namespace audio

@@ -1,0 +1,106 @@
+#include "host/render/DrawList.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace render {
+
+void DrawList::Clear() {
+    sprites.clear();
+    shapes.clear();
+    labelCount = 0;
+    batches.clear();
+    particles.clear();
+    entries.clear();
+    sorted = true;
+}
+
+SpriteItem& DrawList::AddSprite() {
+    entries.push_back({ItemKind::Sprite, static_cast<std::uint32_t>(sprites.size())});
+    sorted = false;
+    return sprites.emplace_back();
+}
+
+ShapeItem& DrawList::AddShape() {
+    entries.push_back({ItemKind::Shape, static_cast<std::uint32_t>(shapes.size())});
+    sorted = false;
+    return shapes.emplace_back();
+}
+
+LabelItem& DrawList::AddLabel() {
+    entries.push_back({ItemKind::Label, static_cast<std::uint32_t>(labelCount)});
+    sorted = false;
+    if (labelCount == labels.size()) labels.emplace_back();
+    LabelItem& item = labels[labelCount++];
+    std::string text = std::move(item.text);
+    text.clear();
+    item = LabelItem{};
+    item.text = std::move(text);
+    return item;
+}
+
+ParticleBatch& DrawList::AddParticles(std::span<const Particle> ps) {
+    entries.push_back({ItemKind::Particles, static_cast<std::uint32_t>(batches.size())});
+    sorted = false;
+    ParticleBatch& batch = batches.emplace_back();
+    batch.first = static_cast<std::uint32_t>(particles.size());
+    batch.count = static_cast<std::uint32_t>(ps.size());
+    particles.insert(particles.end(), ps.begin(), ps.end());
+    return batch;
+}
+
+Particle& DrawList::AddParticle() {
+    if (batches.empty()) BeginParticles();
+    ++batches.back().count;
+    return particles.emplace_back();
+}
+
+const Layering& DrawList::LayeringOf(const DrawEntry& e) const {
+    switch (e.kind) {
+        case ItemKind::Sprite:
+            return sprites[e.index].layering;
+        case ItemKind::Shape:
+            return shapes[e.index].layering;
+        case ItemKind::Label:
+            return labels[e.index].layering;
+        case ItemKind::Particles:
+            break;
+    }
+    return batches[e.index].layering;
+}
+
+std::span<const DrawEntry> DrawList::Ordered() const {
+    if (!sorted) {
+        // Submission order breaks ties; each entry's position in the unsorted list is its
+        // submission number, so tag it before sorting (std::sort is not stable but allocates
+        // nothing, unlike std::stable_sort).
+        struct Keyed {
+            int space, layer, order;
+            std::uint32_t seq;
+            DrawEntry entry;
+        };
+        thread_local std::vector<Keyed> keyed;
+        keyed.clear();
+        keyed.reserve(entries.size());
+        for (std::uint32_t i = 0; i < entries.size(); ++i) {
+            const Layering& l = LayeringOf(entries[i]);
+            keyed.push_back({static_cast<int>(l.space), l.layer, l.order, i, entries[i]});
+        }
+        std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+            return std::tie(a.space, a.layer, a.order, a.seq) <
+                   std::tie(b.space, b.layer, b.order, b.seq);
+        });
+        for (std::size_t i = 0; i < keyed.size(); ++i) entries[i] = keyed[i].entry;
+        sorted = true;
+    }
+    return entries;
+}
+
+const LabelItem* DrawList::FindLabel(std::string_view text) const {
+    for (const LabelItem& l : Labels()) {
+        if (l.text == text) return &l;
+    }
+    return nullptr;
+}
+
+}  // namespace render

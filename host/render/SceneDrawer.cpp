@@ -1,0 +1,75 @@
+#include "host/render/SceneDrawer.h"
+
+#include "host/engine/Engine.h"
+#include "host/engine/Log.h"
+#include "host/render/Drawable.h"
+
+namespace render {
+namespace {
+
+void Walk(const engine::SceneObject& o, const DrawContext& context, DrawList& list) {
+    if (!o.activeInHierarchy()) return;
+    for (const auto& c : o.components()) {
+        if (const auto* d = dynamic_cast<const Drawable*>(c.get())) {
+            if (d->isActiveAndEnabled()) d->AppendTo(list, context);
+        }
+    }
+    for (std::size_t i = 0; i < o.childCount(); ++i) Walk(o.child(i), context, list);
+}
+
+}  // namespace
+
+SceneDrawer::SceneDrawer(engine::Engine& e, Renderer& r) : engine(e), renderer(r) {
+    engine.SetDrawHook([this] { Draw(); });
+}
+
+SceneDrawer::~SceneDrawer() {
+    engine.SetDrawHook({});
+}
+
+void SceneDrawer::AddOverlay(Overlay overlay) {
+    overlays.push_back(std::move(overlay));
+    overlayLists.emplace_back();
+}
+
+bool SceneDrawer::ViewOf(const engine::Engine& e, FrameView& view) {
+    const engine::Camera* camera = e.mainCamera();
+    if (!camera) return false;
+    view.camera.position = camera->object().position().xy();
+    view.camera.orthographicSize = camera->size;
+    return true;
+}
+
+void SceneDrawer::Collect(const engine::Engine& e, const FrameView& view, DrawList& list) {
+    list.Clear();
+    const float halfH = view.camera.orthographicSize;
+    const float aspect = e.screenHeight() > 0 ? static_cast<float>(e.screenWidth()) /
+                                                    static_cast<float>(e.screenHeight())
+                                              : kPlayAspect;
+    const float halfW = halfH * aspect;
+    const Vec2 c = view.camera.position;
+    const DrawContext context{{c.x - halfW, c.y - halfH}, {c.x + halfW, c.y + halfH}};
+    for (std::size_t i = 0; i < e.rootCount(); ++i) Walk(e.root(i), context, list);
+}
+
+void SceneDrawer::Draw() {
+    FrameView view;
+    view.clearColor = clearColor;
+    if (ViewOf(engine, view)) {
+        Collect(engine, view, scene);
+    } else {
+        scene.Clear();
+        if (!toldNoCamera) engine::Log("No active camera: the scene is not drawn");
+        toldNoCamera = true;
+    }
+    renderer.BeginFrame(view);
+    renderer.Submit(scene);
+    for (std::size_t i = 0; i < overlays.size(); ++i) {
+        overlayLists[i].Clear();
+        overlays[i](overlayLists[i], view);
+        renderer.Submit(overlayLists[i]);
+    }
+    renderer.EndFrame();
+}
+
+}  // namespace render

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "host/render/DrawList.h"
+#include "host/render/Renderer.h"
+
+namespace engine {
+class Engine;
+class SceneObject;
+}  // namespace engine
+
+namespace render {
+
+// The engine's draw step: walks the active scene objects, lets every drawable add its items
+// through the main camera and hands the list to the renderer, followed by the overlays (the
+// interface canvas draws there).
+class SceneDrawer {
+  public:
+    using Overlay = std::function<void(DrawList& list, const FrameView& view)>;
+
+    // Installs itself as the engine's draw step; removes itself when destroyed.
+    SceneDrawer(engine::Engine& engine, Renderer& renderer);
+    ~SceneDrawer();
+    SceneDrawer(const SceneDrawer&) = delete;
+    SceneDrawer& operator=(const SceneDrawer&) = delete;
+
+    Color clearColor = Color::Hex(0x1d3b2a);
+
+    // Each overlay gets a list of its own, drawn over the scene and the overlays before it.
+    void AddOverlay(Overlay overlay);
+
+    // Collects and draws one frame (what the engine's draw step calls).
+    void Draw();
+
+    // What the scene showed in the last frame drawn.
+    const DrawList& SceneList() const { return scene; }
+
+    // The view of the main camera; false (and the default view) when there is none.
+    static bool ViewOf(const engine::Engine& engine, FrameView& view);
+    // Fills `list` with the scene as the view sees it.
+    static void Collect(const engine::Engine& engine, const FrameView& view, DrawList& list);
+
+  private:
+    engine::Engine& engine;
+    Renderer& renderer;
+    DrawList scene;
+    std::vector<Overlay> overlays;
+    std::vector<DrawList> overlayLists;
+    bool toldNoCamera = false;
+};
+
+}  // namespace render

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "host/engine/Math.h"
+
+namespace render {
+
+using engine::Vec2;
+
+}  // namespace render

@@ -1,0 +1,268 @@
+#include "host/render/sdl/DesktopWindow.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "host/engine/Engine.h"
+#include "host/engine/Log.h"
+#include "host/render/sdl/SdlRenderer.h"
+#include "host/text/sdl/SdlTextRenderer.h"
+
+namespace render {
+
+std::optional<engine::Key> KeyFromScancode(int scancode) {
+    using engine::Key;
+    switch (scancode) {
+        case SDL_SCANCODE_W:
+        case SDL_SCANCODE_UP:
+            return Key::W;
+        case SDL_SCANCODE_A:
+        case SDL_SCANCODE_LEFT:
+            return Key::A;
+        case SDL_SCANCODE_S:
+        case SDL_SCANCODE_DOWN:
+            return Key::S;
+        case SDL_SCANCODE_D:
+        case SDL_SCANCODE_RIGHT:
+            return Key::D;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
+        case SDL_SCANCODE_T:
+            return Key::T;
+        case SDL_SCANCODE_ESCAPE:
+            return Key::Escape;
+        case SDL_SCANCODE_F11:
+            return Key::F11;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            return Key::Enter;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowSettings& s, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("no display (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    IMG_Init(IMG_INIT_PNG);
+    // Real touch screens already send mouse events for the first finger; one pointer is enough.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // Asked for software, present in software too: without this SDL puts a GL texture behind
+    // the window's surface, which defeats the point (same pixels everywhere, no GL driver).
+    if (s.softwareRenderer) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+
+    std::unique_ptr<DesktopWindow> w(new DesktopWindow());
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    w->window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 std::max(1, s.width), std::max(1, s.height), flags);
+    if (!w->window) {
+        error = std::string("no window (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(w->window, 180, 320);
+
+    const Uint32 vsync = s.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    if (!s.softwareRenderer) {
+        w->sdlRenderer = SDL_CreateRenderer(
+            w->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
+        if (!w->sdlRenderer) {
+            engine::Log(std::string("No accelerated renderer (") + SDL_GetError() +
+                        "); drawing in software");
+        }
+    }
+    if (!w->sdlRenderer) {
+        w->sdlRenderer =
+            SDL_CreateRenderer(w->window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (!w->sdlRenderer) {
+        error = std::string("no renderer (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    w->text = std::make_unique<text::SdlTextRenderer>(w->sdlRenderer, s.fontPath);
+    w->renderer = std::make_unique<SdlRenderer>(w->sdlRenderer, w->text.get());
+    return w;
+}
+
+DesktopWindow::~DesktopWindow() {
+    renderer.reset();
+    text.reset();
+    if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
+    if (window) SDL_DestroyWindow(window);
+    IMG_Quit();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // The last part of SDL in use also closes what SDL opened for itself (its D-Bus link).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+bool DesktopWindow::Fullscreen() const {
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void DesktopWindow::SetFullscreen(bool on) {
+    SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    renderer->UpdateOutputSize();
+}
+
+std::optional<engine::Vec2> DesktopWindow::ToScreen(float x, float y) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(sdlRenderer, &ow, &oh);
+    // High-DPI: events come in points, drawing happens in pixels.
+    const float sx = ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1.f;
+    const float sy = wh > 0 ? static_cast<float>(oh) / static_cast<float>(wh) : 1.f;
+    const PixelRect a = renderer->AreaInOutput();
+    const float px = x * sx - static_cast<float>(a.x);
+    const float py = y * sy - static_cast<float>(a.y);
+    if (px < 0 || py < 0 || px >= static_cast<float>(a.w) || py >= static_cast<float>(a.h)) {
+        return std::nullopt;
+    }
+    return engine::Vec2{px, static_cast<float>(a.h) - py};
+}
+
+engine::Vec2 DesktopWindow::ToScreenClamped(float x, float y) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(sdlRenderer, &ow, &oh);
+    const float sx = ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1.f;
+    const float sy = wh > 0 ? static_cast<float>(oh) / static_cast<float>(wh) : 1.f;
+    const PixelRect a = renderer->AreaInOutput();
+    const float px = std::clamp(x * sx - static_cast<float>(a.x), 0.f, static_cast<float>(a.w));
+    const float py = std::clamp(y * sy - static_cast<float>(a.y), 0.f, static_cast<float>(a.h));
+    return {px, static_cast<float>(a.h) - py};
+}
+
+void DesktopWindow::SyncScreenSize(engine::Engine& engine) {
+    renderer->UpdateOutputSize();
+    const PixelRect a = renderer->AreaInOutput();
+    engine.SetScreenSize(a.w, a.h);
+    syncedOnce = true;
+}
+
+void DesktopWindow::HandleEvent(const SDL_Event& e, engine::Engine& engine) {
+    engine::Input& input = engine.input();
+    switch (e.type) {
+        case SDL_QUIT:
+            closed = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    SyncScreenSize(engine);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    minimised = true;
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    minimised = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    if (pointerDown) input.PointerCancel();
+                    pointerDown = false;
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    closed = true;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && !pointerDown) {
+                // A press on the letterbox is not a touch of the game.
+                if (auto p =
+                        ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y))) {
+                    input.PointerDown(*p);
+                    pointerDown = true;
+                }
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (pointerDown) {
+                input.PointerMove(ToScreenClamped(static_cast<float>(e.motion.x),
+                                                  static_cast<float>(e.motion.y)));
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && pointerDown) {
+                input.PointerUp(ToScreenClamped(static_cast<float>(e.button.x),
+                                                static_cast<float>(e.button.y)));
+                pointerDown = false;
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.repeat == 0) {
+                if (auto k = KeyFromScancode(e.key.keysym.scancode)) {
+                    if (*k == engine::Key::F11) SetFullscreen(!Fullscreen());
+                    input.KeyPressed(*k);
+                }
+            }
+            break;
+        case SDL_KEYUP:
+            if (auto k = KeyFromScancode(e.key.keysym.scancode)) input.KeyReleased(*k);
+            break;
+        default:
+            break;
+    }
+}
+
+bool DesktopWindow::PumpEvents(engine::Engine& engine) {
+    if (!syncedOnce) SyncScreenSize(engine);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e, engine);
+    return !closed;
+}
+
+void DesktopWindow::WaitForNextFrame(int targetFrameRate) {
+    const std::uint64_t freq = SDL_GetPerformanceFrequency();
+    std::uint64_t now = SDL_GetPerformanceCounter();
+    if (targetFrameRate <= 0) {
+        nextFrame = now;
+        return;
+    }
+    const std::uint64_t period = freq / static_cast<std::uint64_t>(targetFrameRate);
+    // Aim at a steady cadence, but after a long stall start afresh instead of racing to catch up.
+    nextFrame = (nextFrame == 0 || now > nextFrame + period) ? now + period : nextFrame + period;
+    while (now < nextFrame) {
+        const std::uint64_t left = (nextFrame - now) * 1000 / freq;
+        if (left > 1) SDL_Delay(static_cast<Uint32>(left - 1));
+        now = SDL_GetPerformanceCounter();
+    }
+}
+
+bool DesktopWindow::Step(engine::Engine& engine) {
+    if (!PumpEvents(engine)) return false;
+    const std::uint64_t freq = SDL_GetPerformanceFrequency();
+    if (minimised) {
+        // No frames while minimised; time neither jumps ahead when it comes back.
+        SDL_WaitEventTimeout(nullptr, 100);
+        lastFrame = 0;
+        nextFrame = 0;
+        return true;
+    }
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    const double delta = lastFrame == 0 ? 0.0 : static_cast<double>(now - lastFrame) / freq;
+    lastFrame = now;
+    engine.Frame(delta);
+    WaitForNextFrame(engine.time().targetFrameRate);
+    return !closed;
+}
+
+void DesktopWindow::Run(engine::Engine& engine, const std::function<bool()>& keepRunning) {
+    while (Step(engine)) {
+        if (keepRunning && !keepRunning()) break;
+    }
+}
+
+}  // namespace render

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "host/engine/Input.h"
+#include "host/render/View.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace engine {
+class Engine;
+}
+namespace text {
+class SdlTextRenderer;
+}
+
+namespace render {
+
+class SdlRenderer;
+
+struct WindowSettings {
+    std::string title = "Leafhop";
+    int width = 540;  // window points; portrait like the phone
+    int height = 960;
+    bool fullscreen = false;
+    bool vsync = true;
+    bool softwareRenderer = false;  // SDL's software renderer (tests, benchmarks)
+    std::string fontPath;           // overrides the label font
+};
+
+// The desktop window: a resizable portrait window that letterboxes the 9:16 play area, drives
+// the engine at its target frame rate and turns mouse and keyboard into the engine's input
+// (the mouse is one touch; arrow keys are W, A, S, D). Minimised, it runs no frames.
+class DesktopWindow {
+  public:
+    // Null, with the reason, when there is no display to open a window on.
+    static std::unique_ptr<DesktopWindow> Open(const WindowSettings& settings, std::string& error);
+    ~DesktopWindow();
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+    SdlRenderer& Renderer() { return *renderer; }
+    text::SdlTextRenderer& Text() { return *text; }
+    SDL_Window* Handle() const { return window; }
+
+    // Feeds pending events to the engine; false once the player closed the window.
+    bool PumpEvents(engine::Engine& engine);
+    // One event as PumpEvents would handle it.
+    void HandleEvent(const SDL_Event& event, engine::Engine& engine);
+
+    // One turn of the loop: events, then a frame unless minimised, then the frame limiter.
+    // False once the window was closed.
+    bool Step(engine::Engine& engine);
+    // Steps until the window is closed or keepRunning (checked every frame) says stop.
+    void Run(engine::Engine& engine, const std::function<bool()>& keepRunning = {});
+
+    bool Minimised() const { return minimised; }
+    bool Closed() const { return closed; }
+    bool Fullscreen() const;
+    void SetFullscreen(bool on);
+
+    // A window position (points) as the engine's screen pixels: play-area pixels from its
+    // bottom-left corner, y up. Empty when the point lies in the letterbox.
+    std::optional<engine::Vec2> ToScreen(float windowX, float windowY) const;
+    // The same, clamped into the play area.
+    engine::Vec2 ToScreenClamped(float windowX, float windowY) const;
+
+    // Tells the engine the play area's size; done at open and on every resize.
+    void SyncScreenSize(engine::Engine& engine);
+
+  private:
+    DesktopWindow() = default;
+    void WaitForNextFrame(int targetFrameRate);
+
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdlRenderer = nullptr;
+    std::unique_ptr<text::SdlTextRenderer> text;
+    std::unique_ptr<SdlRenderer> renderer;
+    bool minimised = false;
+    bool closed = false;
+    bool pointerDown = false;
+    bool syncedOnce = false;
+    std::uint64_t lastFrame = 0;  // performance counter at the last frame's start
+    std::uint64_t nextFrame = 0;  // when the limiter lets the next frame start
+};
+
+// SDL's physical key (scancode) as the engine's key, arrows folded onto W, A, S, D.
+std::optional<engine::Key> KeyFromScancode(int scancode);
+
+}  // namespace render

@@ -1,0 +1,321 @@
+#include "host/render/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/engine/Log.h"
+#include "host/render/SpriteLibrary.h"
+#include "host/text/sdl/SdlTextRenderer.h"
+
+namespace render {
+namespace {
+
+constexpr float kDegToRad = 0.017453292519943295f;
+
+SDL_Color ToSdl(const Color& c) {
+    const std::uint32_t v = c.Rgba8();
+    return {static_cast<Uint8>(v >> 24), static_cast<Uint8>(v >> 16), static_cast<Uint8>(v >> 8),
+            static_cast<Uint8>(v)};
+}
+
+// Unit axes of a rotation in pixel space (y down): counter-clockwise in the world.
+void Axes(float degrees, Vec2& x, Vec2& y) {
+    const float r = degrees * kDegToRad;
+    const float c = std::cos(r), s = std::sin(r);
+    x = {c, -s};
+    y = {-s, -c};  // world up is pixel -y
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* r, text::SdlTextRenderer* t)
+    : renderer(r), text(t), rasters(r) {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    UpdateOutputSize();
+}
+
+SdlRenderer::~SdlRenderer() {
+    rasters.Clear();
+    if (target) SDL_DestroyTexture(target);
+}
+
+void SdlRenderer::UpdateOutputSize() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0) return;
+    if (w == outputW && h == outputH) return;
+    outputW = w;
+    outputH = h;
+    area = FitPlayArea(w, h);
+    // A new window scale: every sprite is rasterized again at its new size.
+    rasters.Clear();
+    if (text) text->Clear();
+}
+
+bool SdlRenderer::EnsureTarget() {
+    if (area.w <= 0 || area.h <= 0) return false;
+    if (target) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
+        if (w == area.w && h == area.h) return true;
+        SDL_DestroyTexture(target);
+        target = nullptr;
+    }
+    target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, area.w,
+                               area.h);
+    if (!target) {
+        engine::Log(std::string("Could not make the frame texture: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void SdlRenderer::ClearCaches() {
+    rasters.Clear();
+    if (text) text->Clear();
+}
+
+void SdlRenderer::BeginFrame(const FrameView& v) {
+    UpdateOutputSize();
+    view = v;
+    transform = ViewTransform(view, area.w, area.h);
+    inFrame = EnsureTarget();
+    if (!inFrame) return;
+    SDL_SetRenderTarget(renderer, target);
+    const SDL_Color c = ToSdl(view.clearColor);
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
+    SDL_RenderClear(renderer);
+}
+
+Vec2 SdlRenderer::ToPixel(Vec2 p, Space space, const ViewTransform& t) const {
+    return space == Space::World ? t.WorldToPixel(p) : t.CanvasToPixel(p);
+}
+
+float SdlRenderer::Scale(Space space, const ViewTransform& t) const {
+    return space == Space::World ? t.PixelsPerUnit() : t.PixelsPerCanvasUnit();
+}
+
+void SdlRenderer::Submit(const DrawList& list) {
+    if (!inFrame) return;
+    for (const DrawEntry& e : list.Ordered()) {
+        switch (e.kind) {
+            case ItemKind::Sprite: {
+                const SpriteItem& s = list.Sprites()[e.index];
+                DrawSprite(s, transform, s.layering.space);
+                break;
+            }
+            case ItemKind::Shape:
+                DrawShape(list.Shapes()[e.index], transform);
+                break;
+            case ItemKind::Label:
+                DrawLabel(list.Labels()[e.index], transform);
+                break;
+            case ItemKind::Particles:
+                DrawParticles(list, list.Batches()[e.index], transform);
+                break;
+        }
+    }
+    FlushGeometry();
+}
+
+void SdlRenderer::EndFrame() {
+    FlushGeometry();
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    if (target) {
+        const SDL_Rect dst{area.x, area.y, area.w, area.h};
+        SDL_RenderCopy(renderer, target, nullptr, &dst);
+    }
+    SDL_RenderPresent(renderer);
+    rasters.EndFrame();
+    inFrame = false;
+}
+
+bool SdlRenderer::Capture(Image& out) {
+    if (!target) return false;
+    out.Resize(area.w, area.h);
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    SDL_SetRenderTarget(renderer, target);
+    const int rc = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(),
+                                        area.w * 4);
+    SDL_SetRenderTarget(renderer, previous);
+    if (rc != 0) {
+        engine::Log(std::string("Screen capture failed: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool SdlRenderer::SaveScreenshot(const std::string& path) {
+    Image image;
+    if (!Capture(image)) return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
+        image.rgba.data(), image.width, image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+void SdlRenderer::Quad(Vec2 c, Vec2 hx, Vec2 hy, const Color& colour) {
+    const SDL_Color col = ToSdl(colour);
+    if (col.a == 0) return;
+    const int base = static_cast<int>(vertices.size());
+    const Vec2 corners[4] = {c - hx - hy, c + hx - hy, c + hx + hy, c - hx + hy};
+    for (const Vec2& p : corners) vertices.push_back({{p.x, p.y}, col, {0, 0}});
+    for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
+}
+
+void SdlRenderer::FlushGeometry() {
+    if (vertices.empty()) return;
+    SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()),
+                       indices.data(), static_cast<int>(indices.size()));
+    vertices.clear();
+    indices.clear();
+}
+
+void SdlRenderer::DrawPlaceholder(Vec2 centre, Vec2 size, float rotation, const Color& tint) {
+    // Magenta and near-black squares: impossible to mistake for art.
+    Vec2 ax, ay;
+    Axes(rotation, ax, ay);
+    const Vec2 qx = ax * (size.x * 0.25f), qy = ay * (size.y * 0.25f);
+    const Color magenta = Color::Hex(0xff00ff, tint.a), dark = Color::Hex(0x1a1a1a, tint.a);
+    Quad(centre - qx - qy, qx, qy, dark);
+    Quad(centre + qx - qy, qx, qy, magenta);
+    Quad(centre - qx + qy, qx, qy, magenta);
+    Quad(centre + qx + qy, qx, qy, dark);
+}
+
+void SdlRenderer::DrawSprite(const SpriteItem& s, const ViewTransform& t, Space space) {
+    const float ppu = Scale(space, t);
+    const float w = std::abs(s.size.x * s.scale.x) * ppu;
+    const float h = std::abs(s.size.y * s.scale.y) * ppu;
+    const float alpha = s.tint.a * s.alpha;
+    if (w < 0.5f || h < 0.5f || alpha <= 0) return;
+    const Vec2 at = ToPixel(s.position, space, t);
+    const bool flipX = s.scale.x < 0, flipY = s.scale.y < 0;
+    const float px = flipX ? 1 - s.pivot.x : s.pivot.x;
+    const float py = flipY ? 1 - s.pivot.y : s.pivot.y;
+
+    // Off the play area entirely (whatever the rotation): nothing to draw.
+    const float reach = w + h;
+    if (at.x + reach < 0 || at.y + reach < 0 || at.x - reach > static_cast<float>(area.w) ||
+        at.y - reach > static_cast<float>(area.h)) {
+        return;
+    }
+
+    const bool restScale =
+        std::abs(std::abs(s.scale.x) - 1) < 1e-4f && std::abs(std::abs(s.scale.y) - 1) < 1e-4f;
+    SDL_Texture* tex = rasters.Get(s.sprite, w, h, restScale);
+    if (!tex) {
+        // Rotate the placeholder about the pivot as the sprite would be.
+        Vec2 ax, ay;
+        Axes(s.rotation, ax, ay);
+        const Vec2 centre = at + ax * ((0.5f - px) * w) + ay * ((0.5f - py) * h);
+        DrawPlaceholder(centre, {w, h}, s.rotation, s.tint.WithAlpha(alpha));
+        return;
+    }
+    FlushGeometry();
+    const SDL_FRect dst{at.x - px * w, at.y - (1 - py) * h, w, h};
+    const SDL_FPoint pivot{px * w, (1 - py) * h};
+    const SDL_Color tint = ToSdl(s.tint);
+    SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(Color::Channel8(alpha)));
+    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(renderer, tex, nullptr, &dst, -s.rotation, &pivot,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderer::DrawShape(const ShapeItem& s, const ViewTransform& t) {
+    const Space space = s.layering.space;
+    const float ppu = Scale(space, t);
+    const Vec2 at = ToPixel(s.position, space, t);
+    const float thick = std::max(1.f, s.thickness * ppu);
+    Vec2 ax, ay;
+    Axes(s.rotation, ax, ay);
+    switch (s.kind) {
+        case ShapeKind::Rect: {
+            const float hw = s.size.x * ppu * 0.5f, hh = s.size.y * ppu * 0.5f;
+            if (s.filled) {
+                Quad(at, ax * hw, ay * hh, s.color);
+            } else {
+                const float ht = thick * 0.5f;
+                Quad(at + ay * (hh - ht), ax * hw, ay * ht, s.color);
+                Quad(at - ay * (hh - ht), ax * hw, ay * ht, s.color);
+                Quad(at + ax * (hw - ht), ax * ht, ay * (hh - thick), s.color);
+                Quad(at - ax * (hw - ht), ax * ht, ay * (hh - thick), s.color);
+            }
+            break;
+        }
+        case ShapeKind::Circle: {
+            const float r = s.size.x * ppu * 0.5f;
+            if (r < 0.5f) return;
+            const int segments = std::clamp(static_cast<int>(r), 12, 64);
+            const SDL_Color col = ToSdl(s.color);
+            const float inner = s.filled ? 0.f : std::max(0.f, r - thick);
+            const int base = static_cast<int>(vertices.size());
+            for (int i = 0; i < segments; ++i) {
+                const float a =
+                    2.f * 3.14159265f * static_cast<float>(i) / static_cast<float>(segments);
+                const Vec2 dir{std::cos(a), std::sin(a)};
+                const Vec2 o = at + dir * r, n = at + dir * inner;
+                vertices.push_back({{o.x, o.y}, col, {0, 0}});
+                vertices.push_back({{n.x, n.y}, col, {0, 0}});
+            }
+            for (int i = 0; i < segments; ++i) {
+                const int j = (i + 1) % segments;
+                const int o0 = base + 2 * i, i0 = o0 + 1, o1 = base + 2 * j, i1 = o1 + 1;
+                for (int k : {o0, o1, i1, o0, i1, i0}) indices.push_back(k);
+            }
+            break;
+        }
+        case ShapeKind::Line: {
+            const Vec2 end = ToPixel(s.end, space, t);
+            const Vec2 d = end - at;
+            const float len = std::sqrt(d.x * d.x + d.y * d.y);
+            if (len < 1e-3f) return;
+            const Vec2 along = d * 0.5f;
+            const Vec2 across = Vec2{-d.y, d.x} * (thick * 0.5f / len);
+            Quad(at + d * 0.5f, along, across, s.color);
+            break;
+        }
+    }
+}
+
+void SdlRenderer::DrawLabel(const LabelItem& l, const ViewTransform& t) {
+    if (!text) return;
+    FlushGeometry();
+    text->Draw(l, ToPixel(l.position, l.layering.space, t), Scale(l.layering.space, t));
+}
+
+void SdlRenderer::DrawParticles(const DrawList& list, const ParticleBatch& b,
+                                const ViewTransform& t) {
+    const Space space = b.layering.space;
+    const auto particles = list.Particles().subspan(b.first, b.count);
+    if (b.sprite != kNoSprite && Sprites().Info(b.sprite).usable) {
+        SpriteItem item;
+        item.sprite = b.sprite;
+        item.layering = b.layering;
+        for (const Particle& p : particles) {
+            item.position = p.position;
+            item.rotation = p.rotation;
+            item.size = {p.size, p.size};
+            item.tint = p.color;
+            DrawSprite(item, t, space);
+        }
+        return;
+    }
+    const float ppu = Scale(space, t);
+    for (const Particle& p : particles) {
+        Vec2 ax, ay;
+        Axes(p.rotation, ax, ay);
+        const float half = p.size * ppu * 0.5f;
+        if (half < 0.25f) continue;
+        Quad(ToPixel(p.position, space, t), ax * half, ay * half, p.color);
+    }
+}
+
+}  // namespace render

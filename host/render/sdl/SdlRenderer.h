@@ -1,0 +1,75 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "host/render/Renderer.h"
+#include "host/render/sdl/SvgRasterCache.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace text {
+class SdlTextRenderer;
+}
+
+namespace render {
+
+// Draws through an SDL renderer. A frame is drawn into a texture the size of the play area, and
+// EndFrame letterboxes it into the window, so a capture taken after the frame was shown still
+// reads what was drawn.
+class SdlRenderer final : public Renderer {
+  public:
+    // `text` may be null: labels are then not drawn.
+    SdlRenderer(SDL_Renderer* renderer, text::SdlTextRenderer* text);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    std::string_view Name() const override { return "sdl"; }
+    PixelRect PlayArea() const override { return {0, 0, area.w, area.h}; }
+    // Where the play area sits in the output, in output pixels.
+    PixelRect AreaInOutput() const { return area; }
+    // Re-reads the output size (after a resize or a change of display scale).
+    void UpdateOutputSize();
+
+    void BeginFrame(const FrameView& view) override;
+    void Submit(const DrawList& list) override;
+    void EndFrame() override;
+    bool Capture(Image& out) override;
+    bool SaveScreenshot(const std::string& path) override;
+
+    SvgRasterCache& Rasters() { return rasters; }
+    // Forget every texture made from sprites and labels.
+    void ClearCaches();
+
+  private:
+    bool EnsureTarget();
+    void DrawSprite(const SpriteItem& s, const ViewTransform& t, Space space);
+    void DrawPlaceholder(Vec2 centre, Vec2 size, float rotation, const Color& tint);
+    void DrawShape(const ShapeItem& s, const ViewTransform& t);
+    void DrawLabel(const LabelItem& l, const ViewTransform& t);
+    void DrawParticles(const DrawList& list, const ParticleBatch& b, const ViewTransform& t);
+    void Quad(Vec2 centre, Vec2 halfX, Vec2 halfY, const Color& c);
+    void FlushGeometry();
+
+    Vec2 ToPixel(Vec2 p, Space space, const ViewTransform& t) const;
+    float Scale(Space space, const ViewTransform& t) const;
+
+    SDL_Renderer* renderer;
+    text::SdlTextRenderer* text;
+    SvgRasterCache rasters;
+    SDL_Texture* target = nullptr;
+    PixelRect area;
+    int outputW = 0;
+    int outputH = 0;
+    float lastPixelsPerUnit = 0;
+    FrameView view;
+    ViewTransform transform;
+    bool inFrame = false;
+    std::vector<SDL_Vertex> vertices;  // untextured triangles, drawn in one call
+    std::vector<int> indices;
+};
+
+}  // namespace render

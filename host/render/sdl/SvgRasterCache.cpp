@@ -1,0 +1,108 @@
+#include "host/render/sdl/SvgRasterCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "host/render/SpriteLibrary.h"
+
+namespace render {
+namespace {
+
+constexpr int kMaxSide = 2048;
+// Frames a texture may go unused before it is freed (a few seconds at 60 fps).
+constexpr std::uint64_t kIdleFrames = 600;
+
+bool AnyVisiblePixel(SDL_Surface* s) {
+    if (SDL_LockSurface(s) != 0) return true;
+    bool visible = false;
+    const auto* px = static_cast<const std::uint8_t*>(s->pixels);
+    for (int y = 0; y < s->h && !visible; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(px + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            if ((row[x] & s->format->Amask) != 0) {
+                visible = true;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(s);
+    return visible;
+}
+
+}  // namespace
+
+SvgRasterCache::~SvgRasterCache() {
+    Clear();
+}
+
+int SvgRasterCache::SnapUp(float pixels) {
+    if (pixels <= 4) return 4;
+    // Four steps per octave: at most 19% larger than drawn, so it is only ever scaled down.
+    const float steps = std::ceil(std::log2(pixels) * 4.f - 1e-4f);
+    return std::min(kMaxSide, static_cast<int>(std::ceil(std::exp2(steps / 4.f))));
+}
+
+SDL_Texture* SvgRasterCache::Get(SpriteId sprite, float w, float h, bool exactSize) {
+    SpriteLibrary& library = Sprites();
+    const SpriteInfo& info = library.Info(sprite);
+    if (!info.usable) return nullptr;
+
+    int pw, ph;
+    if (exactSize) {
+        pw = std::clamp(static_cast<int>(std::lround(w)), 1, kMaxSide);
+        ph = std::clamp(static_cast<int>(std::lround(h)), 1, kMaxSide);
+    } else {
+        pw = SnapUp(w);
+        ph = SnapUp(h);
+    }
+    const std::uint64_t key =
+        (std::uint64_t{sprite} << 32) | (std::uint64_t(pw) << 16) | std::uint64_t(ph);
+    if (auto it = entries.find(key); it != entries.end()) {
+        it->second.lastUsed = frame;
+        return it->second.texture;
+    }
+
+    SDL_RWops* rw = SDL_RWFromConstMem(info.svg.data(), static_cast<int>(info.svg.size()));
+    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, pw, ph) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!surface) {
+        library.ReportBroken(sprite, std::string("rasterizer: ") + IMG_GetError());
+        return nullptr;
+    }
+    if (rasterizedOnce.insert(sprite).second && !AnyVisiblePixel(surface)) {
+        SDL_FreeSurface(surface);
+        library.ReportBroken(sprite, "nothing visible in it");
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    SDL_FreeSurface(surface);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    ++rasterized;
+    entries.emplace(key, Entry{texture, frame});
+    return texture;
+}
+
+void SvgRasterCache::EndFrame() {
+    ++frame;
+    if (frame % 120 != 0) return;
+    for (auto it = entries.begin(); it != entries.end();) {
+        if (frame - it->second.lastUsed > kIdleFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SvgRasterCache::Clear() {
+    for (auto& [key, e] : entries) SDL_DestroyTexture(e.texture);
+    entries.clear();
+}
+
+}  // namespace render

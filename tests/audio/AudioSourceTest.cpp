@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "host/audio/AudioSource.h"
+#include "host/audio/HeadlessAudio.h"
+
+namespace {
+
+audio::ClipPtr Tone(const char* name, std::size_t samples) {
+    auto c = std::make_shared<audio::Clip>();
+    c->name = name;
+    c->samples.resize(samples);
+    for (std::size_t i = 0; i < samples; ++i) c->samples[i] = static_cast<float>(i);
+    return c;
+}
+
+class AudioSourceTest : public ::testing::Test {
+  protected:
+    std::shared_ptr<audio::HeadlessAudio> out = std::make_shared<audio::HeadlessAudio>();
+};
+
+TEST_F(AudioSourceTest, PlayRecordsClipAndSettings) {
+    audio::AudioSource s(out);
+    s.SetClip(Tone("Move", 4410));
+    s.SetVolume(0.6f);
+    s.SetPitch(1.25f);
+    s.Play();
+    ASSERT_EQ(out->History().size(), 1u);
+    const auto& played = out->History()[0];
+    EXPECT_EQ(played.clip, "Move");
+    EXPECT_FLOAT_EQ(played.volume, 0.6f);
+    EXPECT_FLOAT_EQ(played.pitch, 1.25f);
+    EXPECT_NEAR(played.duration, 0.1 / 1.25, 1e-4);  // resampled: higher is shorter
+    EXPECT_TRUE(s.IsPlaying());
+    out->Advance(0.07);
+    EXPECT_TRUE(s.IsPlaying());
+    out->Advance(0.02);
+    EXPECT_FALSE(s.IsPlaying());
+}
+
+TEST_F(AudioSourceTest, PlayingAgainRestartsAndStopSilences) {
+    audio::AudioSource s(out);
+    s.SetClip(Tone("CollectCoin", 4410));
+    s.Play();
+    out->Advance(0.08);
+    s.Play();
+    out->Advance(0.08);
+    EXPECT_TRUE(s.IsPlaying());  // restarted, so 0.08 s of 0.1 s in
+    s.Stop();
+    EXPECT_FALSE(s.IsPlaying());
+    EXPECT_EQ(out->History().size(), 2u);
+}
+
+TEST_F(AudioSourceTest, MuteAppliesToTheSoundAlreadyPlaying) {
+    audio::AudioSource music(out);
+    music.SetClip(Tone("MenuMusic", 44100));
+    music.SetLoop(true);
+    music.Play();
+    music.SetMute(true);
+    EXPECT_TRUE(out->MutedOf(0));
+    out->Advance(100);
+    EXPECT_TRUE(music.IsPlaying());  // a loop goes on, muted
+    music.SetMute(false);
+    EXPECT_FALSE(out->MutedOf(0));
+    EXPECT_TRUE(out->History()[0].loop);
+}
+
+TEST_F(AudioSourceTest, SilentOrMissingClipPlaysNothing) {
+    audio::AudioSource s(out);
+    s.Play();  // no clip
+    EXPECT_TRUE(out->History().empty());
+    s.SetClip(Tone("Empty", 0));
+    s.Play();
+    EXPECT_FALSE(s.IsPlaying());
+}
+
+TEST_F(AudioSourceTest, SourcesHaveTheirOwnVoices) {
+    auto a = std::make_unique<audio::AudioSource>(out);
+    audio::AudioSource b(out);
+    a->SetClip(Tone("Popup", 4410));
+    b.SetClip(Tone("Death", 4410));
+    a->Play();
+    b.Play();
+    EXPECT_NE(out->History()[0].voice, out->History()[1].voice);
+    a.reset();  // closing a voice leaves the other playing
+    EXPECT_TRUE(b.IsPlaying());
+}
+
+TEST(Pitched, ResamplesToTheRightLength) {
+    audio::Clip c;
+    for (int i = 0; i < 101; ++i) c.samples.push_back(static_cast<float>(i));
+    const auto up = audio::Pitched(c, 2);
+    ASSERT_EQ(up->samples.size(), 51u);
+    EXPECT_FLOAT_EQ(up->samples[10], 20);
+    const auto down = audio::Pitched(c, 0.5f);
+    ASSERT_EQ(down->samples.size(), 201u);
+    EXPECT_FLOAT_EQ(down->samples[3], 1.5f);  // interpolated
+    EXPECT_FLOAT_EQ(down->samples.back(), 100);
+}
+
+}  // namespace
