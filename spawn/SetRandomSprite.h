@@ -4,6 +4,11 @@
 #include <vector>
 
 #include "host/engine/Component.h"
+#include "host/engine/Handle.h"
+
+namespace render {
+class SpriteView;
+}
 
 namespace spawn {
 
@@ -12,8 +17,8 @@ class SetRandomSprite : public engine::ComponentOf<SetRandomSprite> {
   public:
     // Sprite names under content/art, each as likely.
     std::vector<std::string> sprites;
-    // The sprite the object is drawn with now (its renderer's sprite).
-    std::string sprite;
+    // The object's own sprite renderer, found when enabled.
+    engine::Handle<render::SpriteView> spriteRenderer;
 
   protected:
     void Enabled() override;

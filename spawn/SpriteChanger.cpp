@@ -1,6 +1,8 @@
 #include "spawn/SpriteChanger.h"
 
 #include "host/engine/Engine.h"
+#include "host/engine/Log.h"
+#include "host/render/SpriteView.h"
 #include "spawn/Placement.h"
 #include "world/TileManager.h"
 
@@ -8,27 +10,37 @@ namespace spawn {
 
 void SpriteChanger::Created() {
     tileManager = engine().Find<world::TileManager>();
+    if (!spriteRenderer.alive()) spriteRenderer = object().GetComponent<render::SpriteView>();
 }
 
 void SpriteChanger::OnObjectSpawn() {
+    render::SpriteView* view = spriteRenderer.Get();
+    if (!view) {
+        engine::LogError("SpriteChanger: \"" + object().name + "\" has no sprite renderer");
+        return;
+    }
     if (!tileManager.alive()) tileManager = engine().Find<world::TileManager>();
     const engine::SceneObject* tile = ReferenceTile(tileManager.Get(), isInstant);
     const Side side = tile ? SideOf(*tile, object()) : Side::None;
     switch (side) {
         case Side::Left:
-            sprite = left;
+            view->SetSprite(left);
             break;
         case Side::Right:
-            sprite = right;
+            view->SetSprite(right);
             break;
         case Side::Down:
-            sprite = down;
+            view->SetSprite(down);
             break;
         case Side::Up:
         case Side::None:
-            sprite = up;
+            view->SetSprite(up);
             break;
     }
+}
+
+void SpriteChanger::RemapReferences(engine::Remapper& map) {
+    map(spriteRenderer);
 }
 
 }  // namespace spawn

@@ -6,6 +6,9 @@
 #include "host/engine/Component.h"
 #include "host/engine/Handle.h"
 
+namespace render {
+class SpriteView;
+}
 namespace world {
 class TileManager;
 }
@@ -22,10 +25,11 @@ class SpriteChanger : public engine::ComponentOf<SpriteChanger>, public core::IP
     std::string down;
     bool isInstant = false;
     engine::Handle<world::TileManager> tileManager;
-    // The sprite the object is drawn with now (its renderer's sprite).
-    std::string sprite;
+    // The object's own sprite renderer.
+    engine::Handle<render::SpriteView> spriteRenderer;
 
     void OnObjectSpawn() override;
+    void RemapReferences(engine::Remapper& map) override;
 
   protected:
     void Created() override;
