@@ -1,21 +1,20 @@
 #pragma once
 
-#include <string>
-#include <utility>
+#include <string_view>
 
-#include "host/engine/Component.h"
+#include "host/render/SpriteView.h"
 
 namespace content {
 
-// Which picture an object is drawn with: an SVG named by its path under content/art, and the
-// drawing order (lower is further back). Drawing itself belongs to the render layer.
-class Art : public engine::ComponentOf<Art> {
+// How the content names a picture: an SVG under content/art and a drawing order (lower is
+// further back). It is the render layer's sprite view with the content's short constructor.
+class Art : public engine::ComponentOf<Art, render::SpriteView> {
   public:
     Art() = default;
-    Art(std::string sprite_, int order_) : sprite(std::move(sprite_)), order(order_) {}
-
-    std::string sprite;
-    int order = 0;
+    Art(std::string_view sprite, int order) {
+        SetSprite(sprite);
+        sortingOrder = order;
+    }
 };
 
 // Drawing orders of the world's layers.

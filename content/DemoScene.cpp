@@ -1,5 +1,7 @@
 #include "content/DemoScene.h"
 
+#include "content/Art.h"
+
 namespace content {
 namespace {
 
@@ -60,6 +62,8 @@ void AddWanderers(engine::Engine& engine, int count) {
         w.SetPosition({engine.random().Range(-4.f, 4.f), engine.random().Range(-6.f, 6.f), 0.f});
         w.AddComponent<engine::CircleShape>(0.3f);
         w.AddComponent<Wanderer>();
+        w.AddComponent<Art>("hazard", 1);
+        w.localScale = {0.6f, 0.6f, 1.f};
     }
 }
 
@@ -71,6 +75,7 @@ void RegisterDemoScene(engine::Engine& engine) {
         engine::SceneObject& hopper = e.CreateObject("Hopper");
         hopper.AddComponent<engine::BoxShape>(engine::Vec2{0.8f, 0.8f});
         hopper.AddComponent<Hopper>();
+        hopper.AddComponent<Art>("character", 2);
         AddWanderers(e, 12);
     });
 }

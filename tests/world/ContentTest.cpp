@@ -62,8 +62,8 @@ TEST_P(TileTemplate, HasADecorationSpawnerOfStockedTemplatesAndItsArtExists) {
     const content::Art* art = t.GetComponent<content::Art>();
     ASSERT_NE(art, nullptr);
     EXPECT_TRUE(
-        std::filesystem::exists(std::filesystem::path(LEAFHOP_CONTENT_DIR) / "art" / art->sprite))
-        << art->sprite;
+        std::filesystem::exists(std::filesystem::path(LEAFHOP_CONTENT_DIR) / "art" / art->spriteName()))
+        << art->spriteName();
 }
 
 INSTANTIATE_TEST_SUITE_P(Content, TileTemplate, ::testing::ValuesIn(kTileTemplates),
@@ -84,8 +84,8 @@ TEST(Content, TemplatesAreBuiltOncePerEngine) {
         EXPECT_EQ(a->name, name);
         if (const content::Art* art = a->GetComponent<content::Art>()) {
             EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(LEAFHOP_CONTENT_DIR) / "art" /
-                                                art->sprite))
-                << art->sprite;
+                                                art->spriteName()))
+                << art->spriteName();
         }
     }
 }

@@ -1,0 +1,166 @@
+// One save of the game state (the record built from the state, the save file's binary form,
+// the cloud text) beside the reference runtime serializing the same record, measured in the
+// same run and printed as a ratio; and the durable file write (flush, rename) on its own,
+// beside a plain write that is neither flushed nor renamed.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <map>
+#include <sstream>
+
+#include "host/engine/Engine.h"
+#include "host/storage/AtomicFile.h"
+#include "progress/MainManager.h"
+#include "progress/PlayerDataJson.h"
+#include "progress/SaveFileCodec.h"
+#include "tests/peer/PeerProcess.h"
+#include "tests/progress/SampleRecords.h"
+#include "tests/storage/TempFolder.h"
+
+namespace {
+
+using progress::PlayerData;
+using progress::SaveFileCodec;
+
+// A game state holding the typical record.
+struct StateFixture {
+    engine::Engine engine;
+    progress::MainManager* state = nullptr;
+
+    StateFixture() {
+        state = &engine.CreateObject("MainManager").AddComponent<progress::MainManager>();
+        PlayerData record = samples::Typical();
+        state->LoadData(record);
+    }
+};
+
+void SaveData(benchmark::State& s) {
+    StateFixture fixture;
+    std::size_t bytes = 0;
+    for (auto _ : s) {
+        const PlayerData record(*fixture.state);
+        const auto binary = SaveFileCodec::Encode(record);
+        const auto text = progress::PlayerDataJson::ToJson(record);
+        bytes = binary.size() + text.size();
+        benchmark::DoNotOptimize(binary.data());
+        benchmark::DoNotOptimize(text.data());
+    }
+    s.counters["bytes"] = static_cast<double>(bytes);
+}
+
+void EncodeBinary(benchmark::State& s) {
+    const PlayerData record = samples::Typical();
+    for (auto _ : s) benchmark::DoNotOptimize(SaveFileCodec::Encode(record).data());
+}
+
+void EncodeJson(benchmark::State& s) {
+    const PlayerData record = samples::Typical();
+    for (auto _ : s) benchmark::DoNotOptimize(progress::PlayerDataJson::ToJson(record).data());
+}
+
+void DecodeBinary(benchmark::State& s) {
+    const auto bytes = SaveFileCodec::Encode(samples::Typical());
+    for (auto _ : s) benchmark::DoNotOptimize(SaveFileCodec::Decode(bytes).record);
+}
+
+void DurableWrite(benchmark::State& s) {
+    testing_support::TempFolder temp;
+    const auto bytes = SaveFileCodec::Encode(samples::Typical());
+    for (auto _ : s) {
+        if (!storage::WriteFileAtomically(temp / "data.fr", bytes)) s.SkipWithError("write failed");
+    }
+}
+
+void PlainWrite(benchmark::State& s) {
+    testing_support::TempFolder temp;
+    const auto bytes = SaveFileCodec::Encode(samples::Typical());
+    const std::string path = (temp / "data.fr").string();
+    for (auto _ : s) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        benchmark::DoNotOptimize(::write(fd, bytes.data(), bytes.size()));
+        ::close(fd);
+    }
+}
+
+// Remembers the time per iteration of each benchmark as it is reported.
+class Collecting : public benchmark::ConsoleReporter {
+  public:
+    Collecting() : ConsoleReporter(OO_Tabular) {}
+    std::map<std::string, double> nsPerOp;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            if (r.iterations > 0) {
+                nsPerOp[r.benchmark_name()] =
+                    r.GetAdjustedRealTime() * (r.time_unit == benchmark::kMicrosecond ? 1e3 : 1.0);
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+// The peer's time for one serialization of the same record, or a negative value.
+double PeerNsPerSave(std::string& why) {
+    const auto source =
+        std::filesystem::path(LEAFHOP_CONTENT_DIR).parent_path() / "tests" / "peer" / "SavePeer.cs";
+    std::filesystem::path exe;
+    if (!peer::Build(source, std::filesystem::temp_directory_path() / "leafhop-save-peer", exe,
+                     why)) {
+        return -1;
+    }
+    testing_support::TempFolder temp;
+    std::string err;
+    if (peer::RunPeer(exe, {"bench", "20000"}, err, temp / "out.txt") != 0) {
+        why = "the peer failed: " + err;
+        return -1;
+    }
+    std::istringstream out(peer::ReadText(temp / "out.txt"));
+    std::string label;
+    double ns = -1;
+    out >> label >> ns;
+    if (label != "ns_per_save") why = "unexpected peer output";
+    return label == "ns_per_save" ? ns : -1;
+}
+
+}  // namespace
+
+BENCHMARK(SaveData);
+BENCHMARK(EncodeBinary);
+BENCHMARK(EncodeJson);
+BENCHMARK(DecodeBinary);
+BENCHMARK(DurableWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlainWrite)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    Collecting reporter;  // plain text: the figures are read by people and scripts
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::string why;
+    const double peer = PeerNsPerSave(why);
+    const auto ours = [&](const char* name) {
+        const auto it = reporter.nsPerOp.find(name);
+        return it == reporter.nsPerOp.end() ? -1.0 : it->second;
+    };
+    if (peer <= 0) {
+        std::printf("reference serializer: not measured (%s)\n", why.c_str());
+        return 0;
+    }
+    std::printf("reference serializer (mono), same record: %.0f ns per save\n", peer);
+    if (ours("SaveData") > 0) {
+        std::printf("SaveData (record + binary + JSON): %.0f ns, %.3f of the reference\n",
+                    ours("SaveData"), ours("SaveData") / peer);
+    }
+    if (ours("EncodeBinary") > 0) {
+        std::printf("binary encode alone: %.0f ns, %.3f of the reference\n", ours("EncodeBinary"),
+                    ours("EncodeBinary") / peer);
+    }
+    if (ours("DurableWrite") > 0 && ours("PlainWrite") > 0) {
+        std::printf("durable write (flush + rename): %.1f us, %.1fx a plain write\n",
+                    ours("DurableWrite") / 1e3, ours("DurableWrite") / ours("PlainWrite"));
+    }
+    return 0;
+}

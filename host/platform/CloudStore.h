@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+// The cloud key-value store: one file per key in a folder that any sync tool can carry between
+// devices (by default "cloud" beside the save; --cloud-dir moves it). A configured folder means
+// the store is available. Values are written atomically.
+//
+// Notifications run on the main thread from Poll(), which the game calls every frame:
+//  - synchronise complete, on the Poll after Synchronize(), with whether the folder is usable;
+//  - saved-data change, when a key's file was changed from outside this process (noticed at a
+//    synchronise and at most once per second of real time otherwise);
+//  - user change, when the store was pointed at another folder (the folder is the "user"),
+//    noticed at the next synchronise or look at the folder.
+// Between those, Poll costs a comparison: it can run every frame.
+class CloudStore {
+  public:
+    struct SynchronizeResult {
+        bool success = false;
+    };
+    struct SavedDataChange {
+        std::vector<std::string> changedKeys;
+    };
+    struct UserChange {
+        std::string user;
+    };
+
+    using SynchronizeHandler = std::function<void(const SynchronizeResult&)>;
+    using SavedDataHandler = std::function<void(const SavedDataChange&)>;
+    using UserHandler = std::function<void(const UserChange&, const std::string& error)>;
+    using Subscription = std::uint64_t;
+
+    // The process's store, configured from the command line.
+    static CloudStore& Shared();
+
+    // nullopt: the folder "cloud" beside the save.
+    void SetFolder(std::optional<std::filesystem::path> folder);
+    // No store on this device: not available, nothing is read or written.
+    void SetAvailable(bool available) { available_ = available; }
+
+    bool IsAvailable() const { return available_; }
+    std::filesystem::path Folder() const;
+
+    void Synchronize();
+    // Delivers pending notifications. `realTime` is the engine's unscaled clock in seconds.
+    void Poll(double realTime);
+
+    std::optional<std::string> GetString(std::string_view key);
+    // False (and one log line) when the value could not be stored; the old value is kept.
+    bool SetString(std::string_view key, std::string_view text);
+    // The value in the folder now, and the value this process last read or wrote.
+    std::pair<std::string, std::string> ReadCloudAndLocal(std::string_view key,
+                                                          std::string_view defaultText);
+
+    Subscription OnSynchronizeComplete(SynchronizeHandler handler);
+    Subscription OnSavedDataChange(SavedDataHandler handler);
+    Subscription OnUserChange(UserHandler handler);
+    void Unsubscribe(Subscription id);
+
+    // The file name a key is kept under: letters, digits, '-' and '_' as they are, every other
+    // byte as %XX, so no key can name a path outside the folder.
+    static std::string FileNameOf(std::string_view key);
+    static std::optional<std::string> KeyOf(std::string_view fileName);
+
+    static constexpr std::size_t kMaxValueBytes = std::size_t{1} << 20;
+    static constexpr double kPollInterval = 1.0;
+
+  private:
+    struct Stamp {
+        std::int64_t modified = 0;
+        std::uintmax_t size = 0;
+        std::uintmax_t inode = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+
+    std::map<std::string, Stamp> Scan() const;
+    void NoticeChanges();
+    void Remember(const std::string& key);
+
+    std::optional<std::filesystem::path> folder_;
+    bool available_ = true;
+    bool syncPending_ = false;
+    bool scanned_ = false;
+    std::string lastUser_;
+    double nextPoll_ = 0.0;
+    std::map<std::string, Stamp> known_;
+    std::map<std::string, std::string> local_;
+
+    Subscription nextSubscription_ = 1;
+    std::vector<std::pair<Subscription, SynchronizeHandler>> syncHandlers_;
+    std::vector<std::pair<Subscription, SavedDataHandler>> dataHandlers_;
+    std::vector<std::pair<Subscription, UserHandler>> userHandlers_;
+};
+
+}  // namespace platform

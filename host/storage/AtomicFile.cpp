@@ -1,0 +1,150 @@
+#include "host/storage/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+namespace storage {
+
+namespace {
+
+std::string Describe(const std::string& what, const std::filesystem::path& path, int err) {
+    return what + " " + path.string() + ": " + std::strerror(err);
+}
+
+void SetError(std::string* error, std::string text) {
+    if (error != nullptr) *error = std::move(text);
+}
+
+// Flushes the folder entry so the rename itself survives a power cut.
+void SyncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> data,
+                         std::string* error) {
+    const std::filesystem::path folder =
+        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        SetError(error, "cannot create folder " + folder.string() + ": " + ec.message());
+        return false;
+    }
+    std::string temp = (folder / ("." + path.filename().string() + ".tmp.XXXXXX")).string();
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        SetError(error, Describe("cannot create a temporary file in", folder, errno));
+        return false;
+    }
+    const auto fail = [&](const std::string& what, int err) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        SetError(error, Describe(what, temp, err));
+        return false;
+    };
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail("cannot write", errno);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fchmod(fd, 0644) != 0) return fail("cannot set permissions of", errno);
+    if (::fsync(fd) != 0) return fail("cannot flush", errno);
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        SetError(error, Describe("cannot close", temp, err));
+        return false;
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        SetError(error, Describe("cannot replace", path, err));
+        return false;
+    }
+    SyncFolder(folder);
+    return true;
+}
+
+ReadResult ReadFileLimited(const std::filesystem::path& path, std::size_t maxBytes) {
+    ReadResult result;
+    // Non-blocking so a pipe put in place of the file cannot stall the reader; a regular file
+    // reads the same either way.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        result.status = errno == ENOENT ? ReadStatus::NotFound : ReadStatus::Failed;
+        result.error = Describe("cannot open", path, errno);
+        return result;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        result.error = "not a regular file: " + path.string();
+        ::close(fd);
+        return result;
+    }
+    // Read up to one byte past the limit so a file that grew after fstat is still caught.
+    const auto expected = static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0);
+    std::vector<std::uint8_t> bytes(std::min(expected, maxBytes) + 1);
+    std::size_t done = 0;
+    for (;;) {
+        if (done == bytes.size()) {
+            if (bytes.size() > maxBytes) break;
+            bytes.resize(std::min(bytes.size() * 2, maxBytes + 1));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            result.error = Describe("cannot read", path, errno);
+            ::close(fd);
+            return result;
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (done > maxBytes) {
+        result.status = ReadStatus::TooLarge;
+        result.error = path.string() + " is larger than " + std::to_string(maxBytes) + " bytes";
+        return result;
+    }
+    bytes.resize(done);
+    result.status = ReadStatus::Ok;
+    result.bytes = std::move(bytes);
+    return result;
+}
+
+std::filesystem::path MoveAside(const std::filesystem::path& path, const std::string& suffix,
+                                std::string* error) {
+    std::filesystem::path target = path;
+    target += suffix;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(target, ec)); ++n) {
+        if (n > 999) {
+            SetError(error, "too many copies kept aside beside " + path.string());
+            return {};
+        }
+        target = path;
+        target += suffix + "." + std::to_string(n);
+    }
+    if (::rename(path.c_str(), target.c_str()) != 0) {
+        SetError(error, Describe("cannot move aside", path, errno));
+        return {};
+    }
+    return target;
+}
+
+}  // namespace storage

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace storage {
+
+// Replaces `path` with `data` so that a crash or a full disk leaves either the old file or the
+// new one, never a mix: the bytes go to a temporary file in the same folder, are flushed to the
+// disk, and the temporary file is renamed over `path`. Creates missing folders. On failure the
+// old file is untouched, the temporary file is removed, and `error` says why.
+bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> data,
+                         std::string* error = nullptr);
+
+enum class ReadStatus { Ok, NotFound, TooLarge, Failed };
+
+struct ReadResult {
+    ReadStatus status = ReadStatus::Failed;
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+};
+
+// Reads a whole file of at most `maxBytes` bytes.
+ReadResult ReadFileLimited(const std::filesystem::path& path, std::size_t maxBytes);
+
+// Renames `path` to `path` + `suffix`, or to `path` + `suffix` + ".N" when that name is taken,
+// so an earlier copy kept aside is not lost. Returns the new path, or an empty path on failure.
+std::filesystem::path MoveAside(const std::filesystem::path& path, const std::string& suffix,
+                                std::string* error = nullptr);
+
+}  // namespace storage

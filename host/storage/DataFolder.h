@@ -1,0 +1,16 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+namespace storage {
+
+// The folder where the game keeps its files: the --data-dir override when one is set, else
+// $XDG_DATA_HOME/leafhop, else ~/.local/share/leafhop. Worked out afresh at every call.
+std::filesystem::path DataFolder();
+
+// Sets (or, with nullopt, clears) the override. Returns the previous override.
+std::optional<std::filesystem::path> SetDataFolderOverride(
+    std::optional<std::filesystem::path> folder);
+
+}  // namespace storage

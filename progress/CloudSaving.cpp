@@ -1,0 +1,99 @@
+#include "progress/CloudSaving.h"
+
+#include "host/engine/Engine.h"
+#include "host/engine/Log.h"
+#include "progress/MainManager.h"
+#include "progress/PlayerDataJson.h"
+
+namespace progress {
+
+void CloudSaving::Created() {
+    mainManager = engine().Find<MainManager>();
+}
+
+void CloudSaving::Enabled() {
+    platform::CloudStore& s = Store();
+    subscribedTo_ = &s;
+    subscriptions_[0] = s.OnUserChange(
+        [this](const auto& result, const std::string& error) { OnUserChange(result, error); });
+    subscriptions_[1] =
+        s.OnSavedDataChange([this](const auto& result) { OnSavedDataChange(result); });
+    subscriptions_[2] =
+        s.OnSynchronizeComplete([this](const auto& result) { OnSynchronizeComplete(result); });
+}
+
+void CloudSaving::Disabled() {
+    if (subscribedTo_ == nullptr) return;
+    for (const auto id : subscriptions_) subscribedTo_->Unsubscribe(id);
+    subscribedTo_ = nullptr;
+}
+
+void CloudSaving::FirstFrame() {
+    if (Store().IsAvailable()) {
+        Store().Synchronize();
+    } else {
+        // No store will ever report a synchronisation: set up now so the game still starts.
+        StartSetupOnce();
+    }
+}
+
+void CloudSaving::Frame() {
+    Store().Poll(engine().time().realTime());
+}
+
+void CloudSaving::StartSetupOnce() {
+    if (!mainManager.alive()) mainManager = engine().Find<MainManager>();
+    MainManager* state = mainManager.Get();
+    if (state == nullptr) {
+        engine::LogError("No game state to set up");
+        return;
+    }
+    if (state->isCloudSavingLoaded) return;
+    state->isCloudSavingLoaded = true;
+    state->InitialSetup();
+}
+
+void CloudSaving::OnUserChange(const platform::CloudStore::UserChange& result,
+                               const std::string& error) {
+    engine::Log("Cloud user: " + result.user + (error.empty() ? "" : " (" + error + ")"));
+}
+
+void CloudSaving::OnSavedDataChange(const platform::CloudStore::SavedDataChange& result) {
+    engine::Log("OnSavedDataChange");
+    for (const std::string& key : result.changedKeys) {
+        // The state is not reloaded when the copy changes elsewhere; the next save wins.
+        if (key == cloudKey) (void)Store().ReadCloudAndLocal(key, "default");
+    }
+}
+
+void CloudSaving::OnSynchronizeComplete(const platform::CloudStore::SynchronizeResult& result) {
+    const std::string status = result.success ? "True" : "False";
+    engine::Log("Received synchronize finish callback.");
+    engine::Log("Status: " + status);
+    // The outcome belongs on the `debug` label once labels exist.
+    myCloudData = GetCloudData(cloudKey);
+    StartSetupOnce();
+}
+
+void CloudSaving::SaveCloudData(std::string_view key, const PlayerData& data) {
+    engine::Log("SAVING TO CLOUD");
+    const std::string text = PlayerDataJson::ToJson(data);
+    engine::Log(text);
+    Store().SetString(key, text);
+}
+
+std::optional<PlayerData> CloudSaving::GetCloudData(std::string_view key) {
+    const std::optional<std::string> text = Store().GetString(key);
+    if (!text) {
+        engine::Log("No cloud record under \"" + std::string(key) + "\"");
+        return std::nullopt;
+    }
+    PlayerDataJson::Result parsed = PlayerDataJson::FromJson(*text);
+    if (!parsed.record) {
+        engine::LogError("The cloud record could not be read: " + parsed.error);
+        return std::nullopt;
+    }
+    return std::move(parsed.record);
+}
+
+}  // namespace progress

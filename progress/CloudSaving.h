@@ -1,0 +1,60 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/engine/Component.h"
+#include "host/engine/Handle.h"
+#include "host/engine/SceneObject.h"
+#include "host/platform/CloudStore.h"
+#include "progress/PlayerData.h"
+
+namespace progress {
+
+class MainManager;
+
+// The cloud copy of the record, as JSON under one key of the cloud store. Its first completed
+// synchronisation starts the game state's set-up; with no store on the device, set-up starts
+// before the first frame instead.
+class CloudSaving : public engine::ComponentOf<CloudSaving> {
+  public:
+    // `cloudStore`: the store to use; none means the process's shared store.
+    explicit CloudSaving(platform::CloudStore* cloudStore = nullptr) : store(cloudStore) {}
+
+    std::string cloudKey = "playerData";
+    // Labels showing the outcome of the synchronisation (content). The label widget is not
+    // built yet; the outcome goes to the log meanwhile.
+    engine::Handle<engine::SceneObject> debug;
+    engine::Handle<engine::SceneObject> debug1;
+    engine::Handle<engine::SceneObject> debug2;
+    bool isSyncAfterReconnectInternet = false;  // declared; unused
+
+    platform::CloudStore* store = nullptr;
+
+    void SaveCloudData(std::string_view key, const PlayerData& data);
+    std::optional<PlayerData> GetCloudData(std::string_view key);
+
+  protected:
+    void Created() override;
+    void Enabled() override;
+    void Disabled() override;
+    void FirstFrame() override;
+    void Frame() override;
+
+  private:
+    platform::CloudStore& Store() const {
+        return store != nullptr ? *store : platform::CloudStore::Shared();
+    }
+    void OnUserChange(const platform::CloudStore::UserChange& result, const std::string& error);
+    void OnSavedDataChange(const platform::CloudStore::SavedDataChange& result);
+    void OnSynchronizeComplete(const platform::CloudStore::SynchronizeResult& result);
+    void StartSetupOnce();
+
+    std::optional<PlayerData> myCloudData;
+    engine::Handle<MainManager> mainManager;
+    platform::CloudStore* subscribedTo_ = nullptr;
+    platform::CloudStore::Subscription subscriptions_[3] = {};
+};
+
+}  // namespace progress

@@ -1,0 +1,224 @@
+#include "progress/MainManager.h"
+
+#include <limits>
+
+#include "core/Utils.h"
+#include "host/engine/Engine.h"
+#include "host/engine/Log.h"
+#include "host/platform/Reachability.h"
+#include "progress/CloudSaving.h"
+#include "progress/QuestManager.h"
+#include "progress/SaveSystem.h"
+#include "shop/MapsManager.h"
+#include "ui/AudioManager.h"
+#include "ui/WidgetManager.h"
+
+namespace progress {
+
+namespace {
+
+// The component a handle names, looked up again when it was not there yet at creation
+// (the scene may add it after the game state).
+template <typename T>
+T* Use(const engine::Component& self, engine::Handle<T>& handle) {
+    if (!handle.alive()) handle = self.engine().Find<T>();
+    return handle.Get();
+}
+
+// Balances never wrap around to a negative amount.
+std::int32_t AddClamped(std::int32_t a, std::int32_t b) {
+    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+    if (sum > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    if (sum < std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(sum);
+}
+
+}  // namespace
+
+PlayerData::PlayerData(const MainManager& state)
+    : score(state.score),
+      stars(state.stars),
+      bestScore(state.bestScore),
+      diamonds(state.diamonds),
+      isFirstRun(state.isFirstRun),
+      tutorialCompleted(state.tutorialCompleted),
+      energy(state.energy),
+      lastEnergyTime(state.lastEnergyTime),
+      lastTimeInGame(state.lastTimeInGame),
+      lastTimeDaysInRow(state.lastTimeDaysInRow),
+      lastTimeFreeDiamonds(state.lastTimeFreeDiamonds),
+      lastTimeQuestsTime(state.lastTimeQuestsTime),
+      hasEndlessEnergy(state.hasEndlessEnergy),
+      lastSaveTime(state.lastSaveTime),
+      rateUsStatus(state.rateUsStatus),
+      questsDay(state.questsDay),
+      isOneHourTaken(state.isOneHourTaken),
+      isDailyResultShowed(state.isDailyResultShowed),
+      questsProgress(state.questsProgress),
+      availableMaps(state.availableMaps),
+      availableSkins(std::make_shared<AvailableSkins>()),
+      isFreeCoinsGiven(state.isFreeCoinsGiven),
+      currentSkin(state.currentSkin),
+      currentGoal(state.currentGoal),
+      noAds(state.noAds),
+      daysInRow(state.daysInRow),
+      currentMap(state.currentMap),
+      isSoundOn(state.isSoundOn) {
+    availableSkins->skins = state.availableSkins;
+}
+
+std::unique_ptr<engine::Component> MainManager::Clone() const {
+    // A copy owns its lists, as a copied template's state would.
+    auto copy = std::make_unique<MainManager>(*this);
+    copy->availableSkins =
+        std::make_shared<StringList>(availableSkins ? *availableSkins : StringList{});
+    copy->questsProgress = std::make_shared<Quests>(questsProgress ? *questsProgress : Quests{});
+    copy->availableMaps =
+        std::make_shared<AvailableMaps>(availableMaps ? *availableMaps : AvailableMaps{});
+    return copy;
+}
+
+std::int32_t MainManager::Now() const {
+    return clock ? clock() : core::Utils::CurrentTime();
+}
+
+void MainManager::Created() {
+    Instance = this;
+    engine().time().targetFrameRate = 60;
+    audioManager = engine().Find<ui::AudioManager>();
+    widgetManager = engine().Find<ui::WidgetManager>();
+    cloudSaving = engine().Find<CloudSaving>();
+    questManager = engine().Find<QuestManager>();
+    mapsManager = engine().Find<shop::MapsManager>();
+}
+
+void MainManager::Destroyed() {
+    if (Instance.Get() == this) Instance.Reset();
+}
+
+void MainManager::InitialSetup() {
+    gameStatus = GameStatus::DEFAULT;
+
+    std::optional<PlayerData> record = SaveSystem::LoadData();
+    CloudSaving* cloud = Use(*this, cloudSaving);
+    if (!record && cloud != nullptr) record = cloud->GetCloudData(cloud->cloudKey);
+
+    if (record) {
+        isFirstRun = true;
+        isFirstLaunch = false;
+        LoadData(*record);
+        runsCount = 1;
+        wasReviewAsked = rateUsStatus > 2;
+        if (!isFreeCoinsGiven) {
+            isFreeCoinsGiven = true;
+            stars = AddClamped(stars, 1000);
+        }
+    } else {
+        isFirstLaunch = true;
+        runsCount = 1;
+        score = 0;
+        bestScore = 10;
+        isFirstRun = true;
+
+        currentSkin = "skin1";
+        stars = 0;
+        noAds = false;
+        maxEnergy = 20;
+        diamonds = 0;
+        energy = 20;
+        rateUsStatus = 0;
+
+        lastEnergyTime = Now();
+        lastTimeQuestsTime = Now();
+        tutorialCompleted = false;
+        hasEndlessEnergy = true;
+
+        lastTimeFreeDiamonds = Now() - 90000;  // 25 hours ago: free diamonds at once
+        currentGoal = 0;
+
+        availableSkins = std::make_shared<StringList>(StringList{"skin1"});
+        questsProgress = std::make_shared<Quests>();
+        availableMaps = std::make_shared<AvailableMaps>();
+        availableMaps->maps.push_back("map1");
+
+        isSoundOn = true;
+        currentMap = "map1";
+        daysInRow = 1;
+
+        if (QuestManager* quests = Use(*this, questManager)) quests->GetDailyQuests();
+        lastTimeQuestsTime = Now();
+
+        lastTimeDaysInRow = 0;  // so the first start shows the days-in-a-row reward
+        isGameLoaded = true;
+    }
+
+    lastTimeInGame = Now();
+    if (QuestManager* quests = Use(*this, questManager)) quests->InitQuests();
+    isGameLoaded = true;
+    if (shop::MapsManager* maps = Use(*this, mapsManager)) maps->Initialize();
+    // levelTransition's "Appearing" := false once the animator exists.
+    if (ui::AudioManager* audio = Use(*this, audioManager)) audio->Play("MenuMusic");
+    if (!platform::IsNetworkReachable()) {
+        if (ui::WidgetManager* widgets = Use(*this, widgetManager)) widgets->SetLostInternet(true);
+    }
+    CheckDaysInRow();
+    SaveData();
+}
+
+void MainManager::SaveData() {
+    lastSaveTime = Now();
+    const PlayerData record(*this);
+    SaveSystem::SaveData(record);
+    if (CloudSaving* cloud = Use(*this, cloudSaving)) cloud->SaveCloudData(cloud->cloudKey, record);
+}
+
+PlayerData& MainManager::LoadData(PlayerData& data) {
+    score = data.score;
+    stars = data.stars;
+    bestScore = data.bestScore;
+    diamonds = data.diamonds;
+    tutorialCompleted = data.tutorialCompleted;
+    energy = data.energy;
+    lastEnergyTime = data.lastEnergyTime;
+    lastTimeInGame = data.lastTimeInGame;
+    lastTimeDaysInRow = data.lastTimeDaysInRow;
+    lastTimeFreeDiamonds = data.lastTimeFreeDiamonds;
+    lastTimeQuestsTime = data.lastTimeQuestsTime;
+    hasEndlessEnergy = data.hasEndlessEnergy;
+    lastSaveTime = data.lastSaveTime;
+    rateUsStatus = data.rateUsStatus;
+    questsDay = data.questsDay;
+    isOneHourTaken = data.isOneHourTaken;
+    isDailyResultShowed = data.isDailyResultShowed;
+    // A record without a list leaves an empty one rather than none.
+    if (!data.questsProgress) data.questsProgress = std::make_shared<Quests>();
+    if (!data.availableMaps) data.availableMaps = std::make_shared<AvailableMaps>();
+    if (!data.availableSkins) data.availableSkins = std::make_shared<AvailableSkins>();
+    if (!data.availableSkins->skins) data.availableSkins->skins = std::make_shared<StringList>();
+    questsProgress = data.questsProgress;
+    availableMaps = data.availableMaps;
+    availableSkins = data.availableSkins->skins;
+    isFreeCoinsGiven = data.isFreeCoinsGiven;
+    currentSkin = data.currentSkin;
+    currentGoal = data.currentGoal;
+    noAds = data.noAds;
+    daysInRow = data.daysInRow;
+    currentMap = data.currentMap;
+    isSoundOn = data.isSoundOn;
+    return data;
+}
+
+void MainManager::CheckDaysInRow() {
+    // The days-in-a-row check comes with the daily-reward work; set-up already calls it here.
+}
+
+MainManager& CreateGameStateObject(engine::Engine& engine, platform::CloudStore* cloudStore) {
+    engine::SceneObject& object = engine.CreateObject("MainManager");
+    object.KeepAcrossScenes();
+    object.AddComponent<CloudSaving>(cloudStore);
+    return object.AddComponent<MainManager>();
+}
+
+}  // namespace progress

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "host/engine/Component.h"
+#include "host/engine/Handle.h"
+#include "host/engine/SceneObject.h"
+#include "progress/PlayerData.h"
+
+namespace ui {
+class AudioManager;
+class WidgetManager;
+}  // namespace ui
+namespace shop {
+class MapsManager;
+}  // namespace shop
+
+namespace platform {
+class CloudStore;
+}  // namespace platform
+
+namespace progress {
+
+class CloudSaving;
+class QuestManager;
+
+enum class GameStatus : std::int32_t { PAUSED = 0, RUNNING = 1, DEFAULT = 2 };
+
+// Everything the player owns or has reached between runs. Lives on an object kept across
+// scenes; set up once per process, after the cloud store's first synchronisation (or at once
+// when there is no store), from the save file, else the cloud copy, else first-launch defaults.
+class MainManager : public engine::ComponentOf<MainManager> {
+  public:
+    // The live game state.
+    static inline engine::Handle<MainManager> Instance;
+
+    std::shared_ptr<PlayerData> playerData;  // declared; unused
+    std::int32_t runsCount = 0;
+    GameStatus gameStatus = GameStatus::PAUSED;
+    std::int32_t score = 0;
+    std::int32_t stars = 0;  // the coin balance
+    std::int32_t bestScore = 0;
+    std::int32_t diamonds = 0;
+    std::int32_t energy = 0;
+    bool hasEndlessEnergy = false;
+    std::int32_t daysInRow = 0;
+    bool tutorialCompleted = false;
+    std::shared_ptr<StringList> availableSkins = std::make_shared<StringList>();
+    OptionalString currentSkin;
+    OptionalString currentMap;
+    std::int32_t lastTimeInGame = 0;
+    std::int32_t lastTimeDaysInRow = 0;  // a day stamp: whole days since 1970 times 86400
+    std::int32_t lastEnergyTime = 0;
+    std::int32_t lastSaveTime = 0;
+    std::int32_t lastTimeQuestsTime = 0;
+    std::int32_t lastTimeFreeDiamonds = 0;
+    bool noAds = false;
+    std::int32_t rateUsStatus = 0;
+    bool wasReviewAsked = false;
+    bool isFirstRun = false;
+    bool isFirstLaunch = false;
+    std::int32_t maxEnergy = 20;
+    bool isSoundOn = false;
+    bool isGameLoaded = false;
+    bool isRewardedAdsLoaded = false;
+    bool isInterstitialAdsLoaded = false;
+    bool isBannerAdsLoaded = false;
+    bool isCloudSavingLoaded = false;
+    bool isDaysInRowShowed = false;  // declared; unused
+    bool isDailyResultShowed = false;
+    bool isOneHourTaken = false;
+    std::int32_t lastPassedGoal = 0;  // declared; unused
+    OptionalString currentWitch;      // declared; unused
+    std::int32_t currentGoal = 0;
+    std::int32_t questsDay = 0;
+    std::shared_ptr<Quests> questsProgress = std::make_shared<Quests>();
+    std::shared_ptr<AvailableMaps> availableMaps = std::make_shared<AvailableMaps>();
+    bool isFreeCoinsGiven = false;
+
+    // The object carrying the scene-transition animator (content). The animator is not built
+    // yet; set-up's "Appearing := false" waits for it.
+    engine::Handle<engine::SceneObject> levelTransition;
+
+    // Epoch seconds; empty means Utils::CurrentTime(). Tests set a fixed clock.
+    std::function<std::int32_t()> clock;
+
+    void InitialSetup();
+    void SaveData();
+    // Copies the record into the state and hands the record back. The state takes the
+    // record's quest and map objects and its skin list themselves, not copies.
+    PlayerData& LoadData(PlayerData& data);
+    void CheckDaysInRow();
+
+    std::unique_ptr<engine::Component> Clone() const override;
+
+  protected:
+    void Created() override;
+    void Destroyed() override;
+
+  private:
+    std::int32_t Now() const;
+
+    engine::Handle<ui::AudioManager> audioManager;
+    engine::Handle<CloudSaving> cloudSaving;
+    engine::Handle<ui::WidgetManager> widgetManager;
+    engine::Handle<QuestManager> questManager;
+    engine::Handle<shop::MapsManager> mapsManager;
+};
+
+// Builds the object that keeps the game state across scenes: "MainManager", with the cloud
+// copy and the game state on it. `cloudStore`: none means the process's shared store.
+MainManager& CreateGameStateObject(engine::Engine& engine,
+                                   platform::CloudStore* cloudStore = nullptr);
+
+}  // namespace progress

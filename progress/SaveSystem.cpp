@@ -1,0 +1,52 @@
+#include "progress/SaveSystem.h"
+
+#include <string>
+
+#include "host/engine/Log.h"
+#include "host/storage/AtomicFile.h"
+#include "host/storage/DataFolder.h"
+#include "progress/SaveFileCodec.h"
+
+namespace progress {
+
+std::filesystem::path SaveSystem::SavePath() {
+    return storage::DataFolder() / "data.fr";
+}
+
+void SaveSystem::SaveData(const PlayerData& playerData) {
+    const std::filesystem::path path = SavePath();
+    const std::vector<std::uint8_t> bytes = SaveFileCodec::Encode(playerData);
+    std::string error;
+    if (!storage::WriteFileAtomically(path, bytes, &error)) {
+        engine::LogError("Could not write the save file, the previous one is kept: " + error);
+    }
+}
+
+std::optional<PlayerData> SaveSystem::LoadData() {
+    const std::filesystem::path path = SavePath();
+    storage::ReadResult file = storage::ReadFileLimited(path, SaveFileCodec::kMaxFileBytes);
+    if (file.status == storage::ReadStatus::NotFound) {
+        engine::LogError("Save file not found");
+        return std::nullopt;
+    }
+    std::string reason;
+    if (file.status == storage::ReadStatus::Ok) {
+        SaveFileCodec::Result decoded = SaveFileCodec::Decode(file.bytes);
+        if (decoded.status == SaveFileCodec::Status::Ok) return std::move(decoded.record);
+        reason = decoded.error;
+    } else {
+        reason = file.error;
+    }
+    std::string moveError;
+    const std::filesystem::path kept = storage::MoveAside(path, ".unreadable", &moveError);
+    if (kept.empty()) {
+        engine::LogError("Save file " + path.string() + " could not be read (" + reason +
+                         ") nor moved aside (" + moveError + ")");
+    } else {
+        engine::LogError("Save file could not be read (" + reason + "); kept it as " +
+                         kept.string());
+    }
+    return std::nullopt;
+}
+
+}  // namespace progress

@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "host/engine/Engine.h"
+#include "host/engine/Log.h"
+#include "host/platform/CloudStore.h"
+#include "host/platform/Reachability.h"
+#include "host/storage/DataFolder.h"
+#include "progress/CloudSaving.h"
+#include "progress/MainManager.h"
+#include "progress/PlayerDataJson.h"
+#include "progress/SaveFileCodec.h"
+#include "progress/SaveSystem.h"
+#include "tests/progress/SampleRecords.h"
+#include "tests/storage/TempFolder.h"
+
+using progress::MainManager;
+using progress::PlayerData;
+
+namespace {
+
+constexpr std::int32_t kNow = 1718100000;
+
+// One start of the game: a data folder and a cloud folder that outlive it, an engine, and the
+// object that keeps the game state.
+class GameStart {
+  public:
+    GameStart(const testing_support::TempFolder& folders, bool cloudAvailable = true) {
+        previous_ = storage::SetDataFolderOverride(folders / "data");
+        store_.SetFolder(folders / "cloud");
+        store_.SetAvailable(cloudAvailable);
+        platform::SetNetworkReachableOverride(true);
+        state_ = &progress::CreateGameStateObject(engine_, &store_);
+        state_->clock = [] { return kNow; };
+    }
+    ~GameStart() {
+        platform::SetNetworkReachableOverride(std::nullopt);
+        storage::SetDataFolderOverride(previous_);
+    }
+
+    void Frames(int n = 1) {
+        for (int i = 0; i < n; ++i) engine_.Frame(1.0 / 60.0);
+    }
+
+    MainManager& state() { return *state_; }
+    engine::Engine& engine() { return engine_; }
+    platform::CloudStore& store() { return store_; }
+
+  private:
+    std::optional<std::filesystem::path> previous_;
+    platform::CloudStore store_;
+    engine::Engine engine_;
+    MainManager* state_ = nullptr;
+};
+
+class MainManagerTest : public testing::Test {
+  protected:
+    std::optional<PlayerData> SavedFile() {
+        const auto previous = storage::SetDataFolderOverride(folders_ / "data");
+        engine::LogCapture quiet;
+        std::optional<PlayerData> record = progress::SaveSystem::LoadData();
+        storage::SetDataFolderOverride(previous);
+        return record;
+    }
+    std::optional<PlayerData> CloudCopy() {
+        std::ifstream in(folders_ / "cloud" / "playerData");
+        if (!in) return std::nullopt;
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        return progress::PlayerDataJson::FromJson(text).record;
+    }
+    void PutFile(const PlayerData& record) {
+        const auto previous = storage::SetDataFolderOverride(folders_ / "data");
+        progress::SaveSystem::SaveData(record);
+        storage::SetDataFolderOverride(previous);
+    }
+    void PutCloud(const PlayerData& record) {
+        std::filesystem::create_directories(folders_ / "cloud");
+        std::ofstream(folders_ / "cloud" / "playerData")
+            << progress::PlayerDataJson::ToJson(record);
+    }
+
+    testing_support::TempFolder folders_;
+    engine::LogCapture log_;
+};
+
+}  // namespace
+
+TEST_F(MainManagerTest, AFreshInstallTakesTheFirstLaunchDefaultsAndSavesThem) {
+    GameStart game(folders_);
+    EXPECT_FALSE(game.state().isGameLoaded);
+    game.Frames();
+    const MainManager& s = game.state();
+    ASSERT_TRUE(s.isGameLoaded);
+    EXPECT_TRUE(s.isCloudSavingLoaded);
+    EXPECT_TRUE(s.isFirstLaunch);
+    EXPECT_TRUE(s.isFirstRun);
+    EXPECT_EQ(s.runsCount, 1);
+    EXPECT_EQ(s.gameStatus, progress::GameStatus::DEFAULT);
+    EXPECT_EQ(s.stars, 0);
+    EXPECT_EQ(s.diamonds, 0);
+    EXPECT_EQ(s.bestScore, 10);
+    EXPECT_EQ(s.energy, 20);
+    EXPECT_EQ(s.maxEnergy, 20);
+    EXPECT_EQ(*s.availableSkins, progress::StringList{"skin1"});
+    EXPECT_EQ(s.currentSkin, "skin1");
+    EXPECT_EQ(s.availableMaps->maps, progress::StringList{"map1"});
+    EXPECT_EQ(s.currentMap, "map1");
+    EXPECT_EQ(s.daysInRow, 1);
+    EXPECT_EQ(s.lastTimeDaysInRow, 0);
+    EXPECT_EQ(s.lastTimeFreeDiamonds, kNow - 90000);
+    EXPECT_EQ(s.lastTimeInGame, kNow);
+    EXPECT_EQ(s.lastSaveTime, kNow);
+    EXPECT_TRUE(s.hasEndlessEnergy);
+    EXPECT_TRUE(s.isSoundOn);
+    EXPECT_FALSE(s.tutorialCompleted);
+    EXPECT_TRUE(log_.Contains("Save file not found"));
+
+    const PlayerData expected(s);
+    EXPECT_EQ(SavedFile(), expected);
+    EXPECT_EQ(CloudCopy(), expected);
+}
+
+TEST_F(MainManagerTest, ACloudOnlyInstallLoadsTheCloudRecordAndWritesItToTheDevice) {
+    PutCloud(samples::Typical());
+    GameStart game(folders_);
+    game.Frames();
+    const MainManager& s = game.state();
+    ASSERT_TRUE(s.isGameLoaded);
+    EXPECT_FALSE(s.isFirstLaunch);
+    EXPECT_EQ(s.stars, samples::Typical().stars);
+    EXPECT_EQ(*s.availableSkins, *samples::Typical().availableSkins->skins);
+    EXPECT_EQ(s.questsProgress->quests, samples::Typical().questsProgress->quests);
+
+    PlayerData expected = samples::Typical();
+    expected.lastTimeInGame = kNow;
+    expected.lastSaveTime = kNow;
+    EXPECT_EQ(SavedFile(), expected);
+    EXPECT_EQ(CloudCopy(), expected);
+}
+
+TEST_F(MainManagerTest, ALocalFileWinsAndItsSaveOverwritesTheCloud) {
+    PlayerData local = samples::Typical();
+    local.stars = 111;
+    PlayerData cloud = samples::Typical();
+    cloud.stars = 999;
+    PutFile(local);
+    PutCloud(cloud);
+    GameStart game(folders_);
+    game.Frames();
+    EXPECT_EQ(game.state().stars, 111);
+    EXPECT_EQ(CloudCopy()->stars, 111);
+}
+
+TEST_F(MainManagerTest, AnUnreadableFileIsKeptAsideAndTheCloudCopyIsUsed) {
+    std::filesystem::create_directories(folders_ / "data");
+    std::ofstream(folders_ / "data" / "data.fr") << "not a save";
+    PutCloud(samples::Typical());
+    GameStart game(folders_);
+    game.Frames();
+    EXPECT_EQ(game.state().stars, samples::Typical().stars);
+    EXPECT_TRUE(std::filesystem::exists(folders_ / "data" / "data.fr.unreadable"));
+    EXPECT_EQ(SavedFile()->stars, samples::Typical().stars);
+}
+
+struct StartFlags {
+    std::int32_t rateUsStatus;
+    bool wasReviewAsked;
+};
+
+class MainManagerStartFlags : public MainManagerTest,
+                              public testing::WithParamInterface<StartFlags> {};
+
+// Flags about this start of the game come from set-up, never from the record.
+TEST_P(MainManagerStartFlags, ComeFromSetUp) {
+    PlayerData record = samples::Typical();
+    record.isFirstRun = false;
+    record.rateUsStatus = GetParam().rateUsStatus;
+    PutFile(record);
+    GameStart game(folders_);
+    game.state().runsCount = 7;
+    game.Frames();
+    EXPECT_TRUE(game.state().isFirstRun);
+    EXPECT_EQ(game.state().runsCount, 1);
+    EXPECT_FALSE(game.state().isFirstLaunch);
+    EXPECT_EQ(game.state().wasReviewAsked, GetParam().wasReviewAsked);
+}
+
+INSTANTIATE_TEST_SUITE_P(RateUs, MainManagerStartFlags,
+                         testing::Values(StartFlags{0, false}, StartFlags{2, false},
+                                         StartFlags{3, true}));
+
+TEST_F(MainManagerTest, TheFreeCoinsAreGrantedOnce) {
+    PlayerData record = samples::Typical();
+    record.isFreeCoinsGiven = false;
+    record.stars = 5;
+    PutFile(record);
+    {
+        GameStart game(folders_);
+        game.Frames();
+        EXPECT_EQ(game.state().stars, 1005);
+        EXPECT_TRUE(game.state().isFreeCoinsGiven);
+    }
+    GameStart again(folders_);
+    again.Frames();
+    EXPECT_EQ(again.state().stars, 1005);
+}
+
+TEST_F(MainManagerTest, TheFreeCoinsNeverWrapTheBalance) {
+    PlayerData record = samples::Typical();
+    record.isFreeCoinsGiven = false;
+    record.stars = INT32_MAX - 10;
+    PutFile(record);
+    GameStart game(folders_);
+    game.Frames();
+    EXPECT_EQ(game.state().stars, INT32_MAX);
+}
+
+TEST_F(MainManagerTest, SetUpRunsOnceThoughTheStoreSynchronisesAgain) {
+    GameStart game(folders_);
+    game.Frames();
+    ASSERT_TRUE(game.state().isGameLoaded);
+    game.state().stars = 77;  // changed and not yet saved: a second set-up would lose it
+    game.store().Synchronize();
+    game.Frames(3);
+    EXPECT_EQ(game.state().stars, 77);
+    EXPECT_EQ(SavedFile()->stars, 0);
+}
+
+TEST_F(MainManagerTest, WithNoCloudStoreSetUpStillRunsOnce) {
+    PutFile(samples::Typical());
+    GameStart game(folders_, false);
+    game.Frames(2);
+    EXPECT_TRUE(game.state().isGameLoaded);
+    EXPECT_TRUE(game.state().isCloudSavingLoaded);
+    EXPECT_EQ(game.state().stars, samples::Typical().stars);
+    EXPECT_FALSE(std::filesystem::exists(folders_ / "cloud"));
+}
+
+TEST_F(MainManagerTest, ARecordIsASnapshotOfNumbersAndAViewOfTheLists) {
+    GameStart game(folders_);
+    game.Frames();
+    MainManager& s = game.state();
+    const PlayerData record(s);
+    s.stars = 4242;
+    s.availableSkins->push_back("skin9");
+    s.availableMaps->maps.push_back("map7");
+    s.questsProgress->quests.push_back(samples::MakeQuest(3, progress::QuestType::TotalCoins, "q"));
+    EXPECT_EQ(record.stars, 0);
+    EXPECT_EQ(record.availableSkins->skins->back(), "skin9");
+    EXPECT_EQ(record.availableMaps->maps.back(), "map7");
+    EXPECT_EQ(record.questsProgress->quests.back().id, 3);
+    EXPECT_EQ(record.level, 0);
+    EXPECT_EQ(record.witch, 0);
+    EXPECT_EQ(record.witchHealth, 0);
+}
+
+TEST_F(MainManagerTest, TheGameStateOutlivesSceneLoads) {
+    GameStart game(folders_);
+    int builds = 0;
+    game.engine().scenes().Register("MainMenu", [&](engine::Engine& e) {
+        e.CreateObject("Menu");
+        ++builds;
+    });
+    game.engine().scenes().Register("Game", [&](engine::Engine& e) {
+        e.CreateObject("Board");
+        ++builds;
+    });
+    game.Frames();
+    game.engine().scenes().LoadNow("MainMenu");
+    game.engine().scenes().LoadInBackground("Game");
+    game.Frames(2);
+    EXPECT_EQ(builds, 2);
+    ASSERT_TRUE(MainManager::Instance.alive());
+    EXPECT_EQ(MainManager::Instance.Get(), &game.state());
+    EXPECT_TRUE(game.state().isGameLoaded);
+}

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <csignal>
+#include <fstream>
+#include <sstream>
+
+#include "host/storage/AtomicFile.h"
+#include "tests/storage/TempFolder.h"
+
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+std::string Read(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+Bytes BytesOf(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
+
+std::vector<std::string> Entries(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Makes every write past `bytes` fail the way a full disk does, for the life of the object.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+  private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+}  // namespace
+
+TEST(AtomicFile, CreatesFoldersAndReplacesTheFileLeavingNothingElse) {
+    testing_support::TempFolder temp;
+    const auto path = temp / "a/b/data.fr";
+    std::string error;
+    ASSERT_TRUE(storage::WriteFileAtomically(path, BytesOf("first"), &error)) << error;
+    ASSERT_TRUE(storage::WriteFileAtomically(path, BytesOf("second, longer"), &error)) << error;
+    EXPECT_EQ(Read(path), "second, longer");
+    EXPECT_EQ(Entries(path.parent_path()), std::vector<std::string>{"data.fr"});
+}
+
+TEST(AtomicFile, AFailedWriteKeepsTheOldFile) {
+    testing_support::TempFolder temp;
+    const auto path = temp / "data.fr";
+    ASSERT_TRUE(storage::WriteFileAtomically(path, BytesOf("the old save")));
+    std::string error;
+    {
+        FileSizeLimit full(64);
+        EXPECT_FALSE(storage::WriteFileAtomically(path, Bytes(4096, 'x'), &error));
+    }
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+    EXPECT_EQ(Read(path), "the old save");
+    EXPECT_EQ(Entries(temp.path()), std::vector<std::string>{"data.fr"});
+}
+
+TEST(AtomicFile, AFolderThatCannotBeMadeIsReported) {
+    testing_support::TempFolder temp;
+    std::ofstream(temp / "file") << "x";
+    std::string error;
+    EXPECT_FALSE(storage::WriteFileAtomically(temp / "file/data.fr", BytesOf("x"), &error));
+    EXPECT_NE(error.find("cannot create folder"), std::string::npos) << error;
+}
+
+TEST(AtomicFile, ReadsWithinTheLimitOnly) {
+    testing_support::TempFolder temp;
+    std::ofstream(temp / "ten") << "0123456789";
+    EXPECT_EQ(storage::ReadFileLimited(temp / "missing", 100).status,
+              storage::ReadStatus::NotFound);
+    EXPECT_EQ(storage::ReadFileLimited(temp / "ten", 9).status, storage::ReadStatus::TooLarge);
+    EXPECT_EQ(storage::ReadFileLimited(temp.path(), 100).status, storage::ReadStatus::Failed);
+    ASSERT_EQ(::mkfifo((temp / "pipe").c_str(), 0600), 0);
+    EXPECT_EQ(storage::ReadFileLimited(temp / "pipe", 100).status, storage::ReadStatus::Failed);
+    const storage::ReadResult ok = storage::ReadFileLimited(temp / "ten", 10);
+    ASSERT_EQ(ok.status, storage::ReadStatus::Ok);
+    EXPECT_EQ(ok.bytes, BytesOf("0123456789"));
+}
+
+TEST(AtomicFile, MovingAsideNeverOverwritesAnEarlierCopy) {
+    testing_support::TempFolder temp;
+    const auto path = temp / "data.fr";
+    for (const char* content : {"one", "two", "three"}) {
+        std::ofstream(path) << content;
+        EXPECT_FALSE(storage::MoveAside(path, ".unreadable").empty());
+    }
+    EXPECT_EQ(Read(temp / "data.fr.unreadable"), "one");
+    EXPECT_EQ(Read(temp / "data.fr.unreadable.2"), "two");
+    EXPECT_EQ(Read(temp / "data.fr.unreadable.3"), "three");
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
