@@ -2,6 +2,7 @@
 
 #include "host/engine/Engine.h"
 #include "host/engine/Log.h"
+#include "host/render/SpriteView.h"
 
 namespace spawn {
 
@@ -11,6 +12,7 @@ void Claw::OnObjectSpawn() {
     } else {
         const int k = engine().random().Range(0, static_cast<int>(skins.size()));
         skin = skins[static_cast<std::size_t>(k)];
+        if (auto* view = object().GetComponent<render::SpriteView>()) view->SetSprite(skin);
     }
     animation = "appear";
     animationLoops = false;

@@ -1,0 +1,84 @@
+// The stars and the ability pick-ups, and the ability effects shown around the character.
+#include <string>
+#include <string_view>
+
+#include "content/Art.h"
+#include "content/Hazards.h"
+#include "content/Templates.h"
+#include "core/PoolManager.h"
+#include "host/engine/Engine.h"
+#include "pickups/MoveToPoint.h"
+#include "player/BaseMovement.h"
+
+namespace content {
+
+namespace {
+
+using engine::SceneObject;
+
+// How fast a collected pick-up flies to the star counter.
+constexpr float kFlightSpeed = 30.f;
+
+SceneObject& MakeStar(engine::Engine& e, Templates& templates, std::string_view name,
+                      const char* sprite) {
+    SceneObject& t = e.CreateTemplate(std::string(name));
+    t.AddComponent<Art>(sprite, kPickupOrder);
+    t.AddComponent<engine::CircleShape>(kPickupRadius);
+    templates.Add(t);
+    return t;
+}
+
+struct PickupKind {
+    std::string_view name;
+    const char* icon;
+    int activations;
+};
+
+// How long each ability lasts: phases for double coins, magnet and star rain; hits for the
+// shield; moves made by itself for turbo.
+constexpr PickupKind kPickups[] = {
+    {names::kShieldPickup, "ab_shield.svg", 2}, {names::kDoubleCoinsPickup, "ab_double.svg", 8},
+    {names::kMagnetPickup, "ab_magnet.svg", 8}, {names::kStarsRainPickup, "ab_rain.svg", 3},
+    {names::kTurboPickup, "ab_turbo.svg", 5},
+};
+
+void MakeAbilityPickup(engine::Engine& e, Templates& templates, const PickupKind& kind) {
+    SceneObject& t = e.CreateTemplate(std::string(kind.name));
+    t.AddComponent<Art>(kind.icon, kPickupOrder);
+    t.AddComponent<engine::CircleShape>(kHazardRadius);
+    // Taken, it flies to the counter and goes back to the pool there.
+    auto& mover = t.AddComponent<player::BaseMovement>();
+    mover.initialSpeed = mover.speed = kFlightSpeed;
+    auto& flight = t.AddComponent<pickups::MoveToPoint>();
+    flight.baseMovement = &mover;
+    templates.Add(t);
+}
+
+}  // namespace
+
+void BuildPickupTemplates(engine::Engine& e, Templates& templates) {
+    MakeStar(e, templates, names::kStar, "coin.svg");
+    // The star that group spawners lay in rows and beside hazards.
+    MakeStar(e, templates, names::kStaticStar, "coin_gold.svg");
+    for (const PickupKind& kind : kPickups) MakeAbilityPickup(e, templates, kind);
+}
+
+void AddPickupStock(core::PoolManager& pool, const Templates& templates) {
+    pool.pool.push_back({kStarStock, templates.Find(names::kStar)});
+    pool.pool.push_back({kStaticStarStock, templates.Find(names::kStaticStar)});
+    for (const PickupKind& kind : kPickups)
+        pool.pool.push_back({kPickupStock, templates.Find(kind.name)});
+}
+
+AbilityEffects AddAbilityEffects(engine::Engine& e, SceneObject& character) {
+    AbilityEffects effects;
+    effects.magnet = &e.CreateObject("MagnetEffect", &character);
+    effects.magnet->AddComponent<Art>("fx_magnet.svg", kEffectOrder);
+    effects.magnet->SetActive(false);
+    effects.shield = &e.CreateObject("ShieldEffect", &character);
+    effects.shield->AddComponent<Art>("fx_shield.svg", kEffectOrder);
+    effects.shield->SetActive(false);
+    return effects;
+}
+
+}  // namespace content
