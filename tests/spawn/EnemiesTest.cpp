@@ -5,7 +5,7 @@
 #include <numbers>
 #include <string>
 
-#include "HazardBench.h"
+#include "tests/support/HazardBench.h"
 #include "host/engine/Log.h"
 #include "player/BaseMovement.h"
 #include "spawn/Bush.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "HazardBench.h"
+#include "tests/support/HazardBench.h"
 #include "spawn/IntervalSpawner.h"
 #include "spawn/SpawnFewOnLine.h"
 #include "spawn/StaticEnemy.h"

@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "HazardBench.h"
+#include "tests/support/HazardBench.h"
 #include "host/engine/Log.h"
 #include "host/render/SpriteView.h"
 #include "spawn/Appearing.h"
