@@ -5,7 +5,6 @@
 #include <numbers>
 #include <string>
 
-#include "tests/support/HazardBench.h"
 #include "host/engine/Log.h"
 #include "player/BaseMovement.h"
 #include "spawn/Bush.h"
@@ -13,6 +12,7 @@
 #include "spawn/Claw.h"
 #include "spawn/MoveToPlayer.h"
 #include "spawn/TrapObject.h"
+#include "tests/support/HazardBench.h"
 
 using engine::SceneObject;
 using engine::Vec2;

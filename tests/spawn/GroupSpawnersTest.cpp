@@ -4,10 +4,10 @@
 #include <functional>
 #include <string>
 
-#include "tests/support/HazardBench.h"
 #include "spawn/IntervalSpawner.h"
 #include "spawn/SpawnFewOnLine.h"
 #include "spawn/StaticEnemy.h"
+#include "tests/support/HazardBench.h"
 
 using engine::SceneObject;
 using engine::Vec2;

@@ -3,7 +3,6 @@
 #include <map>
 #include <string>
 
-#include "tests/support/HazardBench.h"
 #include "host/engine/Log.h"
 #include "host/render/SpriteView.h"
 #include "spawn/Appearing.h"
@@ -14,6 +13,7 @@
 #include "spawn/SideDetection.h"
 #include "spawn/SpriteChanger.h"
 #include "spawn/Worm.h"
+#include "tests/support/HazardBench.h"
 
 using engine::SceneObject;
 using engine::Vec2;
