@@ -20,6 +20,17 @@ void Input::TouchEvent(int id, TouchPhase phase, Vec2 p) {
     pending_.push_back({id, phase, p});
 }
 
+void Input::Claim(int touchId) {
+    for (Touch& t : touches_)
+        if (t.id == touchId) t.claimed = true;
+}
+
+bool Input::Claimed(int touchId) const {
+    for (const Touch& t : touches_)
+        if (t.id == touchId) return t.claimed;
+    return false;
+}
+
 void Input::KeyPressed(Key key) {
     // Held keys do not repeat: a second press without a release is the same press.
     if (!held_[Index(key)]) pressedPending_[Index(key)] = true;
@@ -50,6 +61,7 @@ void Input::Latch() {
                 it->phase = TouchPhase::Began;
                 it->position = e.position;
                 it->deltaPosition = {};
+                it->claimed = false;
             } else {
                 touches_.push_back({e.id, TouchPhase::Began, e.position, {}});
             }

@@ -18,6 +18,9 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
     Vec2 position;
     Vec2 deltaPosition;
+    // Taken by the interface (it began over a button or a panel): game gestures skip it. Kept for
+    // the touch's whole life; a new press of the same finger starts unclaimed.
+    bool claimed = false;
 };
 
 // What the player did this frame. Backends (the window, the headless runner, tests) report raw
@@ -45,6 +48,12 @@ class Input {
     bool PointerWentDown() const { return pointerWentDown_; }
     bool PointerHeld() const { return pointerHeld_; }
     Vec2 pointerPosition() const { return pointerPosition_; }
+
+    // Marks a live touch as the interface's; no effect on an unknown id.
+    void Claim(int touchId);
+    bool Claimed(int touchId) const;
+    // The primary pointer is down on the interface.
+    bool PointerClaimed() const { return Claimed(0); }
 
     // Called by the engine at the start of a frame.
     void Latch();

@@ -113,3 +113,23 @@ TEST(InputLatch, KeysDoNotRepeatAndTouchesWalkThroughTheirPhases) {
     EXPECT_EQ(in.touch(0).phase, engine::TouchPhase::Moved);
     EXPECT_FLOAT_EQ(in.touch(0).deltaPosition.y, 30.f);
 }
+
+TEST(InputLatch, AClaimLastsForTheTouchAndANewPressStartsUnclaimed) {
+    engine::Input in;
+    in.PointerDown({5, 5});
+    in.Latch();
+    EXPECT_FALSE(in.PointerClaimed());
+    in.Claim(0);
+    in.Claim(7);  // no such touch: nothing happens
+    in.PointerMove({5, 40});
+    in.Latch();
+    EXPECT_TRUE(in.touch(0).claimed);
+    in.PointerUp({5, 40});
+    in.Latch();
+    EXPECT_EQ(in.touch(0).phase, engine::TouchPhase::Ended);
+    EXPECT_TRUE(in.PointerClaimed());
+    in.PointerDown({9, 9});
+    in.Latch();
+    EXPECT_FALSE(in.touch(0).claimed);
+    EXPECT_FALSE(in.Claimed(7));
+}

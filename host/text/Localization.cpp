@@ -1,0 +1,298 @@
+#include "host/text/Localization.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "host/engine/Log.h"
+
+namespace text {
+
+Localization::Localization(const Localization& o)
+    : ComponentOf<Localization>(o),
+      folder(o.folder),
+      startLocale(o.startLocale),
+      fallbackLocale(o.fallbackLocale),
+      initialiseWhenCreated(o.initialiseWhenCreated),
+      locales_(o.locales_),
+      infos_(o.infos_),
+      selected_(o.selected_),
+      ready_(o.ready_),
+      loading_(o.loading_),
+      revision_(o.revision_) {}
+
+void Localization::Created() {
+    if (initialiseWhenCreated) Initialise();
+}
+
+void Localization::Initialise() {
+    if (ready_ || loading_) return;
+    loading_ = true;
+}
+
+void Localization::InitialiseNow() {
+    if (ready_) return;
+    loading_ = true;
+    Complete();
+}
+
+void Localization::Frame() {
+    if (loading_) Complete();
+}
+
+void Localization::Complete() {
+    LoadFolder();
+    loading_ = false;
+    ready_ = true;
+    int start = IndexOf(startLocale);
+    if (start < 0 && !locales_.empty()) {
+        if (!startLocale.empty())
+            engine::LogError("no locale \"" + startLocale + "\"; starting in \"" +
+                             locales_.front().info.code + "\"");
+        start = 0;
+    }
+    selected_ = start;
+    std::vector<std::function<void()>> callbacks;
+    callbacks.swap(whenReady_);
+    for (auto& c : callbacks) c();
+    Changed();
+}
+
+void Localization::WhenReady(std::function<void()> callback) {
+    if (!callback) return;
+    if (ready_) {
+        callback();
+        return;
+    }
+    whenReady_.push_back(std::move(callback));
+}
+
+void Localization::LoadFolder() {
+    if (folder.empty()) return;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        engine::LogError("no locale folder " + folder + "; texts show their keys");
+        return;
+    }
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (entry.is_regular_file(ec) && entry.path().extension() == ".json")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& p : files) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream buffer;
+        buffer << in.rdbuf();
+        if (!in) {
+            engine::LogError("locale file " + p.string() + " cannot be read; skipped");
+            continue;
+        }
+        AddLocale(p.stem().string(), buffer.str(), p.string());
+    }
+}
+
+bool Localization::AddLocale(std::string_view code, std::string_view text,
+                             std::string_view source) {
+    using nlohmann::json;
+    auto malformed = [&](const std::string& why) {
+        engine::LogError("locale file " + std::string(source) + " is malformed (" + why +
+                         "); skipped");
+        return false;
+    };
+    json j = json::parse(text, nullptr, false);
+    if (j.is_discarded()) return malformed("not JSON");
+    if (!j.is_object()) return malformed("not an object");
+    if (!j.contains("tables") || !j["tables"].is_object()) return malformed("no \"tables\"");
+    Locale locale;
+    locale.info.code = std::string(code);
+    locale.info.name = std::string(code);
+    if (j.contains("name")) {
+        if (!j["name"].is_string()) return malformed("\"name\" is not text");
+        locale.info.name = j["name"].get<std::string>();
+    }
+    if (j.contains("order")) {
+        if (!j["order"].is_number_integer()) return malformed("\"order\" is not a whole number");
+        locale.order = j["order"].get<int>();
+    }
+    int notText = 0;
+    for (const auto& [tableName, entries] : j["tables"].items()) {
+        if (!entries.is_object()) return malformed("table \"" + tableName + "\" is not an object");
+        Table& table = locale.tables[tableName];
+        for (const auto& [key, value] : entries.items()) {
+            if (!value.is_string()) {
+                ++notText;
+                continue;
+            }
+            table[key] = value.get<std::string>();
+        }
+    }
+    if (notText > 0)
+        engine::LogError("locale file " + std::string(source) + ": " + std::to_string(notText) +
+                         " entries are not text and were left out");
+
+    std::string keepSelected = selectedLocale() ? selectedLocale()->code : std::string();
+    int existing = IndexOf(code);
+    if (existing >= 0)
+        locales_[static_cast<size_t>(existing)] = std::move(locale);
+    else
+        locales_.push_back(std::move(locale));
+    SortLocales();
+    if (!keepSelected.empty()) selected_ = IndexOf(keepSelected);
+    if (ready_ && IndexOf(code) == selected_) Changed();
+    return true;
+}
+
+void Localization::SortLocales() {
+    std::stable_sort(locales_.begin(), locales_.end(), [](const Locale& a, const Locale& b) {
+        return a.order != b.order ? a.order < b.order : a.info.code < b.info.code;
+    });
+    infos_.clear();
+    for (const Locale& l : locales_) infos_.push_back(l.info);
+}
+
+int Localization::IndexOf(std::string_view code) const {
+    for (size_t i = 0; i < locales_.size(); ++i)
+        if (locales_[i].info.code == code) return static_cast<int>(i);
+    return -1;
+}
+
+const LocaleInfo* Localization::selectedLocale() const {
+    if (selected_ < 0 || static_cast<size_t>(selected_) >= infos_.size()) return nullptr;
+    return &infos_[static_cast<size_t>(selected_)];
+}
+
+bool Localization::SelectLocale(std::string_view code) {
+    if (!ready_) {
+        startLocale = std::string(code);
+        return true;
+    }
+    int i = IndexOf(code);
+    if (i < 0) {
+        engine::LogError("no locale \"" + std::string(code) + "\"; keeping the current one");
+        return false;
+    }
+    return SelectLocale(i);
+}
+
+bool Localization::SelectLocale(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= locales_.size()) {
+        engine::LogError("no locale number " + std::to_string(index) + " (there are " +
+                         std::to_string(locales_.size()) + "); keeping the current one");
+        return false;
+    }
+    if (!ready_) {
+        startLocale = locales_[static_cast<size_t>(index)].info.code;
+        return true;
+    }
+    if (index == selected_) return true;
+    selected_ = index;
+    Changed();
+    return true;
+}
+
+int Localization::OnLocaleChanged(std::function<void()> listener) {
+    int id = nextListener_++;
+    listeners_.push_back({id, std::move(listener)});
+    return id;
+}
+
+void Localization::RemoveLocaleListener(int id) {
+    for (auto& l : listeners_)
+        if (l.id == id) l.call = nullptr;
+}
+
+void Localization::Changed() {
+    ++revision_;
+    for (size_t i = 0; i < listeners_.size(); ++i) {
+        if (!listeners_[i].call) continue;
+        std::function<void()> call = listeners_[i].call;
+        call();
+    }
+    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
+                                    [](const Listener& l) { return !l.call; }),
+                     listeners_.end());
+}
+
+const std::string* Localization::Lookup(const Locale& locale, std::string_view table,
+                                        std::string_view key) const {
+    auto t = locale.tables.find(table);
+    if (t == locale.tables.end()) return nullptr;
+    auto e = t->second.find(key);
+    return e == t->second.end() ? nullptr : &e->second;
+}
+
+bool Localization::Has(std::string_view table, std::string_view key) const {
+    const LocaleInfo* sel = selectedLocale();
+    return sel && Lookup(locales_[static_cast<size_t>(selected_)], table, key) != nullptr;
+}
+
+std::string Localization::Get(std::string_view table, std::string_view key) const {
+    if (!ready_) return std::string(key);
+    const LocaleInfo* sel = selectedLocale();
+    if (sel) {
+        if (const std::string* s = Lookup(locales_[static_cast<size_t>(selected_)], table, key))
+            return *s;
+    }
+    const std::string code = sel ? sel->code : std::string();
+    auto reportOnce = [&](std::string_view tail) {
+        std::string id = code;
+        id.append("\n").append(table).append("\n").append(key);
+        if (!reported_.insert(std::move(id)).second) return;
+        std::string line = "no text for \"";
+        line.append(key).append("\" in table \"").append(table).append("\"").append(tail);
+        engine::LogError(line);
+    };
+    int fallback = IndexOf(fallbackLocale);
+    if (fallback >= 0 && fallback != selected_) {
+        if (const std::string* s = Lookup(locales_[static_cast<size_t>(fallback)], table, key)) {
+            std::string tail = " in \"";
+            tail.append(code).append("\"; showing \"").append(fallbackLocale).append("\"");
+            reportOnce(tail);
+            return *s;
+        }
+    }
+    reportOnce("; showing the key");
+    return std::string(key);
+}
+
+std::string Localization::Get(std::string_view table, std::string_view key,
+                              const std::vector<std::string>& arguments) const {
+    return Format(Get(table, key), arguments);
+}
+
+std::string Localization::Format(std::string_view pattern, const std::vector<std::string>& args) {
+    std::string out;
+    out.reserve(pattern.size());
+    size_t i = 0;
+    while (i < pattern.size()) {
+        char c = pattern[i];
+        if ((c == '{' || c == '}') && i + 1 < pattern.size() && pattern[i + 1] == c) {
+            out.push_back(c);
+            i += 2;
+            continue;
+        }
+        if (c == '{') {
+            size_t j = i + 1;
+            size_t n = 0;
+            bool digits = false;
+            while (j < pattern.size() && pattern[j] >= '0' && pattern[j] <= '9' && j - i < 6) {
+                n = n * 10 + static_cast<size_t>(pattern[j] - '0');
+                digits = true;
+                ++j;
+            }
+            if (digits && j < pattern.size() && pattern[j] == '}' && n < args.size()) {
+                out += args[n];
+                i = j + 1;
+                continue;
+            }
+        }
+        out.push_back(c);
+        ++i;
+    }
+    return out;
+}
+
+}  // namespace text

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "host/engine/Math.h"
+#include "host/uikit/Graphic.h"
+
+namespace uikit {
+
+enum class HAlign : uint8_t { Left, Center, Right };
+enum class VAlign : uint8_t { Top, Middle, Bottom };
+
+// Text in the element's rectangle. Sizes are canvas units; `wrap` breaks lines at the
+// rectangle's width.
+class Label : public engine::ComponentOf<Label, Graphic> {
+  public:
+    std::string text;
+    std::string font;  // "" is the default font
+    float fontSize = 40.f;
+    HAlign hAlign = HAlign::Center;
+    VAlign vAlign = VAlign::Middle;
+    bool wrap = false;
+
+    Label() { blocksTouches = false; }
+    explicit Label(std::string_view initial) : Label() { text = initial; }
+
+    void SetText(std::string_view value) {
+        if (text != value) text = value;
+    }
+
+    // The size the text wants: the width of its longest line unwrapped, and the height of its
+    // lines when wrapped at the rectangle's width (or unwrapped when `wrap` is off).
+    float PreferredWidth() const;
+    float PreferredHeight() const;
+    engine::Vec2 PreferredSize() const { return {PreferredWidth(), PreferredHeight()}; }
+
+  private:
+    engine::Vec2 Measure(float wrapWidth) const;
+    // The last answers, unwrapped and wrapped, since layout components ask every frame.
+    struct Cache {
+        std::string text;
+        std::string font;
+        float size = -1.f;
+        float wrap = -1.f;
+        unsigned generation = 0;
+        engine::Vec2 result;
+    };
+    mutable Cache cache_[2];
+};
+
+}  // namespace uikit

@@ -1,0 +1,114 @@
+#include <cmath>
+#include <typeinfo>
+
+#include "host/engine/Engine.h"
+#include "host/uikit/Canvas.h"
+#include "host/uikit/Control.h"
+#include "host/uikit/ElementParts.h"
+#include "host/uikit/Graphic.h"
+#include "host/uikit/Layout.h"
+#include "host/uikit/UiDrawItem.h"
+#include "host/uikit/UiTree.h"
+
+namespace uikit {
+namespace {
+
+constexpr float kInvisible = 0.001f;
+
+struct Context {
+    std::vector<UiDrawItem>& out;
+    int canvasOrder;
+    float canvasScale;
+};
+
+void Place(UiDrawItem& item, const tree::Frame& f) {
+    const engine::Affine& m = f.toScreen;
+    item.centre = m.Apply(f.rect.centre());
+    const float sx = std::sqrt(m.a * m.a + m.b * m.b);
+    const float sy = std::sqrt(m.c * m.c + m.d * m.d);
+    const float det = m.a * m.d - m.b * m.c;
+    item.size = {f.rect.size.x * sx, f.rect.size.y * sy};
+    item.rotation = std::atan2(m.b, m.a) * engine::kRadToDeg;
+    // A mirrored frame shows as a flip on x (with the rotation taking care of the rest).
+    item.flipX = det < 0.f;
+    item.flipY = false;
+    item.bounds = tree::ScreenBox(f);
+    item.clipped = f.clipped;
+    item.clip = f.clip;
+}
+
+// The exact type first (cheap), a cast for kinds derived by the game.
+template <class T>
+const T* As(const Graphic* g) {
+    if (typeid(*g) == typeid(T)) return static_cast<const T*>(g);
+    return dynamic_cast<const T*>(g);
+}
+
+UiDrawItem& Add(Context& cx, const engine::SceneObject& o, const tree::Frame& f,
+                engine::Color color, UiDrawItem::Kind kind) {
+    UiDrawItem& item = cx.out.emplace_back();
+    item.kind = kind;
+    Place(item, f);
+    item.color = color;
+    item.canvasOrder = cx.canvasOrder;
+    item.canvasScale = cx.canvasScale;
+    item.source = &o;
+    return item;
+}
+
+void Visit(const engine::SceneObject& o, const tree::Frame& parent, bool isCanvas, Context& cx) {
+    if (!o.activeInHierarchy()) return;
+    tree::Frame own = isCanvas ? parent : tree::ChildFrame(o, parent);
+    if (own.alpha <= kInvisible) return;
+    if (!isCanvas) {
+        ElementParts scratch;
+        const ElementParts& parts = PartsOf(o, scratch);
+        engine::Color tint;
+        if (parts.control && parts.control->isActiveAndEnabled())
+            tint = parts.control->visualTint();
+        const bool outside = own.clipped && parts.graphicCount > 0 &&
+                             own.clip.Intersect(tree::ScreenBox(own)).size.x <= 0.f;
+        for (size_t g = 0; g < parts.graphicCount && !outside; ++g) {
+            const Graphic* graphic = parts.graphics[g];
+            if (!graphic->isActiveAndEnabled()) continue;
+            engine::Color col = graphic->color * tint;
+            col.a *= own.alpha;
+            if (col.a <= kInvisible) continue;
+            if (const Image* img = As<Image>(graphic)) {
+                UiDrawItem& item = Add(cx, o, own, col, UiDrawItem::Kind::Image);
+                item.sprite = img->sprite;
+                item.fill = img->fillMethod;
+                item.fillAmount = img->fillAmount;
+                item.preserveAspect = img->preserveAspect;
+            } else if (const Label* lbl = As<Label>(graphic)) {
+                if (lbl->text.empty()) continue;
+                UiDrawItem& item = Add(cx, o, own, col, UiDrawItem::Kind::Label);
+                const engine::Affine& m = own.toScreen;
+                item.text = lbl->text;
+                item.font = lbl->font;
+                item.fontSize = lbl->fontSize * std::sqrt(m.c * m.c + m.d * m.d);
+                item.hAlign = lbl->hAlign;
+                item.vAlign = lbl->vAlign;
+                item.wrap = lbl->wrap;
+            }
+        }
+    }
+    tree::Frame forChildren = tree::ChildClip(o, own);
+    for (size_t i = 0; i < o.childCount(); ++i) Visit(o.child(i), forChildren, false, cx);
+}
+
+}  // namespace
+
+void CollectDrawItems(Canvas& canvas, std::vector<UiDrawItem>& out) {
+    Layout::Run(canvas);
+    Context cx{out, canvas.sortOrder, canvas.scaleFactor()};
+    Visit(canvas.object(), tree::CanvasFrame(canvas), true, cx);
+}
+
+void CollectDrawItems(engine::Engine& engine, std::vector<UiDrawItem>& out) {
+    static thread_local std::vector<Canvas*> canvases;
+    tree::RootCanvases(engine, canvases);
+    for (Canvas* c : canvases) CollectDrawItems(*c, out);
+}
+
+}  // namespace uikit
