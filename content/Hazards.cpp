@@ -9,6 +9,9 @@
 #include "content/Art.h"
 #include "content/Templates.h"
 #include "core/PoolManager.h"
+#include "host/anim/Clip.h"
+#include "host/anim/Skeleton.h"
+#include "host/anim/SkeletonData.h"
 #include "host/engine/Engine.h"
 #include "host/render/ParticleEmitter.h"
 #include "player/BaseMovement.h"
@@ -59,6 +62,52 @@ void Aligned(SceneObject& t, float distance, bool isInstant = false) {
     a.isInstant = isInstant;
 }
 
+// ---- figures: the skeletons of the hazards that animate ----
+
+using anim::Ease;
+using anim::Property;
+
+// Claws: one skin per look, drawn on the figure itself; they spring out of the ground.
+std::shared_ptr<anim::SkeletonData> ClawFigure() {
+    auto figure = std::make_shared<anim::SkeletonData>();
+    for (const char* look : {"claw_bark.svg", "claw_moss.svg", "claw_stone.svg"})
+        figure->AddSkin(look, {{anim::parts::kFigure, look, {}}});
+    anim::Clip appear;
+    anim::motion::Emerge(appear, 1.f, 0.35f);
+    figure->AddAnimation("appear", std::move(appear));
+    return figure;
+}
+
+// A snare lies still, open; stepped on, its jaws snap shut with a jolt.
+std::shared_ptr<anim::SkeletonData> SnareFigure() {
+    auto figure = std::make_shared<anim::SkeletonData>();
+    anim::Clip idle;
+    idle.Set(Property::Scale, 1.f);
+    figure->AddAnimation("idle", std::move(idle));
+    anim::Clip shut;
+    shut.Keys(Property::ScaleY,
+              {{0, 1}, {0.08f, 0.55f, Ease::OutQuad}, {0.3f, 0.7f, Ease::OutBack}});
+    shut.Keys(Property::ScaleX,
+              {{0, 1}, {0.08f, 1.12f, Ease::OutQuad}, {0.3f, 1.05f, Ease::OutBack}});
+    figure->AddAnimation("appear", std::move(shut));
+    return figure;
+}
+
+// Walkers waddle as they come.
+std::shared_ptr<anim::SkeletonData> WalkerFigure() {
+    auto figure = std::make_shared<anim::SkeletonData>();
+    anim::Clip move;
+    move.Keys(Property::Rotation,
+              {{0, -8}, {0.15f, 8, Ease::InOutSine}, {0.3f, -8, Ease::InOutSine}});
+    move.Keys(Property::ScaleY, {{0, 1},
+                                 {0.075f, 0.92f, Ease::InOutSine},
+                                 {0.15f, 1, Ease::InOutSine},
+                                 {0.225f, 0.92f, Ease::InOutSine},
+                                 {0.3f, 1, Ease::InOutSine}});
+    figure->AddAnimation("move", std::move(move));
+    return figure;
+}
+
 // ---- hazards that stay ----
 
 void MakeThorns(engine::Engine& e, Templates& templates) {
@@ -95,6 +144,7 @@ void MakeSnare(engine::Engine& e, Templates& templates) {
     SceneObject& t = Make(e, templates, names::kSnare);
     t.AddComponent<Art>("snare.svg", kHazardOrder);
     t.AddComponent<engine::CircleShape>(kHazardRadius);
+    t.AddComponent<anim::Skeleton>(SnareFigure());
     t.AddComponent<spawn::TrapObject>();
     SceneObject& burst = e.CreateObject("SnareBurst", &t);
     auto& sparks = burst.AddComponent<render::ParticleEmitter>();
@@ -132,7 +182,8 @@ void MakeClaw(engine::Engine& e, Templates& templates) {
     SceneObject& t = Make(e, templates, names::kClaw);
     t.AddComponent<Art>("claw_bark.svg", kHazardOrder);
     t.AddComponent<engine::CircleShape>(kHazardRadius);
-    t.AddComponent<spawn::Claw>().skins = {"claw_bark.svg", "claw_moss.svg", "claw_stone.svg"};
+    t.AddComponent<anim::Skeleton>(ClawFigure());
+    t.AddComponent<spawn::Claw>();
     Deadly(t);
 }
 
@@ -261,7 +312,8 @@ void BuildHazardTemplates(engine::Engine& e, Templates& templates) {
     MakeClaw(e, templates);
     MakeSpikes(e, templates);
     MakeWorm(e, templates);
-    MakeMover(e, templates, names::kWalker, "beetle.svg", 6.f, 4.f, 1.2f);
+    MakeMover(e, templates, names::kWalker, "beetle.svg", 6.f, 4.f, 1.2f)
+        .AddComponent<anim::Skeleton>(WalkerFigure());
     // Arrows fly in faster from further out and are not hurried by the score.
     MakeMover(e, templates, names::kArrow, "arrow.svg", 11.f, 8.f, 1.3f);
     MakeWasp(e, templates);

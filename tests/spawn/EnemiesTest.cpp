@@ -5,6 +5,8 @@
 #include <numbers>
 #include <string>
 
+#include "host/anim/Skeleton.h"
+#include "host/anim/SkeletonData.h"
 #include "host/engine/Log.h"
 #include "player/BaseMovement.h"
 #include "spawn/Bush.h"
@@ -207,40 +209,71 @@ TEST(Bush, ACharacterRunningPastIsCaughtByTheLeap) {
     EXPECT_TRUE(caught);
 }
 
+namespace {
+std::shared_ptr<anim::SkeletonData> Figure(std::initializer_list<const char*> skins,
+                                           std::initializer_list<const char*> animations) {
+    auto figure = std::make_shared<anim::SkeletonData>();
+    for (const char* skin : skins) figure->AddSkin(skin, {{anim::parts::kFigure, skin, {}}});
+    for (const char* a : animations) {
+        anim::Clip clip;
+        clip.Tween(anim::Property::Scale, 0.f, 1.f, 0.3f);
+        figure->AddAnimation(a, std::move(clip));
+    }
+    return figure;
+}
+}  // namespace
+
 TEST(Claw, WearsOneOfItsSkinsAtRandomAndAppears) {
     HazardBench b;
     SceneObject& t = b.Template("Claw", 2);
-    t.AddComponent<spawn::Claw>().skins = {"bark", "moss", "stone"};
+    t.AddComponent<anim::Skeleton>(Figure({"bark", "moss", "stone"}, {"appear"}));
+    t.AddComponent<spawn::Claw>();
     std::map<std::string, int> seen;
     constexpr int kDraws = 1500;
     for (int i = 0; i < kDraws; ++i) {
         SceneObject& o = b.Spawn(t, {1.5f, 1.5f});
-        const auto* claw = o.GetComponent<spawn::Claw>();
-        EXPECT_EQ(claw->animation, "appear");
-        EXPECT_FALSE(claw->animationLoops);
-        ++seen[claw->skin];
+        const auto* skeleton = o.GetComponent<anim::Skeleton>();
+        EXPECT_EQ(o.GetComponent<spawn::Claw>()->skeleton.Get(), skeleton) << "its own copy's";
+        EXPECT_EQ(skeleton->currentAnimation(), "appear");
+        EXPECT_FALSE(skeleton->looping());
+        ++seen[std::string(skeleton->currentSkin())];
+        b.Steps(1);  // part of the way out of the ground
     }
     ASSERT_EQ(seen.size(), 3u);
     for (const auto& [skin, n] : seen) EXPECT_NEAR(n, kDraws / 3, 90) << skin;
+}
+
+TEST(Claw, WithoutSkinsItSaysSoAndStillAppears) {
+    HazardBench b;
+    SceneObject& t = b.Template("BareClaw");
+    t.AddComponent<anim::Skeleton>(Figure({}, {"appear"}));
+    t.AddComponent<spawn::Claw>();
+    b.Stock();
+    engine::LogCapture log;
+    SceneObject& o = b.Spawn(t, {1.5f, 1.5f});
+    EXPECT_TRUE(log.Contains("\"BareClaw\" has no skins")) << log.text();
+    EXPECT_EQ(o.GetComponent<anim::Skeleton>()->currentAnimation(), "appear");
 }
 
 TEST(TrapObject, IsIdleWhenHandedOutAndSnapsShutOnTheCharacterOnly) {
     HazardBench b;
     SceneObject& t = b.Template("Snare", 1);
     t.AddComponent<engine::CircleShape>(0.4f);
+    t.AddComponent<anim::Skeleton>(Figure({}, {"idle", "appear"}));
     t.AddComponent<spawn::TrapObject>();
     SceneObject& o = b.Spawn(t, {0.f, 1.5f});
-    auto* look = o.GetComponent<spawn::TrapObject>();
-    EXPECT_EQ(look->animation, "idle");
+    const auto* look = o.GetComponent<anim::Skeleton>();
+    EXPECT_EQ(look->currentAnimation(), "idle");
     SceneObject& stone = b.e.CreateObject("Stone");
     stone.AddComponent<engine::CircleShape>(0.4f);
     stone.SetPosition({0.f, 1.6f, 0.f});
     b.Steps(1);
-    EXPECT_EQ(look->animation, "idle");
+    EXPECT_EQ(look->currentAnimation(), "idle");
     b.Character({0.f, 1.2f});
     b.Steps(1);
-    EXPECT_EQ(look->animation, "appear");
+    EXPECT_EQ(look->currentAnimation(), "appear");
+    EXPECT_FALSE(look->looping());
     b.pool.DestroySpawned(o);
     b.Spawn(t, {0.f, -1.5f});
-    EXPECT_EQ(look->animation, "idle");
+    EXPECT_EQ(look->currentAnimation(), "idle");
 }

@@ -11,8 +11,8 @@
 
 #include "content/Hazards.h"
 #include "core/Directions.h"
+#include "host/anim/Skeleton.h"
 #include "host/render/SpriteView.h"
-#include "spawn/Claw.h"
 #include "spawn/SetRandomSprite.h"
 #include "spawn/SpriteChanger.h"
 #include "tests/world/WorldScene.h"
@@ -108,8 +108,9 @@ TEST(HazardContent, EverySpriteATemplateCanShowHasItsFile) {
             swapped.insert(swapped.end(), r->sprites.begin(), r->sprites.end());
         if (const auto* c = o.GetComponent<spawn::SpriteChanger>())
             swapped.insert(swapped.end(), {c->left, c->right, c->up, c->down});
-        if (const auto* c = o.GetComponent<spawn::Claw>())
-            swapped.insert(swapped.end(), c->skins.begin(), c->skins.end());
+        if (const auto* k = o.GetComponent<anim::Skeleton>(); k && k->data)
+            for (const auto& skin : k->data->skins)
+                for (const auto& a : skin.attachments) swapped.push_back(a.sprite);
         for (size_t i = 0; i < o.childCount(); ++i) collect(o.child(i));
     };
     for (const std::string& name : templates.Names()) collect(*templates.Find(name));
