@@ -6,9 +6,12 @@
 #include "content/Hazards.h"
 #include "content/Templates.h"
 #include "core/PoolManager.h"
+#include "host/anim/Animator.h"
+#include "host/anim/AnimatorDefinition.h"
 #include "host/engine/Engine.h"
 #include "pickups/MoveToPoint.h"
 #include "player/BaseMovement.h"
+#include "spawn/Rotating.h"
 
 namespace content {
 
@@ -71,12 +74,21 @@ void AddPickupStock(core::PoolManager& pool, const Templates& templates) {
 }
 
 AbilityEffects AddAbilityEffects(engine::Engine& e, SceneObject& character) {
+    // Each pops in while "appear" is true and shrinks out of view when it is lowered; the
+    // object itself stays on.
+    anim::PanelStyle pop;
+    pop.motion = anim::PanelStyle::Motion::Pop;
+    const auto appearing = anim::PanelAnimation(pop);
     AbilityEffects effects;
     effects.magnet = &e.CreateObject("MagnetEffect", &character);
     effects.magnet->AddComponent<Art>("fx_magnet.svg", kEffectOrder);
+    effects.magnet->AddComponent<anim::Animator>(appearing);
+    // The field's dashes turn slowly around the character.
+    effects.magnet->AddComponent<spawn::Rotating>().speed = 60.f;
     effects.magnet->SetActive(false);
     effects.shield = &e.CreateObject("ShieldEffect", &character);
     effects.shield->AddComponent<Art>("fx_shield.svg", kEffectOrder);
+    effects.shield->AddComponent<anim::Animator>(appearing);
     effects.shield->SetActive(false);
     return effects;
 }
