@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "app/Autoplay.h"
 #include "app/SaveTool.h"
 #include "content/DemoScene.h"
 #include "host/engine/Engine.h"
@@ -115,5 +116,6 @@ int main(int argc, char** argv) {
     if (!opt.dataDir.empty()) storage::SetDataFolderOverride(opt.dataDir);
     if (!opt.cloudDir.empty()) platform::CloudStore::Shared().SetFolder(opt.cloudDir);
     PointAtContent();
+    if (opt.autoplay) return app::RunAutoplay(opt);
     return opt.headless ? RunHeadless(opt) : RunWindow(opt);
 }

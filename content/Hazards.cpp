@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/Art.h"
+#include "content/Spawning.h"
 #include "content/Templates.h"
 #include "core/PoolManager.h"
 #include "host/anim/Clip.h"
@@ -15,13 +16,17 @@
 #include "host/engine/Engine.h"
 #include "host/render/ParticleEmitter.h"
 #include "player/BaseMovement.h"
+#include "spawn/Blocking.h"
 #include "spawn/Bush.h"
 #include "spawn/CircularEnemy.h"
 #include "spawn/Claw.h"
+#include "spawn/DeathDealer.h"
 #include "spawn/EffectLifetime.h"
 #include "spawn/Enemy.h"
+#include "spawn/EnemyDestroy.h"
 #include "spawn/IntervalSpawner.h"
 #include "spawn/MoveToPlayer.h"
+#include "spawn/MovingEnemy.h"
 #include "spawn/PositionAligner.h"
 #include "spawn/RotateToCenter.h"
 #include "spawn/Rotating.h"
@@ -30,6 +35,7 @@
 #include "spawn/SpawnFewOnLine.h"
 #include "spawn/SpriteChanger.h"
 #include "spawn/StaticEnemy.h"
+#include "spawn/Trap.h"
 #include "spawn/TrapObject.h"
 #include "spawn/Worm.h"
 
@@ -45,9 +51,13 @@ SceneObject& Make(engine::Engine& e, Templates& templates, std::string_view name
     return t;
 }
 
-// What makes a hazard a hazard: the marker, and (on the templates that carry it) what kills.
-void Deadly(SceneObject& t) {
+// What kills: touched without the shield, the character dies. `breaks` adds the hazard's
+// reaction to the shield: it bursts and leaves.
+void Deadly(SceneObject& t, const Templates& templates, bool breaks = true) {
     t.AddComponent<spawn::Enemy>();
+    t.AddComponent<spawn::DeathDealer>();
+    if (breaks)
+        t.AddComponent<spawn::EnemyDestroy>().particles = templates.Find(names::kHazardBurst);
 }
 
 SceneObject* Find(const Templates& templates, std::string_view name) {
@@ -120,7 +130,7 @@ void MakeThorns(engine::Engine& e, Templates& templates) {
     auto& sides = t.AddComponent<spawn::SideDetection>();
     sides.directions.leftX = true;
     sides.directions.downY = true;
-    Deadly(t);
+    Deadly(t, templates);
 }
 
 void MakeMushroom(engine::Engine& e, Templates& templates) {
@@ -128,7 +138,7 @@ void MakeMushroom(engine::Engine& e, Templates& templates) {
     t.AddComponent<Art>("mushroom_a.svg", kHazardOrder);
     t.AddComponent<engine::CircleShape>(kHazardRadius);
     t.AddComponent<spawn::SetRandomSprite>().sprites = {"mushroom_a.svg", "mushroom_b.svg"};
-    Deadly(t);
+    Deadly(t, templates);
 }
 
 void MakeStone(engine::Engine& e, Templates& templates) {
@@ -137,6 +147,7 @@ void MakeStone(engine::Engine& e, Templates& templates) {
     t.AddComponent<Art>("stone_a.svg", kHazardOrder);
     t.AddComponent<engine::BoxShape>(engine::Vec2{0.9f, 0.9f});
     t.AddComponent<spawn::SetRandomSprite>().sprites = {"stone_a.svg", "stone_b.svg"};
+    t.AddComponent<spawn::Blocking>();
 }
 
 void MakeSnare(engine::Engine& e, Templates& templates) {
@@ -146,6 +157,8 @@ void MakeSnare(engine::Engine& e, Templates& templates) {
     t.AddComponent<engine::CircleShape>(kHazardRadius);
     t.AddComponent<anim::Skeleton>(SnareFigure());
     t.AddComponent<spawn::TrapObject>();
+    auto& trap = t.AddComponent<spawn::Trap>();
+    trap.healthPerTap = kSnareHealthPerTap;
     SceneObject& burst = e.CreateObject("SnareBurst", &t);
     auto& sparks = burst.AddComponent<render::ParticleEmitter>();
     sparks.burstWhenEnabled = true;
@@ -153,6 +166,7 @@ void MakeSnare(engine::Engine& e, Templates& templates) {
     sparks.burst.colorStart = render::Color::Hex(0xd9d4cc);
     sparks.burst.colorEnd = render::Color::Hex(0x6b5a4a, 0.f);
     burst.SetActive(false);
+    trap.particles = &burst;
 }
 
 void MakeBush(engine::Engine& e, Templates& templates) {
@@ -166,7 +180,8 @@ void MakeBush(engine::Engine& e, Templates& templates) {
     SceneObject& leaper = e.CreateObject("BushLeaper", &t);
     leaper.AddComponent<Art>("bush.svg", kHazardOrder + 1);
     leaper.AddComponent<engine::CircleShape>(kHazardRadius);
-    Deadly(leaper);
+    // Not broken by the shield: the leaper is part of the bush, which the fill gives back whole.
+    Deadly(leaper, templates, false);
     bush.bush = &leaper;
 }
 
@@ -175,7 +190,7 @@ void MakeBurr(engine::Engine& e, Templates& templates) {
     t.AddComponent<Art>("burr.svg", kHazardOrder);
     t.AddComponent<engine::CircleShape>(0.42f);
     t.AddComponent<spawn::Rotating>().speed = 200.f;
-    Deadly(t);
+    Deadly(t, templates);
 }
 
 void MakeClaw(engine::Engine& e, Templates& templates) {
@@ -184,7 +199,7 @@ void MakeClaw(engine::Engine& e, Templates& templates) {
     t.AddComponent<engine::CircleShape>(kHazardRadius);
     t.AddComponent<anim::Skeleton>(ClawFigure());
     t.AddComponent<spawn::Claw>();
-    Deadly(t);
+    Deadly(t, templates);
 }
 
 // ---- dropped in the way ----
@@ -193,7 +208,7 @@ void MakeSpikes(engine::Engine& e, Templates& templates) {
     SceneObject& t = Make(e, templates, names::kSpikes);
     t.AddComponent<Art>("spikes.svg", kHazardOrder);
     t.AddComponent<engine::CircleShape>(kHazardRadius);
-    Deadly(t);
+    Deadly(t, templates);
 }
 
 void MakeWorm(engine::Engine& e, Templates& templates) {
@@ -210,13 +225,14 @@ void MakeWorm(engine::Engine& e, Templates& templates) {
     look.right = "worm_right.svg";
     look.up = "worm_up.svg";
     look.down = "worm_down.svg";
-    Deadly(t);
+    Deadly(t, templates);
 }
 
 // ---- move ----
 
 SceneObject& MakeMover(engine::Engine& e, Templates& templates, std::string_view name,
-                       const char* sprite, float speed, float startOut, float stopAt) {
+                       const char* sprite, float speed, float startOut, float stopAt,
+                       bool hurriedByScore) {
     SceneObject& t = Make(e, templates, name);
     t.AddComponent<Art>(sprite, kHazardOrder);
     t.AddComponent<engine::CircleShape>(0.4f);
@@ -225,9 +241,10 @@ SceneObject& MakeMover(engine::Engine& e, Templates& templates, std::string_view
     mover.initialSpeed = mover.speed = speed;
     // Starts beyond the tile and comes in along its side.
     Aligned(t, startOut);
+    if (hurriedByScore) t.AddComponent<spawn::MovingEnemy>();
     t.AddComponent<spawn::MoveToPlayer>().distanceFromCenterToStop = stopAt;
     t.AddComponent<spawn::RotateToCenter>();
-    Deadly(t);
+    Deadly(t, templates);
     return t;
 }
 
@@ -239,7 +256,7 @@ void MakeWasp(engine::Engine& e, Templates& templates) {
     auto& c = t.AddComponent<spawn::CircularEnemy>();
     c.radius = 1.5f;
     c.speed = 2.2f;
-    Deadly(t);
+    Deadly(t, templates);
 }
 
 void MakeSpider(engine::Engine& e, Templates& templates) {
@@ -252,7 +269,7 @@ void MakeSpider(engine::Engine& e, Templates& templates) {
     c.speed = 1.5f;
     c.moveToPlayer = true;
     c.moveToPlayerSpeed = 0.9f;
-    Deadly(t);
+    Deadly(t, templates);
 }
 
 // ---- group spawners (nothing to see of their own) ----
@@ -303,6 +320,7 @@ void MakeHazardBurst(engine::Engine& e, Templates& templates) {
 }  // namespace
 
 void BuildHazardTemplates(engine::Engine& e, Templates& templates) {
+    MakeHazardBurst(e, templates);
     MakeThorns(e, templates);
     MakeMushroom(e, templates);
     MakeStone(e, templates);
@@ -312,10 +330,10 @@ void BuildHazardTemplates(engine::Engine& e, Templates& templates) {
     MakeClaw(e, templates);
     MakeSpikes(e, templates);
     MakeWorm(e, templates);
-    MakeMover(e, templates, names::kWalker, "beetle.svg", 6.f, 4.f, 1.2f)
+    MakeMover(e, templates, names::kWalker, "beetle.svg", 6.f, 4.f, 1.2f, true)
         .AddComponent<anim::Skeleton>(WalkerFigure());
     // Arrows fly in faster from further out and are not hurried by the score.
-    MakeMover(e, templates, names::kArrow, "arrow.svg", 11.f, 8.f, 1.3f);
+    MakeMover(e, templates, names::kArrow, "arrow.svg", 11.f, 8.f, 1.3f, false);
     MakeWasp(e, templates);
     MakeSpider(e, templates);
     // A hedge of three brambles along a side, from the tile's edge in to the point.
@@ -326,7 +344,6 @@ void BuildHazardTemplates(engine::Engine& e, Templates& templates) {
             0.1f);
     MakeBaitedThorns(e, templates);
     MakeToadstoolPatch(e, templates);
-    MakeHazardBurst(e, templates);
 }
 
 void AddHazardStock(core::PoolManager& pool, const Templates& templates) {

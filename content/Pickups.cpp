@@ -9,7 +9,9 @@
 #include "host/anim/Animator.h"
 #include "host/anim/AnimatorDefinition.h"
 #include "host/engine/Engine.h"
+#include "pickups/Ability.h"
 #include "pickups/MoveToPoint.h"
+#include "pickups/Star.h"
 #include "player/BaseMovement.h"
 #include "spawn/Rotating.h"
 
@@ -27,12 +29,14 @@ SceneObject& MakeStar(engine::Engine& e, Templates& templates, std::string_view 
     SceneObject& t = e.CreateTemplate(std::string(name));
     t.AddComponent<Art>(sprite, kPickupOrder);
     t.AddComponent<engine::CircleShape>(kPickupRadius);
+    t.AddComponent<pickups::Star>().coinSpped = kFlightSpeed;
     templates.Add(t);
     return t;
 }
 
 struct PickupKind {
     std::string_view name;
+    pickups::AbilityTypes ability;
     const char* icon;
     int activations;
 };
@@ -40,15 +44,21 @@ struct PickupKind {
 // How long each ability lasts: phases for double coins, magnet and star rain; hits for the
 // shield; moves made by itself for turbo.
 constexpr PickupKind kPickups[] = {
-    {names::kShieldPickup, "ab_shield.svg", 2}, {names::kDoubleCoinsPickup, "ab_double.svg", 8},
-    {names::kMagnetPickup, "ab_magnet.svg", 8}, {names::kStarsRainPickup, "ab_rain.svg", 3},
-    {names::kTurboPickup, "ab_turbo.svg", 5},
+    {names::kShieldPickup, pickups::AbilityTypes::Shield, "ab_shield.svg", 2},
+    {names::kDoubleCoinsPickup, pickups::AbilityTypes::DoubleCoins, "ab_double.svg", 8},
+    {names::kMagnetPickup, pickups::AbilityTypes::Magnet, "ab_magnet.svg", 8},
+    {names::kStarsRainPickup, pickups::AbilityTypes::StarsRain, "ab_rain.svg", 3},
+    {names::kTurboPickup, pickups::AbilityTypes::Turbo, "ab_turbo.svg", 5},
 };
 
 void MakeAbilityPickup(engine::Engine& e, Templates& templates, const PickupKind& kind) {
     SceneObject& t = e.CreateTemplate(std::string(kind.name));
     t.AddComponent<Art>(kind.icon, kPickupOrder);
     t.AddComponent<engine::CircleShape>(kHazardRadius);
+    auto& ability = t.AddComponent<pickups::Ability>();
+    ability.abilityType = kind.ability;
+    ability.activationsLeft = kind.activations;
+    ability.sprite = kind.icon;
     // Taken, it flies to the counter and goes back to the pool there.
     auto& mover = t.AddComponent<player::BaseMovement>();
     mover.initialSpeed = mover.speed = kFlightSpeed;

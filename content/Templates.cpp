@@ -51,6 +51,7 @@ const Templates& TemplatesFor(engine::Engine& engine) {
     BuildWorldTemplates(engine, fresh->templates);
     BuildPickupTemplates(engine, fresh->templates);
     BuildHazardTemplates(engine, fresh->templates);
+    BuildSpawnTemplates(engine, fresh->templates);
     return fresh->templates;
 }
 

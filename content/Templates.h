@@ -29,6 +29,7 @@ inline constexpr std::string_view kFallenLeaves = "DecoFallenLeaves";
 inline constexpr std::string_view kAcorns = "DecoAcorns";
 inline constexpr std::string_view kPinecones = "DecoPinecones";
 inline constexpr std::string_view kToadstools = "DecoToadstools";
+// The names of what is placed on the tiles are in content/Hazards.h.
 }  // namespace names
 
 // Every object template of the game, made once per engine, found by name.
@@ -55,5 +56,7 @@ const Templates& TemplatesFor(engine::Engine& engine);
 
 // Builders of each area's templates; TemplatesFor calls them in order.
 void BuildWorldTemplates(engine::Engine& engine, Templates& templates);
+// Gives each tile template its obstacle sets; runs after the templates they name are made.
+void BuildSpawnTemplates(engine::Engine& engine, Templates& templates);
 
 }  // namespace content

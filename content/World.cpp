@@ -1,6 +1,5 @@
 #include "content/World.h"
 
-#include "content/Hazards.h"
 #include "content/Templates.h"
 #include "core/PoolManager.h"
 #include "player/SwipeHandler.h"
@@ -20,8 +19,6 @@ void AddWorldStock(core::PoolManager& pool, const Templates& templates) {
          {names::kDaisies, names::kMushrooms, names::kPebbles, names::kFerns, names::kFallenLeaves,
           names::kAcorns, names::kPinecones, names::kToadstools})
         add(d, kDecorationStock);
-    AddPickupStock(pool, templates);
-    AddHazardStock(pool, templates);
 }
 
 GameWorld BuildGameWorld(engine::Engine& e, const Templates& templates) {

@@ -40,7 +40,7 @@ struct GameWorld {
 // Adds the object pool (its stock made before the first frame) and the tile grid to the scene
 // being built. The pool comes first: the grid finds it when it is created.
 GameWorld BuildGameWorld(engine::Engine& engine, const Templates& templates);
-// The world's part of the pool's stock, with the hazards and pick-ups placed on its tiles.
+// The world's part of the pool's stock.
 void AddWorldStock(core::PoolManager& pool, const Templates& templates);
 // The swipe detector of a scene that reacts to swipes.
 player::SwipeHandler& AddSwipeInput(engine::Engine& engine);

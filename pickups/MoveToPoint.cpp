@@ -42,4 +42,8 @@ void MoveToPoint::Frame() {
         object().SetActive(false);
 }
 
+void MoveToPoint::RemapReferences(engine::Remapper& map) {
+    map(baseMovement);
+}
+
 }  // namespace pickups

@@ -99,6 +99,8 @@ void TileManager::SpawnTile(engine::Vec2 dir) {
     }
     const Directions d = dirToDirections(dir);
     Row laid;
+    moveUndoable_ = false;
+    std::array<Row, 3> before{tilesMap[0], tilesMap[1], tilesMap[2]};
     if (dir == core::Directions::up) {
         nextTile = tilesMap[0][1];
         if (!SpawnNextTiles(d, laid)) return;
@@ -122,6 +124,19 @@ void TileManager::SpawnTile(engine::Vec2 dir) {
         return;
     }
     ShiftTiles(dir, laid);
+    beforeMove_ = before;
+    laidForMove_ = laid;
+    moveUndoable_ = true;
+}
+
+void TileManager::UndoSpawnTile() {
+    nextTile.Reset();
+    if (!moveUndoable_ || tilesMap.size() != 3) return;
+    moveUndoable_ = false;
+    if (core::PoolManager* pool = poolManager.Get())
+        for (const auto& t : laidForMove_) pool->DestroySpawned(t.Get());
+    for (std::size_t r = 0; r < 3; ++r) tilesMap[r] = beforeMove_[r];
+    toDestroy.clear();
 }
 
 bool TileManager::SpawnNextTiles(Directions d, Row& laid) {
@@ -181,6 +196,7 @@ void TileManager::onNewPhaseEvent(const core::NewPhaseEvent& /*evt*/) {
     if (core::PoolManager* pool = poolManager.Get())
         for (const auto& t : toDestroy) pool->DestroySpawned(t.Get());
     toDestroy.clear();
+    moveUndoable_ = false;
     // A phase without a move in progress keeps the current tile rather than losing it.
     if (nextTile.alive()) currentTile = nextTile;
     nextTile.Reset();

@@ -86,6 +86,10 @@ class TileManager : public engine::ComponentOf<TileManager> {
     // A move in `dir` has started.
     void SpawnTile(engine::Vec2 dir);
     void onNewPhaseEvent(const core::NewPhaseEvent& evt);
+    // Calls off the move in progress (the character was sent back to `currentTile`): the three
+    // tiles laid for it go back to the pool and the block, `toDestroy` and `nextTile` are as
+    // they were before the move. Does nothing but empty `nextTile` when no shift can be undone.
+    void UndoSpawnTile();
 
     engine::SceneObject* GetExitDirectionTile() const;
     engine::SceneObject* GetNextTileIfNotExist() const { return GetExitDirectionTile(); }
@@ -106,6 +110,11 @@ class TileManager : public engine::ComponentOf<TileManager> {
     void ShiftTiles(engine::Vec2 dir, const Row& laid);
     core::PoolManager* Pool();
     bool HasFree(const engine::Handle<engine::SceneObject>& tileTemplate, std::size_t needed);
+
+    // The block before the last shift and the tiles laid for it, while that move can be undone.
+    std::array<Row, 3> beforeMove_;
+    Row laidForMove_;
+    bool moveUndoable_ = false;
 };
 
 }  // namespace world

@@ -75,8 +75,13 @@ void Skeleton::BuildParts() {
         parts_.push_back({name, o ? engine::Handle<Appearance>(&Appearance::Ensure(*o))
                                   : engine::Handle<Appearance>()});
     };
-    for (const auto& a : data->animations)
+    size_t mostTracks = 0;
+    for (const auto& a : data->animations) {
         for (const Track& t : a.clip.tracks) add(t.target);
+        mostTracks = std::max(mostTracks, a.clip.tracks.size());
+    }
+    // Sized for the longest animation, so switching animations later allocates nothing.
+    trackPart_.reserve(mostTracks);
     for (const auto& s : data->skins)
         for (const auto& at : s.attachments) add(at.part);
     pose_.assign(parts_.size(), Rest());

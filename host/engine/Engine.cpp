@@ -217,6 +217,42 @@ void Engine::Activate(SceneObject& o) {
     }
 }
 
+void Engine::MarkActive(SceneObject& o) {
+    o.activeInHierarchy_ = true;
+    for (const auto& ch : o.children_)
+        if (ch->activeSelf_ && !ch->activeInHierarchy_) MarkActive(*ch);
+}
+
+void Engine::RunActivation(SceneObject& o) {
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        if (!o.activeInHierarchy_) return;  // a component turned its object off again
+        ActivateComponent(*o.components_[i]);
+    }
+    for (size_t i = 0; i < o.children_.size(); ++i) {
+        if (!o.activeInHierarchy_) return;
+        SceneObject& ch = *o.children_[i];
+        if (ch.activeInHierarchy_) RunActivation(ch);
+    }
+}
+
+void Engine::ActivateTogether(const std::vector<SceneObject*>& roots) {
+    std::vector<Handle<SceneObject>> marked;
+    for (SceneObject* r : roots) {
+        if (!r || r->template_ || r->activeInHierarchy_ || r->parent_) continue;
+        r->activeSelf_ = true;
+        MarkActive(*r);
+        marked.push_back(r->handle());
+    }
+    for (const auto& h : marked)
+        if (SceneObject* r = h.Get(); r && r->activeInHierarchy_) RunActivation(*r);
+}
+
+SceneObject* Engine::FindTemplate(std::string_view name) const {
+    for (const auto& t : templates_)
+        if (t->name == name) return t.get();
+    return nullptr;
+}
+
 void Engine::Deactivate(SceneObject& o) {
     if (!o.activeInHierarchy_) return;
     o.activeInHierarchy_ = false;
@@ -415,7 +451,14 @@ SequenceId Engine::Start(Component& owner, Sequence sequence) {
         LogError("a sequence cannot start on the inactive object \"" + owner.object_->name + "\"");
         return {};
     }
-    auto r = std::make_unique<Running>();
+    std::unique_ptr<Running> r;
+    if (!spareRunning_.empty()) {
+        r = std::move(spareRunning_.back());
+        spareRunning_.pop_back();
+        *r = Running{};
+    } else {
+        r = std::make_unique<Running>();
+    }
     r->id = nextSequenceId_++;
     r->owner = Handle<Component>(&owner);
     r->root = sequence.Release();
@@ -502,10 +545,15 @@ void Engine::ResumeSequences(bool endOfFrame) {
         if (Ready(r, endOfFrame)) Advance(r);
     }
     inEndOfFramePass_ = false;
-    sequences_.erase(
-        std::remove_if(sequences_.begin(), sequences_.end(),
-                       [](const std::unique_ptr<Running>& r) { return r->stopped && !r->running; }),
-        sequences_.end());
+    // Finished records are kept for the next start rather than freed.
+    size_t kept = 0;
+    for (size_t i = 0; i < sequences_.size(); ++i) {
+        if (sequences_[i]->stopped && !sequences_[i]->running)
+            spareRunning_.push_back(std::move(sequences_[i]));
+        else
+            sequences_[kept++] = std::move(sequences_[i]);
+    }
+    sequences_.resize(kept);
 }
 
 void Engine::Finish(Running& r) {

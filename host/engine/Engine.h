@@ -51,6 +51,13 @@ class Engine {
     // inside the subtree point at the copies afterwards.
     SceneObject& Copy(const SceneObject& source, SceneObject* parent = nullptr);
     SceneObject& Copy(const SceneObject& source, Vec3 worldPosition, SceneObject* parent = nullptr);
+    // Turns on several inactive roots as one scene start: every object of them is active in the
+    // hierarchy before the first created moment runs, so components can find each other at
+    // creation. Moments then run root by root in the order given (an object's components in
+    // attach order, then its children), which is the creation order the scene chooses.
+    void ActivateTogether(const std::vector<SceneObject*>& roots);
+    // The first template with that exact name, or null.
+    SceneObject* FindTemplate(std::string_view name) const;
     // Destroyed at the end of the frame (moments run then).
     void Destroy(SceneObject& object);
     void DestroyNow(SceneObject& object);
@@ -126,6 +133,8 @@ class Engine {
     void Register(Component& c);
     void Unregister(Component& c);
     void Activate(SceneObject& object);
+    void MarkActive(SceneObject& object);
+    void RunActivation(SceneObject& object);
     void Deactivate(SceneObject& object);
     void ActivateComponent(Component& c);
     void RunDestroyed(SceneObject& object);
@@ -166,6 +175,7 @@ class Engine {
     uint64_t nextSeq_ = 1;
 
     std::vector<std::unique_ptr<Running>> sequences_;
+    std::vector<std::unique_ptr<Running>> spareRunning_;
     uint64_t nextSequenceId_ = 1;
 
     std::function<void()> drawHook_;

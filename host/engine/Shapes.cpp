@@ -163,9 +163,17 @@ void Contacts::EndContactsOf(SceneObject& object) {
 }
 
 void Contacts::Deliver(SceneObject& to, SceneObject& other, bool begins) {
-    // Handlers may add components; walk a snapshot.
-    std::vector<Component*> list;
-    list.reserve(to.components().size());
+    // Handlers may add components; walk a snapshot. A handler may also end contacts, which
+    // delivers again from inside this call, so each depth keeps a buffer of its own.
+    if (deliverDepth_ == deliverScratch_.size())
+        deliverScratch_.push_back(std::make_unique<std::vector<Component*>>());
+    std::vector<Component*>& list = *deliverScratch_[deliverDepth_];
+    struct Depth {
+        size_t& d;
+        explicit Depth(size_t& depth) : d(depth) { ++d; }
+        ~Depth() { --d; }
+    } depth(deliverDepth_);
+    list.clear();
     for (const auto& c : to.components()) list.push_back(c.get());
     Handle<SceneObject> otherHandle = other.handle();
     for (Component* c : list) {

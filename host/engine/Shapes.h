@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "host/engine/Component.h"
@@ -78,6 +79,8 @@ class Contacts {
     std::vector<Pair> began_;
     std::vector<Pair> ended_;
     std::vector<Component*> scratch_;
+    std::vector<std::unique_ptr<std::vector<Component*>>> deliverScratch_;
+    size_t deliverDepth_ = 0;
 };
 
 }  // namespace engine

@@ -76,3 +76,34 @@ TEST_F(ContactFixture, PointQueryFindsTheShapesUnderAPoint) {
     e.contacts().ShapesAt({2.f, 2.f}, hits);
     EXPECT_TRUE(hits.empty());
 }
+
+TEST_F(ContactFixture, AHandlerThatEndsAnotherContactGetsEveryDeliveryInOrder) {
+    // The player's first component turns the snare off when it touches the enemy; the snare's
+    // contact with the player ends from inside that delivery, and the player's later
+    // components still hear about the enemy.
+    struct Switcher : engine::ComponentOf<Switcher> {
+        engine::Handle<SceneObject> snare;
+        void ContactBegins(SceneObject& other) override {
+            if (other.name == "Enemy") snare->SetActive(false);
+        }
+    };
+    SceneObject& snare = e.CreateObject("Snare");
+    snare.AddComponent<engine::CircleShape>(0.5f);
+    snare.AddComponent<Recorder>(&j, "s");
+    snare.SetPosition({0.2f, 0.f, 0.f});
+    SceneObject& hero = e.CreateObject("Hero");
+    hero.AddComponent<engine::CircleShape>(0.5f);
+    hero.AddComponent<Switcher>().snare = &snare;
+    hero.AddComponent<Recorder>(&j, "h1");
+    hero.AddComponent<Recorder>(&j, "h2");
+    e.Frame(0.02);
+    j.clear();
+    enemy.SetPosition({0.6f, 0.f, 0.f});
+    e.Frame(0.02);
+    auto at = [&](const char* s) { return std::find(j.begin(), j.end(), s) - j.begin(); };
+    ASSERT_NE(at("h1.begins:Enemy"), static_cast<long>(j.size()));
+    EXPECT_NE(at("h1.ends:Snare"), static_cast<long>(j.size()));
+    EXPECT_NE(at("s.ends:Hero"), static_cast<long>(j.size()));
+    EXPECT_LT(at("h1.begins:Enemy"), at("h2.begins:Enemy"));
+    EXPECT_EQ(std::count(j.begin(), j.end(), "h2.begins:Enemy"), 1);
+}

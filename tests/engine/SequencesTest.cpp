@@ -142,3 +142,19 @@ TEST(Time, PhysicsStepsAreFixedAndFollowTheScale) {
     EXPECT_EQ(c.steps, 7);
     EXPECT_FLOAT_EQ(e.time().frameDelta(), 0.f);
 }
+
+TEST_F(SequenceFixture, RecycledFramesAndRecordsBehaveLikeFreshOnes) {
+    // Thousands of short sequences, some stopped early, some run out, reuse frames and records.
+    for (int round = 0; round < 2000; ++round) {
+        r.steps.clear();
+        auto a = r.StartSequence(r.Frames());
+        r.StartSequence(r.Outer());
+        if (round % 3 == 0) r.StopSequence(a);
+        e.Frame(kFrame);
+        const std::vector<std::string> stopped{"inner-start", "inner-end", "outer-after"};
+        const std::vector<std::string> both{"inner-start", "next", "inner-end", "outer-after",
+                                            "end"};
+        ASSERT_EQ(r.steps, round % 3 == 0 ? stopped : both);
+        ASSERT_EQ(e.runningSequences(), 0u);
+    }
+}

@@ -10,12 +10,17 @@
 #include <vector>
 
 #include "content/Hazards.h"
+#include "content/Spawning.h"
+#include "content/Templates.h"
+#include "content/World.h"
 #include "core/Directions.h"
+#include "core/EventManager.h"
+#include "core/PoolManager.h"
 #include "host/anim/Skeleton.h"
 #include "host/render/SpriteView.h"
 #include "spawn/SetRandomSprite.h"
 #include "spawn/SpriteChanger.h"
-#include "tests/world/WorldScene.h"
+#include "world/TileManager.h"
 
 using engine::SceneObject;
 using engine::Vec2;
@@ -69,6 +74,38 @@ void ShapesInPlay(const SceneObject& o, std::vector<Reach>& out) {
     for (size_t i = 0; i < o.childCount(); ++i) ShapesInPlay(o.child(i), out);
 }
 
+// The world and everything placed on it, stocked, with the first block laid around the origin.
+struct PlacedWorld {
+    engine::Engine e;
+    const content::Templates& templates;
+    content::GameWorld parts;
+    core::PoolManager& pool;
+    world::TileManager& grid;
+
+    PlacedWorld()
+        : templates(Prepare(e)),
+          parts(content::BuildGameWorld(e, templates)),
+          pool(*parts.pool),
+          grid(*parts.tileManager) {
+        content::AddSpawnStock(pool, templates);
+        e.Frame(0.02);
+        grid.InitialSpawn();
+        e.Frame(0.02);
+    }
+    ~PlacedWorld() { core::EventManager::RemoveAllListeners(); }
+    size_t Free(const std::string& name) const {
+        const core::PoolManager::Queue* q = pool.GetObjectsByName(name);
+        return q ? q->size() : 0;
+    }
+
+  private:
+    static const content::Templates& Prepare(engine::Engine& e) {
+        core::EventManager::RemoveAllListeners();
+        e.random().Seed(3);
+        return content::TemplatesFor(e);
+    }
+};
+
 const Vec2 kSides[] = {core::Directions::up, core::Directions::down, core::Directions::left,
                        core::Directions::right};
 const Vec2 kCorners[] = {core::Directions::upLeft, core::Directions::upRight,
@@ -77,7 +114,7 @@ const Vec2 kCorners[] = {core::Directions::upLeft, core::Directions::upRight,
 }  // namespace
 
 TEST(HazardContent, EveryListedTemplateExistsIsStockedAndNoListIsEmpty) {
-    worldtest::WorldScene s;
+    PlacedWorld s;
     for (const char* tile : kTiles) {
         nlohmann::json sets = ReadSets(tile);
         for (const char* stage : {"easy", "medium", "hard"})
@@ -133,8 +170,7 @@ TEST(HazardContent, NoHazardReachesTheCentreOrCrossesAnotherSidesWayOut) {
         const bool instant = list == "instantEnemies";
         const bool corner = list == "diagonalEnemies";
         for (const std::string& name : names) {
-            worldtest::WorldScene s;
-            s.Lay();
+            PlacedWorld s;
             if (instant) s.grid.nextTile = s.grid.tilesMap[0][1];  // moving up
             const SceneObject& tile = instant ? *s.grid.nextTile : *s.grid.currentTile;
             const Vec2 c = tile.position().xy();

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "host/platform/CommandLine.h"
+
+namespace app {
+
+// `leafhop --headless --autoplay [--seed S] [--phases N]`: the bot plays runs on the real game
+// scene until N phases are played, printing each run and the totals. Exit code 0, or 1 when a
+// run got stuck.
+int RunAutoplay(const platform::Options& options);
+
+}  // namespace app

@@ -1,0 +1,102 @@
+// The autoplay bot playing the real game headless: phases per second, and heap allocations
+// per phase while a run is being played (steady state: target 0). The time of a phase is also
+// given as a ratio to an idle frame of the same scene, measured in the same run. Times are the
+// thread's processor time.
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include "bench/support/CountingAllocator.h"
+#include "content/GameScene.h"
+#include "core/EventManager.h"
+#include "host/engine/Engine.h"
+#include "player/Player.h"
+#include "progress/MainManager.h"
+#include "progress/QuestManager.h"
+#include "run/AutoplayBot.h"
+#include "run/GameFlowManager.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// Seconds of this thread's processor time: steadier than the wall clock on a shared machine.
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+struct Game {
+    engine::Engine e;
+    explicit Game(uint64_t seed) {
+        core::EventManager::RemoveAllListeners();
+        e.random().Seed(seed);
+        engine::SceneObject& state = e.CreateObject("GameState");
+        state.KeepAcrossScenes();
+        state.AddComponent<progress::QuestManager>();
+        auto& main = state.AddComponent<progress::MainManager>();
+        main.tutorialCompleted = true;
+        main.isFirstRun = false;
+        main.energy = 1000000;
+        content::RegisterGameScene(e);
+        e.scenes().LoadNow("Game");
+    }
+    ~Game() { core::EventManager::RemoveAllListeners(); }
+};
+
+void AutoplayPhases(benchmark::State& state) {
+    Game g(11);
+    run::AutoplayBot::Settings settings;
+    settings.seed = 11;
+    settings.phases = UINT64_MAX;
+    run::AutoplayBot bot(g.e, settings);
+    // Warm up: a few runs, so pools, buffers and recycled frames are at their working size.
+    while (bot.phases() < 600) {
+        bot.BeforeFrame();
+        g.e.Frame(kFrame);
+    }
+    // A run is in play from its first fill to its end, with the character alive.
+    auto inPlay = [&g]() -> run::GameFlowManager* {
+        auto* flow = g.e.Find<run::GameFlowManager>();
+        auto* p = g.e.Find<player::Player>();
+        if (!flow || !p || flow->isEnded() || flow->isOfferOpen()) return nullptr;
+        return p->canHandleInput && !p->isDead ? flow : nullptr;
+    };
+    uint64_t frames = 0, steadyPhases = 0, steadyAllocations = 0;
+    const uint64_t phasesBefore = bot.phases();
+    const double start = CpuSeconds();
+    for (auto _ : state) {
+        bot.BeforeFrame();
+        run::GameFlowManager* before = inPlay();
+        const int score = before ? before->score : 0;
+        const uint64_t allocations = bench::Allocations();
+        g.e.Frame(kFrame);
+        const uint64_t made = bench::Allocations() - allocations;
+        ++frames;
+        // Steady state: frames inside one run, with no scene load and no run end in them.
+        if (before && inPlay() == before) {
+            steadyAllocations += made;
+            steadyPhases += static_cast<uint64_t>(before->score - score);
+        }
+    }
+    const uint64_t phases = bot.phases() - phasesBefore;
+    const double playedFrame = (CpuSeconds() - start) / static_cast<double>(frames);
+    // The baseline, in the same run: a frame of the same scene with nobody playing.
+    Game idle(11);
+    for (int i = 0; i < 120; ++i) idle.e.Frame(kFrame);
+    const double idleStart = CpuSeconds();
+    for (int i = 0; i < 20000; ++i) idle.e.Frame(kFrame);
+    const double idleFrame = (CpuSeconds() - idleStart) / 20000.0;
+    state.counters["played_frame_vs_idle"] = playedFrame / idleFrame;
+    const double seconds = playedFrame * static_cast<double>(frames);
+    state.counters["phases_per_second"] = phases / seconds;
+    state.counters["frames_per_phase"] = phases ? double(frames) / double(phases) : 0.0;
+    state.counters["allocs_per_phase"] =
+        steadyPhases ? double(steadyAllocations) / double(steadyPhases) : 0.0;
+    state.counters["runs"] = static_cast<double>(bot.runs().size());
+}
+
+}  // namespace
+
+BENCHMARK(AutoplayPhases)->Iterations(200000);
+BENCHMARK_MAIN();

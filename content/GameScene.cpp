@@ -1,0 +1,106 @@
+#include "content/GameScene.h"
+
+#include "content/Hazards.h"
+#include "content/Spawning.h"
+#include "content/Templates.h"
+#include "content/World.h"
+#include "core/PoolManager.h"
+#include "host/anim/Skeleton.h"
+#include "host/anim/SkeletonData.h"
+#include "pickups/AbilityManager.h"
+#include "pickups/Shield.h"
+#include "player/BaseMovement.h"
+#include "player/Player.h"
+#include "progress/MainManager.h"
+#include "run/GameFlowManager.h"
+#include "run/LevelManager.h"
+#include "services/InterstitialAdsManager.h"
+#include "spawn/SpawnAssets.h"
+#include "spawn/SpawnManager.h"
+#include "ui/AudioManager.h"
+#include "ui/WidgetManager.h"
+#include "world/TileManager.h"
+
+namespace content {
+namespace {
+
+// The character's figure: the stock motions, and the skins the shop sells (until the skin
+// shop brings their looks, each skin is the plain figure).
+std::shared_ptr<const anim::SkeletonData> CharacterFigure() {
+    static const std::shared_ptr<const anim::SkeletonData> figure = [] {
+        std::shared_ptr<anim::SkeletonData> data = anim::StockFigure();
+        data->AddSkin("skin1", {});
+        return std::shared_ptr<const anim::SkeletonData>(data);
+    }();
+    return figure;
+}
+
+engine::SceneObject& Root(engine::Engine& e, const char* name) {
+    engine::SceneObject& o = e.CreateObject(name);
+    o.SetActive(false);  // started together with the rest of the scene
+    return o;
+}
+
+void BuildGameScene(engine::Engine& e, const spawn::SpawnChancesRecords& chances) {
+    const Templates& templates = TemplatesFor(e);
+    GameWorld world = BuildGameWorld(e, templates);
+    AddSpawnStock(*world.pool, templates);
+    if (auto* main = e.Find<progress::MainManager>(); main && main->currentMap)
+        world.tileManager->currentMap = *main->currentMap;
+
+    engine::SceneObject& playerObject = Root(e, "Player");
+    playerObject.AddComponent<engine::CircleShape>(kPlayerRadius);
+    auto& mover = playerObject.AddComponent<player::BaseMovement>();
+    mover.initialSpeed = mover.speed = kPlayerSpeed;
+    auto& hero = playerObject.AddComponent<player::Player>();
+    auto& abilities = playerObject.AddComponent<pickups::AbilityManager>();
+    engine::SceneObject& figure = e.CreateObject("Skeleton", &playerObject);
+    hero.skeleton = &figure.AddComponent<anim::Skeleton>(CharacterFigure());
+    // After the ability manager, whose new-phase count it reads.
+    playerObject.AddComponent<pickups::Shield>();
+    AbilityEffects effects = AddAbilityEffects(e, playerObject);
+    abilities.magnet = effects.magnet;
+    abilities.shield = effects.shield;
+
+    engine::SceneObject& spawnerObject = Root(e, "SpawnManager");
+    auto& spawner = spawnerObject.AddComponent<spawn::SpawnManager>();
+    SetSpawnTemplates(spawner, templates);
+    spawner.tileManager = world.tileManager;
+    spawner.veryEasyChances = chances.veryEasyChances;
+    spawner.easyChances = chances.easyChances;
+    spawner.mediumChances = chances.mediumChances;
+    spawner.hardChances = chances.hardChances;
+    spawner.ultraHardChances = chances.ultraHardChances;
+
+    engine::SceneObject& screens = Root(e, "Screens");
+    auto& widgets = screens.AddComponent<ui::WidgetManager>();
+    screens.AddComponent<ui::AudioManager>();
+
+    engine::SceneObject& cameraObject = Root(e, "Camera");
+    cameraObject.AddComponent<engine::Camera>().size = kGameCameraSize;
+    // The star counter anchor, near the top left of the view, where collected stars fly.
+    e.CreateObject("CoinPoint", &cameraObject).localPosition = kCoinPointOffset;
+
+    engine::SceneObject& runObject = Root(e, "GameFlowManager");
+    runObject.AddComponent<run::LevelManager>();
+    runObject.AddComponent<services::InterstitialAdsManager>();
+    auto& flow = runObject.AddComponent<run::GameFlowManager>();
+    flow.delayBeforeEndGameScreen = kDelayBeforeEndGameScreen;
+    flow.startPriceForHeart = kStartPriceForHeart;
+    flow.delayAfterRessurecting = kDelayAfterRessurecting;
+    flow.widgetManager = &widgets;
+
+    e.ActivateTogether({&playerObject, &spawnerObject, &screens, &cameraObject, &runObject});
+    AddSwipeInput(e);
+}
+
+}  // namespace
+
+void RegisterGameScene(engine::Engine& e) {
+    spawn::SpawnChancesRecords chances =
+        spawn::LoadSpawnChancesRecords(SpawnDataDir() + "/SpawnChances.json");
+    e.scenes().Register("Game",
+                        [chances](engine::Engine& engine) { BuildGameScene(engine, chances); });
+}
+
+}  // namespace content

@@ -1,0 +1,32 @@
+#include "content/Spawning.h"
+
+#include <string_view>
+
+#include "content/Hazards.h"
+#include "content/Templates.h"
+#include "core/PoolManager.h"
+#include "spawn/SpawnManager.h"
+
+namespace content {
+
+std::string SpawnDataDir() {
+    return std::string(LEAFHOP_CONTENT_DIR) + "/data";
+}
+
+void AddSpawnStock(core::PoolManager& pool, const Templates& templates) {
+    AddPickupStock(pool, templates);
+    AddHazardStock(pool, templates);
+}
+
+void SetSpawnTemplates(spawn::SpawnManager& spawner, const Templates& templates) {
+    spawner.star = templates.Find(names::kStar);
+    spawner.staticStar = templates.Find(names::kStaticStar);
+    // Star rain rains the ordinary star: it must bear a name the star quests count.
+    spawner.starsRain = spawner.star;
+    spawner.abilities.clear();
+    for (std::string_view p : {names::kShieldPickup, names::kDoubleCoinsPickup,
+                               names::kMagnetPickup, names::kStarsRainPickup, names::kTurboPickup})
+        spawner.abilities.emplace_back(templates.Find(p));
+}
+
+}  // namespace content

@@ -1,0 +1,293 @@
+#include "run/AutoplayBot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/PoolManager.h"
+#include "player/Player.h"
+#include "progress/MainManager.h"
+#include "run/GameFlowManager.h"
+#include "spawn/Blocking.h"
+#include "spawn/DeathDealer.h"
+#include "spawn/Trap.h"
+#include "world/TileManager.h"
+
+namespace run {
+namespace {
+
+constexpr engine::Vec2 kDirections[4] = {{0.f, 1.f}, {0.f, -1.f}, {-1.f, 0.f}, {1.f, 0.f}};
+constexpr float kSwipePixels = 60.f;
+// How close to the path a hazard may stand before the side counts as taken.
+constexpr float kCaution = 1.0f;
+
+engine::Key KeyFor(engine::Vec2 dir) {
+    if (dir.y > 0.5f) return engine::Key::W;
+    if (dir.y < -0.5f) return engine::Key::S;
+    if (dir.x < -0.5f) return engine::Key::A;
+    return engine::Key::D;
+}
+
+float DistanceToSegment(engine::Vec2 p, engine::Vec2 a, engine::Vec2 b) {
+    engine::Vec2 ab = b - a;
+    float len2 = ab.SqrLength();
+    float t = len2 > 0.f ? std::clamp(engine::Dot(p - a, ab) / len2, 0.f, 1.f) : 0.f;
+    return engine::Distance(p, a + ab * t);
+}
+
+}  // namespace
+
+AutoplayBot::AutoplayBot(engine::Engine& engine, Settings settings)
+    : engine_(engine), settings_(settings), rng_(settings.seed * 0x9E3779B97F4A7C15ull + 1) {}
+
+uint32_t AutoplayBot::Next() {
+    // xorshift64*: the bot's own choices, apart from the game's generator.
+    rng_ ^= rng_ >> 12;
+    rng_ ^= rng_ << 25;
+    rng_ ^= rng_ >> 27;
+    return static_cast<uint32_t>((rng_ * 0x2545F4914F6CDD1Dull) >> 32);
+}
+
+bool AutoplayBot::BeforeFrame() {
+    if (done_) return false;
+    ReleaseLastInput();
+    GameFlowManager* flow = engine_.Find<GameFlowManager>();
+    if (!flow) {
+        inPlay_ = false;
+        return true;  // a scene is loading
+    }
+    if (flow_ != flow) StartRun(*flow);
+    const double now = engine_.time().scaledTime();
+    if (flow->score != lastScore_) {
+        if (flow->score > lastScore_) phases_ += static_cast<uint64_t>(flow->score - lastScore_);
+        lastScore_ = flow->score;
+        lastProgress_ = now;
+    }
+
+    if (flow->isEnded()) {
+        inPlay_ = false;
+        if (!reported_) {
+            std::string ending;
+            if (declined_)
+                ending = "declined the resurrection";
+            else if (flow->ressurectsCount > 3)
+                ending = "died with no resurrection left";
+            else
+                ending = "died before a resurrection could be offered";
+            FinishRun(*flow, ending);
+        }
+        if (phases_ >= settings_.phases) {
+            done_ = true;
+            return false;
+        }
+        if (waitFrames_-- > 0) return true;
+        auto* main = engine_.Find<progress::MainManager>();
+        if (main && main->energy <= 0) {
+            runs_.back().ending += "; out of energy, no restart";
+            done_ = true;
+            return false;
+        }
+        flow->RestartLevel();   // the end-of-run screen's restart button
+        waitFrames_ = 1000000;  // until the new run's scene is there
+        return true;
+    }
+
+    if (flow->isOfferOpen()) {
+        inPlay_ = false;
+        lastProgress_ = now;
+        if (waitFrames_-- > 0) return true;
+        auto* main = engine_.Find<progress::MainManager>();
+        // The resurrection panel's buttons, as a player would weigh them.
+        if (flow->ressurectsCount == 0 && Percent() < 70) {
+            flow->BuyHeartForAdd();
+        } else if (main && main->stars >= flow->priceForHeart && Percent() < 60) {
+            starsSpent_ += flow->priceForHeart;
+            flow->buyHeartForDiamonds();
+        } else {
+            declined_ = true;
+            flow->CancelRessurectiong();
+        }
+        waitFrames_ = 0;
+        return true;
+    }
+
+    Play(*flow);
+    auto* p = engine_.Find<player::Player>();
+    if (p && p->isDead) lastProgress_ = now;
+    if (now - lastProgress_ > settings_.stuckSeconds) {
+        stuck_ = true;
+        FinishRun(*flow, "stuck: no new phase for " +
+                             std::to_string(static_cast<int>(settings_.stuckSeconds)) + " s");
+        done_ = true;
+        return false;
+    }
+    return true;
+}
+
+void AutoplayBot::StartRun(GameFlowManager& flow) {
+    flow_ = &flow;
+    current_ = RunReport{};
+    current_.run = static_cast<int>(runs_.size()) + 1;
+    reported_ = false;
+    declined_ = false;
+    lastScore_ = flow.score;
+    lastProgress_ = engine_.time().scaledTime();
+    waitFrames_ = 0;
+    thinking_ = false;
+    wasTrapped_ = wasBouncing_ = false;
+}
+
+void AutoplayBot::FinishRun(GameFlowManager& flow, std::string ending) {
+    current_.score = flow.score;
+    current_.stars = flow.stars;
+    current_.resurrections = flow.ressurectsCount;
+    current_.ending = std::move(ending);
+    runs_.push_back(current_);
+    reported_ = true;
+    waitFrames_ = 30;  // a moment to read the end-of-run screen
+}
+
+void AutoplayBot::Play(GameFlowManager& flow) {
+    auto* p = engine_.Find<player::Player>();
+    if (!p) return;
+    inPlay_ = p->canHandleInput && !p->isDead;
+    if (p->isBouncing() && !wasBouncing_) ++bounces_;
+    wasBouncing_ = p->isBouncing();
+    if (p->inTrap) {
+        wasTrapped_ = true;
+        if (gesture_ == Gesture::None) Tap();
+        return;
+    }
+    if (wasTrapped_) {
+        wasTrapped_ = false;
+        if (!p->isDead) ++traps_;
+    }
+    if (gesture_ != Gesture::None) return;
+    if (!p->CanHandleInput()) {
+        thinking_ = false;
+        return;
+    }
+    if (!thinking_) {
+        // A short look at the tile before moving, as a person takes.
+        thinking_ = true;
+        waitFrames_ = 3 + static_cast<int>(Next() % 10u);
+    }
+    if (waitFrames_-- > 0) return;
+    thinking_ = false;
+    Move(ChooseDirection(flow));
+}
+
+engine::Vec2 AutoplayBot::ChooseDirection(GameFlowManager& flow) {
+    if (Percent() < settings_.mistakePercent) return kDirections[Next() % 4u];
+    world::TileManager* grid = flow.tileManager.Get();
+    engine::SceneObject* current = grid ? grid->currentTile.Get() : nullptr;
+    if (!current) return kDirections[0];
+    const engine::Vec2 from = current->position().xy();
+    const float pitch = static_cast<float>(grid->distanceToSpawnNewTile);
+    const engine::Vec2 exit = player::SnapToAxis(grid->exitDirection);
+    bool safe[4];
+    int safeCount = 0;
+    int exitIndex = -1;
+    for (int i = 0; i < 4; ++i) {
+        safe[i] = !SideIsDangerous(from, from + kDirections[i] * pitch);
+        safeCount += safe[i] ? 1 : 0;
+        if (kDirections[i] == exit) exitIndex = i;
+    }
+    if (exitIndex >= 0 && safe[exitIndex]) return exit;
+    if (safeCount > 0) {
+        int pick = static_cast<int>(Next() % static_cast<uint32_t>(safeCount));
+        for (int i = 0; i < 4; ++i)
+            if (safe[i] && pick-- == 0) return kDirections[i];
+    }
+    return exitIndex >= 0 ? exit : kDirections[0];
+}
+
+bool AutoplayBot::SideIsDangerous(engine::Vec2 from, engine::Vec2 to) const {
+    auto* pool = engine_.Find<core::PoolManager>();
+    if (!pool) return false;
+    const engine::SceneObject& stock = pool->object();
+    for (size_t i = 0; i < stock.childCount(); ++i) {
+        const engine::SceneObject& o = stock.child(i);
+        if (!o.activeInHierarchy()) continue;
+        if (!o.GetComponent<spawn::DeathDealer>() && !o.GetComponent<spawn::Trap>() &&
+            !o.GetComponent<spawn::Blocking>())
+            continue;
+        if (DistanceToSegment(o.position().xy(), from, to) < kCaution) return true;
+    }
+    return false;
+}
+
+void AutoplayBot::Move(engine::Vec2 dir) {
+    ++moves_;
+    engine::Input& in = engine_.input();
+    if (Percent() < settings_.swipePercent) {
+        swipeFrom_ = {engine_.screenWidth() * 0.5f, engine_.screenHeight() * 0.5f};
+        swipeDir_ = dir;
+        in.PointerDown(swipeFrom_);
+        gesture_ = Gesture::SwipeMove;
+        return;
+    }
+    heldKey_ = KeyFor(dir);
+    in.KeyPressed(heldKey_);
+    gesture_ = Gesture::Key;
+}
+
+void AutoplayBot::Tap() {
+    engine::Input& in = engine_.input();
+    tapWithKey_ = !tapWithKey_;
+    if (tapWithKey_) {
+        heldKey_ = engine::Key::Space;
+        in.KeyPressed(heldKey_);
+        gesture_ = Gesture::Key;
+        return;
+    }
+    swipeFrom_ = {engine_.screenWidth() * 0.5f, engine_.screenHeight() * 0.3f};
+    in.PointerDown(swipeFrom_);
+    gesture_ = Gesture::TapUp;
+}
+
+void AutoplayBot::ReleaseLastInput() {
+    engine::Input& in = engine_.input();
+    switch (gesture_) {
+        case Gesture::None:
+            break;
+        case Gesture::Key:
+            in.KeyReleased(heldKey_);
+            gesture_ = Gesture::None;
+            break;
+        case Gesture::SwipeMove:
+            in.PointerMove(swipeFrom_ + swipeDir_ * kSwipePixels);
+            gesture_ = Gesture::SwipeUp;
+            break;
+        case Gesture::SwipeUp:
+            in.PointerUp(swipeFrom_ + swipeDir_ * kSwipePixels);
+            gesture_ = Gesture::None;
+            break;
+        case Gesture::TapUp:
+            in.PointerUp(swipeFrom_);
+            gesture_ = Gesture::None;
+            break;
+    }
+}
+
+std::string AutoplayBot::Describe(const RunReport& r) {
+    return "run " + std::to_string(r.run) + ": score " + std::to_string(r.score) + ", stars " +
+           std::to_string(r.stars) + ", " + std::to_string(r.resurrections) +
+           (r.resurrections == 1 ? " resurrection, " : " resurrections, ") + r.ending;
+}
+
+std::string AutoplayBot::Totals() const {
+    long stars = 0, resurrections = 0;
+    int best = 0;
+    for (const RunReport& r : runs_) {
+        stars += r.stars;
+        resurrections += r.resurrections;
+        best = std::max(best, r.score);
+    }
+    return std::to_string(runs_.size()) + " runs, " + std::to_string(phases_) + " phases, " +
+           std::to_string(stars) + " stars, " + std::to_string(resurrections) +
+           " resurrections, best score " + std::to_string(best) + ", " + std::to_string(moves_) +
+           " moves, " + std::to_string(bounces_) + " bounces, " + std::to_string(traps_) +
+           " traps escaped" + (stuck_ ? ", STUCK" : "");
+}
+
+}  // namespace run

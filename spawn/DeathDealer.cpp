@@ -1,0 +1,11 @@
+#include "spawn/DeathDealer.h"
+
+#include "pickups/AbilityManager.h"
+
+namespace spawn {
+
+void DeathDealer::FirstFrame() {
+    abilityManager = engine().Find<pickups::AbilityManager>();
+}
+
+}  // namespace spawn

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "content/Hazards.h"
+#include "host/platform/HeadlessRunner.h"
+#include "run/AutoplayBot.h"
+#include "tests/support/RunFixture.h"
+
+namespace {
+
+// Counts the phases reached alive, as the score should.
+class PhaseProbe {
+  public:
+    int alivePhases = 0;
+    engine::Handle<player::Player> player;
+    void OnNewPhaseEvent(core::NewPhaseEvent&) {
+        if (player && !player->isDead) ++alivePhases;
+    }
+};
+
+class Soak : public runtest::RunFixture, public ::testing::WithParamInterface<uint64_t> {};
+
+}  // namespace
+
+// The bot plays runs back to back: none gets stuck, every score matches the phases reached
+// alive, stars are credited once, and nothing is made or destroyed while a run is played but
+// the bursts of hazards the shield breaks (a one-off copy each, which removes itself).
+TEST_P(Soak, RunsEndCleanlyAndMatchWhatHappened) {
+    e.random().Seed(GetParam());
+    main->energy = 1000;
+    e.scenes().LoadNow("Game");
+    run::AutoplayBot::Settings settings;
+    settings.seed = GetParam();
+    settings.phases = 500;
+    run::AutoplayBot bot(e, settings);
+    PhaseProbe probe;
+    engine::Handle<run::GameFlowManager> flow;
+    uint64_t createdAtStart = 0, destroyedAtStart = 0;
+    std::vector<engine::Handle<engine::SceneObject>> bursts;
+    size_t burstsAtStart = 0, burstsGoneAtStart = 0;
+    auto burstsGone = [&] {
+        return static_cast<size_t>(
+            std::count_if(bursts.begin(), bursts.end(), [](const auto& h) { return !h.alive(); }));
+    };
+    bool wasInPlay = false;
+    const int balanceAtStart = main->stars;
+    size_t reportsSeen = 0;
+
+    platform::HeadlessRunner::Settings rs;
+    rs.frames = 400000;
+    platform::HeadlessRunner runner(e, rs);
+    runner.Run(nullptr, [&](uint64_t) {
+        const bool go = bot.BeforeFrame();
+        auto* f = e.Find<run::GameFlowManager>();
+        if (f && flow != f) {
+            flow = f;
+            probe = PhaseProbe{};
+            probe.player = e.Find<player::Player>();
+            core::EventManager::AddListener(&probe, &PhaseProbe::OnNewPhaseEvent);
+        }
+        for (size_t i = 0; i < e.rootCount(); ++i) {
+            engine::SceneObject& root = e.root(i);
+            if (root.name == content::names::kHazardBurst &&
+                std::find(bursts.begin(), bursts.end(), root.handle()) == bursts.end())
+                bursts.push_back(root.handle());
+        }
+        if (bot.inPlay() && !wasInPlay) {
+            createdAtStart = e.objectsCreated();
+            destroyedAtStart = e.objectsDestroyed();
+            burstsAtStart = bursts.size();
+            burstsGoneAtStart = burstsGone();
+        }
+        if (bot.inPlay()) {
+            EXPECT_EQ(e.objectsCreated(), createdAtStart + (bursts.size() - burstsAtStart))
+                << "an object was made during a run";
+            EXPECT_EQ(e.objectsDestroyed(), destroyedAtStart + (burstsGone() - burstsGoneAtStart));
+        }
+        wasInPlay = bot.inPlay();
+        if (bot.runs().size() > reportsSeen) {
+            reportsSeen = bot.runs().size();
+            const auto& r = bot.runs().back();
+            EXPECT_EQ(r.score, probe.alivePhases) << run::AutoplayBot::Describe(r);
+        }
+        return go;
+    });
+    EXPECT_FALSE(bot.stuck()) << bot.Totals();
+    EXPECT_GE(bot.phases(), settings.phases) << bot.Totals();
+    // Every run's stars reached the balance exactly once, less what resurrections cost.
+    int64_t collected = 0;
+    for (const auto& r : bot.runs()) collected += r.stars;
+    EXPECT_EQ(main->stars, balanceAtStart + collected - bot.starsSpent());
+    for (const auto& r : bot.runs()) std::printf("  %s\n", run::AutoplayBot::Describe(r).c_str());
+    std::printf("%s\n", bot.Totals().c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u));
