@@ -3,18 +3,19 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "bench/support/CountingAllocator.h"
 #include "content/Hazards.h"
+#include "content/Spawning.h"
 #include "content/Templates.h"
 #include "content/World.h"
 #include "core/EventManager.h"
 #include "core/PoolManager.h"
 #include "host/engine/Engine.h"
-#include "run/GameFlowManager.h"
 #include "world/TileManager.h"
 
 namespace {
@@ -45,9 +46,9 @@ struct Scene {
         core::EventManager::RemoveAllListeners();
         e.random().Seed(7);
         const content::Templates& lib = content::TemplatesFor(e);
-        e.CreateObject("GameFlowManager").AddComponent<run::GameFlowManager>();
         content::GameWorld world = content::BuildGameWorld(e, lib);
         pool = world.pool;
+        content::AddSpawnStock(*pool, lib);
         e.Frame(kFrame);
         world.tileManager->InitialSpawn();
         e.Frame(kFrame);
@@ -60,6 +61,7 @@ struct Scene {
     void Fill() {
         for (engine::Vec2 at : kPoints) {
             placed.push_back(pool->Spawn(*templates[next], at));
+            if (!placed.back()) std::abort();  // a benchmark of nothing handed out is no figure
             next = (next + 1) % templates.size();
         }
         e.Frame(kFrame);
@@ -98,7 +100,9 @@ void FrameOfMovingHazards(benchmark::State& state) {
     const std::string_view movers[] = {content::names::kWalker, content::names::kWasp,
                                        content::names::kSpider, content::names::kBurr};
     size_t k = 0;
-    for (engine::Vec2 at : kPoints) s.pool->Spawn(*lib.Find(movers[k++ % std::size(movers)]), at);
+    for (engine::Vec2 at : kPoints)
+        if (!s.pool->Spawn(*lib.Find(movers[k++ % std::size(movers)]), at))
+            state.SkipWithError("no stock");
     for (int i = 0; i < 120; ++i) s.e.Frame(kFrame);
     const auto before = bench::Allocations();
     auto start = std::chrono::steady_clock::now();
