@@ -1,6 +1,7 @@
 // The CPU cost of drawing a frame through the desktop backend: an empty frame, then 300 sprites
 // with 30 labels whose text stays the same, then the same scene with every label changing each
-// frame. Each figure is also printed as a ratio to the empty frame measured in this run.
+// frame, then the steady scene with a menu (title, clipped list of buttons) over it. Each figure is
+// also printed as a ratio to the empty frame measured in this run.
 //
 // Run it under Xvfb (xvfb-run -a build/release/bench/DrawBench) for the X11 window with SDL's
 // software renderer; without a display it draws into SDL's offscreen video driver.
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -22,6 +24,11 @@
 #include "host/render/SceneDrawer.h"
 #include "host/render/SpriteLibrary.h"
 #include "host/render/SpriteView.h"
+#include "host/uikit/Button.h"
+#include "host/uikit/Canvas.h"
+#include "host/uikit/Image.h"
+#include "host/uikit/Label.h"
+#include "host/uikit/RectTransform.h"
 
 #ifdef LEAFHOP_HAS_SDL
 #include "host/render/sdl/DesktopWindow.h"
@@ -67,6 +74,34 @@ struct Scene {
             l.fontSize = 0.4f;
             l.sortingOrder = 10;
             labels.push_back(&l);
+        }
+    }
+
+    // A menu over the field: a title, and a clipped list of twelve buttons with captions.
+    void AddInterface() {
+        auto& canvas = e.CreateObject("canvas");
+        canvas.AddComponent<uikit::Canvas>();
+        auto element = [&](engine::SceneObject& parent, float x, float y, float w, float h) {
+            auto& o = e.CreateObject("element", &parent);
+            auto& rt = o.AddComponent<uikit::RectTransform>();
+            rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
+            rt.anchoredPosition = {x, y};
+            rt.sizeDelta = {w, h};
+            return std::ref(o);
+        };
+        element(canvas, 90, 1650, 900, 200).get().AddComponent<uikit::Label>("Leafhop").fontSize =
+            120;
+        engine::SceneObject& list = element(canvas, 90, 200, 900, 1300);
+        list.GetComponent<uikit::RectTransform>()->clipChildren = true;
+        list.AddComponent<uikit::Image>().color = engine::Color{0, 0, 0, 0.3f};
+        for (int i = 0; i < 12; ++i) {
+            engine::SceneObject& b =
+                element(list, 50, 1200.f - static_cast<float>(i) * 130.f, 800, 110);
+            b.AddComponent<uikit::Image>(i % 2 ? "star" : "").color = engine::Color::Hex(0xe07a2f);
+            b.AddComponent<uikit::Button>();
+            element(b, 0, 0, 800, 110)
+                .get()
+                .AddComponent<uikit::Label>("Level " + std::to_string(i + 1));
         }
     }
 
@@ -120,13 +155,15 @@ Desktop& Shared() {
     return d;
 }
 
-void DesktopFrame(benchmark::State& state, bool populated, bool changing, bool baseline) {
+void DesktopFrame(benchmark::State& state, bool populated, bool changing, bool baseline,
+                  bool withInterface = false) {
     auto& window = Shared().window;
     if (!window) {
         state.SkipWithError("no window could be opened");
         return;
     }
     Scene scene(populated);
+    if (withInterface) scene.AddInterface();
     render::SceneDrawer drawer(scene.e, window->Renderer());
     auto& cache = window->Text().Cache();
     Measure(
@@ -154,9 +191,13 @@ void BM_Desktop300Sprites30Labels(benchmark::State& state) {
 void BM_Desktop300Sprites30ChangingLabels(benchmark::State& state) {
     DesktopFrame(state, true, true, false);
 }
+void BM_Desktop300Sprites30LabelsAndMenu(benchmark::State& state) {
+    DesktopFrame(state, true, false, false, true);
+}
 BENCHMARK(BM_DesktopEmptyFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Desktop300Sprites30Labels)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Desktop300Sprites30ChangingLabels)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Desktop300Sprites30LabelsAndMenu)->Unit(benchmark::kMicrosecond);
 #endif
 
 // What the engine's draw step costs before any backend: walking the scene into the list.
@@ -168,6 +209,18 @@ void BM_HeadlessCollect300Sprites30Labels(benchmark::State& state) {
         state, [&](std::uint64_t) { drawer.Draw(); }, Role::Alone);
 }
 BENCHMARK(BM_HeadlessCollect300Sprites30Labels)->Unit(benchmark::kMicrosecond);
+
+// The same with the menu over it: the interface's items turned into screen items.
+void BM_HeadlessCollect300Sprites30LabelsAndMenu(benchmark::State& state) {
+    Scene scene(true);
+    scene.AddInterface();
+    render::HeadlessRenderer renderer;
+    render::SceneDrawer drawer(scene.e, renderer);
+    Measure(
+        state, [&](std::uint64_t) { drawer.Draw(); }, Role::Alone);
+    state.counters["interface_items"] = static_cast<double>(drawer.InterfaceList().Size());
+}
+BENCHMARK(BM_HeadlessCollect300Sprites30LabelsAndMenu)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -10,8 +10,10 @@
 namespace player {
 
 void SwipeHandler::Frame() {
-    // Every touch acts on the same two points, in the order reported.
+    // Every touch acts on the same two points, in the order reported. A touch the interface
+    // took (it began on a button or a panel) is not a gesture of the game.
     for (const engine::Touch& touch : engine().input().touches()) {
+        if (touch.claimed) continue;
         if (touch.phase == engine::TouchPhase::Began) {
             fingerUpPos = touch.position;
             fingerDownPos = touch.position;

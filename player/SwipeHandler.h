@@ -21,6 +21,9 @@ class SwipeHandler : public engine::ComponentOf<SwipeHandler> {
     float VerticalMoveValue() const;
     float HorizontalMoveValue() const;
 
+    // After the interface's canvases (-1000), so their claims on this frame's touches are made.
+    int ExecutionOrder() const override { return 0; }
+
   protected:
     void Frame() override;
 };

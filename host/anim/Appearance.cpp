@@ -1,21 +1,23 @@
 #include "host/anim/Appearance.h"
 
 #include <cmath>
+#include <typeinfo>
 
 namespace anim {
 namespace {
 
 engine::Affine Trs(engine::Vec2 t, float degrees, engine::Vec2 s) {
+    if (degrees == 0.f) return {s.x, 0.f, 0.f, s.y, t.x, t.y};
     float r = degrees * engine::kDegToRad;
     float cs = std::cos(r), sn = std::sin(r);
     return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
 }
 
-engine::Affine LocalVisual(const engine::SceneObject& o) {
+engine::Affine LocalVisual(const engine::SceneObject& o, const Appearance* a) {
     engine::Vec2 pos = o.localPosition.xy();
     float rot = o.localEulerAngles.z;
     engine::Vec2 scl{o.localScale.x, o.localScale.y};
-    if (const auto* a = o.GetComponent<Appearance>()) {
+    if (a) {
         pos += a->offset;
         rot += a->rotation;
         scl = {scl.x * a->scale.x, scl.y * a->scale.y};
@@ -24,6 +26,13 @@ engine::Affine LocalVisual(const engine::SceneObject& o) {
 }
 
 }  // namespace
+
+const Appearance* Appearance::Of(const engine::SceneObject& object) {
+    // The class is final: an exact type check is the whole test, with no cast to walk.
+    for (const auto& c : object.components())
+        if (typeid(*c) == typeid(Appearance)) return static_cast<const Appearance*>(c.get());
+    return nullptr;
+}
 
 Appearance& Appearance::Ensure(engine::SceneObject& object) {
     if (auto* a = object.GetComponent<Appearance>()) return *a;
@@ -37,16 +46,17 @@ engine::Affine AppearanceMatrix(const Appearance& a) {
 float InheritedAlpha(const engine::SceneObject& object) {
     float alpha = 1.f;
     for (const engine::SceneObject* o = &object; o; o = o->parent())
-        if (const auto* a = o->GetComponent<Appearance>()) alpha *= a->alpha;
+        if (const auto* a = Appearance::Of(*o)) alpha *= a->alpha;
     return alpha;
 }
 
 Visual VisualOf(const engine::SceneObject& object) {
     Visual v;
-    engine::Affine m = LocalVisual(object);
+    const Appearance* own = Appearance::Of(object);
+    engine::Affine m = LocalVisual(object, own);
     float rot = object.localEulerAngles.z;
     engine::Vec2 scl{object.localScale.x, object.localScale.y};
-    if (const auto* a = object.GetComponent<Appearance>()) {
+    if (const auto* a = own) {
         rot += a->rotation;
         scl = {scl.x * a->scale.x, scl.y * a->scale.y};
         v.alpha = a->alpha;
@@ -54,10 +64,11 @@ Visual VisualOf(const engine::SceneObject& object) {
         if (!a->sprite.empty()) v.sprite = &a->sprite;
     }
     for (const engine::SceneObject* p = object.parent(); p; p = p->parent()) {
-        m = LocalVisual(*p) * m;
+        const Appearance* a = Appearance::Of(*p);
+        m = LocalVisual(*p, a) * m;
         rot += p->localEulerAngles.z;
         scl = {scl.x * p->localScale.x, scl.y * p->localScale.y};
-        if (const auto* a = p->GetComponent<Appearance>()) {
+        if (a) {
             rot += a->rotation;
             scl = {scl.x * a->scale.x, scl.y * a->scale.y};
             v.alpha *= a->alpha;

@@ -16,7 +16,7 @@ namespace anim {
 // For a world sprite: drawn at VisualOf(object) (below). For an interface element: the offset is
 // in canvas units and the scale and rotation turn about the element's pivot. In both, alpha and
 // tint multiply the object's own colour, and alpha carries down to the children.
-class Appearance : public engine::ComponentOf<Appearance> {
+class Appearance final : public engine::ComponentOf<Appearance> {
   public:
     // Motion (animators and skeletons write these).
     engine::Vec2 offset;
@@ -36,6 +36,9 @@ class Appearance : public engine::ComponentOf<Appearance> {
 
     // The object's Appearance, added when it has none.
     static Appearance& Ensure(engine::SceneObject& object);
+    // The object's Appearance or null; cheaper than GetComponent, since drawing asks for every
+    // object and its ancestors each frame.
+    static const Appearance* Of(const engine::SceneObject& object);
 };
 
 // What a drawing component needs of an object, with every Appearance from the root down applied.

@@ -5,8 +5,7 @@
 
 namespace engine {
 
-// A colour with linear 0..1 channels, as content and tweens write them. The same shape as the
-// drawing layer's colour, so either converts to the other field by field.
+// A colour with linear 0..1 channels, as content, tweens and the drawing layer use it.
 struct Color {
     float r = 1.f;
     float g = 1.f;
@@ -23,6 +22,14 @@ struct Color {
     }
     constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
     constexpr Color operator*(const Color& o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
+
+    // 0xRRGGBBAA with each channel clamped and rounded.
+    constexpr std::uint32_t Rgba8() const {
+        return (Channel8(r) << 24) | (Channel8(g) << 16) | (Channel8(b) << 8) | Channel8(a);
+    }
+    static constexpr std::uint32_t Channel8(float c) {
+        return static_cast<std::uint32_t>(std::clamp(c, 0.f, 1.f) * 255.f + 0.5f);
+    }
 };
 
 // Per channel, t clamped to [0, 1].

@@ -82,12 +82,22 @@ void RemapTree(SceneObject& o, Remapper& map) {
 }  // namespace
 
 SceneObject& Engine::Copy(const SceneObject& source, SceneObject* parent) {
+    return CopyPlaced(source, parent, nullptr);
+}
+
+SceneObject& Engine::Copy(const SceneObject& source, Vec3 worldPosition, SceneObject* parent) {
+    return CopyPlaced(source, parent, &worldPosition);
+}
+
+SceneObject& Engine::CopyPlaced(const SceneObject& source, SceneObject* parent,
+                                const Vec3* worldPosition) {
     Remapper map;
     std::unique_ptr<SceneObject> tree = CloneTree(source, map);
     RemapTree(*tree, map);
     SceneObject& o = *tree;
     o.parent_ = parent;
     if (parent && parent->template_) {
+        // A copy made inside a template is part of that template.
         std::vector<SceneObject*> stack{&o};
         while (!stack.empty()) {
             SceneObject* s = stack.back();
@@ -96,6 +106,7 @@ SceneObject& Engine::Copy(const SceneObject& source, SceneObject* parent) {
             for (auto& ch : s->children_) stack.push_back(ch.get());
         }
         parent->children_.push_back(std::move(tree));
+        if (worldPosition) o.SetPosition(*worldPosition);
         return o;
     }
     if (parent)
@@ -103,41 +114,10 @@ SceneObject& Engine::Copy(const SceneObject& source, SceneObject* parent) {
     else
         roots_.push_back(std::move(tree));
     RegisterTree(o);
+    // Placed before activation so that created/enabled moments see the final position.
+    if (worldPosition) o.SetPosition(*worldPosition);
     if (o.activeSelf_ && (!parent || parent->activeInHierarchy_)) Activate(o);
     return o;
-}
-
-SceneObject& Engine::Copy(const SceneObject& source, Vec3 worldPosition, SceneObject* parent) {
-    // Placed before activation so that created/enabled moments see the final position.
-    Remapper map;
-    std::unique_ptr<SceneObject> tree = CloneTree(source, map);
-    RemapTree(*tree, map);
-    SceneObject& o = *tree;
-    bool active = o.activeSelf_;
-    o.activeSelf_ = false;
-    SceneObject& placed = [&]() -> SceneObject& {
-        o.parent_ = parent;
-        if (parent && parent->template_) {
-            std::vector<SceneObject*> stack{&o};
-            while (!stack.empty()) {
-                SceneObject* s = stack.back();
-                stack.pop_back();
-                s->template_ = true;
-                for (auto& ch : s->children_) stack.push_back(ch.get());
-            }
-            parent->children_.push_back(std::move(tree));
-        } else {
-            if (parent)
-                parent->children_.push_back(std::move(tree));
-            else
-                roots_.push_back(std::move(tree));
-            RegisterTree(o);
-        }
-        return o;
-    }();
-    placed.SetPosition(worldPosition);
-    placed.SetActive(active);
-    return placed;
 }
 
 void Engine::RegisterTree(SceneObject& o) {

@@ -129,6 +129,8 @@ class Engine {
 
     SceneObject& AdoptRoot(std::unique_ptr<SceneObject> object);
     std::unique_ptr<SceneObject> CloneTree(const SceneObject& source, Remapper& map);
+    SceneObject& CopyPlaced(const SceneObject& source, SceneObject* parent,
+                            const Vec3* worldPosition);
     void RegisterTree(SceneObject& object);
     void Register(Component& c);
     void Unregister(Component& c);

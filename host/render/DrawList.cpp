@@ -69,6 +69,20 @@ const Layering& DrawList::LayeringOf(const DrawEntry& e) const {
     return batches[e.index].layering;
 }
 
+const Clip& DrawList::ClipOf(const DrawEntry& e) const {
+    switch (e.kind) {
+        case ItemKind::Sprite:
+            return sprites[e.index].clip;
+        case ItemKind::Shape:
+            return shapes[e.index].clip;
+        case ItemKind::Label:
+            return labels[e.index].clip;
+        case ItemKind::Particles:
+            break;
+    }
+    return batches[e.index].clip;
+}
+
 std::span<const DrawEntry> DrawList::Ordered() const {
     if (!sorted) {
         // Submission order breaks ties; each entry's position in the unsorted list is its

@@ -27,6 +27,15 @@ struct Layering {
     int order = 0;  // order within the layer
 };
 
+// Draw only inside this rectangle, in the item's own space (world units or canvas units).
+struct Clip {
+    bool enabled = false;
+    Vec2 min;
+    Vec2 max;
+
+    bool Empty() const { return enabled && (max.x <= min.x || max.y <= min.y); }
+};
+
 struct SpriteItem {
     SpriteId sprite = kNoSprite;
     Vec2 position;           // where the pivot sits
@@ -37,6 +46,7 @@ struct SpriteItem {
     Color tint;
     float alpha = 1;  // multiplies the tint's alpha
     Layering layering;
+    Clip clip;
 };
 
 enum class ShapeKind : std::uint8_t { Rect, Circle, Line };
@@ -51,6 +61,7 @@ struct ShapeItem {
     bool filled = true;
     Color color;
     Layering layering;
+    Clip clip;
 };
 
 enum class HAlign : std::uint8_t { Left, Center, Right };
@@ -69,6 +80,7 @@ struct LabelItem {
     // label that grows or shrinks in a tween is not rendered again each frame.
     float scale = 1;
     Layering layering;
+    Clip clip;
 };
 
 struct Particle {
@@ -84,6 +96,7 @@ struct ParticleBatch {
     std::uint32_t count = 0;
     SpriteId sprite = kNoSprite;
     Layering layering;
+    Clip clip;
 };
 
 enum class ItemKind : std::uint8_t { Sprite, Shape, Label, Particles };
@@ -118,6 +131,7 @@ class DrawList {
     std::span<const DrawEntry> Ordered() const;
 
     const Layering& LayeringOf(const DrawEntry& e) const;
+    const Clip& ClipOf(const DrawEntry& e) const;
 
     // First label showing exactly this text, or null; for tests and tools.
     const LabelItem* FindLabel(std::string_view text) const;

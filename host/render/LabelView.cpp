@@ -3,15 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/anim/Appearance.h"
 #include "host/engine/SceneObject.h"
 
 namespace render {
 
 void LabelView::AppendTo(DrawList& list, const DrawContext& context) const {
     if (text.empty() || color.a <= 0) return;
-    const engine::SceneObject& o = object();
-    const Vec2 p = o.position().xy();
-    const float scale = std::abs(o.lossyScale().y);
+    const anim::Visual v = anim::VisualOf(object());
+    Color shown = color * v.tint;
+    shown.a *= v.alpha;
+    if (shown.a <= 0) return;
+    const Vec2 p = v.position;
+    const float scale = std::abs(v.scale.y);
     if (scale <= 0) return;
     // Without a box the text's extent is unknown here; a generous reach keeps it from being
     // culled while any of it may show.
@@ -22,7 +26,7 @@ void LabelView::AppendTo(DrawList& list, const DrawContext& context) const {
     LabelItem& item = list.AddLabel();
     item.text = text;  // reuses the slot's buffer
     item.fontSize = fontSize;
-    item.color = color;
+    item.color = shown;
     item.position = p;
     item.box = box;
     item.align = align;

@@ -6,7 +6,8 @@
 
 namespace render {
 
-// Text placed in the world, such as a score popping up over a tile.
+// Text placed in the world, such as a score popping up over a tile; drawn where its object
+// appears (Appearance offset, scale, alpha and tint included; text is not turned).
 class LabelView : public engine::ComponentOf<LabelView, Drawable> {
   public:
     std::string text;

@@ -19,7 +19,7 @@ void Walk(const engine::SceneObject& o, const DrawContext& context, DrawList& li
 
 }  // namespace
 
-SceneDrawer::SceneDrawer(engine::Engine& e, Renderer& r) : engine(e), renderer(r) {
+SceneDrawer::SceneDrawer(engine::Engine& e, Renderer& r) : engine(e), renderer(r), interface(e) {
     engine.SetDrawHook([this] { Draw(); });
 }
 
@@ -64,6 +64,9 @@ void SceneDrawer::Draw() {
     }
     renderer.BeginFrame(view);
     renderer.Submit(scene);
+    interfaceList.Clear();
+    if (drawInterface) interface.AppendTo(interfaceList);
+    renderer.Submit(interfaceList);
     for (std::size_t i = 0; i < overlays.size(); ++i) {
         overlayLists[i].Clear();
         overlays[i](overlayLists[i], view);

@@ -5,6 +5,7 @@
 
 #include "host/render/DrawList.h"
 #include "host/render/Renderer.h"
+#include "host/render/UiOverlay.h"
 
 namespace engine {
 class Engine;
@@ -14,8 +15,9 @@ class SceneObject;
 namespace render {
 
 // The engine's draw step: walks the active scene objects, lets every drawable add its items
-// through the main camera and hands the list to the renderer, followed by the overlays (the
-// interface canvas draws there).
+// through the main camera and hands the list to the renderer, then the interface (every active
+// root canvas, see UiOverlay), then the overlays. Each is a list of its own, drawn over the ones
+// before it.
 class SceneDrawer {
   public:
     using Overlay = std::function<void(DrawList& list, const FrameView& view)>;
@@ -27,6 +29,8 @@ class SceneDrawer {
     SceneDrawer& operator=(const SceneDrawer&) = delete;
 
     Color clearColor = Color::Hex(0x1d3b2a);
+    // Off: the interface is not drawn (its list is submitted empty).
+    bool drawInterface = true;
 
     // Each overlay gets a list of its own, drawn over the scene and the overlays before it.
     void AddOverlay(Overlay overlay);
@@ -36,6 +40,9 @@ class SceneDrawer {
 
     // What the scene showed in the last frame drawn.
     const DrawList& SceneList() const { return scene; }
+    // What the interface showed in the last frame drawn, as screen items.
+    const DrawList& InterfaceList() const { return interfaceList; }
+    UiOverlay& Interface() { return interface; }
 
     // The view of the main camera; false (and the default view) when there is none.
     static bool ViewOf(const engine::Engine& engine, FrameView& view);
@@ -46,6 +53,8 @@ class SceneDrawer {
     engine::Engine& engine;
     Renderer& renderer;
     DrawList scene;
+    UiOverlay interface;
+    DrawList interfaceList;
     std::vector<Overlay> overlays;
     std::vector<DrawList> overlayLists;
     bool toldNoCamera = false;

@@ -3,29 +3,31 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/anim/Appearance.h"
 #include "host/engine/SceneObject.h"
 
 namespace render {
 
 void ShapeView::AppendTo(DrawList& list, const DrawContext& context) const {
     if (color.a <= 0) return;
-    const engine::SceneObject& o = object();
-    const Vec2 p = o.position().xy();
-    const engine::Vec3 s = o.lossyScale();
+    const anim::Visual v = anim::VisualOf(object());
     ShapeItem item;
+    item.color = color * v.tint;
+    item.color.a *= v.alpha;
+    if (item.color.a <= 0) return;
+    const Vec2 p = v.position;
     item.kind = kind;
     item.position = p;
-    item.rotation = o.eulerAngles().z;
-    item.color = color;
+    item.rotation = v.rotation;
     item.filled = filled;
     item.thickness = thickness;
     item.layering = WorldLayering();
     float reach;
     if (kind == ShapeKind::Line) {
-        item.end = o.TransformPoint(lineEnd);
+        item.end = v.matrix.Apply(lineEnd);
         reach = std::sqrt((item.end - p).SqrLength());
     } else {
-        item.size = {std::abs(size.x * s.x), std::abs(size.y * s.y)};
+        item.size = {std::abs(size.x * v.scale.x), std::abs(size.y * v.scale.y)};
         reach = std::max(item.size.x, item.size.y);
     }
     if (!context.Overlaps(p, reach)) return;

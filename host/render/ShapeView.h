@@ -4,7 +4,8 @@
 
 namespace render {
 
-// A flat rectangle, circle or line drawn at its object; handy for overlays and stand-ins.
+// A flat rectangle, circle or line drawn where its object appears (Appearance included); handy
+// for overlays and stand-ins.
 class ShapeView : public engine::ComponentOf<ShapeView, Drawable> {
   public:
     ShapeKind kind = ShapeKind::Rect;

@@ -86,7 +86,7 @@ void SpriteLibrary::SetArtRoot(std::string dir) {
 
 SpriteId SpriteLibrary::Intern(std::string_view name) {
     if (name.empty()) return kNoSprite;
-    if (auto it = ids.find(std::string(name)); it != ids.end()) return it->second;
+    if (auto it = ids.find(name); it != ids.end()) return it->second;
 
     SpriteInfo& info = infos.emplace_back();
     const auto id = static_cast<SpriteId>(infos.size());

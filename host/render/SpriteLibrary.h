@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -42,7 +43,14 @@ class SpriteLibrary {
   private:
     std::string artRoot = "content/art";
     std::deque<SpriteInfo> infos;  // index = id - 1; deque keeps references stable
-    std::unordered_map<std::string, SpriteId> ids;
+    // Looked up by view, so asking for a known name every frame copies nothing.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    std::unordered_map<std::string, SpriteId, NameHash, std::equal_to<>> ids;
     SpriteInfo none;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "host/anim/Appearance.h"
 #include "host/engine/SceneObject.h"
 #include "host/render/SpriteLibrary.h"
 
@@ -13,29 +14,45 @@ void SpriteView::SetSprite(std::string_view spriteName) {
 }
 
 Vec2 SpriteView::Size() const {
+    return SizeOf(id);
+}
+
+Vec2 SpriteView::SizeOf(SpriteId shown) const {
     if (size.x > 0 && size.y > 0) return size;
-    return Sprites().Info(id).size;
+    return Sprites().Info(shown).size;
+}
+
+SpriteId SpriteView::OverrideId(const std::string& overrideName) const {
+    // Interned once per change of skin, not every frame: interning looks the name up by copy.
+    if (overrideName != shownOverride) {
+        shownOverride = overrideName;
+        shownOverrideId = Sprites().Intern(overrideName);
+    }
+    return shownOverrideId;
 }
 
 void SpriteView::AppendTo(DrawList& list, const DrawContext& context) const {
-    if (id == kNoSprite || alpha <= 0 || color.a <= 0) return;
+    if (alpha <= 0 || color.a <= 0) return;
     const engine::SceneObject& o = object();
-    const engine::Vec3 p = o.position();
-    const engine::Vec3 s = o.lossyScale();
-    const Vec2 worldSize = Size();
-    const float w = std::abs(worldSize.x * s.x), h = std::abs(worldSize.y * s.y);
+    const anim::Visual v = anim::VisualOf(o);
+    const float shownAlpha = alpha * v.alpha;
+    if (shownAlpha <= 0 || v.tint.a <= 0) return;
+    const SpriteId shown = v.sprite ? OverrideId(*v.sprite) : id;
+    if (shown == kNoSprite) return;
+    const Vec2 worldSize = SizeOf(shown);
+    const float w = std::abs(worldSize.x * v.scale.x), h = std::abs(worldSize.y * v.scale.y);
     // The pivot may sit anywhere on the sprite, so the reach from it is the whole diagonal.
-    if (!context.Overlaps(p.xy(), std::sqrt(w * w + h * h))) return;
+    if (!context.Overlaps(v.position, std::sqrt(w * w + h * h))) return;
 
     SpriteItem& item = list.AddSprite();
-    item.sprite = id;
-    item.position = p.xy();
-    item.rotation = o.eulerAngles().z;
-    item.scale = {flipX ? -s.x : s.x, flipY ? -s.y : s.y};
+    item.sprite = shown;
+    item.position = v.position;
+    item.rotation = v.rotation;
+    item.scale = {flipX ? -v.scale.x : v.scale.x, flipY ? -v.scale.y : v.scale.y};
     item.size = worldSize;
     item.pivot = pivot;
-    item.tint = color;
-    item.alpha = alpha;
+    item.tint = color * v.tint;
+    item.alpha = shownAlpha;
     item.layering = WorldLayering();
 }
 

@@ -7,7 +7,9 @@
 
 namespace render {
 
-// Shows an SVG sprite at its object's position, rotation and scale.
+// Shows an SVG sprite where its object appears: its transform with every Appearance from the
+// root down composed in (animators and skeletons move, fade, tint and reskin it there). A skin's
+// sprite override is drawn instead of the sprite's own, at the explicit size or its file's.
 class SpriteView : public engine::ComponentOf<SpriteView, Drawable> {
   public:
     Color color;  // tint
@@ -31,9 +33,15 @@ class SpriteView : public engine::ComponentOf<SpriteView, Drawable> {
     void AppendTo(DrawList& list, const DrawContext& context) const override;
 
   private:
+    Vec2 SizeOf(SpriteId shown) const;
+    SpriteId OverrideId(const std::string& overrideName) const;
+
     std::string name;
     SpriteId id = kNoSprite;
     Vec2 size;  // zero: the file's own size
+    // The last skin override drawn and its id.
+    mutable std::string shownOverride;
+    mutable SpriteId shownOverrideId = kNoSprite;
 };
 
 }  // namespace render

@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 
+#include "content/DemoScene.h"
 #include "host/engine/Engine.h"
 #include "host/render/LabelView.h"
 #include "host/render/SceneDrawer.h"
@@ -17,6 +18,12 @@
 #include "host/render/sdl/DesktopWindow.h"
 #include "host/render/sdl/SdlRenderer.h"
 #include "host/text/sdl/SdlTextRenderer.h"
+#include "host/uikit/Button.h"
+#include "host/uikit/Canvas.h"
+#include "host/uikit/Image.h"
+#include "host/uikit/Label.h"
+#include "host/uikit/RectTransform.h"
+#include "host/uikit/TextMeasure.h"
 #include "tests/desktop/VirtualDisplay.h"
 #include "tests/support/LogLines.h"
 
@@ -379,6 +386,102 @@ TEST_F(DesktopTest, F11TogglesFullscreen) {
     Key(SDL_KEYDOWN, SDL_SCANCODE_F11);
     window->Step(e);
     EXPECT_FALSE(window->Fullscreen());
+}
+
+// An element anchored and pivoted at its parent's bottom-left corner, in canvas units.
+SceneObject& Element(engine::Engine& e, const char* name, SceneObject& parent, float x, float y,
+                     float w, float h) {
+    SceneObject& o = e.CreateObject(name, &parent);
+    auto& rt = o.AddComponent<uikit::RectTransform>();
+    rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
+    rt.anchoredPosition = {x, y};
+    rt.sizeDelta = {w, h};
+    return o;
+}
+
+TEST_F(DesktopTest, InterfaceIsDrawnOverTheSceneInsideItsClip) {
+    TileBlock();
+    SceneObject& canvas = e.CreateObject("canvas");
+    canvas.AddComponent<uikit::Canvas>();
+    // A strip that clips its children, and a red panel reaching past its right end.
+    SceneObject& strip = Element(e, "strip", canvas, 100, 200, 400, 200);
+    strip.GetComponent<uikit::RectTransform>()->clipChildren = true;
+    Element(e, "panel", strip, 200, 0, 400, 200).AddComponent<uikit::Image>().color =
+        engine::Color::Hex(0xdd2222);
+    auto& caption =
+        Element(e, "caption", canvas, 100, 1500, 880, 200).AddComponent<uikit::Label>("Leafhop");
+    caption.fontSize = 120;
+    caption.color = engine::Color::Hex(0xffffff);
+    ASSERT_TRUE(window->Step(e));
+    ASSERT_TRUE(window->Step(e));
+
+    // Half a pixel per canvas unit in a 540 x 960 window; y from the top.
+    const render::Image image = Shot();
+    auto at = [&](float x, float y) {
+        return image.At(static_cast<int>(x * 0.5f), static_cast<int>(960 - y * 0.5f));
+    };
+    EXPECT_TRUE(Near(at(400, 300), 0xdd2222)) << std::hex << at(400, 300);  // inside the strip
+    EXPECT_TRUE(Near(at(490, 300), 0xdd2222));
+    EXPECT_FALSE(Near(at(520, 300), 0xdd2222, 40)) << std::hex << at(520, 300);  // cut off
+    EXPECT_FALSE(Near(at(250, 300), 0xdd2222, 40));  // left of the panel: the scene shows
+
+    int white = 0;
+    for (int y = 1500; y < 1700; y += 2)
+        for (int x = 100; x < 980; x += 2) white += Near(at(x, y), 0xffffff, 20);
+    EXPECT_GT(white, 200);
+}
+
+TEST_F(DesktopTest, LabelsSizeThemselvesWithTheWindowsFontOnceInstalled) {
+    const uikit::TextQuery query{"Leafhop Leafhop", "", 96, 0};
+    const engine::Vec2 estimate = uikit::EstimateText(query);
+    EXPECT_FLOAT_EQ(uikit::MeasureText(query).x, estimate.x);  // not until asked
+
+    window->InstallTextMeasurer();
+    ASSERT_TRUE(window->Text().HasFont());
+    const engine::Vec2 real = uikit::MeasureText(query);
+    EXPECT_NE(real.x, estimate.x);
+    EXPECT_GT(real.x, estimate.x * 0.5f);  // canvas units, like the query: same scale
+    EXPECT_LT(real.x, estimate.x * 2.f);
+    EXPECT_GT(real.y, 96 * 0.9f);
+    // Wrapped narrower than the text: two lines.
+    const engine::Vec2 wrapped = uikit::MeasureText({"Leafhop Leafhop", "", 96, real.x * 0.7f});
+    EXPECT_NEAR(wrapped.y, real.y * 2, 2);
+    EXPECT_LT(wrapped.x, real.x);
+
+    SceneObject& canvas = e.CreateObject("canvas");
+    canvas.AddComponent<uikit::Canvas>();
+    auto& label = Element(e, "title", canvas, 0, 0, 100, 100).AddComponent<uikit::Label>();
+    label.text = "Leafhop Leafhop";
+    label.fontSize = 96;
+    EXPECT_FLOAT_EQ(label.PreferredWidth(), real.x);
+
+    drawer.reset();
+    window.reset();
+    EXPECT_FLOAT_EQ(uikit::MeasureText(query).x, estimate.x);  // the font is gone with it
+}
+
+TEST_F(DesktopTest, DemoSceneShowsItsTitleAndButton) {
+    window->InstallTextMeasurer();
+    e.DestroyNow(*e.FindObject("Main Camera"));  // the demo brings its own
+    content::RegisterDemoScene(e);
+    ASSERT_TRUE(e.scenes().LoadNow("Demo"));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(window->Step(e));
+
+    const auto path = std::filesystem::path(LEAFHOP_BINARY_DIR) / "desktop_demo.png";
+    ASSERT_TRUE(window->Renderer().SaveScreenshot(path.string()));
+    const render::Image image = Shot();
+    auto at = [&](float x, float y) {
+        return image.At(static_cast<int>(x * 0.5f), static_cast<int>(960 - y * 0.5f));
+    };
+    // The button's face, beside its caption, and the title's light letters at the top.
+    EXPECT_TRUE(Near(at(340, 170), 0xe07a2f)) << std::hex << at(340, 170);
+    int title = 0, caption = 0;
+    for (int y = 1660; y < 1840; y += 2)
+        for (int x = 100; x < 980; x += 2) title += Near(at(x, y), 0xfff3c4, 24);
+    for (int y = 130; y < 260; y += 2)
+        for (int x = 320; x < 760; x += 2) caption += Near(at(x, y), 0xffffff, 24);
+    EXPECT_GT(title, 300);
+    EXPECT_GT(caption, 100);
 }
 
 }  // namespace

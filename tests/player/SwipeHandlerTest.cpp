@@ -8,6 +8,10 @@
 #include "core/EventManager.h"
 #include "core/Events.h"
 #include "host/engine/Engine.h"
+#include "host/uikit/Button.h"
+#include "host/uikit/Canvas.h"
+#include "host/uikit/Image.h"
+#include "host/uikit/RectTransform.h"
 #include "player/SwipeHandler.h"
 
 using engine::Vec2;
@@ -155,4 +159,50 @@ TEST(Swipes, MoveValuesAreTheDistancesBetweenTheTwoPoints) {
     f.handler.fingerDownPos = {-5.f, 48.f};
     EXPECT_FLOAT_EQ(f.handler.HorizontalMoveValue(), 15.f);
     EXPECT_FLOAT_EQ(f.handler.VerticalMoveValue(), 8.f);
+}
+
+namespace {
+
+// The handler is made before the interface, so only the execution order puts the canvas first.
+struct SwipeOverButton : SwipeFixture {
+    int clicks = 0;
+    SwipeOverButton() : SwipeFixture(false) {
+        engine::SceneObject& canvas = e.CreateObject("canvas");
+        canvas.AddComponent<uikit::Canvas>();
+        engine::SceneObject& button = e.CreateObject("pause", &canvas);
+        auto& rt = button.AddComponent<uikit::RectTransform>();
+        rt.anchorMin = rt.anchorMax = rt.pivot = {0.f, 0.f};
+        rt.anchoredPosition = {100.f, 100.f};
+        rt.sizeDelta = {200.f, 200.f};
+        button.AddComponent<uikit::Image>();
+        button.AddComponent<uikit::Button>().OnClick([this] { ++clicks; });
+        e.Frame(kFrame);
+    }
+    void Drag(Vec2 from, Vec2 to) {
+        Down(from);
+        MoveTo((from + to) * 0.5f);
+        MoveTo(to);
+        Up(to);
+    }
+};
+
+}  // namespace
+
+TEST(SwipeAndInterface, ATouchThatBeganOnAButtonIsNoSwipe) {
+    SwipeOverButton f;
+    f.Drag({150.f, 150.f}, {150.f, 450.f});  // leaves the button upwards: still the button's
+    EXPECT_TRUE(f.swipes.got.empty());
+    EXPECT_EQ(f.clicks, 0);  // lifted off it
+    f.Down({150.f, 150.f});
+    f.Up({150.f, 150.f});
+    EXPECT_EQ(f.clicks, 1);
+    EXPECT_TRUE(f.swipes.got.empty());
+}
+
+TEST(SwipeAndInterface, ATouchThatBeganElsewhereSwipesOverTheButton) {
+    SwipeOverButton f;
+    f.Drag({150.f, 500.f}, {150.f, 150.f});  // ends on the button, a swipe at each step
+    ASSERT_EQ(f.swipes.got.size(), 2u);
+    for (const Swipe& s : f.swipes.got) EXPECT_EQ(s, (Swipe{{0.f, -1.f}, 175.f}));
+    EXPECT_EQ(f.clicks, 0);
 }

@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "host/anim/Animator.h"
+#include "host/anim/Appearance.h"
+#include "host/anim/Skeleton.h"
 #include "host/engine/Engine.h"
 #include "host/render/HeadlessRenderer.h"
 #include "host/render/LabelView.h"
@@ -186,9 +189,11 @@ TEST_F(SceneDrawerTest, OverlaysAreSubmittedAfterTheScene) {
         l.layering.space = render::Space::Screen;
     });
     e.Frame(kFrame);
-    ASSERT_EQ(renderer.LastLists().size(), 2u);
+    // The scene, the interface (empty here), then the overlay.
+    ASSERT_EQ(renderer.LastLists().size(), 3u);
     EXPECT_EQ(renderer.LastLists()[0].Sprites().size(), 1u);
-    EXPECT_NE(renderer.LastLists()[1].FindLabel("Pause"), nullptr);
+    EXPECT_TRUE(renderer.LastLists()[1].Empty());
+    EXPECT_NE(renderer.LastLists()[2].FindLabel("Pause"), nullptr);
 }
 
 TEST_F(SceneDrawerTest, ShapesAndParticlesJoinTheList) {
@@ -226,6 +231,114 @@ TEST_F(SceneDrawerTest, PausedGameFreezesParticles) {
     for (int i = 0; i < 30; ++i) e.Frame(kFrame);
     EXPECT_EQ(emitter.Alive(), 12u);
     EXPECT_EQ(renderer.LastFrame().Batches().size(), 1u);
+}
+
+TEST_F(SceneDrawerTest, AppearanceOfTheObjectAndItsParentsReachesTheSprite) {
+    SceneObject& holder = e.CreateObject("Holder");
+    holder.localPosition = {1, 1, 0};
+    auto& outer = anim::Appearance::Ensure(holder);
+    outer.offset = {0.5f, 0};
+    outer.alpha = 0.5f;
+    outer.tint = engine::Color::Hex(0x00ff00);  // a tint is the object's own: not inherited
+    auto& v = Sprite("Hazard", "hazard", {1, 0, 0}, 0, &holder);
+    v.alpha = 0.8f;
+    v.color = render::Color::Hex(0xff8080);
+    auto& own = anim::Appearance::Ensure(v.object());
+    own.offset = {0, 0.25f};
+    own.scale = {2, 0.5f};
+    own.rotation = 90;
+    own.alpha = 0.5f;
+    own.tint = engine::Color{0.5f, 1, 1, 1};
+
+    e.Frame(kFrame);
+
+    const auto* item = FindSprite("hazard");
+    ASSERT_NE(item, nullptr);
+    EXPECT_NEAR(item->position.x, 2.5f, 1e-5);
+    EXPECT_NEAR(item->position.y, 1.25f, 1e-5);
+    EXPECT_FLOAT_EQ(item->rotation, 90);
+    EXPECT_FLOAT_EQ(item->scale.x, 2);
+    EXPECT_FLOAT_EQ(item->scale.y, 0.5f);
+    EXPECT_FLOAT_EQ(item->alpha, 0.8f * 0.5f * 0.5f);
+    EXPECT_FLOAT_EQ(item->tint.r, 0.5f);
+    EXPECT_NEAR(item->tint.g, 128.f / 255.f, 1e-6);
+
+    // Faded out by an ancestor: nothing to draw.
+    outer.alpha = 0;
+    e.Frame(kFrame);
+    EXPECT_EQ(FindSprite("hazard"), nullptr);
+}
+
+TEST_F(SceneDrawerTest, AnAnimatorFadeAndScaleAreDrawnAsTheyPlay) {
+    auto& v = Sprite("Panel", "star", {0, 0, 0}, 0);
+    auto& animator = v.object().AddComponent<anim::Animator>(anim::PanelAnimation());
+    e.Frame(kFrame);
+    EXPECT_EQ(FindSprite("star"), nullptr);  // hidden: alpha 0
+
+    animator.SetBool("appear", true);
+    e.Frame(kFrame);
+    const auto& look = *v.object().GetComponent<anim::Appearance>();
+    ASSERT_GT(look.alpha, 0.f);
+    ASSERT_LT(look.alpha, 1.f);
+    const auto* item = FindSprite("star");
+    ASSERT_NE(item, nullptr);
+    EXPECT_FLOAT_EQ(item->alpha, look.alpha);
+    EXPECT_FLOAT_EQ(item->scale.x, look.scale.x);
+    EXPECT_FLOAT_EQ(item->position.y, look.offset.y);
+
+    for (int i = 0; i < 60; ++i) e.Frame(kFrame);
+    item = FindSprite("star");
+    ASSERT_NE(item, nullptr);
+    EXPECT_FLOAT_EQ(item->alpha, 1);
+}
+
+TEST_F(SceneDrawerTest, ASkinChangesTheSpriteAndTintOfItsParts) {
+    auto data = anim::StockFigure(1.f);
+    data->AddSkin("autumn", {{"body", "tile_autumn", engine::Color::Hex(0xffdd00)}});
+    data->AddSkin("plain", {});
+    SceneObject& figure = e.CreateObject("Figure");
+    auto& body = Sprite("body", "tile_meadow", {0, 0, 0}, 0, &figure);
+    body.SetSize({1, 1});
+    auto& skeleton = figure.AddComponent<anim::Skeleton>(data);
+
+    ASSERT_TRUE(skeleton.SetSkin("autumn"));
+    e.Frame(kFrame);
+    EXPECT_EQ(FindSprite("tile_meadow"), nullptr);
+    const auto* item = FindSprite("tile_autumn");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->tint, render::Color::Hex(0xffdd00));
+    EXPECT_FLOAT_EQ(item->size.x, 1);  // the view's own size still holds
+
+    ASSERT_TRUE(skeleton.SetSkin("plain"));
+    e.Frame(kFrame);
+    EXPECT_EQ(FindSprite("tile_autumn"), nullptr);
+    ASSERT_NE(FindSprite("tile_meadow"), nullptr);
+}
+
+TEST_F(SceneDrawerTest, ShapesAndLabelsFollowTheAppearanceToo) {
+    SceneObject& o = e.CreateObject("Popup");
+    o.localPosition = {1, 0, 0};
+    auto& shape = o.AddComponent<render::ShapeView>();
+    shape.size = {1, 1};
+    auto& label = o.AddComponent<render::LabelView>();
+    label.text = "+5";
+    auto& look = anim::Appearance::Ensure(o);
+    look.offset = {0, 2};
+    look.scale = {3, 3};
+    look.alpha = 0.25f;
+
+    e.Frame(kFrame);
+    const auto& list = renderer.LastFrame();
+    ASSERT_EQ(list.Shapes().size(), 1u);
+    EXPECT_FLOAT_EQ(list.Shapes()[0].position.y, 2);
+    EXPECT_FLOAT_EQ(list.Shapes()[0].size.x, 3);
+    EXPECT_FLOAT_EQ(list.Shapes()[0].color.a, 0.25f);
+    const auto* text = list.FindLabel("+5");
+    ASSERT_NE(text, nullptr);
+    EXPECT_FLOAT_EQ(text->position.x, 1);
+    EXPECT_FLOAT_EQ(text->position.y, 2);
+    EXPECT_FLOAT_EQ(text->scale, 3);
+    EXPECT_FLOAT_EQ(text->color.a, 0.25f);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "host/engine/Log.h"
 #include "host/render/sdl/SdlRenderer.h"
 #include "host/text/sdl/SdlTextRenderer.h"
+#include "host/uikit/TextMeasure.h"
 
 namespace render {
 
@@ -89,7 +90,30 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowSettings& s, std:
     return w;
 }
 
+void DesktopWindow::InstallTextMeasurer() {
+    if (measuring) return;
+    text::SdlTextRenderer* t = text.get();
+    SdlRenderer* r = renderer.get();
+    uikit::SetTextMeasurer([t, r](const uikit::TextQuery& q) -> engine::Vec2 {
+        if (!t->HasFont() || q.text.empty()) return uikit::EstimateText(q);
+        // Measured at the size it is drawn at, so hinting makes no difference, then given back
+        // in the query's units.
+        const float pixelsPerUnit =
+            std::max(0.25f, static_cast<float>(r->PlayArea().h) / kCanvasSize.y);
+        render::LabelItem label;
+        label.text.assign(q.text);
+        label.fontSize = q.fontSize;
+        label.wrap = q.wrapWidth > 0;
+        label.box = {q.wrapWidth, 0};
+        const engine::Vec2 px = t->Measure(label, pixelsPerUnit);
+        return px / pixelsPerUnit;
+    });
+    measuring = true;
+}
+
 DesktopWindow::~DesktopWindow() {
+    // The measure points at this window's font: labels go back to the estimate.
+    if (measuring) uikit::SetTextMeasurer({});
     renderer.reset();
     text.reset();
     if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);

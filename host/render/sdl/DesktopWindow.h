@@ -74,6 +74,11 @@ class DesktopWindow {
     // Tells the engine the play area's size; done at open and on every resize.
     void SyncScreenSize(engine::Engine& engine);
 
+    // Interface labels size themselves with this window's font from now on (instead of the
+    // estimate), until the window is closed. Call once after opening it.
+    void InstallTextMeasurer();
+    bool MeasuresText() const { return measuring; }
+
   private:
     DesktopWindow() = default;
     void WaitForNextFrame(int targetFrameRate);
@@ -86,6 +91,7 @@ class DesktopWindow {
     bool closed = false;
     bool pointerDown = false;
     bool syncedOnce = false;
+    bool measuring = false;
     std::uint64_t lastFrame = 0;  // performance counter at the last frame's start
     std::uint64_t nextFrame = 0;  // when the limiter lets the next frame start
 };

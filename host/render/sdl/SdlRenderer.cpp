@@ -97,9 +97,39 @@ float SdlRenderer::Scale(Space space, const ViewTransform& t) const {
     return space == Space::World ? t.PixelsPerUnit() : t.PixelsPerCanvasUnit();
 }
 
+bool SdlRenderer::ApplyClip(const Clip& clip, const ViewTransform& t, Space space) {
+    if (!clip.enabled) {
+        if (clipping) {
+            FlushGeometry();
+            SDL_RenderSetClipRect(renderer, nullptr);
+            clipping = false;
+        }
+        return true;
+    }
+    const Vec2 a = ToPixel(clip.min, space, t), b = ToPixel(clip.max, space, t);
+    const int x0 = static_cast<int>(std::lround(std::min(a.x, b.x)));
+    const int x1 = static_cast<int>(std::lround(std::max(a.x, b.x)));
+    const int y0 = static_cast<int>(std::lround(std::min(a.y, b.y)));
+    const int y1 = static_cast<int>(std::lround(std::max(a.y, b.y)));
+    // SDL treats an empty clip rectangle as no clip at all: the item shows nothing instead.
+    if (x1 <= x0 || y1 <= y0) return false;
+    const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+    if (clipping && r.x == clipRect.x && r.y == clipRect.y && r.w == clipRect.w &&
+        r.h == clipRect.h) {
+        return true;
+    }
+    FlushGeometry();  // batched triangles belong to the previous clip
+    SDL_RenderSetClipRect(renderer, &r);
+    clipRect = {r.x, r.y, r.w, r.h};
+    clipping = true;
+    return true;
+}
+
 void SdlRenderer::Submit(const DrawList& list) {
     if (!inFrame) return;
     for (const DrawEntry& e : list.Ordered()) {
+        const Clip& clip = list.ClipOf(e);
+        if (!ApplyClip(clip, transform, list.LayeringOf(e).space)) continue;
         switch (e.kind) {
             case ItemKind::Sprite: {
                 const SpriteItem& s = list.Sprites()[e.index];
@@ -117,6 +147,7 @@ void SdlRenderer::Submit(const DrawList& list) {
                 break;
         }
     }
+    ApplyClip(Clip{}, transform, Space::Screen);
     FlushGeometry();
 }
 

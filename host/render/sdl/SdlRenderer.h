@@ -53,6 +53,8 @@ class SdlRenderer final : public Renderer {
     void DrawParticles(const DrawList& list, const ParticleBatch& b, const ViewTransform& t);
     void Quad(Vec2 centre, Vec2 halfX, Vec2 halfY, const Color& c);
     void FlushGeometry();
+    // Sets the SDL clip rectangle for the next item; false when the item's clip shows nothing.
+    bool ApplyClip(const Clip& clip, const ViewTransform& t, Space space);
 
     Vec2 ToPixel(Vec2 p, Space space, const ViewTransform& t) const;
     float Scale(Space space, const ViewTransform& t) const;
@@ -68,6 +70,8 @@ class SdlRenderer final : public Renderer {
     FrameView view;
     ViewTransform transform;
     bool inFrame = false;
+    bool clipping = false;
+    PixelRect clipRect;
     std::vector<SDL_Vertex> vertices;  // untextured triangles, drawn in one call
     std::vector<int> indices;
 };
