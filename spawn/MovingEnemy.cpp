@@ -17,7 +17,7 @@ float MovingEnemy::SpeedFor(int score) {
 }
 
 void MovingEnemy::Created() {
-    if (!skeletonAnimation.alive()) skeletonAnimation = object().GetComponent<anim::Skeleton>();
+    if (!skeleton.alive()) skeleton = object().GetComponent<anim::Skeleton>();
     if (!meshRenderer.alive()) meshRenderer = object().GetComponent<render::SpriteView>();
     baseMovement = object().GetComponent<player::BaseMovement>();
     tileManager = engine().Find<world::TileManager>();
@@ -25,7 +25,7 @@ void MovingEnemy::Created() {
 }
 
 void MovingEnemy::OnObjectSpawn() {
-    if (anim::Skeleton* s = skeletonAnimation.Get()) s->SetAnimation(0, "move", true);
+    if (anim::Skeleton* s = skeleton.Get()) s->SetAnimation(0, "move", true);
     if (!gameFlowManager.alive()) gameFlowManager = engine().Find<run::GameFlowManager>();
     if (!tileManager.alive()) tileManager = engine().Find<world::TileManager>();
     if (player::BaseMovement* mover = baseMovement.Get())
@@ -40,7 +40,7 @@ void MovingEnemy::OnObjectSpawn() {
 }
 
 void MovingEnemy::RemapReferences(engine::Remapper& map) {
-    map(skeletonAnimation);
+    map(skeleton);
     map(meshRenderer);
     map(baseMovement);
 }

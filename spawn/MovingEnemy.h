@@ -28,7 +28,7 @@ namespace spawn {
 class MovingEnemy : public engine::ComponentOf<MovingEnemy>, public core::IPooledObject {
   public:
     // Its skeleton: the one of its object unless the template names another.
-    engine::Handle<anim::Skeleton> skeletonAnimation;
+    engine::Handle<anim::Skeleton> skeleton;
     // Its renderer: the sprite view of its object unless the template names another.
     engine::Handle<render::SpriteView> meshRenderer;
     engine::Handle<player::BaseMovement> baseMovement;
