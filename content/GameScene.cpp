@@ -2,6 +2,7 @@
 
 #include "content/Character.h"
 #include "content/GameScenes.h"
+#include "content/Hazards.h"
 #include "content/Screens.h"
 #include "content/Spawning.h"
 #include "content/Templates.h"
@@ -10,6 +11,7 @@
 #include "host/anim/Skeleton.h"
 #include "host/anim/SkeletonData.h"
 #include "pickups/AbilityManager.h"
+#include "pickups/Shield.h"
 #include "player/BaseMovement.h"
 #include "player/CameraViewportHandler.h"
 #include "player/CameraZoom.h"
@@ -62,12 +64,11 @@ void BuildGameScene(engine::Engine& e, const spawn::SpawnChancesRecords& chances
     engine::SceneObject& figure = e.CreateObject("Skeleton", &playerObject);
     BuildCharacterFigure(e, playerObject, figure);
     hero.skeleton = &figure.AddComponent<anim::Skeleton>(CharacterFigure());
-    engine::SceneObject& magnet = e.CreateObject("MagnetEffect", &playerObject);
-    magnet.SetActive(false);
-    engine::SceneObject& shield = e.CreateObject("ShieldEffect", &playerObject);
-    shield.SetActive(false);
-    abilities.magnet = &magnet;
-    abilities.shield = &shield;
+    // After the ability manager, whose new-phase count it reads.
+    playerObject.AddComponent<pickups::Shield>();
+    AbilityEffects effects = AddAbilityEffects(e, playerObject);
+    abilities.magnet = effects.magnet;
+    abilities.shield = effects.shield;
 
     engine::SceneObject& spawnerObject = Root(e, "SpawnManager");
     auto& spawner = spawnerObject.AddComponent<spawn::SpawnManager>();
@@ -92,8 +93,8 @@ void BuildGameScene(engine::Engine& e, const spawn::SpawnChancesRecords& chances
     cameraObject.AddComponent<player::CameraZoom>().cameraHandler = &fit;
     cameraObject.AddComponent<player::FollowingCamera>().speed = kCameraFollowSpeed;
     // Where collected stars fly: the camera's first child, under the stars counter at the top
-    // left of the wide view (in the plane of the world, ten units in front of the camera).
-    e.CreateObject("StarsCounter", &cameraObject).localPosition = kStarsCounterAnchor;
+    // left of the wide view.
+    e.CreateObject("CoinPoint", &cameraObject).localPosition = kCoinPointOffset;
 
     engine::SceneObject& runObject = Root(e, "GameFlowManager");
     auto& loader = runObject.AddComponent<run::LevelManager>();

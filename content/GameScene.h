@@ -23,7 +23,8 @@ inline constexpr float kPlayerRadius = 0.35f;
 inline constexpr float kGameViewUnits = 13.f;
 // Fraction of the way to the character the camera closes each physics step.
 inline constexpr float kCameraFollowSpeed = 0.15f;
-inline constexpr engine::Vec3 kStarsCounterAnchor{-4.1f, 10.4f, 10.f};
+// Where the star counter anchor sits, from the camera: under the stars counter of the HUD.
+inline constexpr engine::Vec3 kCoinPointOffset{-4.1f, 10.4f, 0.f};
 inline constexpr float kDelayBeforeEndGameScreen = 1.f;
 inline constexpr int kStartPriceForHeart = 50;
 inline constexpr float kDelayAfterRessurecting = 0.5f;

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "content/Hazards.h"
 #include "content/Templates.h"
 #include "core/PoolManager.h"
 #include "spawn/SpawnManager.h"
@@ -13,21 +14,14 @@ std::string SpawnDataDir() {
 }
 
 void AddSpawnStock(core::PoolManager& pool, const Templates& templates) {
-    auto add = [&](std::string_view name, std::int32_t count) {
-        pool.pool.push_back({count, templates.Find(name)});
-    };
-    for (std::string_view h :
-         {names::kThorns, names::kSpikes, names::kWalker, names::kStone, names::kSnare})
-        add(h, kHazardStock);
-    add(names::kStar, kStarStock);
-    for (std::string_view p : {names::kShieldPickup, names::kDoubleCoinsPickup,
-                               names::kMagnetPickup, names::kStarsRainPickup, names::kTurboPickup})
-        add(p, kPickupStock);
+    AddPickupStock(pool, templates);
+    AddHazardStock(pool, templates);
 }
 
 void SetSpawnTemplates(spawn::SpawnManager& spawner, const Templates& templates) {
     spawner.star = templates.Find(names::kStar);
-    // Until a star of its own comes with the pick-ups, star rain places the ordinary star.
+    spawner.staticStar = templates.Find(names::kStaticStar);
+    // Star rain rains the ordinary star: it must bear a name the star quests count.
     spawner.starsRain = spawner.star;
     spawner.abilities.clear();
     for (std::string_view p : {names::kShieldPickup, names::kDoubleCoinsPickup,

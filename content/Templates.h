@@ -29,19 +29,7 @@ inline constexpr std::string_view kFallenLeaves = "DecoFallenLeaves";
 inline constexpr std::string_view kAcorns = "DecoAcorns";
 inline constexpr std::string_view kPinecones = "DecoPinecones";
 inline constexpr std::string_view kToadstools = "DecoToadstools";
-// What the spawn director places. The star and the ability pick-ups bear the names the
-// character's contact rules look for.
-inline constexpr std::string_view kThorns = "Thorns";
-inline constexpr std::string_view kSpikes = "Spikes";
-inline constexpr std::string_view kWalker = "Walker";
-inline constexpr std::string_view kStone = "Stone";
-inline constexpr std::string_view kSnare = "Snare";
-inline constexpr std::string_view kStar = "Coin";
-inline constexpr std::string_view kShieldPickup = "Shield";
-inline constexpr std::string_view kDoubleCoinsPickup = "DoubleCoins";
-inline constexpr std::string_view kMagnetPickup = "Magnet";
-inline constexpr std::string_view kStarsRainPickup = "CoinsRain";
-inline constexpr std::string_view kTurboPickup = "Turbo";
+// The names of what is placed on the tiles are in content/Hazards.h.
 }  // namespace names
 
 // Every object template of the game, made once per engine, found by name.
@@ -68,7 +56,7 @@ const Templates& TemplatesFor(engine::Engine& engine);
 
 // Builders of each area's templates; TemplatesFor calls them in order.
 void BuildWorldTemplates(engine::Engine& engine, Templates& templates);
-// Hazards, the star and the ability pick-ups; gives each tile template its obstacle sets.
+// Gives each tile template its obstacle sets; runs after the templates they name are made.
 void BuildSpawnTemplates(engine::Engine& engine, Templates& templates);
 
 }  // namespace content

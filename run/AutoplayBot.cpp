@@ -4,10 +4,13 @@
 #include <cmath>
 
 #include "core/PoolManager.h"
+#include "pickups/Ability.h"
+#include "pickups/AbilityManager.h"
 #include "player/Player.h"
 #include "progress/MainManager.h"
 #include "run/GameFlowManager.h"
 #include "spawn/Blocking.h"
+#include "spawn/Bush.h"
 #include "spawn/DeathDealer.h"
 #include "spawn/Trap.h"
 #include "world/TileManager.h"
@@ -192,6 +195,12 @@ engine::Vec2 AutoplayBot::ChooseDirection(GameFlowManager& flow) {
         safeCount += safe[i] ? 1 : 0;
         if (kDirections[i] == exit) exitIndex = i;
     }
+    // An ability pick-up on a safe side is worth the detour while no ability is active.
+    const auto* abilities = flow.abilityManager.Get();
+    if (!abilities || abilities->activeAbility == pickups::AbilityTypes::None)
+        for (int i = 0; i < 4; ++i)
+            if (safe[i] && SideHasPickup(from, from + kDirections[i] * pitch))
+                return kDirections[i];
     if (exitIndex >= 0 && safe[exitIndex]) return exit;
     if (safeCount > 0) {
         int pick = static_cast<int>(Next() % static_cast<uint32_t>(safeCount));
@@ -208,10 +217,24 @@ bool AutoplayBot::SideIsDangerous(engine::Vec2 from, engine::Vec2 to) const {
     for (size_t i = 0; i < stock.childCount(); ++i) {
         const engine::SceneObject& o = stock.child(i);
         if (!o.activeInHierarchy()) continue;
+        // A bush is its tripwire across the road: the leaper itself waits beside it.
         if (!o.GetComponent<spawn::DeathDealer>() && !o.GetComponent<spawn::Trap>() &&
-            !o.GetComponent<spawn::Blocking>())
+            !o.GetComponent<spawn::Blocking>() && !o.GetComponent<spawn::Bush>())
             continue;
         if (DistanceToSegment(o.position().xy(), from, to) < kCaution) return true;
+    }
+    return false;
+}
+
+bool AutoplayBot::SideHasPickup(engine::Vec2 from, engine::Vec2 to) const {
+    auto* pool = engine_.Find<core::PoolManager>();
+    if (!pool) return false;
+    const engine::SceneObject& stock = pool->object();
+    for (size_t i = 0; i < stock.childCount(); ++i) {
+        const engine::SceneObject& o = stock.child(i);
+        if (o.activeInHierarchy() && o.GetComponent<pickups::Ability>() &&
+            DistanceToSegment(o.position().xy(), from, to) < kCaution)
+            return true;
     }
     return false;
 }

@@ -67,6 +67,7 @@ class AutoplayBot {
     void Play(GameFlowManager& flow);
     engine::Vec2 ChooseDirection(GameFlowManager& flow);
     bool SideIsDangerous(engine::Vec2 from, engine::Vec2 to) const;
+    bool SideHasPickup(engine::Vec2 from, engine::Vec2 to) const;
     void Move(engine::Vec2 dir);
     void Tap();
     uint32_t Next();

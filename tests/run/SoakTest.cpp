@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "content/Hazards.h"
 #include "host/platform/HeadlessRunner.h"
 #include "run/AutoplayBot.h"
 #include "tests/support/RunFixture.h"
@@ -21,7 +25,8 @@ class Soak : public runtest::RunFixture, public ::testing::WithParamInterface<ui
 }  // namespace
 
 // The bot plays runs back to back: none gets stuck, every score matches the phases reached
-// alive, stars are credited once, and nothing is made or destroyed while a run is played.
+// alive, stars are credited once, and nothing is made or destroyed while a run is played but
+// the bursts of hazards the shield breaks (a one-off copy each, which removes itself).
 TEST_P(Soak, RunsEndCleanlyAndMatchWhatHappened) {
     e.random().Seed(GetParam());
     main->energy = 1000;
@@ -33,6 +38,12 @@ TEST_P(Soak, RunsEndCleanlyAndMatchWhatHappened) {
     PhaseProbe probe;
     engine::Handle<run::GameFlowManager> flow;
     uint64_t createdAtStart = 0, destroyedAtStart = 0;
+    std::vector<engine::Handle<engine::SceneObject>> bursts;
+    size_t burstsAtStart = 0, burstsGoneAtStart = 0;
+    auto burstsGone = [&] {
+        return static_cast<size_t>(
+            std::count_if(bursts.begin(), bursts.end(), [](const auto& h) { return !h.alive(); }));
+    };
     bool wasInPlay = false;
     const int balanceAtStart = main->stars;
     size_t reportsSeen = 0;
@@ -49,13 +60,22 @@ TEST_P(Soak, RunsEndCleanlyAndMatchWhatHappened) {
             probe.player = e.Find<player::Player>();
             core::EventManager::AddListener(&probe, &PhaseProbe::OnNewPhaseEvent);
         }
+        for (size_t i = 0; i < e.rootCount(); ++i) {
+            engine::SceneObject& root = e.root(i);
+            if (root.name == content::names::kHazardBurst &&
+                std::find(bursts.begin(), bursts.end(), root.handle()) == bursts.end())
+                bursts.push_back(root.handle());
+        }
         if (bot.inPlay() && !wasInPlay) {
             createdAtStart = e.objectsCreated();
             destroyedAtStart = e.objectsDestroyed();
+            burstsAtStart = bursts.size();
+            burstsGoneAtStart = burstsGone();
         }
         if (bot.inPlay()) {
-            EXPECT_EQ(e.objectsCreated(), createdAtStart) << "an object was made during a run";
-            EXPECT_EQ(e.objectsDestroyed(), destroyedAtStart);
+            EXPECT_EQ(e.objectsCreated(), createdAtStart + (bursts.size() - burstsAtStart))
+                << "an object was made during a run";
+            EXPECT_EQ(e.objectsDestroyed(), destroyedAtStart + (burstsGone() - burstsGoneAtStart));
         }
         wasInPlay = bot.inPlay();
         if (bot.runs().size() > reportsSeen) {

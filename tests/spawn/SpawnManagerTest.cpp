@@ -18,12 +18,32 @@ namespace {
 
 const std::set<std::string> kAbilityNames{"Shield", "DoubleCoins", "Magnet", "CoinsRain", "Turbo"};
 
+// The fills below draw from sets of one template a list, each a hazard that stays where it is
+// placed, so that what a point got can be read back from the point and named by its list.
+constexpr const char* kStaticPick = "Thorns";
+constexpr const char* kMovingPick = "Mushroom";
+constexpr const char* kDiagonalPick = "Claw";
+
+std::shared_ptr<const spawn::ObstaclesSet> PinnedSet(engine::Engine& e) {
+    auto set = std::make_shared<spawn::ObstaclesSet>();
+    set->staticEnemies = {e.FindTemplate(kStaticPick)};
+    set->instantEnemies = {e.FindTemplate("Spikes")};
+    set->movingEnemies = {e.FindTemplate(kMovingPick)};
+    set->diagonalEnemies = {e.FindTemplate(kDiagonalPick)};
+    return set;
+}
+
+void PinObstacles(engine::Engine& e, world::Tile& tile) {
+    tile.easyObstaclesSet = tile.mediumObstaclesSet = tile.hardObstaclesSet = PinnedSet(e);
+}
+
 // A fill of the tile the character stands on, looked at point by point.
 class Fill : public RunFixture {
   protected:
     void SetUp() override {
         RunFixture::SetUp();
         StartRun();
+        PinObstacles(e, currentTile());
     }
     spawn::PointList& points() { return *spawner().spawnPoints; }
     std::string AtPoint(size_t i) { return At(spawner().spawnedObjects, *points()[i]); }
@@ -60,7 +80,7 @@ TEST_F(Fill, AnOrdinaryTileAlwaysGetsAMovingHazardOnItsSecondPoint) {
     ASSERT_NE(currentTile().type, world::TileTypes::Diagonal);
     for (int i = 0; i < 300; ++i) {
         spawner().Spawn();
-        ASSERT_EQ(AtPoint(1), "Walker");
+        ASSERT_EQ(AtPoint(1), kMovingPick);
     }
 }
 
@@ -117,7 +137,7 @@ TEST_F(Fill, ADiagonalTileGetsCornerHazardsAndNoFixedMovingHazard) {
     for (int i = 0; i < 300; ++i) {
         spawner().Spawn();
         for (const auto& corner : currentTile().diagonalSpawnPoints)
-            ASSERT_EQ(At(spawner().spawnedObjects, *corner), "Thorns");
+            ASSERT_EQ(At(spawner().spawnedObjects, *corner), kDiagonalPick);
         onPoint1.insert(AtPoint(1));
     }
     EXPECT_GT(onPoint1.size(), 1u) << "point 1 is drawn like the others";
@@ -306,6 +326,7 @@ TEST_P(TutorialFill, PlacesTheStepsItemsOnTheAuthoredPoints) {
     for (size_t k = 0; k < 4; ++k) ASSERT_EQ(tile.spawnPoints[k]->name, authored[k]);
     EXPECT_EQ(spawner().spawnPoints, &tile.spawnPoints);
 
+    PinObstacles(e, tile);
     flow().tutorialStep = c.step;
     grid().exitDirection = {0.6f, 0.8f};
     player().canHandleInput = false;
@@ -318,7 +339,7 @@ TEST_P(TutorialFill, PlacesTheStepsItemsOnTheAuthoredPoints) {
         else if (k == c.ability)
             EXPECT_TRUE(kAbilityNames.count(at)) << k << ": " << at;
         else if (hazard)
-            EXPECT_EQ(at, "Walker") << k;
+            EXPECT_EQ(at, kMovingPick) << k;
         else
             EXPECT_EQ(at, "") << k;
     }

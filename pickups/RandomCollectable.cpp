@@ -1,0 +1,1 @@
+#include "pickups/RandomCollectable.h"

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "host/engine/Component.h"
+#include "host/engine/Handle.h"
+#include "host/engine/SceneObject.h"
+
+namespace core {
+class PoolManager;
+}
+
+namespace spawn {
+
+// A hazard that the shield breaks: touched by a shielded character, it bursts into particles
+// and goes back to the pool.
+class EnemyDestroy : public engine::ComponentOf<EnemyDestroy> {
+  public:
+    // The burst: a template copied (not pooled) where the hazard stood; it removes itself.
+    engine::Handle<engine::SceneObject> particles;
+    engine::Handle<core::PoolManager> poolManager;
+
+    // Broken by the shield and leaving at this frame's step.
+    bool isBroken() const { return broken_; }
+
+  protected:
+    void Created() override;
+    void ContactBegins(engine::SceneObject& other) override;
+    void Frame() override;
+    void Disabled() override { broken_ = false; }
+
+  private:
+    bool broken_ = false;
+};
+
+}  // namespace spawn
