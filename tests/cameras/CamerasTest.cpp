@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "core/EventManager.h"
@@ -25,6 +26,10 @@ struct FitCase {
     int width, height;
     CameraViewportHandler::Constraint constraint;
 };
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const FitCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class CameraFitTest : public ::testing::TestWithParam<FitCase> {};
 
@@ -162,6 +167,10 @@ struct FollowCase {
     float speed;
     float expectedX;  // after one physics step towards x = 10
 };
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const FollowCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class FollowingCameraTest : public ::testing::TestWithParam<FollowCase> {};
 

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "content/Hazards.h"
 #include "core/EventManager.h"
+#include "core/PoolManager.h"
 #include "host/uikit/Label.h"
 #include "host/uikit/RectTransform.h"
 #include "player/Player.h"
@@ -64,9 +66,23 @@ TEST_F(PlayerJourney, FromAFreshInstallThroughDeathRestartPauseMenuAndBack) {
     ASSERT_TRUE(RunUntil([&] { return InputOpen(); }, 400)) << "the first fill opens input";
     EXPECT_FALSE(state()->tutorialCompleted);
 
-    // Hops, seen on the score counter.
+    // Hops, seen on the score counter; a star on the way is collected, seen on the stars
+    // counter and heard.
     const int moves = Played("Move");
-    for (int i = 0; i < 6; ++i) SafeHop();
+    SafeHop();
+    const engine::Vec2 ahead = hero().object().position().xy() + engine::Vec2{0.f, 2.f};
+    e().Find<spawn::SpawnManager>()->DestroySpawned();
+    ASSERT_NE(e().Find<core::PoolManager>()->Spawn(*e().FindTemplate(content::names::kStar), ahead),
+              nullptr);
+    e().input().KeyPressed(engine::Key::W);
+    Frames(1);
+    e().input().KeyReleased(engine::Key::W);
+    ASSERT_TRUE(RunUntil([&] { return flow().score == 2 && InputOpen(); }, 240));
+    EXPECT_EQ(flow().stars, 1);
+    EXPECT_EQ(Played("CollectCoin"), 1);
+    Frames(1);
+    EXPECT_EQ(LabelText(*Child(widgets().HUD, "TopBar", "StarsStats").FindChild("TMP")), "1");
+    for (int i = 0; i < 4; ++i) SafeHop();
     Frames(1);
     EXPECT_EQ(flow().score, 6);
     EXPECT_EQ(LabelText(Child(widgets().HUD, nullptr, "TMPscore")), "6");
@@ -89,6 +105,7 @@ TEST_F(PlayerJourney, FromAFreshInstallThroughDeathRestartPauseMenuAndBack) {
         ASSERT_TRUE(saved);
         EXPECT_TRUE(saved->tutorialCompleted);
         EXPECT_EQ(saved->bestScore, 10) << "6 does not beat the first-launch best of 10";
+        EXPECT_EQ(saved->stars, 1) << "the run's star is credited";
     }
 
     // Restart: a new run of the same scene.

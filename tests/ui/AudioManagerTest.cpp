@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,10 @@ struct SettingCase {
     bool plays;
     bool mutedAfter;  // isMute after the call
 };
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const SettingCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class AudioSettingTest : public AudioManagerTest,
                          public ::testing::WithParamInterface<SettingCase> {};

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "host/audio/AudioSystem.h"
@@ -65,6 +66,10 @@ struct DirectCase {
     void (*set)(WidgetManager&, bool);
     bool popup;
 };
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const DirectCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class DirectPanelTest : public WidgetManagerTest,
                         public ::testing::WithParamInterface<DirectCase> {};
@@ -117,6 +122,10 @@ struct ToggleCase {
     PanelOf panel;
     void (*toggle)(WidgetManager&);
 };
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ToggleCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class TogglePanelTest : public WidgetManagerTest,
                         public ::testing::WithParamInterface<ToggleCase> {};
