@@ -18,6 +18,7 @@ class Art : public engine::ComponentOf<Art, render::SpriteView> {
 };
 
 // Drawing orders of the world's layers.
+inline constexpr int kBackdropOrder = -100;
 inline constexpr int kTileOrder = -20;
 inline constexpr int kDecorationOrder = -10;
 

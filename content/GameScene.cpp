@@ -1,5 +1,6 @@
 #include "content/GameScene.h"
 
+#include "content/Art.h"
 #include "content/Character.h"
 #include "content/GameScenes.h"
 #include "content/Hazards.h"
@@ -17,6 +18,7 @@
 #include "player/CameraZoom.h"
 #include "player/FollowingCamera.h"
 #include "player/Player.h"
+#include "player/ScaleToFitScreen.h"
 #include "progress/MainManager.h"
 #include "run/GameFlowManager.h"
 #include "run/GameLevel.h"
@@ -95,6 +97,11 @@ void BuildGameScene(engine::Engine& e, const spawn::SpawnChancesRecords& chances
     // Where collected stars fly: the camera's first child, under the stars counter at the top
     // left of the wide view.
     e.CreateObject("CoinPoint", &cameraObject).localPosition = kCoinPointOffset;
+    // The forest floor behind the tiles, carried along with the view.
+    engine::SceneObject& backdrop = e.CreateObject("Backdrop", &cameraObject);
+    backdrop.localPosition = {0.f, 0.f, 10.f};
+    backdrop.AddComponent<Art>("game_backdrop", kBackdropOrder);
+    backdrop.AddComponent<player::ScaleToFitScreen>();
 
     engine::SceneObject& runObject = Root(e, "GameFlowManager");
     auto& loader = runObject.AddComponent<run::LevelManager>();

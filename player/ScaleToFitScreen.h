@@ -11,6 +11,11 @@ class ScaleToFitScreen : public engine::ComponentOf<ScaleToFitScreen> {
   public:
     engine::Handle<render::SpriteView> sr;
 
+    // Before the other components' first frames: a backdrop is sized for the camera's own
+    // view, before a first-run zoom narrows it for a moment (it then overflows, which shows
+    // nothing wrong, rather than falling short once the view widens again).
+    int ExecutionOrder() const override { return -50; }
+
   protected:
     void FirstFrame() override;
 };
