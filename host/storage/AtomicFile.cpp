@@ -41,7 +41,11 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
         SetError(error, "cannot create folder " + folder.string() + ": " + ec.message());
         return false;
     }
-    std::string temp = (folder / ("." + path.filename().string() + ".tmp.XXXXXX")).string();
+    // Built step by step: GCC 12 misreads "." + string as an overlapping copy (-Wrestrict).
+    std::string name = ".";
+    name += path.filename().string();
+    name += ".tmp.XXXXXX";
+    std::string temp = (folder / name).string();
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         SetError(error, Describe("cannot create a temporary file in", folder, errno));
