@@ -5,24 +5,17 @@
 #include "content/GameScene.h"
 #include "content/Screens.h"
 #include "content/Sounds.h"
-#include "content/Templates.h"
 #include "content/World.h"
 #include "host/engine/Engine.h"
-#include "host/text/Localization.h"
 #include "player/CameraViewportHandler.h"
-#include "player/CameraZoom.h"
-#include "player/FollowingCamera.h"
 #include "player/MainMenuCamera.h"
 #include "player/MenuCamera.h"
 #include "player/ScaleToFitScreen.h"
 #include "progress/MainManager.h"
-#include "run/GameLevel.h"
 #include "run/LevelManager.h"
 #include "run/LoadingScreenManager.h"
 #include "run/MainMenuLevel.h"
 #include "ui/AudioManager.h"
-#include "ui/PauseMenu.h"
-#include "ui/WidgetManager.h"
 
 namespace content {
 
@@ -43,7 +36,7 @@ engine::SceneObject& MenuCamera(engine::Engine& e) {
 
 void Backdrop(engine::Engine& e, const char* sprite) {
     engine::SceneObject& bg = e.CreateObject("Background");
-    bg.AddComponent<Art>(sprite, -100);
+    bg.AddComponent<Art>(sprite, kBackdropOrder);
     bg.AddComponent<player::ScaleToFitScreen>();
 }
 
