@@ -1,6 +1,7 @@
 #include "ui/PauseMenu.h"
 
 #include "host/engine/Engine.h"
+#include "player/Player.h"
 #include "run/LevelManager.h"
 #include "ui/WidgetManager.h"
 
@@ -17,6 +18,27 @@ void PauseMenu::Resume() {
     widgets->TogglePauseMenu();
     // The countdown gives time back when it reaches zero.
     if (engine::SceneObject* countdown = widgets->Countdown.Get()) countdown->SetActive(true);
+}
+
+bool PauseMenu::InPlay() const {
+    const WidgetManager* widgets = widgetManager.Get();
+    if (widgets == nullptr || engine().time().scale() == 0.f) return false;
+    for (const WidgetManager::Panel* p :
+         {&widgets->PauseMenu, &widgets->Countdown, &widgets->EndGame, &widgets->RessurectPlayer})
+        if (p->alive() && (*p)->activeSelf()) return false;
+    // A death covers the screen with the leaves on its way to the offer or the end.
+    const player::Player* hero = engine().Find<player::Player>();
+    return hero == nullptr || !hero->isDead;
+}
+
+void PauseMenu::Frame() {
+    if (!engine().input().KeyDown(engine::Key::Escape)) return;
+    const WidgetManager* widgets = widgetManager.Get();
+    if (widgets == nullptr) return;
+    if (widgets->PauseMenu.alive() && widgets->PauseMenu->activeSelf())
+        Resume();
+    else if (InPlay())
+        Pause();
 }
 
 void PauseMenu::Exit() {

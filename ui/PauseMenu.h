@@ -13,7 +13,8 @@ namespace ui {
 class WidgetManager;
 
 // The pause button and the pause menu's choices: stop time, come back through the countdown,
-// or leave for the main menu.
+// or leave for the main menu. On a keyboard, Escape pauses a run in play and resumes from the
+// pause menu.
 class PauseMenu : public engine::ComponentOf<PauseMenu> {
   public:
     engine::Handle<WidgetManager> widgetManager;
@@ -27,6 +28,14 @@ class PauseMenu : public engine::ComponentOf<PauseMenu> {
         map(widgetManager);
         map(levelManager);
     }
+
+  protected:
+    void Frame() override;
+
+  private:
+    // A run in play: time runs, the character is alive and no countdown, end-of-run panel or
+    // offer is up.
+    bool InPlay() const;
 };
 
 }  // namespace ui

@@ -168,3 +168,35 @@ TEST_F(PlayerJourney, ADeathBeforeSixGoesStraightToTheEndPanelAndARecordIsSaved)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayerJourney, EscapePausesARunInPlayAndResumesFromThePauseMenu) {
+    Start();
+    ASSERT_TRUE(RunUntilScene("Game"));
+    ASSERT_TRUE(RunUntil([&] { return InputOpen(); }, 400));
+    auto press = [&] {
+        e().input().KeyPressed(engine::Key::Escape);
+        Frames(1);
+        e().input().KeyReleased(engine::Key::Escape);
+        Frames(1);
+    };
+    press();
+    EXPECT_TRUE(widgets().PauseMenu->activeSelf());
+    EXPECT_EQ(e().time().scale(), 0.f);
+    press();
+    EXPECT_FALSE(widgets().PauseMenu->activeSelf());
+    EXPECT_TRUE(widgets().Countdown->activeSelf());
+    press();  // counting down: no second pause menu under the numbers
+    EXPECT_FALSE(widgets().PauseMenu->activeSelf());
+    ASSERT_TRUE(RunUntil([&] { return e().time().scale() == 1.f; }, 240));
+
+    hero().onDie();
+    press();
+    EXPECT_FALSE(widgets().PauseMenu->activeSelf()) << "not while the character dies";
+    ASSERT_TRUE(RunUntil([&] { return widgets().EndGame->activeSelf(); }, 300));
+    press();
+    EXPECT_FALSE(widgets().PauseMenu->activeSelf()) << "nothing to pause once the run is over";
+}
+
+}  // namespace
