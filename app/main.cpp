@@ -6,6 +6,7 @@
 #include "app/SaveTool.h"
 #include "content/DemoScene.h"
 #include "content/GameScenes.h"
+#include "content/Testbed.h"
 #include "host/audio/AudioSystem.h"
 #include "host/engine/Engine.h"
 #include "host/platform/CloudStore.h"
@@ -27,10 +28,11 @@ namespace {
 
 // Registers every scene and returns the one to open first. The demo scene stays for the
 // benchmarks and the backend's tests; it comes after the game's own in the build order.
-std::string RegisterScenes(engine::Engine& engine) {
+std::string RegisterScenes(engine::Engine& engine, bool testbed = false) {
     std::string first = content::RegisterGameScenes(engine);
     content::RegisterDemoScene(engine);
-    return first;
+    content::RegisterTestbedScene(engine);
+    return testbed ? "Testbed" : first;
 }
 
 void PointAtContent() {
@@ -54,20 +56,21 @@ int RunHeadless(const platform::Options& opt) {
         settings.frames = *opt.frames;
     else if (opt.seconds)
         settings.frames = static_cast<uint64_t>(*opt.seconds * 60.0 + 0.5);
-    engine.scenes().LoadNow(RegisterScenes(engine));
+    engine.scenes().LoadNow(RegisterScenes(engine, opt.testbed));
     platform::HeadlessRunner runner(engine, settings);
     uint64_t frames = runner.Run(opt.script.empty() ? nullptr : &script);
     std::printf("leafhop headless: scene %s, %llu frames (%.2f s of game time), seed %s\n",
                 engine.scenes().activeName().c_str(), static_cast<unsigned long long>(frames),
                 engine.time().scaledTime(),
                 opt.seed ? std::to_string(*opt.seed).c_str() : "default");
-    std::printf(
-        "  objects made %llu, destroyed %llu; hops %d; contacts begun %d; random draws "
-        "%llu; fingerprint %016llx\n",
-        static_cast<unsigned long long>(engine.objectsCreated()),
-        static_cast<unsigned long long>(engine.objectsDestroyed()), content::Demo().hops,
-        content::Demo().contactsBegun, static_cast<unsigned long long>(engine.random().draws()),
-        static_cast<unsigned long long>(platform::HeadlessRunner::Fingerprint(engine)));
+    std::printf("  objects made %llu, destroyed %llu; random draws %llu; fingerprint %016llx\n",
+                static_cast<unsigned long long>(engine.objectsCreated()),
+                static_cast<unsigned long long>(engine.objectsDestroyed()),
+                static_cast<unsigned long long>(engine.random().draws()),
+                static_cast<unsigned long long>(platform::HeadlessRunner::Fingerprint(engine)));
+    if (engine.scenes().activeName() == "Demo")
+        std::printf("  demo: hops %d, contacts begun %d\n", content::Demo().hops,
+                    content::Demo().contactsBegun);
     return 0;
 }
 
@@ -99,7 +102,7 @@ int RunWindow(platform::Options opt) {
         if (opt.seed) engine.random().Seed(*opt.seed);
         window->SyncScreenSize(engine);
         render::SceneDrawer drawer(engine, window->Renderer());
-        engine.scenes().LoadNow(RegisterScenes(engine));
+        engine.scenes().LoadNow(RegisterScenes(engine, opt.testbed));
         window->Run(engine);
     }
     return 0;
