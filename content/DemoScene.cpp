@@ -2,6 +2,7 @@
 
 #include "content/Art.h"
 #include "content/GameLocalization.h"
+#include "content/Ui.h"
 #include "host/text/LocalizationBinding.h"
 #include "host/uikit/Button.h"
 #include "host/uikit/Canvas.h"
@@ -56,28 +57,18 @@ class Hopper : public engine::ComponentOf<Hopper> {
     }
 };
 
-engine::SceneObject& Element(engine::Engine& e, const char* name, engine::SceneObject& parent,
-                             engine::Vec2 anchor, engine::Vec2 at, engine::Vec2 size) {
-    engine::SceneObject& o = e.CreateObject(name, &parent);
-    auto& rt = o.AddComponent<uikit::RectTransform>();
-    rt.anchorMin = rt.anchorMax = rt.pivot = anchor;
-    rt.anchoredPosition = at;
-    rt.sizeDelta = size;
-    return o;
-}
-
 // The title and a button that starts the scene afresh.
 void AddInterface(engine::Engine& e) {
     engine::SceneObject& canvas = e.CreateObject("Interface");
     canvas.AddComponent<uikit::Canvas>();
 
-    auto& title = Element(e, "Title", canvas, {0.5f, 1.f}, {0.f, -80.f}, {900.f, 180.f})
+    auto& title = ui::Box(e, canvas, "Title", {0.5f, 1.f}, {0.f, -80.f}, {900.f, 180.f})
                       .AddComponent<uikit::Label>("Leafhop");
     title.fontSize = 130.f;
     title.color = engine::Color::Hex(0xfff3c4);
 
     engine::SceneObject& play =
-        Element(e, "PlayButton", canvas, {0.5f, 0.f}, {0.f, 120.f}, {480.f, 150.f});
+        ui::Box(e, canvas, "PlayButton", {0.5f, 0.f}, {0.f, 120.f}, {480.f, 150.f});
     play.AddComponent<uikit::Image>().color = engine::Color::Hex(0xe07a2f);
     play.AddComponent<uikit::Button>().OnClick([&e] { e.scenes().LoadInBackground("Demo"); });
     engine::SceneObject& caption = e.CreateObject("Caption", &play);

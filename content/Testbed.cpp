@@ -4,6 +4,7 @@
 
 #include "content/Art.h"
 #include "content/GameLocalization.h"
+#include "content/Ui.h"
 #include "host/anim/Animator.h"
 #include "host/anim/AnimatorDefinition.h"
 #include "host/render/ParticleEmitter.h"
@@ -16,16 +17,6 @@
 
 namespace content {
 namespace {
-
-engine::SceneObject& Element(engine::Engine& e, const char* name, engine::SceneObject& parent,
-                             engine::Vec2 anchor, engine::Vec2 at, engine::Vec2 size) {
-    engine::SceneObject& o = e.CreateObject(name, &parent);
-    auto& rt = o.AddComponent<uikit::RectTransform>();
-    rt.anchorMin = rt.anchorMax = rt.pivot = anchor;
-    rt.anchoredPosition = at;
-    rt.sizeDelta = size;
-    return o;
-}
 
 void BuildWorld(engine::Engine& e) {
     engine::SceneObject& cam = e.CreateObject("Camera");
@@ -59,28 +50,28 @@ void BuildInterface(engine::Engine& e) {
     engine::SceneObject& canvas = e.CreateObject("Interface");
     canvas.AddComponent<uikit::Canvas>();
 
-    auto& title = Element(e, "Title", canvas, {0.5f, 1.f}, {0.f, -60.f}, {1000.f, 140.f})
+    auto& title = ui::Box(e, canvas, "Title", {0.5f, 1.f}, {0.f, -60.f}, {1000.f, 140.f})
                       .AddComponent<uikit::Label>("Testbed");
     title.fontSize = 100.f;
     title.color = engine::Color::Hex(0xfff3c4);
 
     // The panel slides in and out on real time, as interface panels do while play is paused.
     engine::SceneObject& panel =
-        Element(e, "Panel", canvas, {0.5f, 0.5f}, {0.f, 420.f}, {760.f, 300.f});
+        ui::Box(e, canvas, "Panel", {0.5f, 0.5f}, {0.f, 420.f}, {760.f, 300.f});
     panel.AddComponent<uikit::Image>().color = engine::Color::Hex(0x2f6b45);
     auto& animator = panel.AddComponent<anim::Animator>(anim::PanelAnimation());
     animator.unscaledTime = true;
-    auto& panelText = Element(e, "PanelText", panel, {0.5f, 0.5f}, {0.f, 0.f}, {700.f, 200.f})
+    auto& panelText = ui::Box(e, panel, "PanelText", {0.5f, 0.5f}, {0.f, 0.f}, {700.f, 200.f})
                           .AddComponent<uikit::Label>("A panel");
     panelText.fontSize = 70.f;
 
     engine::SceneObject& value =
-        Element(e, "Value", canvas, {0.5f, 0.f}, {0.f, 420.f}, {600.f, 90.f});
+        ui::Box(e, canvas, "Value", {0.5f, 0.f}, {0.f, 420.f}, {600.f, 90.f});
     auto& valueText = value.AddComponent<uikit::Label>("Volume 50%");
     valueText.fontSize = 56.f;
 
     engine::SceneObject& bar =
-        Element(e, "Slider", canvas, {0.5f, 0.f}, {0.f, 340.f}, {700.f, 40.f});
+        ui::Box(e, canvas, "Slider", {0.5f, 0.f}, {0.f, 340.f}, {700.f, 40.f});
     bar.AddComponent<uikit::Image>().color = engine::Color::Hex(0x173325);
     engine::SceneObject& fill = e.CreateObject("Fill", &bar);
     auto& fillRect = fill.AddComponent<uikit::RectTransform>();
@@ -97,7 +88,7 @@ void BuildInterface(engine::Engine& e) {
     };
 
     engine::SceneObject& button =
-        Element(e, "PanelButton", canvas, {0.5f, 0.f}, {0.f, 140.f}, {520.f, 150.f});
+        ui::Box(e, canvas, "PanelButton", {0.5f, 0.f}, {0.f, 140.f}, {520.f, 150.f});
     button.AddComponent<uikit::Image>().color = engine::Color::Hex(0xe07a2f);
     engine::Handle<anim::Animator> panelAnimator = &animator;
     engine::SceneObject* sparks = e.FindObject("Sparks");
@@ -108,7 +99,7 @@ void BuildInterface(engine::Engine& e) {
         panelAnimator->SetBool("appear", !panelAnimator->GetBool("appear"));
         if (emitter) emitter->Burst();
     });
-    auto& caption = Element(e, "Caption", button, {0.5f, 0.5f}, {0.f, 0.f}, {500.f, 140.f})
+    auto& caption = ui::Box(e, button, "Caption", {0.5f, 0.5f}, {0.f, 0.f}, {500.f, 140.f})
                         .AddComponent<uikit::Label>("Panel in / out");
     caption.fontSize = 56.f;
 }
