@@ -1,6 +1,9 @@
 #include "spawn/MoveToPlayer.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "host/engine/Engine.h"
 #include "host/engine/Log.h"
@@ -27,9 +30,14 @@ void MoveToPlayer::OnObjectSpawn() {
     const engine::Vec2 d = engine::Normalized(centre - object().position().xy());
     const engine::Vec2 target = centre - d * distanceFromCenterToStop;
     mover->MoveToPosition(target);
-    if (object().name == "Arrow")
-        engine::Log("Arrow: flies to (" + std::to_string(target.x) + ", " +
-                    std::to_string(target.y) + ")");
+    if (object().name == "Arrow") {
+        // Formatted on the stack: hand-outs happen during play, which allocates nothing.
+        char line[96];
+        const int n = std::snprintf(line, sizeof line, "Arrow: flies to (%f, %f)",
+                                    static_cast<double>(target.x), static_cast<double>(target.y));
+        if (n > 0)
+            engine::Log(std::string_view(line, std::min<size_t>(size_t(n), sizeof line - 1)));
+    }
 }
 
 void MoveToPlayer::ContactBegins(engine::SceneObject& other) {

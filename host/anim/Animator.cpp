@@ -230,11 +230,12 @@ Appearance* Animator::TargetFor(const std::string& name) {
 
 void Animator::Enabled() {
     if (everEnabled_ && needsRestart_ && restartWhenEnabled) {
-        std::vector<char> keep = setWhileOff_;
-        std::vector<char> kept = values_;
+        // Scratch copies kept as members: pooled objects are switched on during play.
+        keepScratch_.assign(setWhileOff_.begin(), setWhileOff_.end());
+        keptScratch_.assign(values_.begin(), values_.end());
         Restart();
-        for (size_t i = 0; i < keep.size() && i < values_.size(); ++i)
-            if (keep[i]) values_[i] = kept[i];
+        for (size_t i = 0; i < keepScratch_.size() && i < values_.size(); ++i)
+            if (keepScratch_[i]) values_[i] = keptScratch_[i];
     }
     everEnabled_ = true;
     needsRestart_ = false;

@@ -88,6 +88,8 @@ class Animator : public engine::ComponentOf<Animator> {
     std::shared_ptr<const AnimatorDefinition> definition_;
     std::vector<char> values_;
     std::vector<char> setWhileOff_;
+    std::vector<char> keepScratch_;
+    std::vector<char> keptScratch_;
     int state_ = 0;
     float stateTime_ = 0.f;
     std::vector<float> entryValues_;  // per track of the current state, for fromCurrent

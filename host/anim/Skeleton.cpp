@@ -266,6 +266,8 @@ void Skeleton::RemoveCompleteListener(int id) {
 }
 
 void Skeleton::Created() {
+    // Find the parts now, while the pool makes its stock, not at the first hand-out in play.
+    BuildParts();
     if (!initialSkin.empty() && skin_.empty()) SetSkin(initialSkin);
     if (!initialAnimation.empty() && !playing_) SetAnimation(0, initialAnimation, initialLoop);
 }
