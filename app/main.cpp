@@ -84,7 +84,7 @@ int RunWindow(platform::Options opt) {
     std::unique_ptr<render::DesktopWindow> window = render::DesktopWindow::Open(settings, error);
     if (window) window->InstallTextMeasurer();
     if (!window) {
-        std::printf("leafhop: No display: %s; running headless instead\n", error.c_str());
+        std::printf("leafhop: %s; running headless instead\n", error.c_str());
         opt.headless = true;
         if (!opt.frames && !opt.seconds) opt.frames = 600;
         return RunHeadless(opt);

@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "host/engine/Engine.h"
 #include "host/engine/Log.h"
@@ -47,6 +49,16 @@ std::optional<engine::Key> KeyFromScancode(int scancode) {
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowSettings& s, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    // With no screen SDL quietly falls back to a driver that shows nothing; a window there is
+    // no window for a player, so say so, unless someone asked for that driver by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !(asked && *asked)) {
+        error = std::string("no display (only SDL's ") + driver + " video driver is available)";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     IMG_Init(IMG_INIT_PNG);
