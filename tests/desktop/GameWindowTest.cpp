@@ -9,6 +9,7 @@
 #include <string>
 
 #include "content/GameScenes.h"
+#include "content/Testbed.h"
 #include "host/audio/AudioSystem.h"
 #include "host/audio/HeadlessAudio.h"
 #include "host/engine/Engine.h"
@@ -224,6 +225,58 @@ TEST_F(GameWindowTest, TheRunsPanelsAsAPlayerSeesThem) {
     Frames(70);
     Screenshot("11_countdown");
     EXPECT_EQ(engine->time().scale(), 0.f);
+}
+
+}  // namespace
+
+namespace {
+
+// Every popup of the menu over the menu, and the testbed, for a person to compare.
+TEST_F(GameWindowTest, EveryPopupAsAPlayerSeesIt) {
+    {
+        engine::Engine earlier;
+        content::RegisterGameScenes(earlier);
+        ASSERT_TRUE(earlier.scenes().LoadNow("Loading"));
+        for (int i = 0; i < 30; ++i) earlier.Frame(kFrame);
+        auto* state = earlier.Find<progress::MainManager>();
+        ASSERT_TRUE(state && state->isGameLoaded);
+        state->tutorialCompleted = true;
+        state->SaveData();
+    }
+    ASSERT_TRUE(engine->scenes().LoadNow(first));
+    ASSERT_TRUE(RunUntil([&] { return Scene() == "MainMenu"; }));
+    Frames(90);
+    struct Popup {
+        const char* name;
+        void (ui::WidgetManager::*set)(bool);
+    };
+    const Popup popups[] = {{"12_rate_us", &ui::WidgetManager::SetRateUs},
+                            {"13_diamonds_shop", &ui::WidgetManager::SetDiamondsShop},
+                            {"14_quests", &ui::WidgetManager::SetQuestMenu},
+                            {"15_settings", &ui::WidgetManager::SetSettings},
+                            {"16_days_in_row", &ui::WidgetManager::SetDaysInRow},
+                            {"17_energy", &ui::WidgetManager::SetBuyEnergy},
+                            {"18_reward", &ui::WidgetManager::SetCollectedItem},
+                            {"19_new_goal", &ui::WidgetManager::SetNewGoal},
+                            {"20_skins", &ui::WidgetManager::SetSkinsShop},
+                            {"21_no_internet", &ui::WidgetManager::SetLostInternet},
+                            {"22_daily_done", &ui::WidgetManager::SetDailyCompleted}};
+    for (const Popup& p : popups) {
+        (Widgets().*p.set)(true);
+        Frames(40);
+        Screenshot(p.name);
+        EXPECT_GT(Colours(), 20u) << p.name;
+        (Widgets().*p.set)(false);
+        Frames(40);
+    }
+}
+
+TEST_F(GameWindowTest, TheTestbedShowsEachKindOfElement) {
+    content::RegisterTestbedScene(*engine);
+    ASSERT_TRUE(engine->scenes().LoadNow("Testbed"));
+    Frames(30);
+    Screenshot("23_testbed");
+    EXPECT_GT(Colours(), 20u);
 }
 
 }  // namespace
