@@ -1,0 +1,332 @@
+#include "content/ScenePanels.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "content/Ui.h"
+#include "host/anim/Animator.h"
+#include "host/engine/Log.h"
+#include "host/text/LocalizationBinding.h"
+#include "host/uikit/Button.h"
+#include "host/uikit/Canvas.h"
+#include "host/uikit/Image.h"
+#include "host/uikit/Label.h"
+#include "host/uikit/RectTransform.h"
+#include "host/uikit/Slider.h"
+#include "host/uikit/Toggle.h"
+#include "ui/UIFlow.h"
+
+namespace content::panels {
+
+namespace {
+
+constexpr int kBrokenOrder = 1000;  // over everything, so a broken panel is seen
+
+engine::SceneObject* ChildNamed(engine::SceneObject& o, std::string_view name) {
+    for (std::size_t i = 0; i < o.childCount(); ++i)
+        if (o.child(i).name == name) return &o.child(i);
+    return nullptr;
+}
+
+engine::SceneObject* SearchDown(engine::SceneObject& o, std::string_view path) {
+    const std::size_t slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    if (o.name == head) {
+        if (slash == std::string_view::npos) return &o;
+        engine::SceneObject* at = &o;
+        std::string_view rest = path.substr(slash + 1);
+        while (at && !rest.empty()) {
+            const std::size_t s = rest.find('/');
+            at = ChildNamed(*at, rest.substr(0, s));
+            rest = s == std::string_view::npos ? std::string_view() : rest.substr(s + 1);
+        }
+        if (at) return at;
+    }
+    for (std::size_t i = 0; i < o.childCount(); ++i)
+        if (engine::SceneObject* f = SearchDown(o.child(i), path)) return f;
+    return nullptr;
+}
+
+void PlaceRect(const ElementDef& def, uikit::RectTransform& rt) {
+    if (def.fill) {
+        rt.pivot = {0.5f, 0.5f};
+        rt.Stretch();
+        return;
+    }
+    rt.anchorMin = rt.anchorMax = def.anchor;
+    rt.pivot = def.pivot;
+    rt.anchoredPosition = def.at;
+    rt.sizeDelta = def.size;
+}
+
+void SetImage(const ImageDef& d, uikit::Image& image) {
+    image.SetSprite(d.sprite);
+    image.color = d.color;
+    image.preserveAspect = d.preserveAspect;
+}
+
+void SetLabel(const LabelDef& d, uikit::Label& label) {
+    if (d.key.empty()) label.SetText(d.text);
+    label.fontSize = d.fontSize;
+    if (d.color) label.color = *d.color;
+    label.hAlign = d.hAlign;
+    label.vAlign = d.vAlign;
+    label.wrap = d.wrap;
+}
+
+engine::SceneObject& Create(engine::Engine& e, engine::SceneObject& parent, const ElementDef& def,
+                            const BuildOptions& options) {
+    engine::SceneObject& o = e.CreateObject(def.name, &parent);
+    if (!def.active) o.SetActive(false);
+    PlaceRect(def, o.AddComponent<uikit::RectTransform>());
+    if (def.rotation != 0.f) o.localEulerAngles = {0.f, 0.f, def.rotation};
+    if (def.image) SetImage(*def.image, o.AddComponent<uikit::Image>());
+    if (def.label) {
+        SetLabel(*def.label, o.AddComponent<uikit::Label>(def.label->text));
+        if (!def.label->key.empty())
+            o.AddComponent<text::LocalizationBinding>().SetEntry(def.label->key);
+    }
+    if (def.toggle)
+        o.AddComponent<uikit::Toggle>();
+    else if (def.button)
+        o.AddComponent<uikit::Button>();
+    if (def.animate && options.animate) {
+        auto& animator = o.AddComponent<anim::Animator>(anim::PanelAnimation(def.animate->style));
+        animator.unscaledTime = true;
+        if (def.animate->flow) o.AddComponent<::ui::UIFlow>().animator = &animator;
+        if (def.animate->shown) animator.SetBool("appear", true);
+    }
+    for (const ElementDef& child : def.children) Create(e, o, child, options);
+    if (def.slider) {
+        auto& slider = o.AddComponent<uikit::Slider>();
+        if (engine::SceneObject* fill = SearchDown(o, def.slider->fill))
+            slider.fillRect = fill->GetComponent<uikit::RectTransform>();
+        slider.interactable = def.slider->interactable;
+        slider.SetValue(def.slider->value);
+    }
+    return o;
+}
+
+// A card in the popup look that says which file is broken and where.
+engine::SceneObject& BrokenCard(engine::Engine& e, engine::SceneObject& canvas,
+                                const PanelFile& file, int index) {
+    namespace pal = content::ui::palette;
+    engine::SceneObject& card = content::ui::Box(e, canvas, file.stem, {0.5f, 0.5f},
+                                                 {0.f, 600.f - 380.f * index}, {960.f, 340.f});
+    content::ui::Picture(card, "panel_wide");
+    content::ui::LocalText(e, card, "Title", "broken_panel", 64.f, pal::kInk, {0.5f, 1.f},
+                           {0.f, -40.f}, {860.f, 90.f});
+    uikit::Label& what = content::ui::Text(e, card, "Fault", file.error, 34.f, pal::kInk,
+                                           {0.5f, 0.f}, {0.f, 40.f}, {860.f, 190.f});
+    what.wrap = true;
+    return card;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+PanelLibrary& PanelLibrary::Game() {
+    static PanelLibrary library(LEAFHOP_CONTENT_DIR "/panels");
+    return library;
+}
+
+PanelLibrary::PanelLibrary(std::string folder) : folder_(std::move(folder)) {
+    Reload();
+}
+
+void PanelLibrary::Reload() {
+    look_ = ReadLook(folder_ + "/Shapes.json");
+    if (!look_.error.empty()) engine::LogError("panels: " + look_.error);
+    panels_.clear();
+    std::vector<std::string> paths;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() == ".json" && name != "Shapes.json")
+            paths.push_back(entry.path().string());
+    }
+    if (ec) engine::LogError("panels: cannot list " + folder_ + " (" + ec.message() + ")");
+    std::sort(paths.begin(), paths.end());
+    for (const std::string& path : paths) {
+        panels_.push_back(ReadPanel(path, look_));
+        if (!panels_.back().error.empty()) engine::LogError("panels: " + panels_.back().error);
+    }
+}
+
+const PanelFile& PanelLibrary::Panel(std::string_view stem) const {
+    for (const PanelFile& p : panels_)
+        if (p.stem == stem) return p;
+    missing_ = PanelFile{};
+    missing_.stem = std::string(stem);
+    missing_.path = folder_ + "/" + missing_.stem + ".json";
+    missing_.error = missing_.path + ":0: no such panel file";
+    return missing_;
+}
+
+std::vector<engine::SceneObject*> BuildPanel(engine::Engine& e, engine::SceneObject& parent,
+                                             const PanelFile& file, BuildOptions options) {
+    std::vector<engine::SceneObject*> tops;
+    if (!file.error.empty()) {
+        tops.push_back(&BrokenCard(e, parent, file, 0));
+        return tops;
+    }
+    for (const ElementDef& def : file.elements) tops.push_back(&Create(e, parent, def, options));
+    return tops;
+}
+
+bool ApplyLayout(const ElementDef& def, engine::SceneObject& o) {
+    bool same = o.name == def.name;
+    if (auto* rt = o.GetComponent<uikit::RectTransform>()) PlaceRect(def, *rt);
+    o.localEulerAngles = {0.f, 0.f, def.rotation};
+    if (def.image) {
+        if (auto* image = o.GetComponent<uikit::Image>())
+            SetImage(*def.image, *image);
+        else
+            same = false;
+    }
+    if (def.label) {
+        if (auto* label = o.GetComponent<uikit::Label>())
+            SetLabel(*def.label, *label);
+        else
+            same = false;
+        if (auto* binding = o.GetComponent<text::LocalizationBinding>();
+            binding && !def.label->key.empty())
+            binding->SetEntry(def.label->key);
+    }
+    for (const ElementDef& child : def.children) {
+        if (engine::SceneObject* c = ChildNamed(o, child.name))
+            same = ApplyLayout(child, *c) && same;
+        else
+            same = false;
+    }
+    return same;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+engine::SceneObject& ScenePanels::CanvasFor(const PanelFile& file) {
+    if (!file.error.empty()) {
+        if (!brokenCanvas_)
+            brokenCanvas_ = &content::ui::Canvas(engine(), "BrokenPanels", kBrokenOrder);
+        return *brokenCanvas_;
+    }
+    if (!file.in.empty()) {
+        if (engine::SceneObject* inside = FindOptional(file.in)) return *inside;
+        Problem("panels: " + file.path + ":1: \"in\": no element \"" + file.in +
+                "\" in the panels built before it");
+    }
+    auto it = canvases_.find(file.canvas);
+    if (it == canvases_.end() || !it->second)
+        it = canvases_
+                 .insert_or_assign(file.canvas,
+                                   &content::ui::Canvas(engine(), file.canvas, file.order))
+                 .first;
+    return *it->second;
+}
+
+void ScenePanels::Build(std::string_view stem) {
+    const PanelFile& file = library_->Panel(stem);
+    if (!file.error.empty()) Problem("panels: " + file.error);
+    Built built;
+    built.stem = std::string(stem);
+    for (engine::SceneObject* o : BuildPanel(engine(), CanvasFor(file), file))
+        built.tops.emplace_back(o);
+    built_.push_back(std::move(built));
+}
+
+engine::SceneObject* ScenePanels::FindOptional(std::string_view path) const {
+    for (const Built& b : built_)
+        for (const auto& top : b.tops)
+            if (engine::SceneObject* o = top.Get())
+                if (engine::SceneObject* f = SearchDown(*o, path)) return f;
+    return nullptr;
+}
+
+engine::SceneObject* ScenePanels::Find(std::string_view stem, std::string_view path) {
+    for (const Built& b : built_) {
+        if (b.stem != stem) continue;
+        for (const auto& top : b.tops)
+            if (engine::SceneObject* o = top.Get())
+                if (engine::SceneObject* f = SearchDown(*o, path)) return f;
+    }
+    LogMissing(stem, path, "it");
+    return nullptr;
+}
+
+void ScenePanels::LogMissing(std::string_view stem, std::string_view path, std::string_view what) {
+    const PanelFile& file = library_->Panel(stem);
+    Problem("panels: " + file.path + ": the game looks for \"" + std::string(path) +
+            "\" and finds no " + std::string(what == "it" ? "such element" : what));
+}
+
+void ScenePanels::Problem(std::string line) {
+    engine::LogError(line);
+    problems_.push_back(std::move(line));
+}
+
+void ScenePanels::Register(std::string name, Operation operation) {
+    operations_.insert_or_assign(std::move(name), std::move(operation));
+}
+
+void ScenePanels::BindIn(const std::string& stem, const ElementDef& def,
+                         engine::SceneObject& object) {
+    const std::optional<std::string>& action = def.toggle ? def.toggle : def.button;
+    if (action && !action->empty()) {
+        auto it = operations_.find(*action);
+        if (it == operations_.end()) {
+            Problem("panels: " + library_->Panel(stem).path + ":" + std::to_string(def.line) +
+                    ": \"" + def.name + "\" runs \"" + *action + "\", which no code registered");
+        } else if (auto* toggle = def.toggle ? object.GetComponent<uikit::Toggle>() : nullptr) {
+            Operation op = it->second;
+            toggle->onValueChanged = [op](bool) { op(); };
+        } else if (auto* button = object.GetComponent<uikit::Button>()) {
+            button->ClearClickOperations();
+            button->OnClick(it->second);
+        }
+    }
+    for (const ElementDef& child : def.children)
+        if (engine::SceneObject* c = ChildNamed(object, child.name)) BindIn(stem, child, *c);
+}
+
+void ScenePanels::BindActions() {
+    for (const Built& b : built_) {
+        const PanelFile& file = library_->Panel(b.stem);
+        if (!file.error.empty()) continue;
+        for (std::size_t i = 0; i < b.tops.size() && i < file.elements.size(); ++i)
+            if (engine::SceneObject* o = b.tops[i].Get()) BindIn(b.stem, file.elements[i], *o);
+    }
+}
+
+void ScenePanels::ReloadFromFiles() {
+    library_->Reload();
+    if (brokenCanvas_) {
+        engine().DestroyNow(*brokenCanvas_);
+        brokenCanvas_ = {};
+    }
+    bool same = true;
+    int broken = 0;
+    for (const Built& b : built_) {
+        const PanelFile& file = library_->Panel(b.stem);
+        if (!file.error.empty()) {
+            if (!brokenCanvas_)
+                brokenCanvas_ = &content::ui::Canvas(engine(), "BrokenPanels", kBrokenOrder);
+            BrokenCard(engine(), *brokenCanvas_, file, broken++);
+            continue;
+        }
+        if (file.elements.size() != b.tops.size()) same = false;
+        for (std::size_t i = 0; i < b.tops.size() && i < file.elements.size(); ++i)
+            if (engine::SceneObject* o = b.tops[i].Get())
+                same = ApplyLayout(file.elements[i], *o) && same;
+    }
+    if (broken == 0) BindActions();
+    engine::Log(same || broken ? "panels: read again and applied"
+                               : "panels: elements were added or removed; the scene opens again");
+    if (!same && broken == 0) engine().scenes().LoadInBackground(engine().scenes().activeName());
+}
+
+void ScenePanels::Frame() {
+    if (engine().input().KeyDown(engine::Key::F5)) ReloadFromFiles();
+}
+
+}  // namespace content::panels
