@@ -215,11 +215,14 @@ class Reader {
 
     LabelDef Label(const json& v, int line, std::optional<engine::Vec2> shape) {
         if (!v.is_object()) throw PanelFault{line, "\"label\" must be an object"};
-        Only(v, {"text", "key", "fontSize", "color", "align", "valign", "wrap"}, line, "a label");
+        Only(v, {"text", "key", "fontSize", "minFontSize", "color", "align", "valign", "wrap"}, line,
+             "a label");
         LabelDef d;
         if (v.contains("text")) d.text = Text(v["text"], line, "\"text\"");
         if (v.contains("key")) d.key = Text(v["key"], line, "\"key\"");
         if (v.contains("fontSize")) d.fontSize = Number(v["fontSize"], line, shape, "\"fontSize\"");
+        if (v.contains("minFontSize"))
+            d.minFontSize = Number(v["minFontSize"], line, shape, "\"minFontSize\"");
         if (v.contains("color")) d.color = Colour(v["color"], line);
         if (v.contains("align")) {
             const std::string a = Text(v["align"], line, "\"align\"");

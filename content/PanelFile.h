@@ -29,6 +29,7 @@ struct LabelDef {
     uikit::HAlign hAlign = uikit::HAlign::Center;
     uikit::VAlign vAlign = uikit::VAlign::Middle;
     bool wrap = false;
+    float minFontSize = 0.f;  // above 0: shrinks to fit its width down to this size
 };
 
 struct SliderDef {

@@ -72,6 +72,7 @@ void SetLabel(const LabelDef& d, uikit::Label& label) {
     label.hAlign = d.hAlign;
     label.vAlign = d.vAlign;
     label.wrap = d.wrap;
+    label.minFontSize = d.minFontSize;
 }
 
 engine::SceneObject& Create(engine::Engine& e, engine::SceneObject& parent, const ElementDef& def,
@@ -83,7 +84,7 @@ engine::SceneObject& Create(engine::Engine& e, engine::SceneObject& parent, cons
     if (def.image) SetImage(*def.image, o.AddComponent<uikit::Image>());
     if (def.label) {
         SetLabel(*def.label, o.AddComponent<uikit::Label>(def.label->text));
-        if (!def.label->key.empty())
+        if (!def.label->key.empty() && options.localize)
             o.AddComponent<text::LocalizationBinding>().SetEntry(def.label->key);
     }
     if (def.toggle)

@@ -37,7 +37,8 @@ class PanelLibrary {
 
 // How a panel file is turned into scene objects.
 struct BuildOptions {
-    bool animate = true;  // off for the layout check: rectangles where they rest
+    bool animate = true;   // off for the layout check: rectangles where they rest
+    bool localize = true;  // off for the layout check, which reads every locale itself
 };
 
 // Builds a file's elements under `parent`; returns the top objects. A file that could not be
