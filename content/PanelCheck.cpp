@@ -36,8 +36,8 @@ class Checker {
         if (!rt) return;
         const uikit::Rect r = rt->screenRect();
         if (!def.outside && !Inside(r, parent))
-            out.push_back(Where(file_, def) + (parentIsScreen ? "runs off the screen"
-                                                              : "sticks out of its parent"));
+            out.push_back(Where(file_, def) +
+                          (parentIsScreen ? "runs off the screen" : "sticks out of its parent"));
         if (def.label) Text(def, r);
         std::vector<std::pair<const ElementDef*, uikit::Rect>> siblings;
         for (const ElementDef& child : def.children) {
@@ -88,7 +88,9 @@ class Checker {
             q.text = text;
             q.fontSize = def.label->fontSize;
             q.wrapWidth = def.label->wrap ? size.x : 0.f;
-            auto measure = [&] { return check_.measure ? check_.measure(q) : uikit::EstimateText(q); };
+            auto measure = [&] {
+                return check_.measure ? check_.measure(q) : uikit::EstimateText(q);
+            };
             engine::Vec2 need = measure();
             // As the label does: a one-line text too wide is drawn smaller, down to its minimum.
             const float least = def.label->minFontSize;

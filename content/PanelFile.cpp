@@ -107,10 +107,13 @@ class Expression {
     std::size_t i_ = 0;
 };
 
+// Marks the children a shape's use adds, which are written in the panel file itself.
+constexpr const char* kOwnMark = " own";
+
 const std::set<std::string, std::less<>> kElementKeys = {
-    "name",  "fill",   "anchor", "pivot",  "at",      "size",     "rotation",
-    "active", "overlap", "outside", "image", "label",  "button",   "toggle",
-    "slider", "animate", "children", "shape", "with", "if"};
+    "name",   "fill",    "anchor",   "pivot", "at",    "size",   "rotation",
+    "active", "overlap", "outside",  "image", "label", "button", "toggle",
+    "slider", "animate", "children", "shape", "with",  "if",     kOwnMark};
 
 class Reader {
   public:
@@ -119,7 +122,7 @@ class Reader {
     std::vector<ElementDef> Elements(const json& list, int line) {
         if (!list.is_array()) throw PanelFault{line, "\"elements\" must be a list"};
         std::vector<ElementDef> out;
-        for (const json& j : list) out.push_back(Element(j, line, std::nullopt));
+        for (const json& j : list) out.push_back(Element(j, line, std::nullopt, true));
         return out;
     }
 
@@ -193,7 +196,8 @@ class Reader {
     static void Only(const json& j, std::initializer_list<const char*> keys, int line,
                      const char* what) {
         for (auto it = j.begin(); it != j.end(); ++it) {
-            if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return it.key() == k; }))
+            if (std::none_of(keys.begin(), keys.end(),
+                             [&](const char* k) { return it.key() == k; }))
                 throw PanelFault{line, std::string(what) + " has no \"" + it.key() + "\""};
         }
     }
@@ -215,8 +219,8 @@ class Reader {
 
     LabelDef Label(const json& v, int line, std::optional<engine::Vec2> shape) {
         if (!v.is_object()) throw PanelFault{line, "\"label\" must be an object"};
-        Only(v, {"text", "key", "fontSize", "minFontSize", "color", "align", "valign", "wrap"}, line,
-             "a label");
+        Only(v, {"text", "key", "fontSize", "minFontSize", "color", "align", "valign", "wrap"},
+             line, "a label");
         LabelDef d;
         if (v.contains("text")) d.text = Text(v["text"], line, "\"text\"");
         if (v.contains("key")) d.key = Text(v["key"], line, "\"key\"");
@@ -261,8 +265,8 @@ class Reader {
         }
         using M = anim::PanelStyle::Motion;
         static const std::pair<const char*, M> kMotions[] = {
-            {"fade", M::Fade},          {"pop", M::Pop},
-            {"slideUp", M::SlideUp},    {"slideDown", M::SlideDown},
+            {"fade", M::Fade},           {"pop", M::Pop},
+            {"slideUp", M::SlideUp},     {"slideDown", M::SlideDown},
             {"slideLeft", M::SlideLeft}, {"slideRight", M::SlideRight}};
         auto it = std::find_if(std::begin(kMotions), std::end(kMotions),
                                [&](const auto& m) { return motion == m.first; });
@@ -300,8 +304,8 @@ class Reader {
             if (!j["with"].is_object()) throw PanelFault{line, "\"with\" must be an object"};
             for (auto it = j["with"].begin(); it != j["with"].end(); ++it) {
                 if (!params.contains(it.key()))
-                    throw PanelFault{line, "shape \"" + shapeName + "\" has no parameter \"" +
-                                               it.key() + "\""};
+                    throw PanelFault{
+                        line, "shape \"" + shapeName + "\" has no parameter \"" + it.key() + "\""};
                 params[it.key()] = it.value();
             }
         }
@@ -315,7 +319,10 @@ class Reader {
                 if (!it.value().is_array()) throw PanelFault{line, "\"children\" must be a list"};
                 json& kids = body["children"];
                 if (!kids.is_array()) kids = json::array();
-                for (const json& c : it.value()) kids.push_back(c);
+                for (json c : it.value()) {
+                    if (c.is_object()) c[kOwnMark] = true;
+                    kids.push_back(std::move(c));
+                }
             } else {
                 body[it.key()] = it.value();
             }
@@ -324,14 +331,16 @@ class Reader {
         return body;
     }
 
-    ElementDef Element(const json& source, int parentLine, std::optional<engine::Vec2> shape) {
+    // `written`: the element is in the panel file, not brought by a shape.
+    ElementDef Element(const json& source, int parentLine, std::optional<engine::Vec2> shape,
+                       bool written) {
         if (!source.is_object()) throw PanelFault{parentLine, "an element must be an object"};
         if (!source.contains("name") || !source["name"].is_string())
             throw PanelFault{parentLine, "an element without a \"name\""};
         ElementDef d;
         d.name = source["name"].get<std::string>();
         // Parts a shape brings are reported at the line of the shape's use.
-        d.line = shape ? parentLine : LineOfName(d.name, parentLine);
+        d.line = written ? LineOfName(d.name, parentLine) : parentLine;
         const int line = d.line;
         for (auto it = source.begin(); it != source.end(); ++it)
             if (!kElementKeys.contains(it.key()))
@@ -378,12 +387,13 @@ class Reader {
                     const json& cond = c["if"];
                     if (cond.is_null() || cond == false || cond == "" || cond == 0) continue;
                 }
-                d.children.push_back(Element(c, line, shape));
+                const bool childWritten = source.contains("shape") ? c.contains(kOwnMark) : written;
+                d.children.push_back(Element(c, line, shape, childWritten));
             }
         }
         if (d.slider && !FindElement(d.children, d.slider->fill))
-            throw PanelFault{line, "slider \"" + d.name + "\" has no child \"" + d.slider->fill +
-                                       "\" to fill"};
+            throw PanelFault{
+                line, "slider \"" + d.name + "\" has no child \"" + d.slider->fill + "\" to fill"};
         return d;
     }
 
@@ -436,12 +446,11 @@ Look ParseLook(const std::string& text, const std::string& path) {
         const json palette = j.value("palette", json::object());
         Reader reader(text, look);
         for (auto it = palette.begin(); it != palette.end(); ++it) {
-            const std::string& hex = it.value().is_string() ? it.value().get_ref<const std::string&>()
-                                                            : std::string();
+            const std::string& hex =
+                it.value().is_string() ? it.value().get_ref<const std::string&>() : std::string();
             char* end = nullptr;
-            const unsigned long rgb = hex.size() == 7 && hex[0] == '#'
-                                          ? std::strtoul(hex.c_str() + 1, &end, 16)
-                                          : 0;
+            const unsigned long rgb =
+                hex.size() == 7 && hex[0] == '#' ? std::strtoul(hex.c_str() + 1, &end, 16) : 0;
             if (end == nullptr || *end != '\0') {
                 const std::size_t at = text.find("\"" + it.key() + "\"");
                 throw PanelFault{LineAt(text, at == std::string::npos ? 0 : at),
@@ -499,8 +508,9 @@ PanelFile ParsePanel(const std::string& text, const std::string& path, const Loo
             p.in = j["in"].get<std::string>();
         }
         const std::size_t at = text.find("\"elements\"");
-        p.elements = Reader(text, look).Elements(j.value("elements", json::array()),
-                                                  at == std::string::npos ? 1 : LineAt(text, at));
+        p.elements = Reader(text, look)
+                         .Elements(j.value("elements", json::array()),
+                                   at == std::string::npos ? 1 : LineAt(text, at));
     } catch (const PanelFault& f) {
         p.elements.clear();
         p.error = path + ":" + std::to_string(f.line) + ": " + f.what;

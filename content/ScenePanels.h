@@ -57,7 +57,9 @@ class ScenePanels : public engine::ComponentOf<ScenePanels> {
     using Operation = std::function<void()>;
 
     // Panels that name this canvas go on it (a scene that made its canvas itself).
-    void AdoptCanvas(engine::SceneObject& canvas) { canvases_.insert_or_assign(canvas.name, &canvas); }
+    void AdoptCanvas(engine::SceneObject& canvas) {
+        canvases_.insert_or_assign(canvas.name, &canvas);
+    }
     // Builds the panel of this stem on its canvas (made the first time it is named).
     void Build(std::string_view stem);
     // The element at this path of the panel ("Card/Resume"; a plain name is searched depth
@@ -69,6 +71,12 @@ class ScenePanels : public engine::ComponentOf<ScenePanels> {
         T* c = o ? o->GetComponent<T>() : nullptr;
         if (o && !c) LogMissing(stem, path, "the component the game expects there");
         return c;
+    }
+    // Whether the panel of this stem was built in this scene.
+    bool HasPanel(std::string_view stem) const {
+        for (const auto& b : built_)
+            if (b.stem == stem) return true;
+        return false;
     }
     // Without a log line: for elements a scene may leave out.
     engine::SceneObject* FindOptional(std::string_view path) const;

@@ -97,10 +97,9 @@ void AddStat(ScenePanels& panels, std::string_view stem, std::string_view path) 
 // The popups every scene may open: the shared frame with its wrapped popups, the energy shop,
 // the reward and new-goal cards, the dialog box and the notices.
 void CommonPopups(SceneWidgets s) {
-    for (const char* stem :
-         {"PopupWrapper", "RateUs", "BuyDiamonds", "QuestMenu", "SettingsMenu", "DaysInRow",
-          "BuyEnergy", "CollectedItem", "NewGoal", "Dialog", "LostInternet", "DailyCompleted",
-          "DailyFailed"})
+    for (const char* stem : {"PopupWrapper", "RateUs", "BuyDiamonds", "QuestMenu", "SettingsMenu",
+                             "DaysInRow", "BuyEnergy", "CollectedItem", "NewGoal", "Dialog",
+                             "LostInternet", "DailyCompleted", "DailyFailed"})
         s.panels.Build(stem);
     engine::Handle<WidgetManager> wh = &s.widgets;
     const std::pair<const char*, void (WidgetManager::*)(bool)> closes[] = {
@@ -189,7 +188,8 @@ SceneScreens BuildGameScreens(Engine& e) {
         bar.animator = goal->GetComponent<anim::Animator>();
     }
     if (SceneObject* countdown = p.Find("Countdown", "Countdown"))
-        countdown->AddComponent<run::Countdown>().TMPcount = p.Get<uikit::Label>("Countdown", "TMPcount");
+        countdown->AddComponent<run::Countdown>().TMPcount =
+            p.Get<uikit::Label>("Countdown", "TMPcount");
     if (SceneObject* revive = p.Find("RessurectPlayer", "RessurectPlayer")) {
         auto& lifes = revive->AddComponent<shop::BuyLifes>();
         lifes.TMPdiamonds = p.Get<uikit::Label>("RessurectPlayer", "Card/BuyForStars/TMPdiamonds");

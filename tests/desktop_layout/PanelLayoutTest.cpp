@@ -34,8 +34,7 @@ class RealFont {
     bool ready() const { return text && text->HasFont(); }
     // Canvas units, measured at the pixel size the label is drawn at on this window.
     uikit::TextMeasurer At(const WindowSize& w) {
-        const float pixelsPerUnit =
-            std::max(0.25f, std::min(w.width / 1080.f, w.height / 1920.f));
+        const float pixelsPerUnit = std::max(0.25f, std::min(w.width / 1080.f, w.height / 1920.f));
         return [this, pixelsPerUnit](const uikit::TextQuery& q) -> engine::Vec2 {
             render::LabelItem label;
             label.text.assign(q.text);
