@@ -130,6 +130,16 @@ class PanelFolder : public ::testing::Test {
         return p;
     }
     void Load() { library = std::make_unique<PanelLibrary>(folder.path().string()); }
+    // The pause panel built, its button counting in `resumed`.
+    ScenePanels& PauseWired() {
+        Write("Pause", kPause);
+        Load();
+        ScenePanels& panels = Scene();
+        panels.Build("Pause");
+        panels.Register("Resume", [this] { ++resumed; });
+        panels.BindActions();
+        return panels;
+    }
 
     static constexpr const char* kPause = R"({
   "canvas": "Canvas", "order": 0,
@@ -145,6 +155,7 @@ class PanelFolder : public ::testing::Test {
     testing_support::TempFolder folder;
     engine::Engine e;
     std::unique_ptr<PanelLibrary> library;
+    int resumed = 0;
 };
 
 TEST_F(PanelFolder, ABrokenFileShowsABrokenPanelCardAndPlayGoesOn) {
@@ -180,13 +191,7 @@ TEST_F(PanelFolder, AMissingElementAndAnUnregisteredActionAreALineEach) {
 }
 
 TEST_F(PanelFolder, ElementsAreFoundByNameAndButtonsRunTheirNamedOperation) {
-    Write("Pause", kPause);
-    Load();
-    ScenePanels& panels = Scene();
-    panels.Build("Pause");
-    int resumed = 0;
-    panels.Register("Resume", [&] { ++resumed; });
-    panels.BindActions();
+    ScenePanels& panels = PauseWired();
     EXPECT_TRUE(panels.problems().empty());
     auto* button = panels.Get<uikit::Button>("Pause", "Pause/Resume");
     ASSERT_NE(button, nullptr);
@@ -198,13 +203,7 @@ TEST_F(PanelFolder, ElementsAreFoundByNameAndButtonsRunTheirNamedOperation) {
 
 // The designer's loop: move a button in the file, press F5, see it moved, still working.
 TEST_F(PanelFolder, F5AppliesTheEditedFileInPlace) {
-    Write("Pause", kPause);
-    Load();
-    ScenePanels& panels = Scene();
-    panels.Build("Pause");
-    int resumed = 0;
-    panels.Register("Resume", [&] { ++resumed; });
-    panels.BindActions();
+    ScenePanels& panels = PauseWired();
     auto* rect = panels.Get<uikit::RectTransform>("Pause", "Resume");
     ASSERT_NE(rect, nullptr);
     EXPECT_FLOAT_EQ(rect->anchoredPosition.y, 60.f);

@@ -73,6 +73,18 @@ class GameWindowTest : public ::testing::Test {
         storage::SetDataFolderOverride(previousData);
     }
 
+    // An earlier start of the game on this device finished the tutorial.
+    void FinishTheTutorialEarlier(int bestScore) {
+        engine::Engine earlier;
+        content::RegisterGameScenes(earlier);
+        ASSERT_TRUE(earlier.scenes().LoadNow("Loading"));
+        for (int i = 0; i < 30; ++i) earlier.Frame(kFrame);
+        auto* state = earlier.Find<progress::MainManager>();
+        ASSERT_TRUE(state && state->isGameLoaded);
+        state->tutorialCompleted = true;
+        state->bestScore = bestScore;
+        state->SaveData();
+    }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
             window->PumpEvents(*engine);
@@ -152,18 +164,7 @@ TEST_F(GameWindowTest, AFreshInstallOpensThroughTheLeavesIntoARun) {
 namespace {
 
 TEST_F(GameWindowTest, AReturningPlayerOpensIntoTheMenuAndThePlayButtonStartsARun) {
-    {
-        // An earlier start of the game on this device finished the tutorial.
-        engine::Engine earlier;
-        content::RegisterGameScenes(earlier);
-        ASSERT_TRUE(earlier.scenes().LoadNow("Loading"));
-        for (int i = 0; i < 30; ++i) earlier.Frame(kFrame);
-        auto* state = earlier.Find<progress::MainManager>();
-        ASSERT_TRUE(state && state->isGameLoaded);
-        state->tutorialCompleted = true;
-        state->bestScore = 42;
-        state->SaveData();
-    }
+    ASSERT_NO_FATAL_FAILURE(FinishTheTutorialEarlier(42));
     ASSERT_TRUE(engine->scenes().LoadNow(first));
     ASSERT_TRUE(RunUntil([&] { return Scene() == "MainMenu"; }));
     Frames(90);
@@ -233,16 +234,7 @@ namespace {
 
 // Every popup of the menu over the menu, and the testbed, for a person to compare.
 TEST_F(GameWindowTest, EveryPopupAsAPlayerSeesIt) {
-    {
-        engine::Engine earlier;
-        content::RegisterGameScenes(earlier);
-        ASSERT_TRUE(earlier.scenes().LoadNow("Loading"));
-        for (int i = 0; i < 30; ++i) earlier.Frame(kFrame);
-        auto* state = earlier.Find<progress::MainManager>();
-        ASSERT_TRUE(state && state->isGameLoaded);
-        state->tutorialCompleted = true;
-        state->SaveData();
-    }
+    ASSERT_NO_FATAL_FAILURE(FinishTheTutorialEarlier(0));
     ASSERT_TRUE(engine->scenes().LoadNow(first));
     ASSERT_TRUE(RunUntil([&] { return Scene() == "MainMenu"; }));
     Frames(90);
