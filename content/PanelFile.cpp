@@ -111,9 +111,9 @@ class Expression {
 constexpr const char* kOwnMark = " own";
 
 const std::set<std::string, std::less<>> kElementKeys = {
-    "name",   "fill",    "anchor",   "pivot", "at",    "size",   "rotation",
-    "active", "overlap", "outside",  "image", "label", "button", "toggle",
-    "slider", "animate", "children", "shape", "with",  "if",     kOwnMark};
+    "name",    "fill",     "anchor",  "pivot",    "at",     "size",   "rotation", "active",
+    "overlap", "outside",  "image",   "label",    "button", "toggle", "slider",   "stack",
+    "scroll",  "template", "animate", "children", "shape",  "with",   "if",       kOwnMark};
 
 class Reader {
   public:
@@ -250,6 +250,37 @@ class Reader {
         return d;
     }
 
+    StackDef Stack(const json& v, int line, std::optional<engine::Vec2> shape) {
+        if (!v.is_object()) throw PanelFault{line, "\"stack\" must be an object"};
+        Only(v, {"axis", "spacing", "padding", "align", "stretch", "fit"}, line, "a stack");
+        StackDef d;
+        if (v.contains("axis")) {
+            const std::string a = Text(v["axis"], line, "\"axis\"");
+            if (a != "horizontal" && a != "vertical")
+                throw PanelFault{line, "\"axis\" is horizontal or vertical"};
+            d.horizontal = a == "horizontal";
+        }
+        if (v.contains("spacing")) d.spacing = Number(v["spacing"], line, shape, "\"spacing\"");
+        if (v.contains("padding")) {
+            const json& p = v["padding"];
+            if (!p.is_array() || p.size() != 4)
+                throw PanelFault{line, "\"padding\" is [left, right, top, bottom]"};
+            for (int i = 0; i < 4; ++i) d.padding[i] = Number(p[i], line, shape, "\"padding\"");
+        }
+        if (v.contains("align")) {
+            const std::string a = Text(v["align"], line, "\"align\"");
+            if (a == "start")
+                d.align = 0;
+            else if (a == "end")
+                d.align = 2;
+            else if (a != "center")
+                throw PanelFault{line, "\"align\" of a stack is start, center or end"};
+        }
+        if (v.contains("stretch")) d.stretch = Flag(v["stretch"], line, "\"stretch\"");
+        if (v.contains("fit")) d.fit = Flag(v["fit"], line, "\"fit\"");
+        return d;
+    }
+
     AnimateDef Animate(const json& v, int line) {
         AnimateDef d;
         std::string motion;
@@ -377,6 +408,25 @@ class Reader {
             if (s.contains("value")) sd.value = Number(s["value"], line, shape, "\"value\"");
             d.slider = sd;
         }
+        if (j.contains("stack")) d.stack = Stack(j["stack"], line, shape);
+        if (j.contains("scroll")) {
+            const json& s = j["scroll"];
+            if (!s.is_object()) throw PanelFault{line, "\"scroll\" must be an object"};
+            Only(s, {"pageWidth", "spacing", "startingPage"}, line, "a scroll list");
+            ScrollDef sd;
+            if (s.contains("pageWidth"))
+                sd.pageWidth = Number(s["pageWidth"], line, shape, "\"pageWidth\"");
+            if (s.contains("spacing"))
+                sd.spacing = Number(s["spacing"], line, shape, "\"spacing\"");
+            if (s.contains("startingPage"))
+                sd.startingPage =
+                    static_cast<int>(Number(s["startingPage"], line, shape, "\"startingPage\""));
+            d.scroll = sd;
+        }
+        if (j.contains("template")) {
+            d.rowTemplate = Flag(j["template"], line, "\"template\"");
+            if (d.rowTemplate) d.active = false;
+        }
         if (j.contains("animate")) d.animate = Animate(j["animate"], line);
         if (j.contains("children")) {
             if (!j["children"].is_array()) throw PanelFault{line, "\"children\" must be a list"};
@@ -424,13 +474,23 @@ const ElementDef* FindElement(const std::vector<ElementDef>& elements, std::stri
     const std::string_view head = path.substr(0, slash);
     for (const ElementDef& e : elements) {
         if (e.name == head) {
-            if (slash == std::string_view::npos) return &e;
-            if (const ElementDef* f = FindElement(e.children, path.substr(slash + 1))) return f;
+            // The rest of the path names children exactly.
+            const ElementDef* at = &e;
+            std::string_view rest =
+                slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+            while (at && !rest.empty()) {
+                const std::size_t s = rest.find('/');
+                const std::string_view step = rest.substr(0, s);
+                const ElementDef* next = nullptr;
+                for (const ElementDef& c : at->children)
+                    if (c.name == step && !next) next = &c;
+                at = next;
+                rest = s == std::string_view::npos ? std::string_view() : rest.substr(s + 1);
+            }
+            if (at) return at;
         }
-    }
-    if (slash != std::string_view::npos) return nullptr;
-    for (const ElementDef& e : elements)
         if (const ElementDef* f = FindElement(e.children, path)) return f;
+    }
     return nullptr;
 }
 

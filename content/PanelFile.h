@@ -38,6 +38,23 @@ struct SliderDef {
     float value = 0.f;
 };
 
+// Children stacked in a row or a column.
+struct StackDef {
+    bool horizontal = false;
+    float spacing = 0.f;
+    float padding[4] = {0.f, 0.f, 0.f, 0.f};  // left, right, top, bottom
+    int align = 1;                            // across: 0 start, 1 centre, 2 end
+    bool stretch = false;                     // children fill across
+    bool fit = false;                         // the element grows to hold them
+};
+
+// A horizontal list of pages that snaps to one page; its first child holds the pages.
+struct ScrollDef {
+    float pageWidth = 0.f;  // 0: the element's width
+    float spacing = 0.f;
+    int startingPage = 0;
+};
+
 struct AnimateDef {
     anim::PanelStyle style;
     bool flow = true;    // opened and closed through the screen manager
@@ -63,6 +80,10 @@ struct ElementDef {
     std::optional<std::string> button;  // the named operation it runs ("" runs none)
     std::optional<std::string> toggle;  // the named operation it runs on every flip
     std::optional<SliderDef> slider;
+    std::optional<StackDef> stack;
+    std::optional<ScrollDef> scroll;
+    // A row the code copies for each entry of a list (ScenePanels::AddRow); built hidden.
+    bool rowTemplate = false;
     std::optional<AnimateDef> animate;
     std::vector<ElementDef> children;
 };

@@ -11,7 +11,9 @@
 #include "host/uikit/Canvas.h"
 #include "host/uikit/Image.h"
 #include "host/uikit/Label.h"
+#include "host/uikit/LayoutGroup.h"
 #include "host/uikit/RectTransform.h"
+#include "host/uikit/ScrollSnap.h"
 #include "host/uikit/Slider.h"
 #include "host/uikit/Toggle.h"
 #include "ui/UIFlow.h"
@@ -75,6 +77,26 @@ void SetLabel(const LabelDef& d, uikit::Label& label) {
     label.minFontSize = d.minFontSize;
 }
 
+void SetStack(const StackDef& d, uikit::LayoutGroup& g) {
+    using Align = uikit::LayoutGroup::Align;
+    g.axis =
+        d.horizontal ? uikit::LayoutGroup::Axis::Horizontal : uikit::LayoutGroup::Axis::Vertical;
+    g.spacing = d.spacing;
+    g.paddingLeft = d.padding[0];
+    g.paddingRight = d.padding[1];
+    g.paddingTop = d.padding[2];
+    g.paddingBottom = d.padding[3];
+    g.align = d.align == 0 ? Align::Start : d.align == 2 ? Align::End : Align::Center;
+    g.stretchAcross = d.stretch;
+    g.fitContent = d.fit;
+}
+
+void SetScroll(const ScrollDef& d, uikit::ScrollSnap& s) {
+    s.pageWidth = d.pageWidth;
+    s.spacing = d.spacing;
+    s.SetStartingPage(d.startingPage);
+}
+
 engine::SceneObject& Create(engine::Engine& e, engine::SceneObject& parent, const ElementDef& def,
                             const BuildOptions& options) {
     engine::SceneObject& o = e.CreateObject(def.name, &parent);
@@ -97,7 +119,9 @@ engine::SceneObject& Create(engine::Engine& e, engine::SceneObject& parent, cons
         if (def.animate->flow) o.AddComponent<::ui::UIFlow>().animator = &animator;
         if (def.animate->shown) animator.SetBool("appear", true);
     }
+    if (def.stack) SetStack(*def.stack, o.AddComponent<uikit::LayoutGroup>());
     for (const ElementDef& child : def.children) Create(e, o, child, options);
+    if (def.scroll) SetScroll(*def.scroll, o.AddComponent<uikit::ScrollSnap>());
     if (def.slider) {
         auto& slider = o.AddComponent<uikit::Slider>();
         if (engine::SceneObject* fill = SearchDown(o, def.slider->fill))
@@ -195,6 +219,20 @@ bool ApplyLayout(const ElementDef& def, engine::SceneObject& o) {
             binding && !def.label->key.empty())
             binding->SetEntry(def.label->key);
     }
+    if (def.stack) {
+        if (auto* g = o.GetComponent<uikit::LayoutGroup>())
+            SetStack(*def.stack, *g);
+        else
+            same = false;
+    }
+    if (def.scroll) {
+        if (auto* s = o.GetComponent<uikit::ScrollSnap>()) {
+            s->pageWidth = def.scroll->pageWidth;
+            s->spacing = def.scroll->spacing;
+        } else {
+            same = false;
+        }
+    }
     for (const ElementDef& child : def.children) {
         if (engine::SceneObject* c = ChildNamed(o, child.name))
             same = ApplyLayout(child, *c) && same;
@@ -264,6 +302,20 @@ void ScenePanels::LogMissing(std::string_view stem, std::string_view path, std::
 void ScenePanels::Problem(std::string line) {
     engine::LogError(line);
     problems_.push_back(std::move(line));
+}
+
+engine::SceneObject* ScenePanels::AddRow(std::string_view stem, std::string_view templatePath) {
+    engine::SceneObject* row = Find(stem, templatePath);
+    if (!row) return nullptr;
+    const ElementDef* def = FindElement(library_->Panel(stem).elements, templatePath);
+    if (!def || !def->rowTemplate) {
+        Problem("panels: " + library_->Panel(stem).path + ": \"" + std::string(templatePath) +
+                "\" is not marked \"template\"");
+        return nullptr;
+    }
+    engine::SceneObject& copy = engine().Copy(*row, row->parent());
+    copy.SetActive(true);
+    return &copy;
 }
 
 void ScenePanels::Register(std::string name, Operation operation) {

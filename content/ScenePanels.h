@@ -81,6 +81,10 @@ class ScenePanels : public engine::ComponentOf<ScenePanels> {
     // Without a log line: for elements a scene may leave out.
     engine::SceneObject* FindOptional(std::string_view path) const;
 
+    // A copy of the row template at this path, shown, after the rows already in its parent
+    // (a stack lines them up). Buttons in it run what the template's ran when it was bound.
+    engine::SceneObject* AddRow(std::string_view stem, std::string_view templatePath);
+
     // The table of operations the panels' buttons name.
     void Register(std::string name, Operation operation);
     // Binds every built button and toggle to its operation; each action no code registered is

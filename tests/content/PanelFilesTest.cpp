@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "content/PanelCheck.h"
 #include "content/PanelFile.h"
@@ -10,7 +11,9 @@
 #include "host/engine/Log.h"
 #include "host/text/LocalizationBinding.h"
 #include "host/uikit/Button.h"
+#include "host/uikit/Layout.h"
 #include "host/uikit/RectTransform.h"
+#include "host/uikit/ScrollSnap.h"
 #include "tests/storage/TempFolder.h"
 
 namespace {
@@ -250,6 +253,38 @@ TEST_F(PanelFolder, F5OpensTheSceneAgainWhenElementsWereAdded) {
     for (int i = 0; i < 3; ++i) e.Frame(1.0 / 60.0);
     EXPECT_EQ(builds, 2);
     EXPECT_NE(e.Find<ScenePanels>()->FindOptional("Tip"), nullptr);
+}
+
+// A list: pages that snap, each a stack of rows copied from the file's row template.
+TEST_F(PanelFolder, RowsAreCopiedFromTheTemplateAndStacked) {
+    Write("Quests", R"({ "canvas": "Canvas", "elements": [
+  { "name": "Pages", "size": [800, 1000], "scroll": { "spacing": 40 }, "children": [
+    { "name": "Content", "fill": true, "children": [
+      { "name": "Today", "size": [800, 1000], "stack": { "spacing": 20, "align": "start" },
+        "children": [
+          { "name": "Row", "size": [800, 150], "template": true,
+            "children": [ { "name": "TMPtext", "size": [700, 100], "label": { "text": "" } } ] }
+        ] } ] } ] } ] })");
+    Load();
+    ScenePanels& panels = Scene();
+    panels.Build("Quests");
+    ASSERT_NE(panels.Get<uikit::ScrollSnap>("Quests", "Pages"), nullptr);
+    engine::SceneObject* row = panels.Find("Quests", "Row");
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(row->activeSelf()) << "the template stays hidden";
+    std::vector<engine::SceneObject*> rows;
+    for (int i = 0; i < 3; ++i) rows.push_back(panels.AddRow("Quests", "Today/Row"));
+    uikit::Layout::RunAll(e);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(rows[i], nullptr);
+        EXPECT_TRUE(rows[i]->activeInHierarchy());
+        EXPECT_NE(rows[i]->FindChild("TMPtext"), nullptr);
+    }
+    const float y0 = rows[0]->GetComponent<uikit::RectTransform>()->screenRect().min.y;
+    const float y1 = rows[1]->GetComponent<uikit::RectTransform>()->screenRect().min.y;
+    EXPECT_FLOAT_EQ(y0 - y1, 170.f) << "one row and the spacing apart, top to bottom";
+    EXPECT_EQ(panels.AddRow("Quests", "Pages"), nullptr) << "not a template";
+    EXPECT_EQ(panels.problems().size(), 1u);
 }
 
 // ---- The layout check finds what it is for ------------------------------------------------

@@ -263,6 +263,24 @@ TEST_F(GameWindowTest, EveryPopupAsAPlayerSeesIt) {
     }
 }
 
+// F5 in the window reads the open scene's panel files again; with the files as they are,
+// nothing on screen changes and the scene stays.
+TEST_F(GameWindowTest, F5ReadsThePanelFilesAgain) {
+    ASSERT_TRUE(engine->scenes().LoadNow(first));
+    Frames(5);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.scancode = SDL_SCANCODE_F5;
+    SDL_PushEvent(&key);
+    Frames(1);
+    key.type = SDL_KEYUP;
+    SDL_PushEvent(&key);
+    Frames(2);
+    EXPECT_TRUE(log.Contains("panels: read again and applied")) << log.text();
+    EXPECT_FALSE(engine->scenes().loading());
+    EXPECT_NE(engine->FindObject("LoadingCanvas"), nullptr);
+}
+
 TEST_F(GameWindowTest, TheTestbedShowsEachKindOfElement) {
     content::RegisterTestbedScene(*engine);
     ASSERT_TRUE(engine->scenes().LoadNow("Testbed"));
