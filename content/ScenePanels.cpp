@@ -325,7 +325,10 @@ void ScenePanels::Register(std::string name, Operation operation) {
 void ScenePanels::BindIn(const std::string& stem, const ElementDef& def,
                          engine::SceneObject& object) {
     const std::optional<std::string>& action = def.toggle ? def.toggle : def.button;
-    if (action && !action->empty()) {
+    if (action && action->empty()) {
+        Problem("panels: " + library_->Panel(stem).path + ":" + std::to_string(def.line) + ": \"" +
+                def.name + "\" is a button that names no operation");
+    } else if (action) {
         auto it = operations_.find(*action);
         if (it == operations_.end()) {
             Problem("panels: " + library_->Panel(stem).path + ":" + std::to_string(def.line) +
@@ -354,7 +357,7 @@ void ScenePanels::BindActions() {
 void ScenePanels::ReloadFromFiles() {
     library_->Reload();
     if (brokenCanvas_) {
-        engine().DestroyNow(*brokenCanvas_);
+        engine().Destroy(*brokenCanvas_);  // at the end of the frame: this runs inside one
         brokenCanvas_ = {};
     }
     bool same = true;

@@ -14,6 +14,7 @@
 #include "host/uikit/Layout.h"
 #include "host/uikit/RectTransform.h"
 #include "host/uikit/ScrollSnap.h"
+#include "host/uikit/Toggle.h"
 #include "tests/storage/TempFolder.h"
 
 namespace {
@@ -191,6 +192,28 @@ TEST_F(PanelFolder, AMissingElementAndAnUnregisteredActionAreALineEach) {
     EXPECT_NE(panels.problems()[1].find("Pause.json:6: \"Resume\" runs \"Resume\", which no code"),
               std::string::npos)
         << panels.problems()[1];
+}
+
+TEST_F(PanelFolder, AToggleRunsItsOperationOnEveryFlipAndAButtonWithoutOneIsReported) {
+    Write("Sound", R"({ "canvas": "Canvas", "elements": [
+  { "name": "Sound", "size": [200, 100], "toggle": "SwitchSound" },
+  { "name": "Mute", "at": [0, 300], "size": [200, 100], "button": "" } ] })");
+    Load();
+    ScenePanels& panels = Scene();
+    panels.Build("Sound");
+    int flips = 0;
+    panels.Register("SwitchSound", [&] { ++flips; });
+    panels.BindActions();
+    ASSERT_EQ(panels.problems().size(), 1u);
+    EXPECT_NE(panels.problems()[0].find("Sound.json:3: \"Mute\" is a button that names no"),
+              std::string::npos)
+        << panels.problems()[0];
+    auto* toggle = panels.Get<uikit::Toggle>("Sound", "Sound");
+    ASSERT_NE(toggle, nullptr);
+    toggle->Click();
+    toggle->Click();
+    EXPECT_EQ(flips, 2);
+    EXPECT_FALSE(toggle->isOn());
 }
 
 TEST_F(PanelFolder, ElementsAreFoundByNameAndButtonsRunTheirNamedOperation) {
