@@ -74,7 +74,7 @@ class GameWindowTest : public ::testing::Test {
     }
 
     // An earlier start of the game on this device finished the tutorial.
-    void FinishTheTutorialEarlier(int bestScore) {
+    void FinishTheTutorialEarlier(std::optional<int> bestScore = std::nullopt) {
         engine::Engine earlier;
         content::RegisterGameScenes(earlier);
         ASSERT_TRUE(earlier.scenes().LoadNow("Loading"));
@@ -82,7 +82,7 @@ class GameWindowTest : public ::testing::Test {
         auto* state = earlier.Find<progress::MainManager>();
         ASSERT_TRUE(state && state->isGameLoaded);
         state->tutorialCompleted = true;
-        state->bestScore = bestScore;
+        if (bestScore) state->bestScore = *bestScore;
         state->SaveData();
     }
     void Frames(int n) {
@@ -234,7 +234,7 @@ namespace {
 
 // Every popup of the menu over the menu, and the testbed, for a person to compare.
 TEST_F(GameWindowTest, EveryPopupAsAPlayerSeesIt) {
-    ASSERT_NO_FATAL_FAILURE(FinishTheTutorialEarlier(0));
+    ASSERT_NO_FATAL_FAILURE(FinishTheTutorialEarlier());
     ASSERT_TRUE(engine->scenes().LoadNow(first));
     ASSERT_TRUE(RunUntil([&] { return Scene() == "MainMenu"; }));
     Frames(90);
