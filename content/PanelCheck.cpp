@@ -16,11 +16,11 @@ namespace {
 
 constexpr float kSlackPx = 1.f;  // rounding of anchored sizes
 
-std::string Where(const PanelFile& file, const ElementDef& def) {
+std::string FaultAt(const PanelFile& file, const ElementDef& def) {
     return file.path + ":" + std::to_string(def.line) + ": \"" + def.name + "\" ";
 }
 
-bool Inside(const uikit::Rect& in, const uikit::Rect& outer) {
+bool InsideRect(const uikit::Rect& in, const uikit::Rect& outer) {
     return in.min.x >= outer.min.x - kSlackPx && in.min.y >= outer.min.y - kSlackPx &&
            in.max().x <= outer.max().x + kSlackPx && in.max().y <= outer.max().y + kSlackPx;
 }
@@ -35,8 +35,8 @@ class Checker {
         const auto* rt = o.GetComponent<uikit::RectTransform>();
         if (!rt) return;
         const uikit::Rect r = rt->screenRect();
-        if (!def.outside && !Inside(r, parent))
-            out.push_back(Where(file_, def) +
+        if (!def.outside && !InsideRect(r, parent))
+            out.push_back(FaultAt(file_, def) +
                           (parentIsScreen ? "runs off the screen" : "sticks out of its parent"));
         if (def.label) Text(def, r);
         std::vector<std::pair<const ElementDef*, uikit::Rect>> siblings;
@@ -61,7 +61,7 @@ class Checker {
                 if (a.fill || b.fill || a.overlap || b.overlap) continue;
                 const uikit::Rect cut = siblings[i].second.Intersect(siblings[j].second);
                 if (cut.size.x > kSlackPx && cut.size.y > kSlackPx)
-                    out.push_back(Where(file_, b) + "overlaps \"" + a.name + "\"");
+                    out.push_back(FaultAt(file_, b) + "overlaps \"" + a.name + "\"");
             }
         }
     }
@@ -73,7 +73,7 @@ class Checker {
                 for (const auto& [code, entries] : *check_.locales) {
                     auto it = entries.find(def.label->key);
                     if (it == entries.end())
-                        out.push_back(Where(file_, def) + "has no text \"" + def.label->key +
+                        out.push_back(FaultAt(file_, def) + "has no text \"" + def.label->key +
                                       "\" in " + code);
                     else
                         texts.emplace_back(code, it->second);
@@ -105,7 +105,7 @@ class Checker {
             // A line's height includes the gap to a next line, which the last one needs not.
             const float leading = 0.2f * q.fontSize;
             if (need.x > size.x + kSlackPx || need.y > size.y + leading + kSlackPx) {
-                out.push_back(Where(file_, def) + "\"" + text + "\"" +
+                out.push_back(FaultAt(file_, def) + "\"" + text + "\"" +
                               (code.empty() ? "" : " (" + code + ")") + " needs " +
                               std::to_string(static_cast<int>(need.x + 0.5f)) + " x " +
                               std::to_string(static_cast<int>(need.y + 0.5f)) + ", has " +

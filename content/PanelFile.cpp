@@ -18,19 +18,19 @@ struct PanelFault {
     std::string what;
 };
 
-int LineAt(const std::string& text, std::size_t byte) {
+int LineOfByte(const std::string& text, std::size_t byte) {
     byte = std::min(byte, text.size());
     return 1 + static_cast<int>(std::count(text.begin(), text.begin() + byte, '\n'));
 }
 
-json ParseJson(const std::string& text) {
+json ParsePanelJson(const std::string& text) {
     try {
         return json::parse(text, nullptr, true, /*ignore_comments=*/true);
     } catch (const json::parse_error& e) {
         std::string what = e.what();
         // nlohmann's text starts with its own codes; keep what the writer of the file needs.
         if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
-        throw PanelFault{LineAt(text, e.byte == 0 ? 0 : e.byte - 1), what};
+        throw PanelFault{LineOfByte(text, e.byte == 0 ? 0 : e.byte - 1), what};
     }
 }
 
@@ -137,7 +137,7 @@ class Reader {
             while (k > 0 && (text_[k - 1] == ' ' || text_[k - 1] == '\t')) --k;
             if (k == 0 || text_[k - 1] != ':') continue;
             cursor_ = p + quoted.size();
-            return LineAt(text_, p);
+            return LineOfByte(text_, p);
         }
         return fallback;
     }
@@ -452,7 +452,7 @@ class Reader {
     std::size_t cursor_ = 0;
 };
 
-std::string ReadAll(const std::string& path, bool& ok) {
+std::string ReadPanelText(const std::string& path, bool& ok) {
     std::ifstream in(path, std::ios::binary);
     ok = static_cast<bool>(in);
     std::ostringstream s;
@@ -498,7 +498,7 @@ Look ParseLook(const std::string& text, const std::string& path) {
     Look look;
     look.path = path;
     try {
-        const json j = ParseJson(text);
+        const json j = ParsePanelJson(text);
         if (!j.is_object()) throw PanelFault{1, "the file must be one object"};
         for (auto it = j.begin(); it != j.end(); ++it)
             if (it.key() != "palette" && it.key() != "shapes")
@@ -513,7 +513,7 @@ Look ParseLook(const std::string& text, const std::string& path) {
                 hex.size() == 7 && hex[0] == '#' ? std::strtoul(hex.c_str() + 1, &end, 16) : 0;
             if (end == nullptr || *end != '\0') {
                 const std::size_t at = text.find("\"" + it.key() + "\"");
-                throw PanelFault{LineAt(text, at == std::string::npos ? 0 : at),
+                throw PanelFault{LineOfByte(text, at == std::string::npos ? 0 : at),
                                  "colour \"" + it.key() + "\" must be \"#rrggbb\""};
             }
             look.palette[it.key()] = engine::Color::Hex(static_cast<std::uint32_t>(rgb));
@@ -529,7 +529,7 @@ Look ParseLook(const std::string& text, const std::string& path) {
 
 Look ReadLook(const std::string& path) {
     bool ok = false;
-    const std::string text = ReadAll(path, ok);
+    const std::string text = ReadPanelText(path, ok);
     if (!ok) {
         Look look;
         look.path = path;
@@ -544,15 +544,15 @@ PanelFile ParsePanel(const std::string& text, const std::string& path, const Loo
     p.path = path;
     p.stem = PanelStem(path);
     try {
-        const json j = ParseJson(text);
+        const json j = ParsePanelJson(text);
         if (!j.is_object()) throw PanelFault{1, "the file must be one object"};
         for (auto it = j.begin(); it != j.end(); ++it) {
             if (it.key() != "canvas" && it.key() != "order" && it.key() != "in" &&
                 it.key() != "elements") {
                 const std::size_t at = text.find("\"" + it.key() + "\"");
-                throw PanelFault{LineAt(text, at), "no \"" + it.key() +
-                                                       "\" at the top (canvas, order, in, "
-                                                       "elements)"};
+                throw PanelFault{LineOfByte(text, at), "no \"" + it.key() +
+                                                           "\" at the top (canvas, order, in, "
+                                                           "elements)"};
             }
         }
         if (!j.contains("canvas") || !j["canvas"].is_string())
@@ -570,7 +570,7 @@ PanelFile ParsePanel(const std::string& text, const std::string& path, const Loo
         const std::size_t at = text.find("\"elements\"");
         p.elements = Reader(text, look)
                          .Elements(j.value("elements", json::array()),
-                                   at == std::string::npos ? 1 : LineAt(text, at));
+                                   at == std::string::npos ? 1 : LineOfByte(text, at));
     } catch (const PanelFault& f) {
         p.elements.clear();
         p.error = path + ":" + std::to_string(f.line) + ": " + f.what;
@@ -580,7 +580,7 @@ PanelFile ParsePanel(const std::string& text, const std::string& path, const Loo
 
 PanelFile ReadPanel(const std::string& path, const Look& look) {
     bool ok = false;
-    const std::string text = ReadAll(path, ok);
+    const std::string text = ReadPanelText(path, ok);
     if (!ok) {
         PanelFile p;
         p.path = path;

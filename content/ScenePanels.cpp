@@ -24,13 +24,13 @@ namespace {
 
 constexpr int kBrokenOrder = 1000;  // over everything, so a broken panel is seen
 
-engine::SceneObject* ChildNamed(engine::SceneObject& o, std::string_view name) {
+engine::SceneObject* PanelChildNamed(engine::SceneObject& o, std::string_view name) {
     for (std::size_t i = 0; i < o.childCount(); ++i)
         if (o.child(i).name == name) return &o.child(i);
     return nullptr;
 }
 
-engine::SceneObject* SearchDown(engine::SceneObject& o, std::string_view path) {
+engine::SceneObject* FindInPanel(engine::SceneObject& o, std::string_view path) {
     const std::size_t slash = path.find('/');
     const std::string_view head = path.substr(0, slash);
     if (o.name == head) {
@@ -39,17 +39,17 @@ engine::SceneObject* SearchDown(engine::SceneObject& o, std::string_view path) {
         std::string_view rest = path.substr(slash + 1);
         while (at && !rest.empty()) {
             const std::size_t s = rest.find('/');
-            at = ChildNamed(*at, rest.substr(0, s));
+            at = PanelChildNamed(*at, rest.substr(0, s));
             rest = s == std::string_view::npos ? std::string_view() : rest.substr(s + 1);
         }
         if (at) return at;
     }
     for (std::size_t i = 0; i < o.childCount(); ++i)
-        if (engine::SceneObject* f = SearchDown(o.child(i), path)) return f;
+        if (engine::SceneObject* f = FindInPanel(o.child(i), path)) return f;
     return nullptr;
 }
 
-void PlaceRect(const ElementDef& def, uikit::RectTransform& rt) {
+void ApplyRectDef(const ElementDef& def, uikit::RectTransform& rt) {
     if (def.fill) {
         rt.pivot = {0.5f, 0.5f};
         rt.Stretch();
@@ -61,13 +61,13 @@ void PlaceRect(const ElementDef& def, uikit::RectTransform& rt) {
     rt.sizeDelta = def.size;
 }
 
-void SetImage(const ImageDef& d, uikit::Image& image) {
+void ApplyImageDef(const ImageDef& d, uikit::Image& image) {
     image.SetSprite(d.sprite);
     image.color = d.color;
     image.preserveAspect = d.preserveAspect;
 }
 
-void SetLabel(const LabelDef& d, uikit::Label& label) {
+void ApplyLabelDef(const LabelDef& d, uikit::Label& label) {
     if (d.key.empty()) label.SetText(d.text);
     label.fontSize = d.fontSize;
     if (d.color) label.color = *d.color;
@@ -77,7 +77,7 @@ void SetLabel(const LabelDef& d, uikit::Label& label) {
     label.minFontSize = d.minFontSize;
 }
 
-void SetStack(const StackDef& d, uikit::LayoutGroup& g) {
+void ApplyStackDef(const StackDef& d, uikit::LayoutGroup& g) {
     using Align = uikit::LayoutGroup::Align;
     g.axis =
         d.horizontal ? uikit::LayoutGroup::Axis::Horizontal : uikit::LayoutGroup::Axis::Vertical;
@@ -91,21 +91,21 @@ void SetStack(const StackDef& d, uikit::LayoutGroup& g) {
     g.fitContent = d.fit;
 }
 
-void SetScroll(const ScrollDef& d, uikit::ScrollSnap& s) {
+void ApplyScrollDef(const ScrollDef& d, uikit::ScrollSnap& s) {
     s.pageWidth = d.pageWidth;
     s.spacing = d.spacing;
     s.SetStartingPage(d.startingPage);
 }
 
-engine::SceneObject& Create(engine::Engine& e, engine::SceneObject& parent, const ElementDef& def,
-                            const BuildOptions& options) {
+engine::SceneObject& CreateElement(engine::Engine& e, engine::SceneObject& parent,
+                                   const ElementDef& def, const BuildOptions& options) {
     engine::SceneObject& o = e.CreateObject(def.name, &parent);
     if (!def.active) o.SetActive(false);
-    PlaceRect(def, o.AddComponent<uikit::RectTransform>());
+    ApplyRectDef(def, o.AddComponent<uikit::RectTransform>());
     if (def.rotation != 0.f) o.localEulerAngles = {0.f, 0.f, def.rotation};
-    if (def.image) SetImage(*def.image, o.AddComponent<uikit::Image>());
+    if (def.image) ApplyImageDef(*def.image, o.AddComponent<uikit::Image>());
     if (def.label) {
-        SetLabel(*def.label, o.AddComponent<uikit::Label>(def.label->text));
+        ApplyLabelDef(*def.label, o.AddComponent<uikit::Label>(def.label->text));
         if (!def.label->key.empty() && options.localize)
             o.AddComponent<text::LocalizationBinding>().SetEntry(def.label->key);
     }
@@ -119,12 +119,12 @@ engine::SceneObject& Create(engine::Engine& e, engine::SceneObject& parent, cons
         if (def.animate->flow) o.AddComponent<::ui::UIFlow>().animator = &animator;
         if (def.animate->shown) animator.SetBool("appear", true);
     }
-    if (def.stack) SetStack(*def.stack, o.AddComponent<uikit::LayoutGroup>());
-    for (const ElementDef& child : def.children) Create(e, o, child, options);
-    if (def.scroll) SetScroll(*def.scroll, o.AddComponent<uikit::ScrollSnap>());
+    if (def.stack) ApplyStackDef(*def.stack, o.AddComponent<uikit::LayoutGroup>());
+    for (const ElementDef& child : def.children) CreateElement(e, o, child, options);
+    if (def.scroll) ApplyScrollDef(*def.scroll, o.AddComponent<uikit::ScrollSnap>());
     if (def.slider) {
         auto& slider = o.AddComponent<uikit::Slider>();
-        if (engine::SceneObject* fill = SearchDown(o, def.slider->fill))
+        if (engine::SceneObject* fill = FindInPanel(o, def.slider->fill))
             slider.fillRect = fill->GetComponent<uikit::RectTransform>();
         slider.interactable = def.slider->interactable;
         slider.SetValue(def.slider->value);
@@ -196,23 +196,24 @@ std::vector<engine::SceneObject*> BuildPanel(engine::Engine& e, engine::SceneObj
         tops.push_back(&BrokenCard(e, parent, file, 0));
         return tops;
     }
-    for (const ElementDef& def : file.elements) tops.push_back(&Create(e, parent, def, options));
+    for (const ElementDef& def : file.elements)
+        tops.push_back(&CreateElement(e, parent, def, options));
     return tops;
 }
 
 bool ApplyLayout(const ElementDef& def, engine::SceneObject& o) {
     bool same = o.name == def.name;
-    if (auto* rt = o.GetComponent<uikit::RectTransform>()) PlaceRect(def, *rt);
+    if (auto* rt = o.GetComponent<uikit::RectTransform>()) ApplyRectDef(def, *rt);
     o.localEulerAngles = {0.f, 0.f, def.rotation};
     if (def.image) {
         if (auto* image = o.GetComponent<uikit::Image>())
-            SetImage(*def.image, *image);
+            ApplyImageDef(*def.image, *image);
         else
             same = false;
     }
     if (def.label) {
         if (auto* label = o.GetComponent<uikit::Label>())
-            SetLabel(*def.label, *label);
+            ApplyLabelDef(*def.label, *label);
         else
             same = false;
         if (auto* binding = o.GetComponent<text::LocalizationBinding>();
@@ -221,7 +222,7 @@ bool ApplyLayout(const ElementDef& def, engine::SceneObject& o) {
     }
     if (def.stack) {
         if (auto* g = o.GetComponent<uikit::LayoutGroup>())
-            SetStack(*def.stack, *g);
+            ApplyStackDef(*def.stack, *g);
         else
             same = false;
     }
@@ -234,7 +235,7 @@ bool ApplyLayout(const ElementDef& def, engine::SceneObject& o) {
         }
     }
     for (const ElementDef& child : def.children) {
-        if (engine::SceneObject* c = ChildNamed(o, child.name))
+        if (engine::SceneObject* c = PanelChildNamed(o, child.name))
             same = ApplyLayout(child, *c) && same;
         else
             same = false;
@@ -278,7 +279,7 @@ engine::SceneObject* ScenePanels::FindOptional(std::string_view path) const {
     for (const Built& b : built_)
         for (const auto& top : b.tops)
             if (engine::SceneObject* o = top.Get())
-                if (engine::SceneObject* f = SearchDown(*o, path)) return f;
+                if (engine::SceneObject* f = FindInPanel(*o, path)) return f;
     return nullptr;
 }
 
@@ -287,7 +288,7 @@ engine::SceneObject* ScenePanels::Find(std::string_view stem, std::string_view p
         if (b.stem != stem) continue;
         for (const auto& top : b.tops)
             if (engine::SceneObject* o = top.Get())
-                if (engine::SceneObject* f = SearchDown(*o, path)) return f;
+                if (engine::SceneObject* f = FindInPanel(*o, path)) return f;
     }
     LogMissing(stem, path, "it");
     return nullptr;
@@ -342,7 +343,7 @@ void ScenePanels::BindIn(const std::string& stem, const ElementDef& def,
         }
     }
     for (const ElementDef& child : def.children)
-        if (engine::SceneObject* c = ChildNamed(object, child.name)) BindIn(stem, child, *c);
+        if (engine::SceneObject* c = PanelChildNamed(object, child.name)) BindIn(stem, child, *c);
 }
 
 void ScenePanels::BindActions() {
