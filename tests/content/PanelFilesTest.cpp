@@ -7,6 +7,7 @@
 #include "content/PanelCheck.h"
 #include "content/PanelFile.h"
 #include "content/ScenePanels.h"
+#include "content/Ui.h"
 #include "host/engine/Engine.h"
 #include "host/engine/Log.h"
 #include "host/text/LocalizationBinding.h"
@@ -113,6 +114,21 @@ TEST(PanelFile, ShapesExpandWithTheirSizeAndParameters) {
     EXPECT_EQ(go.children[1].name, "Extra");
     EXPECT_TRUE(file.elements[1].children.empty()) << "no caption: its part is left out";
     EXPECT_EQ(file.elements[1].image->sprite, "btn_green") << "the shape's default";
+}
+
+// The transition and the code-built screens still use the colour constants: they stay the
+// palette's.
+TEST(PanelFile, ThePaletteIsTheColoursTheCodeUses) {
+    namespace pal = content::ui::palette;
+    const auto& palette = GameLook().palette;
+    const std::pair<const char*, engine::Color> colours[] = {
+        {"ink", pal::kInk},    {"cream", pal::kCream},       {"forest", pal::kForest},
+        {"leaf", pal::kLeaf},  {"leafDark", pal::kLeafDark}, {"gold", pal::kGold},
+        {"white", pal::kWhite}};
+    for (const auto& [name, colour] : colours) {
+        ASSERT_TRUE(palette.contains(name)) << name;
+        EXPECT_EQ(palette.at(name), colour) << name;
+    }
 }
 
 // ---- Panels in a scene: broken files, missing names, reloading ----------------------------
