@@ -27,6 +27,8 @@
 #include "spawn/SpawnManager.h"
 #include "tests/desktop/VirtualDisplay.h"
 #include "tests/storage/TempFolder.h"
+#include "ui/DialogManager.h"
+#include "ui/Intro.h"
 #include "ui/WidgetManager.h"
 
 namespace {
@@ -224,6 +226,66 @@ TEST_F(GameWindowTest, TheRunsPanelsAsAPlayerSeesThem) {
     Frames(70);
     Screenshot("11_countdown");
     EXPECT_EQ(engine->time().scale(), 0.f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameWindowTest, TheStoryAndADialogAsAPlayerSeesThem) {
+    {
+        engine::Engine earlier;
+        content::RegisterGameScenes(earlier);
+        ASSERT_TRUE(earlier.scenes().LoadNow("Loading"));
+        for (int i = 0; i < 30; ++i) earlier.Frame(kFrame);
+        auto* state = earlier.Find<progress::MainManager>();
+        ASSERT_TRUE(state && state->isGameLoaded);
+        state->tutorialCompleted = true;
+        state->SaveData();
+    }
+    ASSERT_TRUE(engine->scenes().LoadNow(first));
+    ASSERT_TRUE(RunUntil([&] { return Scene() == "MainMenu"; }));
+    Frames(60);
+    Tap(*Widgets().MainMenu->FindChild("Story"));
+    auto* intro = engine->Find<ui::Intro>();
+    ASSERT_NE(intro, nullptr);
+    ASSERT_TRUE(intro->telling());
+    Frames(90);
+    Screenshot("12_story_princess");
+    EXPECT_GT(Colours(), 20u);
+    const engine::Vec2 middle{static_cast<float>(engine->screenWidth()) / 2.f,
+                              static_cast<float>(engine->screenHeight()) / 2.f};
+    auto tapScreen = [&] {
+        engine->input().PointerDown(middle);
+        Frames(1);
+        engine->input().PointerUp(middle);
+        Frames(1);
+    };
+    tapScreen();
+    Frames(90);
+    Screenshot("13_story_witch");
+    tapScreen();
+    Frames(90);
+    Screenshot("14_story_princess_again");
+    for (int i = 0; i < 4; ++i) {
+        tapScreen();
+        Frames(60);
+    }
+    Frames(75);
+    Screenshot("15_story_zoom");
+    ASSERT_TRUE(RunUntil([&] { return Scene() == "Game" && InputOpen(); }, 600));
+
+    auto* dialogs = engine->Find<ui::DialogManager>();
+    ASSERT_NE(dialogs, nullptr);
+    dialogs->ShowDialog("intro");
+    Frames(30);
+    Screenshot("16_dialog");
+    EXPECT_EQ(engine->time().scale(), 0.f);
+    tapScreen();
+    tapScreen();
+    Frames(30);
+    EXPECT_EQ(engine->time().scale(), 1.f);
+    EXPECT_FALSE(Widgets().Dialog->activeSelf());
 }
 
 }  // namespace
