@@ -26,12 +26,13 @@ constexpr int kIntroCanvasOrder = 10;
 
 // A speaker: comes in from its side with its bubble ("enter", the starting state, so the
 // first appearance needs no parameter), breathes while it speaks ("front"), steps back dimmed
-// with its bubble folded while the other speaks ("back"), and leaves for good ("away") when
-// "close" is set by the time it is sent back.
+// in the shade with its bubble folded while the other speaks ("back"), and leaves for good ("away")
+// when "close" is set by the time it is sent back.
 std::shared_ptr<const anim::AnimatorDefinition> SpeakerAnimation(float side) {
     anim::Clip enter;
     enter.Keys(Property::OffsetX, {{0.f, side * 520.f}, {0.5f, 0.f, Ease::OutBack}});
     enter.Keys(Property::Alpha, {{0.f, 0.f}, {0.25f, 1.f, Ease::OutQuad}});
+    enter.Set(Property::Alpha, 0.f, "Shade");
     enter.Keys(Property::Scale, {{0.f, 0.f}, {0.3f, 0.f}, {0.55f, 1.f, Ease::OutBack}}, "Bubble");
     enter.Keys(Property::Alpha, {{0.f, 1.f}}, "Bubble");
 
@@ -42,19 +43,20 @@ std::shared_ptr<const anim::AnimatorDefinition> SpeakerAnimation(float side) {
     front.Keys(Property::OffsetY, {{0.f, 0.f}, {1.2f, 8.f, Ease::InOutSine}}, "Bubble");
     front.Set(Property::Scale, 1.f, "Bubble");
     front.Set(Property::Alpha, 1.f, "Bubble");
+    front.Set(Property::Alpha, 0.f, "Shade");
     front.Wrap(anim::WrapMode::PingPong);
     // Coming forward again from "back".
     anim::Clip forward;
     forward.TweenFromCurrent(Property::Scale, 1.f, 0.3f, Ease::OutBack);
     forward.TweenFromCurrent(Property::OffsetY, 0.f, 0.3f, Ease::OutCubic);
-    forward.TweenFromCurrent(Property::Alpha, 1.f, 0.2f);
+    forward.TweenFromCurrent(Property::Alpha, 0.f, 0.2f, Ease::OutQuad, "Shade");
     forward.Keys(Property::Scale, {{0.f, 0.f}, {0.1f, 0.f}, {0.35f, 1.f, Ease::OutBack}}, "Bubble");
     forward.Set(Property::Alpha, 1.f, "Bubble");
 
     anim::Clip back;
     back.TweenFromCurrent(Property::Scale, 0.84f, 0.3f, Ease::OutCubic);
     back.TweenFromCurrent(Property::OffsetY, -60.f, 0.3f, Ease::OutCubic);
-    back.TweenFromCurrent(Property::Alpha, 0.7f, 0.3f);
+    back.TweenFromCurrent(Property::Alpha, 0.45f, 0.3f, Ease::OutQuad, "Shade");
     back.TweenFromCurrent(Property::Scale, 0.f, 0.2f, Ease::InBack, "Bubble");
 
     anim::Clip away;
@@ -88,6 +90,7 @@ std::shared_ptr<const anim::AnimatorDefinition> ForestAnimation() {
     anim::Clip zoom;
     zoom.TweenFromCurrent(Property::Scale, 2.6f, 1.1f, Ease::InCubic);
     zoom.TweenFromCurrent(Property::OffsetY, 420.f, 1.1f, Ease::InCubic);
+    zoom.TweenFromCurrent(Property::Alpha, 0.f, 0.2f, Ease::OutQuad, "Hint");
     auto def = std::make_shared<anim::AnimatorDefinition>();
     def->Bool("zoom", false);
     def->AddState("idle", std::move(idle));
@@ -110,6 +113,10 @@ Speaker AddSpeaker(engine::Engine& e, engine::SceneObject& panel, const char* na
     engine::SceneObject& face = content::ui::Fill(e, o, "Face");
     face.GetComponent<uikit::RectTransform>()->pivot = {0.5f, 0.f};
     content::ui::Picture(face, portrait).preserveAspect = true;
+    // The same picture in ink over it: dims the one who listens without showing the forest
+    // through.
+    engine::SceneObject& shade = content::ui::Fill(e, face, "Shade");
+    content::ui::Picture(shade, portrait, pal::kInk).preserveAspect = true;
     engine::SceneObject& speech =
         content::ui::Box(e, o, "Bubble", bubbleAnchor, bubbleAt, {640.f, 340.f});
     content::ui::Picture(speech, bubble);
@@ -141,15 +148,17 @@ Speaker AddSpeaker(engine::Engine& e, engine::SceneObject& panel, const char* na
         AddSpeaker(e, panel, "Princess", "portrait_princess", "bubble_princess", -1.f, {0.f, 0.f},
                    {20.f, 190.f}, {0.f, 0.f}, {420.f, 500.f}, pal::kInk);
 
-    uikit::Label& hint =
-        content::ui::LocalText(e, panel, "Hint", "tap_to_continue", 52.f, pal::kCream, {0.5f, 0.f},
-                               {0.f, 70.f}, {900.f, 90.f});
+    // Under the forest's picture, so that the zoom can fade it out with the rest of the story.
+    engine::SceneObject& hint =
+        content::ui::Box(e, forest, "Hint", {0.5f, 0.f}, {0.f, 70.f}, {900.f, 90.f});
+    uikit::Label& hintText = content::ui::LocalText(e, hint, "Text", "tap_to_continue", 52.f,
+                                                    pal::kCream, {0.5f, 0.5f}, {}, {900.f, 90.f});
     anim::Clip pulse;
     pulse.Keys(Property::Alpha, {{0.f, 0.35f}, {0.9f, 1.f, Ease::InOutSine}});
     pulse.Wrap(anim::WrapMode::PingPong);
     auto pulseDef = std::make_shared<anim::AnimatorDefinition>();
     pulseDef->AddState("pulse", std::move(pulse));
-    hint.object().AddComponent<anim::Animator>(std::move(pulseDef));
+    hintText.object().AddComponent<anim::Animator>(std::move(pulseDef));
     widgets.Intro = &panel;
 
     auto& intro = canvas.AddComponent<::ui::Intro>();

@@ -267,11 +267,12 @@ TEST_F(GameWindowTest, TheStoryAndADialogAsAPlayerSeesThem) {
     tapScreen();
     Frames(90);
     Screenshot("14_story_princess_again");
-    for (int i = 0; i < 4; ++i) {
+    // One tap after each of the four lines left, and one more before the Princess leaves.
+    for (int i = 0; i < 5; ++i) {
         tapScreen();
         Frames(60);
     }
-    Frames(75);
+    Frames(60);
     Screenshot("15_story_zoom");
     ASSERT_TRUE(RunUntil([&] { return Scene() == "Game" && InputOpen(); }, 600));
 
