@@ -48,6 +48,11 @@ void DialogManager::ShowDialog(std::string_view name) {
 void DialogManager::ChangeUI() {
     if (uikit::Image* portrait = character.Get()) portrait->SetSprite(currentDialog->character);
     if (uikit::Label* label = TMP.Get()) ShowLine(*label, currentDialog->text);
+    if (uikit::Label* name = TMPname.Get()) {
+        const bool named = !currentDialog->characterName.empty();
+        if (engine::SceneObject* plate = name->object().parent()) plate->SetActive(named);
+        if (named) ShowLine(*name, "speaker_" + currentDialog->characterName);
+    }
 }
 
 void DialogManager::Frame() {
@@ -85,6 +90,7 @@ void DialogManager::RemapReferences(engine::Remapper& map) {
     map(character);
     map(dialogWindow);
     map(TMP);
+    map(TMPname);
     map(animator);
     map(widgetManager);
 }

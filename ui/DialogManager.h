@@ -31,6 +31,9 @@ class DialogManager : public engine::ComponentOf<DialogManager> {
     engine::Handle<uikit::Image> character;
     engine::Handle<uikit::Image> dialogWindow;  // the box's own window; never changed here
     engine::Handle<uikit::Label> TMP;
+    // The speaker's name ("speaker_" and the character's name, in the string table), on a plate
+    // that is its parent; a layout may have none.
+    engine::Handle<uikit::Label> TMPname;
     engine::Handle<anim::Animator> animator;  // the box, with "Close"
 
     // Shows the pack `name` from its first line. An unknown name or a pack with no line is

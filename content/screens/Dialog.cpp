@@ -92,6 +92,13 @@ std::shared_ptr<const ::ui::DialogPack> FindDialogPack(
     line.hAlign = uikit::HAlign::Left;
     line.object().AddComponent<text::LocalizationBinding>();
 
+    engine::SceneObject& plate =
+        content::ui::Box(e, box, "NamePlate", {0.f, 1.f}, {400.f, 46.f}, {420.f, 105.f});
+    content::ui::Picture(plate, "ribbon");
+    uikit::Label& name = content::ui::Text(e, plate, "TMPname", "", 50.f, pal::kCream, {0.5f, 0.5f},
+                                           {0.f, 8.f}, {300.f, 70.f});
+    name.object().AddComponent<text::LocalizationBinding>();
+
     engine::SceneObject& next =
         content::ui::Box(e, box, "Next", {1.f, 0.f}, {-70.f, 62.f}, {90.f, 90.f});
     next.localEulerAngles = {0.f, 0.f, -90.f};
@@ -107,6 +114,7 @@ std::shared_ptr<const ::ui::DialogPack> FindDialogPack(
     manager.character = &face;
     manager.dialogWindow = &windowImage;
     manager.TMP = &line;
+    manager.TMPname = &name;
     manager.animator = &boxAnimator;
     return manager;
 }

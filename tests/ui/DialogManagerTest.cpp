@@ -77,6 +77,8 @@ TEST_F(DialogTest, ShowingPausesTheGameAndShowsTheFirstLineWithItsPortrait) {
     EXPECT_TRUE(dialogs->showing());
     EXPECT_EQ(Line(), "three_0") << "the first pack of a name wins";
     EXPECT_EQ(dialogs->character->sprite, "portrait_0");
+    EXPECT_EQ(dialogs->TMPname->object().GetComponent<text::LocalizationBinding>()->entry,
+              "speaker_Princess");
     Frames(30);
     EXPECT_EQ(box().currentStateName(), "open");
     EXPECT_FALSE(box().GetBool("Close"));
@@ -110,7 +112,9 @@ TEST_P(DialogAdvance, InputMovesThroughTheLines) {
         e.Frame(kFrame);
     }
     EXPECT_EQ(dialogs->showing(), GetParam().showing);
-    if (GetParam().showing) EXPECT_EQ(dialogs->dialogIndex(), GetParam().index);
+    if (GetParam().showing) {
+        EXPECT_EQ(dialogs->dialogIndex(), GetParam().index);
+    }
     EXPECT_EQ(scale(), GetParam().showing ? 0.f : 1.f);
 }
 
@@ -240,7 +244,9 @@ TEST_P(DialogPackFile, IsReadOrReported) {
     engine::LogCapture log;
     auto pack = ui::ReadDialogPack(GetParam().text, "pack.json");
     EXPECT_EQ(pack != nullptr, GetParam().loads);
-    if (pack) EXPECT_EQ(pack->dialogs.size(), GetParam().lines);
+    if (pack) {
+        EXPECT_EQ(pack->dialogs.size(), GetParam().lines);
+    }
     if (*GetParam().logged == '\0') {
         EXPECT_EQ(testsupport::LineCount(log), 0) << log.text();
     } else {
@@ -294,6 +300,8 @@ TEST(DialogContent, EveryPackOfTheGameSpeaksInEveryLanguageWithPortraitsThatExis
             for (const text::LocaleInfo& locale : texts.availableLocales()) {
                 ASSERT_TRUE(texts.SelectLocale(locale.code));
                 EXPECT_TRUE(texts.Has("Translates", line.text)) << locale.code << " " << line.text;
+                EXPECT_TRUE(texts.Has("Translates", "speaker_" + line.characterName))
+                    << locale.code << " " << line.characterName;
             }
         }
     }
