@@ -100,6 +100,18 @@ class GameWindowTest : public ::testing::Test {
             for (int x = 0; x < image.width; x += 9) colours.insert(image.At(x, y));
         return colours.size();
     }
+    // An earlier start of the game on this device finished the tutorial.
+    void FinishedTheTutorialEarlier(int bestScore) {
+        engine::Engine earlier;
+        content::RegisterGameScenes(earlier);
+        ASSERT_TRUE(earlier.scenes().LoadNow("Loading"));
+        for (int i = 0; i < 30; ++i) earlier.Frame(kFrame);
+        auto* state = earlier.Find<progress::MainManager>();
+        ASSERT_TRUE(state && state->isGameLoaded);
+        state->tutorialCompleted = true;
+        state->bestScore = bestScore;
+        state->SaveData();
+    }
     const std::string& Scene() const { return engine->scenes().activeName(); }
     ui::WidgetManager& Widgets() { return *engine->Find<ui::WidgetManager>(); }
     bool InputOpen() {
@@ -153,18 +165,7 @@ TEST_F(GameWindowTest, AFreshInstallOpensThroughTheLeavesIntoARun) {
 namespace {
 
 TEST_F(GameWindowTest, AReturningPlayerOpensIntoTheMenuAndThePlayButtonStartsARun) {
-    {
-        // An earlier start of the game on this device finished the tutorial.
-        engine::Engine earlier;
-        content::RegisterGameScenes(earlier);
-        ASSERT_TRUE(earlier.scenes().LoadNow("Loading"));
-        for (int i = 0; i < 30; ++i) earlier.Frame(kFrame);
-        auto* state = earlier.Find<progress::MainManager>();
-        ASSERT_TRUE(state && state->isGameLoaded);
-        state->tutorialCompleted = true;
-        state->bestScore = 42;
-        state->SaveData();
-    }
+    ASSERT_NO_FATAL_FAILURE(FinishedTheTutorialEarlier(42));
     ASSERT_TRUE(engine->scenes().LoadNow(first));
     ASSERT_TRUE(RunUntil([&] { return Scene() == "MainMenu"; }));
     Frames(90);
@@ -233,16 +234,7 @@ TEST_F(GameWindowTest, TheRunsPanelsAsAPlayerSeesThem) {
 namespace {
 
 TEST_F(GameWindowTest, TheStoryAndADialogAsAPlayerSeesThem) {
-    {
-        engine::Engine earlier;
-        content::RegisterGameScenes(earlier);
-        ASSERT_TRUE(earlier.scenes().LoadNow("Loading"));
-        for (int i = 0; i < 30; ++i) earlier.Frame(kFrame);
-        auto* state = earlier.Find<progress::MainManager>();
-        ASSERT_TRUE(state && state->isGameLoaded);
-        state->tutorialCompleted = true;
-        state->SaveData();
-    }
+    ASSERT_NO_FATAL_FAILURE(FinishedTheTutorialEarlier(10));
     ASSERT_TRUE(engine->scenes().LoadNow(first));
     ASSERT_TRUE(RunUntil([&] { return Scene() == "MainMenu"; }));
     Frames(60);

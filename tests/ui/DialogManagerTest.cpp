@@ -62,6 +62,12 @@ class DialogTest : public ::testing::Test {
     void Frames(int n) {
         for (int i = 0; i < n; ++i) e.Frame(kFrame);
     }
+    // W goes down for one frame (and comes up before the next).
+    void PressW() {
+        e.input().KeyPressed(engine::Key::W);
+        Frames(1);
+        e.input().KeyReleased(engine::Key::W);
+    }
 
     engine::LogCapture log;
     engine::Engine e;
@@ -153,9 +159,7 @@ TEST_F(DialogTest, AHeldTouchAdvancesOnceOnlyWhenItBegins) {
 TEST_F(DialogTest, AfterTheLastLineTimeRunsAtOnceWhileTheBoxStaysForAThirdOfASecond) {
     dialogs->ShowDialog("one");
     Frames(10);
-    e.input().KeyPressed(engine::Key::W);
-    Frames(1);
-    e.input().KeyReleased(engine::Key::W);
+    PressW();
     EXPECT_EQ(scale(), 1.f) << "in the very frame";
     EXPECT_FALSE(dialogs->showing());
     EXPECT_TRUE(box().GetBool("Close"));
@@ -176,9 +180,7 @@ TEST_F(DialogTest, AfterTheLastLineTimeRunsAtOnceWhileTheBoxStaysForAThirdOfASec
 TEST_F(DialogTest, TheBoxOpensFreshEachTime) {
     dialogs->ShowDialog("one");
     Frames(2);
-    e.input().KeyPressed(engine::Key::W);
-    Frames(1);
-    e.input().KeyReleased(engine::Key::W);
+    PressW();
     Frames(30);
     ASSERT_FALSE(panel().activeSelf());
     dialogs->ShowDialog("three");
@@ -190,9 +192,7 @@ TEST_F(DialogTest, TheBoxOpensFreshEachTime) {
 
 TEST_F(DialogTest, ShownAgainWhileClosingItStaysUpForTheNewPack) {
     dialogs->ShowDialog("one");
-    e.input().KeyPressed(engine::Key::W);
-    Frames(1);
-    e.input().KeyReleased(engine::Key::W);
+    PressW();
     Frames(6);  // 0.1 s into the close
     dialogs->ShowDialog("three");
     EXPECT_EQ(scale(), 0.f);
@@ -207,9 +207,7 @@ TEST_F(DialogTest, ShownAgainWhileClosingItStaysUpForTheNewPack) {
 
 TEST_F(DialogTest, ShowingAgainWhileShownStartsThePackOver) {
     dialogs->ShowDialog("three");
-    e.input().KeyPressed(engine::Key::W);
-    Frames(1);
-    e.input().KeyReleased(engine::Key::W);
+    PressW();
     ASSERT_EQ(dialogs->dialogIndex(), 1);
     dialogs->ShowDialog("three");
     EXPECT_EQ(dialogs->dialogIndex(), 0);
