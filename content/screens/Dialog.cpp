@@ -93,10 +93,10 @@ std::shared_ptr<const ::ui::DialogPack> FindDialogPack(
     line.object().AddComponent<text::LocalizationBinding>();
 
     engine::SceneObject& plate =
-        content::ui::Box(e, box, "NamePlate", {0.f, 1.f}, {400.f, 46.f}, {420.f, 105.f});
+        content::ui::Box(e, box, "NamePlate", {0.f, 1.f}, {390.f, 46.f}, {460.f, 105.f});
     content::ui::Picture(plate, "ribbon");
     uikit::Label& name = content::ui::Text(e, plate, "TMPname", "", 50.f, pal::kCream, {0.5f, 0.5f},
-                                           {0.f, 8.f}, {300.f, 70.f});
+                                           {0.f, 8.f}, {360.f, 70.f});
     name.object().AddComponent<text::LocalizationBinding>();
 
     engine::SceneObject& next =

@@ -118,11 +118,11 @@ Speaker AddSpeaker(engine::Engine& e, engine::SceneObject& panel, const char* na
     engine::SceneObject& shade = content::ui::Fill(e, face, "Shade");
     content::ui::Picture(shade, portrait, pal::kInk).preserveAspect = true;
     engine::SceneObject& speech =
-        content::ui::Box(e, o, "Bubble", bubbleAnchor, bubbleAt, {640.f, 340.f});
+        content::ui::Box(e, o, "Bubble", bubbleAnchor, bubbleAt, {700.f, 370.f});
     content::ui::Picture(speech, bubble);
-    const float textY = side < 0.f ? 18.f : -30.f;  // clear of the bubble's tail
+    const float textY = side < 0.f ? 20.f : -32.f;  // clear of the bubble's tail
     uikit::Label& line = content::ui::Text(e, speech, "TMPtext", "", 44.f, ink, {0.5f, 0.5f},
-                                           {0.f, textY}, {560.f, 230.f});
+                                           {0.f, textY}, {620.f, 270.f});
     line.wrap = true;
     line.object().AddComponent<text::LocalizationBinding>();
     auto& animator = o.AddComponent<anim::Animator>(SpeakerAnimation(side));
@@ -143,16 +143,16 @@ Speaker AddSpeaker(engine::Engine& e, engine::SceneObject& panel, const char* na
 
     const Speaker witch =
         AddSpeaker(e, panel, "Witch", "portrait_witch", "bubble_witch", 1.f, {1.f, 1.f},
-                   {-20.f, -170.f}, {0.f, 0.f}, {-240.f, -175.f}, engine::Color::Hex(0x3f2a5e));
+                   {-20.f, -170.f}, {0.f, 0.f}, {-300.f, -190.f}, engine::Color::Hex(0x3f2a5e));
     const Speaker princess =
         AddSpeaker(e, panel, "Princess", "portrait_princess", "bubble_princess", -1.f, {0.f, 0.f},
-                   {20.f, 190.f}, {0.f, 0.f}, {420.f, 500.f}, pal::kInk);
+                   {20.f, 190.f}, {0.f, 0.f}, {350.f, 480.f}, pal::kInk);
 
     // Under the forest's picture, so that the zoom can fade it out with the rest of the story.
     engine::SceneObject& hint =
-        content::ui::Box(e, forest, "Hint", {0.5f, 0.f}, {0.f, 70.f}, {900.f, 90.f});
+        content::ui::Box(e, forest, "Hint", {0.5f, 0.f}, {0.f, 70.f}, {1000.f, 90.f});
     uikit::Label& hintText = content::ui::LocalText(e, hint, "Text", "tap_to_continue", 52.f,
-                                                    pal::kCream, {0.5f, 0.5f}, {}, {900.f, 90.f});
+                                                    pal::kCream, {0.5f, 0.5f}, {}, {1000.f, 90.f});
     anim::Clip pulse;
     pulse.Keys(Property::Alpha, {{0.f, 0.35f}, {0.9f, 1.f, Ease::InOutSine}});
     pulse.Wrap(anim::WrapMode::PingPong);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "content/GameScenes.h"
+#include "content/screens/Dialog.h"
 #include "host/audio/AudioSystem.h"
 #include "host/audio/HeadlessAudio.h"
 #include "host/engine/Engine.h"
@@ -20,6 +21,8 @@
 #include "host/render/sdl/DesktopWindow.h"
 #include "host/render/sdl/SdlRenderer.h"
 #include "host/storage/DataFolder.h"
+#include "host/text/Localization.h"
+#include "host/uikit/Label.h"
 #include "host/uikit/RectTransform.h"
 #include "player/Player.h"
 #include "progress/MainManager.h"
@@ -28,6 +31,7 @@
 #include "tests/desktop/VirtualDisplay.h"
 #include "tests/storage/TempFolder.h"
 #include "ui/DialogManager.h"
+#include "ui/DialogPack.h"
 #include "ui/Intro.h"
 #include "ui/WidgetManager.h"
 
@@ -279,6 +283,49 @@ TEST_F(GameWindowTest, TheStoryAndADialogAsAPlayerSeesThem) {
     Frames(30);
     EXPECT_EQ(engine->time().scale(), 1.f);
     EXPECT_FALSE(Widgets().Dialog->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// With the real font: every line of every pack fits the label it is shown in, in every
+// language, and so do the speakers' names.
+TEST_F(GameWindowTest, EveryLineOfTheStoryAndTheDialogsFitsItsLabelInEveryLanguage) {
+    ASSERT_NO_FATAL_FAILURE(FinishedTheTutorialEarlier(10));
+    ASSERT_TRUE(engine->scenes().LoadNow(first));
+    ASSERT_TRUE(RunUntil([&] { return Scene() == "MainMenu"; }));
+    Frames(2);
+    auto& texts = *engine->Find<text::Localization>();
+    auto* intro = engine->Find<ui::Intro>();
+    auto* dialogs = engine->Find<ui::DialogManager>();
+    ASSERT_TRUE(intro && dialogs);
+    const auto packs = ui::LoadDialogPacks(content::screens::DialogPacksDir());
+    auto fits = [&](uikit::Label& label, const std::string& entry, bool oneLine,
+                    const std::string& locale) {
+        label.SetText(texts.Get("Translates", entry));
+        const engine::Vec2 room = label.object().GetComponent<uikit::RectTransform>()->sizeDelta;
+        EXPECT_LE(label.PreferredHeight(), room.y) << locale << " " << entry << ": " << label.text;
+        if (oneLine) {
+            EXPECT_LE(label.PreferredWidth(), room.x) << locale << " " << entry;
+        }
+    };
+    for (const text::LocaleInfo& locale : texts.availableLocales()) {
+        ASSERT_TRUE(texts.SelectLocale(locale.code));
+        for (const auto& pack : packs) {
+            for (const ui::DialogItem& line : pack->dialogs) {
+                fits(*dialogs->TMP.Get(), line.text, false, locale.code);
+                fits(*dialogs->TMPname.Get(), "speaker_" + line.characterName, true, locale.code);
+                fits(*intro->princessText.Get(), line.text, false, locale.code);
+                fits(*intro->witchText.Get(), line.text, false, locale.code);
+            }
+        }
+        fits(*intro->backgroundAnimator->object()
+                  .FindChild("Hint")
+                  ->FindChild("Text")
+                  ->GetComponent<uikit::Label>(),
+             "tap_to_continue", true, locale.code);
+    }
 }
 
 }  // namespace
