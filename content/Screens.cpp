@@ -248,9 +248,11 @@ SceneScreens BuildMainMenuScreens(Engine& e) {
         .OnClick([ph] { ph->PlayOrIntro("Game"); });
     w.PlayButton = &playPanel;
 
-    ui::RoundButton(e, menu, "Story", "icon_story", kTopLeft, {40.f, -190.f}, 130.f).OnClick([ph] {
-        ph->StartIntro();
-    });
+    uikit::Button& story =
+        ui::RoundButton(e, menu, "Story", "icon_story", kTopLeft, {40.f, -180.f}, 130.f);
+    story.OnClick([ph] { ph->StartIntro(); });
+    ui::LocalText(e, story.object(), "Caption", "intro_title", 38.f, pal::kInk, kBottom,
+                  {0.f, -46.f}, {240.f, 50.f});
 
     SceneObject& row = ui::Box(e, menu, "Buttons", kBottom, {0.f, 150.f}, {760.f, 180.f});
     ui::RoundButton(e, row, "Skins", "icon_shop", {0.f, 0.5f}, {}, 180.f).OnClick([ph] {

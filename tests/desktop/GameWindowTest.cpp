@@ -325,6 +325,11 @@ TEST_F(GameWindowTest, EveryLineOfTheStoryAndTheDialogsFitsItsLabelInEveryLangua
                   ->FindChild("Text")
                   ->GetComponent<uikit::Label>(),
              "tap_to_continue", true, locale.code);
+        fits(*Widgets()
+                  .MainMenu->FindChild("Story")
+                  ->FindChild("Caption")
+                  ->GetComponent<uikit::Label>(),
+             "intro_title", true, locale.code);
     }
 }
 
