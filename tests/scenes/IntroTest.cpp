@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,10 @@ struct InputsCase {
     std::vector<const char*> speakers;
     bool byKey;
 };
+
+void PrintTo(const InputsCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class IntroInputs : public IntroTest, public ::testing::WithParamInterface<InputsCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,10 @@ struct AdvanceCase {
     int index;     // the line shown afterwards
     bool showing;  // false: the dialog has closed
 };
+
+void PrintTo(const AdvanceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DialogAdvance : public DialogTest, public ::testing::WithParamInterface<AdvanceCase> {};
 
@@ -235,6 +240,10 @@ struct PackCase {
     size_t lines;
     const char* logged;  // a fragment of the one log line; "" for none
 };
+
+void PrintTo(const PackCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DialogPackFile : public ::testing::TestWithParam<PackCase> {};
 
