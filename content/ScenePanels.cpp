@@ -51,7 +51,7 @@ engine::SceneObject* FindInPanel(engine::SceneObject& o, std::string_view path) 
 
 void ApplyRectDef(const ElementDef& def, uikit::RectTransform& rt) {
     if (def.fill) {
-        rt.pivot = {0.5f, 0.5f};
+        rt.pivot = def.pivot;
         rt.Stretch();
         return;
     }

@@ -4,6 +4,8 @@
 
 #include "content/Leaves.h"
 #include "content/ScenePanels.h"
+#include "content/screens/Dialog.h"
+#include "content/screens/Intro.h"
 #include "host/engine/Engine.h"
 #include "host/uikit/Image.h"
 #include "host/uikit/Label.h"
@@ -98,9 +100,10 @@ void AddStat(ScenePanels& panels, std::string_view stem, std::string_view path) 
 // the reward and new-goal cards, the dialog box and the notices.
 void CommonPopups(SceneWidgets s) {
     for (const char* stem : {"PopupWrapper", "RateUs", "BuyDiamonds", "QuestMenu", "SettingsMenu",
-                             "DaysInRow", "BuyEnergy", "CollectedItem", "NewGoal", "Dialog",
-                             "LostInternet", "DailyCompleted", "DailyFailed"})
+                             "DaysInRow", "BuyEnergy", "CollectedItem", "NewGoal"})
         s.panels.Build(stem);
+    screens::BuildDialog(s.panels, s.widgets);
+    for (const char* stem : {"LostInternet", "DailyCompleted", "DailyFailed"}) s.panels.Build(stem);
     engine::Handle<WidgetManager> wh = &s.widgets;
     const std::pair<const char*, void (WidgetManager::*)(bool)> closes[] = {
         {"CloseRateUs", &WidgetManager::SetRateUs},
@@ -134,8 +137,9 @@ SceneScreens BuildLoadingScreens(Engine& e) {
 SceneScreens BuildMainMenuScreens(Engine& e) {
     SceneWidgets s = MakeScreens(e);
     ScenePanels& p = s.panels;
-    for (const char* stem : {"MainMenu", "PlayButton", "SkinsShop", "Intro", "MenuLoadingScreen"})
-        p.Build(stem);
+    for (const char* stem : {"MainMenu", "PlayButton", "SkinsShop"}) p.Build(stem);
+    screens::BuildIntro(p, s.widgets);
+    p.Build("MenuLoadingScreen");
     CommonPopups(s);
     HandPanelsToWidgets(s);
 
@@ -148,7 +152,8 @@ SceneScreens BuildMainMenuScreens(Engine& e) {
     engine::Handle<::ui::PlayButton> ph;
     if (SceneObject* panel = p.Find("PlayButton", "PlayButton"))
         ph = &panel->AddComponent<::ui::PlayButton>();
-    p.Register("Play", [ph] { ph->Play("Game"); });
+    p.Register("Play", [ph] { ph->PlayOrIntro("Game"); });
+    p.Register("StartIntro", [ph] { ph->StartIntro(); });
     p.Register("OpenSkinsShop", [ph] { ph->SetShop(true); });
     p.Register("CloseSkinsShop", [ph] { ph->SetShop(false); });
     p.Register("OpenQuests", [wh] { wh->SetQuestMenu(true); });

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "content/PanelCheck.h"
@@ -50,6 +51,10 @@ class RealFont {
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<text::SdlTextRenderer> text;
 };
+
+void PrintTo(const WindowSize& w, std::ostream* os) {
+    *os << w.width << "x" << w.height;
+}
 
 class PanelLayout : public ::testing::TestWithParam<WindowSize> {};
 
