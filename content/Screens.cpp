@@ -6,6 +6,7 @@
 
 #include "content/Leaves.h"
 #include "content/Ui.h"
+#include "content/screens/Tutorial.h"
 #include "host/engine/Engine.h"
 #include "host/uikit/Button.h"
 #include "host/uikit/Image.h"
@@ -409,9 +410,7 @@ SceneScreens BuildGameScreens(Engine& e) {
     ui::WideButton(e, endCard, "Home", "btn_orange", "home", kBottom, {0.f, 60.f}, {420.f, 150.f});
     w.EndGame = &endGame;
 
-    SceneObject& tutorial = Panel(e, canvas, "Tutorial");
-    ui::LocalText(e, tutorial, "Hint", "tutorial_hint", 72.f, pal::kCream, kBottom, {0.f, 360.f});
-    w.Tutorial = &tutorial;
+    BuildTutorialPanel(e, canvas, w);
 
     CommonPopups(e, w);
     ShownAtStart(hud);
