@@ -24,12 +24,12 @@ using engine::SceneObject;
 using engine::Vec2;
 
 // How dark the play area around the spotlight is.
-constexpr float kTutorialDim = 0.62f;
+constexpr float kTutorialDim = 0.66f;
 // Far enough past the spotlight to cover any screen, in canvas units.
 constexpr float kTutorialFar = 6000.f;
 // The hand's swipe: where its fingertip starts and stops along the way to go.
-constexpr float kHandFrom = -30.f;
-constexpr float kHandTo = 290.f;
+constexpr float kHandFrom = -120.f;
+constexpr float kHandTo = 230.f;
 // One loop of the hand, in seconds.
 constexpr float kGestureLoop = 1.7f;
 
@@ -38,7 +38,7 @@ struct Lesson {
     const char* hint;  // locale entry
     const char* key;
     Vec2 way;
-    float trailTurn;  // degrees, counter-clockwise from up
+    float arrowTurn;  // degrees, counter-clockwise from up
 };
 
 constexpr std::array<Lesson, 3> kLessons{{
@@ -84,7 +84,7 @@ void Play(SceneObject& o, anim::Clip clip) {
     o.AddComponent<anim::Animator>(std::move(def)).unscaledTime = true;
 }
 
-// The hand pressing, sliding the way to go and lifting, the trail growing behind it and the
+// The hand pressing, sliding the way to go and lifting, the arrow nudging that way and the
 // spotlight's ring breathing, over and over.
 anim::Clip GestureLoop(const Lesson& lesson) {
     const bool vertical = lesson.way.x == 0.f;
@@ -99,10 +99,14 @@ anim::Clip GestureLoop(const Lesson& lesson) {
             {0.25f, sign * kHandFrom},
             {0.95f, sign * kHandTo, Ease::InOutSine}},
            "Hand");
-    c.Keys(Property::Alpha, {{0.f, 0.f}, {0.25f, 0.f}, {0.4f, 1.f}, {1.05f, 1.f}, {1.35f, 0.f}},
-           "Trail");
-    c.Keys(Property::ScaleY, {{0.f, 0.15f}, {0.25f, 0.15f}, {0.95f, 1.f, Ease::InOutSine}},
-           "Trail");
+    c.Keys(Property::Alpha, {{0.f, 0.35f}, {0.25f, 0.35f}, {0.6f, 1.f}, {1.2f, 1.f}, {1.7f, 0.35f}},
+           "Arrow");
+    c.Keys(along,
+           {{0.f, 0.f},
+            {0.25f, 0.f},
+            {0.95f, sign * 36.f, Ease::InOutSine},
+            {kGestureLoop, 0.f, Ease::InOutSine}},
+           "Arrow");
     c.Keys(Property::Scale,
            {{0.f, 1.f},
             {kGestureLoop * 0.5f, 1.05f, Ease::InOutSine},
@@ -116,16 +120,17 @@ void Gesture(engine::Engine& e, SceneObject& overlay, const Lesson& lesson) {
     SceneObject& ring = ui::Fill(e, gesture, "Ring");
     SeeThrough(ui::Picture(ring, "tutorial_ring"));
 
+    // Just outside the ring, pointing at the tile to hop to.
     const Vec2 centre{0.5f, 0.5f};
-    SceneObject& trail = ui::Box(e, gesture, "Trail", centre, lesson.way * 70.f, {110.f, 300.f});
-    trail.GetComponent<uikit::RectTransform>()->pivot = {0.5f, 0.f};
-    trail.localEulerAngles = {0.f, 0.f, lesson.trailTurn};
-    SeeThrough(ui::Picture(trail, "tutorial_trail"));
+    SceneObject& arrow = ui::Box(e, gesture, "Arrow", centre, lesson.way * 255.f, {130.f, 108.f});
+    arrow.GetComponent<uikit::RectTransform>()->pivot = centre;
+    arrow.localEulerAngles = {0.f, 0.f, lesson.arrowTurn};
+    SeeThrough(ui::Picture(arrow, "tutorial_arrow"));
 
-    // The fingertip leads: it is the hand's pivot. The hand keeps to one side of the way so
-    // it does not hide the hero's face.
-    const Vec2 aside = lesson.way.x == 0.f ? Vec2{45.f, 0.f} : Vec2{0.f, -55.f};
-    SceneObject& hand = ui::Box(e, gesture, "Hand", centre, aside, {170.f, 212.f});
+    // The fingertip leads: it is the hand's pivot. The hand swipes in a lane beside the hero,
+    // so it does not hide the hero's face.
+    const Vec2 lane = lesson.way.x == 0.f ? Vec2{150.f, 0.f} : Vec2{0.f, -150.f};
+    SceneObject& hand = ui::Box(e, gesture, "Hand", centre, lane, {170.f, 212.f});
     hand.GetComponent<uikit::RectTransform>()->pivot = {0.375f, 0.96f};
     SeeThrough(ui::Picture(hand, "tutorial_hand"));
     Play(gesture, GestureLoop(lesson));
