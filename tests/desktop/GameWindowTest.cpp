@@ -30,6 +30,7 @@
 #include "spawn/SpawnManager.h"
 #include "tests/desktop/VirtualDisplay.h"
 #include "tests/storage/TempFolder.h"
+#include "tests/support/Lessons.h"
 #include "ui/WidgetManager.h"
 
 namespace {
@@ -130,13 +131,7 @@ class GameWindowTest : public ::testing::Test {
         engine->input().PointerUp(from + way * 60.f);
         Frames(1);
     }
-    // The tutorial's overlay on screen, or null.
-    engine::SceneObject* Lesson() {
-        engine::SceneObject* highlight = Widgets().Tutorial->FindChild("Highlight");
-        for (size_t i = 0; i < highlight->childCount(); ++i)
-            if (highlight->child(i).activeSelf()) return &highlight->child(i);
-        return nullptr;
-    }
+    engine::SceneObject* Lesson() { return testsupport::LessonOnScreen(*engine); }
     // Each lesson answered with its key, then the hop it teaches, as on a keyboard.
     void PlayTheTutorial() {
         auto& flow = *engine->Find<run::GameFlowManager>();

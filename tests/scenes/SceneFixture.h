@@ -22,7 +22,7 @@
 #include "progress/SaveSystem.h"
 #include "run/GameFlowManager.h"
 #include "tests/storage/TempFolder.h"
-#include "ui/WidgetManager.h"
+#include "tests/support/Lessons.h"
 
 namespace scenetest {
 
@@ -93,16 +93,7 @@ class SceneFixture : public ::testing::Test {
         engine_->input().PointerUp(from + way * 60.f);
         Frames(1);
     }
-    // The tutorial's overlay on screen, or null.
-    engine::SceneObject* Lesson() {
-        auto* widgets = engine_->Find<ui::WidgetManager>();
-        engine::SceneObject* panel = widgets ? widgets->Tutorial.Get() : nullptr;
-        engine::SceneObject* highlight = panel ? panel->FindChild("Highlight") : nullptr;
-        if (highlight == nullptr) return nullptr;
-        for (size_t i = 0; i < highlight->childCount(); ++i)
-            if (highlight->child(i).activeSelf()) return &highlight->child(i);
-        return nullptr;
-    }
+    engine::SceneObject* Lesson() { return testsupport::LessonOnScreen(*engine_); }
     // A new player's first run up to the end of the tutorial: each lesson answered with its
     // key when it shows, then the hop it teaches.
     void PlayTheTutorial() {
