@@ -12,6 +12,14 @@ void TutorialHighlight::FirstFrame() {
     Follow();
 }
 
+void TutorialHighlight::Frame() {
+    for (size_t i = 0; i < object().childCount(); ++i)
+        if (object().child(i).activeSelf()) {
+            Follow();
+            return;
+        }
+}
+
 void TutorialHighlight::Follow() {
     const engine::SceneObject* followed = target.Get();
     const engine::Camera* camera = engine().mainCamera();

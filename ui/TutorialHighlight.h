@@ -8,7 +8,7 @@ namespace ui {
 
 // Keeps an interface element centred over the character, sized to a stretch of the world
 // around it, so the tutorial's spotlight and its hand stay on the hero however the camera
-// stands. Runs on every frame, paused or not.
+// stands. Follows on every frame, paused or not, while something inside it is shown.
 class TutorialHighlight : public engine::ComponentOf<TutorialHighlight> {
   public:
     // What to follow; the character when left empty.
@@ -25,7 +25,7 @@ class TutorialHighlight : public engine::ComponentOf<TutorialHighlight> {
 
   protected:
     void FirstFrame() override;
-    void Frame() override { Follow(); }
+    void Frame() override;
 };
 
 }  // namespace ui

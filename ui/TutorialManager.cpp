@@ -8,6 +8,7 @@
 #include "player/Player.h"
 #include "progress/MainManager.h"
 #include "run/GameFlowManager.h"
+#include "ui/TutorialHighlight.h"
 
 namespace ui {
 namespace {
@@ -88,6 +89,9 @@ engine::Sequence TutorialManager::TutorialFlow() {
     holdsPause_ = true;
     active = tutorials[step];
     active->SetActive(true);
+    // Over the character from its first frame on.
+    if (engine::SceneObject* spot = hightlight.Get())
+        if (auto* follow = spot->GetComponent<TutorialHighlight>()) follow->Follow();
 }
 
 void TutorialManager::EndPause() {
