@@ -64,18 +64,6 @@ void Band(engine::Engine& e, SceneObject& overlay, const char* name, Vec2 anchor
     SeeThrough(ui::Picture(band, "", pal::kForest.WithAlpha(kTutorialDim)));
 }
 
-// The dimmed play area: a soft-edged hole over the character and four bands around it.
-void Dim(engine::Engine& e, SceneObject& overlay) {
-    SeeThrough(ui::Picture(ui::Fill(e, overlay, "Hole"), "tutorial_spotlight",
-                           pal::kWhite.WithAlpha(kTutorialDim)));
-    Band(e, overlay, "Top", {0.f, 1.f}, {1.f, 1.f}, {0.5f, 0.f},
-         {2.f * kTutorialFar, kTutorialFar});
-    Band(e, overlay, "Bottom", {0.f, 0.f}, {1.f, 0.f}, {0.5f, 1.f},
-         {2.f * kTutorialFar, kTutorialFar});
-    Band(e, overlay, "Left", {0.f, 0.f}, {0.f, 1.f}, {1.f, 0.5f}, {kTutorialFar, 0.f});
-    Band(e, overlay, "Right", {1.f, 0.f}, {1.f, 1.f}, {0.f, 0.5f}, {kTutorialFar, 0.f});
-}
-
 // Plays `clip` from the start each time its object is switched on, on real time: the game
 // stands still while an overlay is up.
 void Play(SceneObject& o, anim::Clip clip) {
@@ -115,72 +103,78 @@ anim::Clip GestureLoop(const Lesson& lesson) {
     return c.Wrap(anim::WrapMode::Loop).Length(kGestureLoop);
 }
 
-void Gesture(engine::Engine& e, SceneObject& overlay, const Lesson& lesson) {
-    SceneObject& gesture = ui::Fill(e, overlay, "Gesture");
-    SceneObject& ring = ui::Fill(e, gesture, "Ring");
-    SeeThrough(ui::Picture(ring, "tutorial_ring"));
-
-    // Just outside the ring, pointing at the tile to hop to.
-    const Vec2 centre{0.5f, 0.5f};
-    SceneObject& arrow = ui::Box(e, gesture, "Arrow", centre, lesson.way * 255.f, {130.f, 108.f});
-    arrow.GetComponent<uikit::RectTransform>()->pivot = centre;
-    arrow.localEulerAngles = {0.f, 0.f, lesson.arrowTurn};
-    SeeThrough(ui::Picture(arrow, "tutorial_arrow"));
-
-    // The fingertip leads: it is the hand's pivot. The hand swipes in a lane beside the hero,
-    // so it does not hide the hero's face.
-    const Vec2 lane = lesson.way.x == 0.f ? Vec2{150.f, 0.f} : Vec2{0.f, -150.f};
-    SceneObject& hand = ui::Box(e, gesture, "Hand", centre, lane, {170.f, 212.f});
-    hand.GetComponent<uikit::RectTransform>()->pivot = {0.375f, 0.96f};
-    SeeThrough(ui::Picture(hand, "tutorial_hand"));
-    Play(gesture, GestureLoop(lesson));
-}
-
-// The card under the spotlight: the key on its cap, the swipe to make and the key to press.
-void Hint(engine::Engine& e, SceneObject& overlay, const Lesson& lesson) {
-    SceneObject& card = ui::Box(e, overlay, "Hint", {0.5f, 0.f}, {0.f, -150.f}, {1000.f, 300.f});
-    card.GetComponent<uikit::RectTransform>()->pivot = {0.5f, 1.f};
-    SeeThrough(ui::Picture(card, "panel_wide"));
-
-    SceneObject& cap = ui::Box(e, card, "Key", {0.f, 0.5f}, {60.f, 14.f}, {150.f, 150.f});
-    SeeThrough(ui::Picture(cap, "key_cap"));
-    ui::Text(e, cap, "TMPkey", lesson.key, 84.f, pal::kInk, {0.5f, 0.5f}, {-2.f, 10.f},
-             {130.f, 120.f});
-
-    uikit::Label& swipe = ui::LocalText(e, card, "TMPswipe", lesson.hint, 56.f, pal::kInk,
-                                        {0.f, 0.5f}, {236.f, 52.f}, {720.f, 90.f});
-    swipe.hAlign = uikit::HAlign::Left;
-    uikit::Label& press =
-        ui::LocalText(e, card, "TMPpress", "tutorial_or_press", 44.f, pal::kInk.WithAlpha(0.7f),
-                      {0.f, 0.5f}, {236.f, -34.f}, {720.f, 70.f});
-    press.hAlign = uikit::HAlign::Left;
-    press.object().GetComponent<text::LocalizationBinding>()->SetArguments({lesson.key});
-
+// The card coming up under the spotlight.
+anim::Clip CardPop() {
     anim::Clip pop;
     pop.Keys(Property::Alpha, {{0.f, 0.f}, {0.12f, 0.f}, {0.3f, 1.f}});
     pop.Keys(Property::Scale, {{0.f, 0.85f}, {0.12f, 0.85f}, {0.42f, 1.f, Ease::OutBack}});
-    Play(card, std::move(pop));
+    return pop;
 }
 
-SceneObject& Overlay(engine::Engine& e, SceneObject& highlight, const Lesson& lesson) {
-    SceneObject& overlay = ui::Fill(e, highlight, lesson.name);
-    Dim(e, overlay);
-    Gesture(e, overlay, lesson);
-    Hint(e, overlay, lesson);
-    anim::Clip fadeIn;
-    fadeIn.Tween(Property::Alpha, 0.f, 1.f, 0.25f);
-    Play(overlay, std::move(fadeIn));
-    overlay.SetActive(false);
-    return overlay;
+anim::Clip FadeIn() {
+    anim::Clip fade;
+    fade.Tween(Property::Alpha, 0.f, 1.f, 0.25f);
+    return fade;
 }
 
 }  // namespace
 
 SceneObject& BuildTutorialPanel(engine::Engine& e, SceneObject& canvas, ::ui::WidgetManager& w) {
+    const Vec2 centre{0.5f, 0.5f};
     SceneObject& panel = ui::Fill(e, canvas, "Tutorial");
-    SceneObject& highlight = ui::Box(e, panel, "Highlight", {0.5f, 0.5f}, {}, {420.f, 420.f});
+    SceneObject& highlight = ui::Box(e, panel, "Highlight", centre, {}, {420.f, 420.f});
     highlight.AddComponent<::ui::TutorialHighlight>().worldSize = kTutorialSpotlightUnits;
-    for (const Lesson& lesson : kLessons) Overlay(e, highlight, lesson);
+    for (const Lesson& lesson : kLessons) {
+        SceneObject& overlay = ui::Fill(e, highlight, lesson.name);
+
+        // The dimmed play area: a soft-edged hole over the character, four bands around it.
+        SeeThrough(ui::Picture(ui::Fill(e, overlay, "Hole"), "tutorial_spotlight",
+                               pal::kWhite.WithAlpha(kTutorialDim)));
+        Band(e, overlay, "Top", {0.f, 1.f}, {1.f, 1.f}, {0.5f, 0.f},
+             {2.f * kTutorialFar, kTutorialFar});
+        Band(e, overlay, "Bottom", {0.f, 0.f}, {1.f, 0.f}, {0.5f, 1.f},
+             {2.f * kTutorialFar, kTutorialFar});
+        Band(e, overlay, "Left", {0.f, 0.f}, {0.f, 1.f}, {1.f, 0.5f}, {kTutorialFar, 0.f});
+        Band(e, overlay, "Right", {1.f, 0.f}, {1.f, 1.f}, {0.f, 0.5f}, {kTutorialFar, 0.f});
+
+        SceneObject& gesture = ui::Fill(e, overlay, "Gesture");
+        SeeThrough(ui::Picture(ui::Fill(e, gesture, "Ring"), "tutorial_ring"));
+        // Just outside the ring, pointing at the tile to hop to.
+        SceneObject& arrow =
+            ui::Box(e, gesture, "Arrow", centre, lesson.way * 255.f, {130.f, 108.f});
+        arrow.localEulerAngles = {0.f, 0.f, lesson.arrowTurn};
+        SeeThrough(ui::Picture(arrow, "tutorial_arrow"));
+        // The fingertip leads: it is the hand's pivot. The hand swipes in a lane beside the
+        // hero, so it does not hide the hero's face.
+        const Vec2 lane = lesson.way.x == 0.f ? Vec2{150.f, 0.f} : Vec2{0.f, -150.f};
+        SceneObject& hand = ui::Box(e, gesture, "Hand", centre, lane, {170.f, 212.f});
+        hand.GetComponent<uikit::RectTransform>()->pivot = {0.375f, 0.96f};
+        SeeThrough(ui::Picture(hand, "tutorial_hand"));
+        Play(gesture, GestureLoop(lesson));
+
+        // The card under the spotlight: the key on its cap, the swipe to make and the key to
+        // press.
+        SceneObject& card =
+            ui::Box(e, overlay, "Hint", {0.5f, 0.f}, {0.f, -150.f}, {1000.f, 300.f});
+        card.GetComponent<uikit::RectTransform>()->pivot = {0.5f, 1.f};
+        SeeThrough(ui::Picture(card, "panel_wide"));
+        SceneObject& cap = ui::Box(e, card, "Key", {0.f, 0.5f}, {60.f, 14.f}, {150.f, 150.f});
+        SeeThrough(ui::Picture(cap, "key_cap"));
+        ui::Text(e, cap, "TMPkey", lesson.key, 84.f, pal::kInk, centre, {-2.f, 10.f},
+                 {130.f, 120.f});
+        ui::LocalText(e, card, "TMPswipe", lesson.hint, 56.f, pal::kInk, {0.f, 0.5f}, {236.f, 52.f},
+                      {720.f, 90.f})
+            .hAlign = uikit::HAlign::Left;
+        uikit::Label& press =
+            ui::LocalText(e, card, "TMPpress", "tutorial_or_press", 44.f, pal::kInk.WithAlpha(0.7f),
+                          {0.f, 0.5f}, {236.f, -34.f}, {720.f, 70.f});
+        press.hAlign = uikit::HAlign::Left;
+        press.object().GetComponent<text::LocalizationBinding>()->SetArguments({lesson.key});
+        Play(card, CardPop());
+
+        Play(overlay, FadeIn());
+        overlay.SetActive(false);
+    }
     w.Tutorial = &panel;
     return panel;
 }
