@@ -111,9 +111,10 @@ class Expression {
 constexpr const char* kOwnMark = " own";
 
 const std::set<std::string, std::less<>> kElementKeys = {
-    "name",    "fill",     "anchor",  "pivot",    "at",     "size",   "rotation", "active",
-    "overlap", "outside",  "image",   "label",    "button", "toggle", "slider",   "stack",
-    "scroll",  "template", "animate", "children", "shape",  "with",   "if",       kOwnMark};
+    "name",     "anchorMax", "fill",    "anchor",  "pivot",    "at",      "size",
+    "rotation", "active",    "overlap", "outside", "image",    "label",   "button",
+    "toggle",   "slider",    "stack",   "scroll",  "template", "animate", "children",
+    "shape",    "with",      "if",      kOwnMark};
 
 class Reader {
   public:
@@ -209,11 +210,12 @@ class Reader {
             return d;
         }
         if (!v.is_object()) throw PanelFault{line, "\"image\" is a sprite name or an object"};
-        Only(v, {"sprite", "color", "preserveAspect"}, line, "an image");
+        Only(v, {"sprite", "color", "preserveAspect", "touches"}, line, "an image");
         if (v.contains("sprite")) d.sprite = Text(v["sprite"], line, "\"sprite\"");
         if (v.contains("color")) d.color = Colour(v["color"], line);
         if (v.contains("preserveAspect"))
             d.preserveAspect = Flag(v["preserveAspect"], line, "\"preserveAspect\"");
+        if (v.contains("touches")) d.blocksTouches = Flag(v["touches"], line, "\"touches\"");
         return d;
     }
 
@@ -385,6 +387,8 @@ class Reader {
         }
         if (j.contains("fill")) d.fill = Flag(j["fill"], line, "\"fill\"");
         if (j.contains("anchor")) d.anchor = Pair(j["anchor"], line, shape, "\"anchor\"");
+        if (j.contains("anchorMax"))
+            d.anchorMax = Pair(j["anchorMax"], line, shape, "\"anchorMax\"");
         // The pivot sits at the anchor unless the file says otherwise.
         d.pivot = j.contains("pivot") ? Pair(j["pivot"], line, shape, "\"pivot\"") : d.anchor;
         if (j.contains("at")) d.at = Pair(j["at"], line, shape, "\"at\"");
@@ -548,11 +552,12 @@ PanelFile ParsePanel(const std::string& text, const std::string& path, const Loo
         if (!j.is_object()) throw PanelFault{1, "the file must be one object"};
         for (auto it = j.begin(); it != j.end(); ++it) {
             if (it.key() != "canvas" && it.key() != "order" && it.key() != "in" &&
-                it.key() != "elements") {
+                it.key() != "elements" && it.key() != "shapes") {
                 const std::size_t at = text.find("\"" + it.key() + "\"");
-                throw PanelFault{LineOfByte(text, at), "no \"" + it.key() +
-                                                           "\" at the top (canvas, order, in, "
-                                                           "elements)"};
+                throw PanelFault{LineOfByte(text, at),
+                                 "no \"" + it.key() +
+                                     "\" at the top (canvas, order, in, shapes, "
+                                     "elements)"};
             }
         }
         if (!j.contains("canvas") || !j["canvas"].is_string())
@@ -567,8 +572,15 @@ PanelFile ParsePanel(const std::string& text, const std::string& path, const Loo
             if (!j["in"].is_string()) throw PanelFault{1, "\"in\" must be a string"};
             p.in = j["in"].get<std::string>();
         }
+        // Shapes of the file's own, beside the shared ones.
+        Look withOwn = look;
+        if (j.contains("shapes")) {
+            if (!j["shapes"].is_object()) throw PanelFault{1, "\"shapes\" must be an object"};
+            for (auto it = j["shapes"].begin(); it != j["shapes"].end(); ++it)
+                withOwn.shapeSources[it.key()] = it.value().dump();
+        }
         const std::size_t at = text.find("\"elements\"");
-        p.elements = Reader(text, look)
+        p.elements = Reader(text, withOwn)
                          .Elements(j.value("elements", json::array()),
                                    at == std::string::npos ? 1 : LineOfByte(text, at));
     } catch (const PanelFault& f) {

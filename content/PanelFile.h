@@ -19,6 +19,7 @@ struct ImageDef {
     std::string sprite;  // "" draws a plain rectangle of colour
     engine::Color color{1.f, 1.f, 1.f, 1.f};
     bool preserveAspect = false;
+    bool blocksTouches = true;  // false: a touch on it reaches what is under it
 };
 
 struct LabelDef {
@@ -67,6 +68,7 @@ struct ElementDef {
     int line = 0;
     bool fill = false;  // stretched over the parent (anchor, at and size unused)
     engine::Vec2 anchor{0.5f, 0.5f};
+    std::optional<engine::Vec2> anchorMax;  // given: stretched from `anchor` to here
     engine::Vec2 pivot{0.5f, 0.5f};
     engine::Vec2 at;
     engine::Vec2 size{100.f, 100.f};
@@ -94,6 +96,7 @@ struct PanelFile {
     std::string canvas;  // the root canvas it is built on
     int order = 0;       // that canvas's sort order
     std::string in;      // the element of another panel it is built inside ("" = the canvas)
+    // The file may bring shapes of its own ("shapes", as in Shapes.json) for its repeated parts.
     std::vector<ElementDef> elements;
     std::string error;  // "FILE:LINE: what" when the file could not be read
 };

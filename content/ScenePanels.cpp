@@ -55,7 +55,8 @@ void ApplyRectDef(const ElementDef& def, uikit::RectTransform& rt) {
         rt.Stretch();
         return;
     }
-    rt.anchorMin = rt.anchorMax = def.anchor;
+    rt.anchorMin = def.anchor;
+    rt.anchorMax = def.anchorMax.value_or(def.anchor);
     rt.pivot = def.pivot;
     rt.anchoredPosition = def.at;
     rt.sizeDelta = def.size;
@@ -65,6 +66,7 @@ void ApplyImageDef(const ImageDef& d, uikit::Image& image) {
     image.SetSprite(d.sprite);
     image.color = d.color;
     image.preserveAspect = d.preserveAspect;
+    image.blocksTouches = d.blocksTouches;
 }
 
 void ApplyLabelDef(const LabelDef& d, uikit::Label& label) {

@@ -6,6 +6,7 @@
 #include "content/ScenePanels.h"
 #include "content/screens/Dialog.h"
 #include "content/screens/Intro.h"
+#include "content/screens/Tutorial.h"
 #include "host/engine/Engine.h"
 #include "host/uikit/Image.h"
 #include "host/uikit/Label.h"
@@ -168,9 +169,10 @@ SceneScreens BuildMainMenuScreens(Engine& e) {
 SceneScreens BuildGameScreens(Engine& e) {
     SceneWidgets s = MakeScreens(e);
     ScenePanels& p = s.panels;
-    for (const char* stem : {"HUD", "GoalBar", "AbilityStats", "Countdown", "PauseMenu",
-                             "RessurectPlayer", "EndGame", "Tutorial"})
+    for (const char* stem :
+         {"HUD", "GoalBar", "AbilityStats", "Countdown", "PauseMenu", "RessurectPlayer", "EndGame"})
         p.Build(stem);
+    BuildTutorialPanel(p, s.widgets);
     CommonPopups(s);
     HandPanelsToWidgets(s);
     WidgetManager& w = s.widgets;
