@@ -1,7 +1,5 @@
 #include "progress/MainManager.h"
 
-#include <limits>
-
 #include "core/Utils.h"
 #include "host/anim/Animator.h"
 #include "host/engine/Engine.h"
@@ -24,16 +22,6 @@ template <typename T>
 T* Use(const engine::Component& self, engine::Handle<T>& handle) {
     if (!handle.alive()) handle = self.engine().Find<T>();
     return handle.Get();
-}
-
-// Balances never wrap around to a negative amount.
-std::int32_t AddClamped(std::int32_t a, std::int32_t b) {
-    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
-    if (sum > std::numeric_limits<std::int32_t>::max())
-        return std::numeric_limits<std::int32_t>::max();
-    if (sum < std::numeric_limits<std::int32_t>::min())
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(sum);
 }
 
 }  // namespace
@@ -114,7 +102,7 @@ void MainManager::InitialSetup() {
         wasReviewAsked = rateUsStatus > 2;
         if (!isFreeCoinsGiven) {
             isFreeCoinsGiven = true;
-            stars = AddClamped(stars, 1000);
+            stars = core::Utils::AddSaturated(stars, 1000);
         }
     } else {
         isFirstLaunch = true;
@@ -136,7 +124,8 @@ void MainManager::InitialSetup() {
         tutorialCompleted = false;
         hasEndlessEnergy = true;
 
-        lastTimeFreeDiamonds = Now() - 90000;  // 25 hours ago: free diamonds at once
+        // 25 hours ago: free diamonds at once (held at the clock's lower end before 1902).
+        lastTimeFreeDiamonds = core::Utils::AddSaturated(Now(), -90000);
         currentGoal = 0;
 
         availableSkins = std::make_shared<StringList>(StringList{"skin1"});

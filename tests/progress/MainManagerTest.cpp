@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 
 #include "host/engine/Engine.h"
 #include "host/engine/Log.h"
@@ -335,4 +336,13 @@ TEST_F(MainManagerTest, AnotherDevicesNewerCloudCopyIsKeptWhenTheNextSaveReplace
     const std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(progress::PlayerDataJson::FromJson(text).record, newer);
     EXPECT_EQ(testsupport::LinesWith(log_, "changed elsewhere"), 1) << log_.text();
+}
+
+// A clock at its lower end (before 1902) is held there, not wrapped into the future.
+TEST_F(MainManagerTest, AClockBefore1902DoesNotWrapTheTimers) {
+    GameStart game(folders_);
+    game.state().clock = [] { return std::numeric_limits<std::int32_t>::min(); };
+    game.Frames();
+    ASSERT_TRUE(game.state().isGameLoaded);
+    EXPECT_EQ(game.state().lastTimeFreeDiamonds, std::numeric_limits<std::int32_t>::min());
 }
