@@ -1,5 +1,7 @@
 #include "progress/MainManager.h"
 
+#include <algorithm>
+
 #include "core/Utils.h"
 #include "host/anim/Animator.h"
 #include "host/engine/Engine.h"
@@ -33,7 +35,7 @@ PlayerData::PlayerData(const MainManager& state)
       diamonds(state.diamonds),
       isFirstRun(state.isFirstRun),
       tutorialCompleted(state.tutorialCompleted),
-      energy(state.energy),
+      energy(std::max(0, core::Utils::AddSaturated(state.energy, -state.lentEnergy))),
       lastEnergyTime(state.lastEnergyTime),
       lastTimeInGame(state.lastTimeInGame),
       lastTimeDaysInRow(state.lastTimeDaysInRow),

@@ -25,7 +25,9 @@ bool ToDouble(const std::string& s, double& v) {
 std::string UsageText() {
     return "usage: leafhop [options]\n"
            "       leafhop save show [--data-dir DIR]\n"
+           "       leafhop save list [--data-dir DIR] [--cloud-dir DIR]\n"
            "       leafhop save import FILE.json [--data-dir DIR]\n"
+           "       leafhop save restore FILE [--data-dir DIR] [--cloud-dir DIR]\n"
            "\n"
            "  --headless          run without a window on a virtual clock\n"
            "  --seed N            seed the game's random generator (replays a run exactly)\n"
@@ -35,7 +37,8 @@ std::string UsageText() {
            "  --autoplay          headless: a bot plays runs through the real input\n"
            "  --phases N          autoplay: stop after N phases in all\n"
            "  --testbed           show the backend testbed screen\n"
-           "  --data-dir DIR      where the save lives (default $XDG_DATA_HOME/leafhop)\n"
+           "  --data-dir DIR      where the save lives (default $XDG_DATA_HOME/leafhop for\n"
+           "                      the window; a scratch folder for headless runs)\n"
            "  --cloud-dir DIR     the folder that carries the cloud copy (default DATA/cloud)\n"
            "  --screenshot-dir D  where the T key writes screenshots\n"
            "  --size WxH          window size in pixels (default 540x960)\n"
@@ -52,6 +55,15 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
             return false;
         }
         value = argv[++i];
+        return true;
+    };
+    // An unset variable in a script gives "": never taken as "the default folder".
+    auto needPath = [&](int& i, std::string_view name, std::string& value) {
+        if (!need(i, name, value)) return false;
+        if (value.empty()) {
+            error = "option " + std::string(name) + " needs a non-empty path";
+            return false;
+        }
         return true;
     };
     if (argc > 1 && std::string_view(argv[1]) == "save") {
@@ -84,6 +96,10 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
                 error = "option " + std::string(a) + " takes a whole number, not \"" + v + "\"";
                 return false;
             }
+            if (a != "--seed" && n == 0) {
+                error = "option " + std::string(a) + " takes 1 or more";
+                return false;
+            }
             if (a == "--seed")
                 out.seed = n;
             else if (a == "--frames")
@@ -97,15 +113,20 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
                 error = "option --seconds takes a number of seconds, not \"" + v + "\"";
                 return false;
             }
+            // At least one frame, and a frame count that fits.
+            if (s * 60.0 + 0.5 < 1.0 || s > 1e12) {
+                error = "option --seconds takes from 1/60 s to 10^12 s, not \"" + v + "\"";
+                return false;
+            }
             out.seconds = s;
         } else if (a == "--script") {
-            if (!need(i, a, out.script)) return false;
+            if (!needPath(i, a, out.script)) return false;
         } else if (a == "--data-dir") {
-            if (!need(i, a, out.dataDir)) return false;
+            if (!needPath(i, a, out.dataDir)) return false;
         } else if (a == "--cloud-dir") {
-            if (!need(i, a, out.cloudDir)) return false;
+            if (!needPath(i, a, out.cloudDir)) return false;
         } else if (a == "--screenshot-dir") {
-            if (!need(i, a, out.screenshotDir)) return false;
+            if (!needPath(i, a, out.screenshotDir)) return false;
         } else if (a == "--size") {
             if (!need(i, a, v)) return false;
             auto x = v.find('x');
@@ -118,6 +139,7 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
             }
             out.width = static_cast<int>(w);
             out.height = static_cast<int>(h);
+            out.sizeGiven = true;
         } else {
             error = "unknown option \"" + std::string(a) + "\" (see --help)";
             return false;
@@ -127,7 +149,35 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
         error = "--frames, --seconds and --script need --headless";
         return false;
     }
-    if (out.autoplay) out.headless = true;
+    if (out.phases && !out.autoplay) {
+        error = "--phases needs --autoplay";
+        return false;
+    }
+    if (out.autoplay) {
+        // The bot plays its own input on its own clock: these would be silently ignored.
+        const char* unused = nullptr;
+        if (out.frames)
+            unused = "--frames";
+        else if (out.seconds)
+            unused = "--seconds";
+        else if (!out.script.empty())
+            unused = "--script";
+        else if (out.testbed)
+            unused = "--testbed";
+        else if (out.sizeGiven)
+            unused = "--size";
+        else if (out.fullscreen)
+            unused = "--fullscreen";
+        else if (!out.screenshotDir.empty())
+            unused = "--screenshot-dir";
+        if (unused != nullptr) {
+            error = std::string(unused) +
+                    " is not used by --autoplay (it takes --seed, --phases, "
+                    "--data-dir and --cloud-dir)";
+            return false;
+        }
+        out.headless = true;
+    }
     return true;
 }
 

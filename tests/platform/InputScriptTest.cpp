@@ -67,6 +67,19 @@ TEST(CommandLine, RejectsUnknownAndMalformedOptions) {
         {{"leafhop", "--size", "10x10"}, "WIDTHxHEIGHT"},
         {{"leafhop", "--frames", "10"}, "need --headless"},
         {{"leafhop", "save"}, "save:"},
+        {{"leafhop", "--data-dir", ""}, "needs a non-empty path"},
+        {{"leafhop", "--headless", "--cloud-dir", ""}, "needs a non-empty path"},
+        {{"leafhop", "--headless", "--script", ""}, "needs a non-empty path"},
+        {{"leafhop", "--headless", "--frames", "0"}, "1 or more"},
+        {{"leafhop", "--headless", "--seconds", "0"}, "1/60 s"},
+        {{"leafhop", "--headless", "--seconds", "0.001"}, "1/60 s"},
+        {{"leafhop", "--headless", "--seconds", "1e300"}, "1/60 s"},
+        {{"leafhop", "--autoplay", "--phases", "0"}, "1 or more"},
+        {{"leafhop", "--headless", "--phases", "5"}, "--phases needs --autoplay"},
+        {{"leafhop", "--autoplay", "--frames", "5"}, "--frames is not used by --autoplay"},
+        {{"leafhop", "--autoplay", "--script", "s.txt"}, "--script is not used"},
+        {{"leafhop", "--autoplay", "--size", "720x1280"}, "--size is not used"},
+        {{"leafhop", "--autoplay", "--testbed"}, "--testbed is not used"},
     };
     for (const Case& c : cases) {
         platform::Options o;
@@ -78,13 +91,17 @@ TEST(CommandLine, RejectsUnknownAndMalformedOptions) {
     }
     platform::Options o;
     std::string error;
-    const char* ok[] = {"leafhop",  "--autoplay", "--seed", "7",
-                        "--phases", "100",        "--size", "720x1280"};
-    ASSERT_TRUE(platform::ParseCommandLine(8, ok, o, error)) << error;
+    const char* ok[] = {"leafhop", "--autoplay",  "--seed", "7",          "--phases",
+                        "100",     "--cloud-dir", "c",      "--data-dir", "d"};
+    ASSERT_TRUE(platform::ParseCommandLine(10, ok, o, error)) << error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(*o.seed, 7u);
     EXPECT_EQ(*o.phases, 100u);
+    EXPECT_EQ(o.cloudDir, "c");
+    const char* sized[] = {"leafhop", "--headless", "--size", "720x1280", "--seconds", "0.02"};
+    ASSERT_TRUE(platform::ParseCommandLine(6, sized, o, error)) << error;
     EXPECT_EQ(o.width, 720);
+    EXPECT_EQ(*o.seconds, 0.02);
 }
 
 TEST(HeadlessRunner, SameSeedAndScriptReplayToTheBit) {
