@@ -24,6 +24,13 @@ constexpr int kAutoplayEnergy = 1000000;
 
 }  // namespace
 
+uint64_t AutoplayFrameCeiling(uint64_t phases) {
+    // A phase takes well under two seconds of play; a minute more for loading and the like.
+    constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
+    if (phases >= (kMax - 3600) / 120) return kMax;
+    return phases * 120 + 3600;
+}
+
 int RunAutoplay(const platform::Options& options) {
     // The game's ordinary log lines (each save writes some) would bury the run lines: only
     // errors go through, the rest are counted.
@@ -64,11 +71,7 @@ int RunAutoplay(const platform::Options& options) {
     run::AutoplayBot bot(e, settings);
     size_t printed = 0;
     platform::HeadlessRunner::Settings rs;
-    // A generous ceiling: a phase takes well under two seconds of play. Held below the top of
-    // the range, where 0 would mean "no ceiling".
-    constexpr uint64_t kMaxFrames = std::numeric_limits<uint64_t>::max();
-    rs.frames =
-        settings.phases >= (kMaxFrames - 3600) / 120 ? kMaxFrames : settings.phases * 120 + 60 * 60;
+    rs.frames = AutoplayFrameCeiling(settings.phases);
     platform::HeadlessRunner runner(e, rs);
     const auto start = std::chrono::steady_clock::now();
     const uint64_t frames = runner.Run(nullptr, [&](uint64_t) {

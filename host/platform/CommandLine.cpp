@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "host/platform/ShownText.h"
+
 namespace platform {
 namespace {
 
@@ -93,7 +95,8 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
             if (!need(i, a, v)) return false;
             uint64_t n;
             if (!ToUnsigned(v, n)) {
-                error = "option " + std::string(a) + " takes a whole number, not \"" + v + "\"";
+                error =
+                    "option " + std::string(a) + " takes a whole number, not \"" + Shown(v) + "\"";
                 return false;
             }
             if (a != "--seed" && n == 0) {
@@ -110,12 +113,12 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
             if (!need(i, a, v)) return false;
             double s;
             if (!ToDouble(v, s) || s < 0) {
-                error = "option --seconds takes a number of seconds, not \"" + v + "\"";
+                error = "option --seconds takes a number of seconds, not \"" + Shown(v) + "\"";
                 return false;
             }
             // At least one frame, and a frame count that fits.
             if (s * 60.0 + 0.5 < 1.0 || s > 1e12) {
-                error = "option --seconds takes from 1/60 s to 10^12 s, not \"" + v + "\"";
+                error = "option --seconds takes from 1/60 s to 10^12 s, not \"" + Shown(v) + "\"";
                 return false;
             }
             out.seconds = s;
@@ -134,14 +137,15 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
             if (x == std::string::npos || !ToUnsigned(std::string_view(v).substr(0, x), w) ||
                 !ToUnsigned(std::string_view(v).substr(x + 1), h) || w < 90 || h < 160 ||
                 w > 8192 || h > 8192) {
-                error = "option --size takes WIDTHxHEIGHT (at least 90x160), not \"" + v + "\"";
+                error =
+                    "option --size takes WIDTHxHEIGHT (at least 90x160), not \"" + Shown(v) + "\"";
                 return false;
             }
             out.width = static_cast<int>(w);
             out.height = static_cast<int>(h);
             out.sizeGiven = true;
         } else {
-            error = "unknown option \"" + std::string(a) + "\" (see --help)";
+            error = "unknown option \"" + Shown(a) + "\" (see --help)";
             return false;
         }
     }

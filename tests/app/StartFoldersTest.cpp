@@ -2,6 +2,7 @@
 #include <stdlib.h>
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "app/Autoplay.h"
@@ -129,4 +130,12 @@ TEST_F(StartFoldersTest, AutoplayDoesNotSaveItsEnergyBoost) {
     EXPECT_LE(saved->energy, 20);
     EXPECT_GE(saved->energy, 0);
     EXPECT_TRUE(std::filesystem::exists(temp_ / "cloud" / "playerData"));
+}
+
+TEST(AutoplayFrameCeiling, GrowsWithThePhasesAndNeverWraps) {
+    EXPECT_EQ(app::AutoplayFrameCeiling(1000), 1000u * 120 + 3600);
+    EXPECT_EQ(app::AutoplayFrameCeiling(std::numeric_limits<uint64_t>::max()),
+              std::numeric_limits<uint64_t>::max());
+    EXPECT_EQ(app::AutoplayFrameCeiling(std::numeric_limits<uint64_t>::max() / 120),
+              std::numeric_limits<uint64_t>::max());
 }
