@@ -137,7 +137,7 @@ TEST(InputScriptFile, OnlyABoundedRegularFileIsRead) {
         for (std::size_t n = 0; n <= InputScript::kMaxFileBytes; n += line.size()) big << line;
     }
     std::ofstream(temp / "ok") << "3 key D\n";
-    for (const std::string path :
+    for (const std::string& path :
          {std::string("/dev/zero"), (temp / "pipe").string(), (temp / "folder").string(),
           (temp / "big").string(), (temp / "missing").string()}) {
         InputScript s;
