@@ -57,6 +57,12 @@ std::optional<StartFolders> StartFolders::Take(const platform::Options& options,
     // Under the lock no other start writes here: what a killed one left is ours to clear.
     const std::string saves[] = {"data.fr", "data.fr.bak"};
     storage::RemoveLeftoverTemporaries(data, saves);
+    // A linked save is written beside its target, so a killed write leaves its file there.
+    const std::filesystem::path target = storage::FollowLinks(data / "data.fr");
+    if (target != data / "data.fr") {
+        const std::string targetName[] = {target.filename().string()};
+        storage::RemoveLeftoverTemporaries(target.parent_path(), targetName);
+    }
     const std::string values[] = {
         platform::CloudStore::FileNameOf(progress::CloudSaving::kDefaultCloudKey)};
     storage::RemoveLeftoverTemporaries(cloud.Folder(), values);

@@ -246,7 +246,8 @@ bool CloudStore::KeepIfTheirs(const std::string& key) {
     }
     // A second name for the same file: atomic, and nothing to copy.
     std::string error;
-    bool kept = ::link(file.c_str(), copy.c_str()) == 0;
+    // Of the file itself: a link to a symbolic link would show the value written through it.
+    bool kept = ::link(storage::FollowLinks(file).c_str(), copy.c_str()) == 0;
     if (!kept && current.status == storage::ReadStatus::Ok)
         kept = storage::WriteFileAtomically(copy, current.bytes, &error);
     if (!kept) {

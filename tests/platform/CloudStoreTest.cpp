@@ -219,3 +219,18 @@ TEST_F(CloudStoreTest, UnsubscribedHandlersAreNotCalled) {
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(syncs_.size(), 1u);
 }
+
+TEST_F(CloudStoreTest, AConflictCopyOfALinkedValueKeepsWhatItHeld) {
+    std::filesystem::create_directories(temp_ / "cloud");
+    std::filesystem::create_directories(temp_ / "synced");
+    std::ofstream(temp_ / "synced" / "record") << "another device's record";
+    std::filesystem::create_symlink(temp_ / "synced" / "record", temp_ / "cloud" / "playerData");
+    store_.Synchronize();
+    store_.Poll(0.0);
+    ASSERT_TRUE(store_.SetString("playerData", "ours"));
+    const std::vector<std::string> copies = ConflictCopies(temp_ / "cloud");
+    ASSERT_EQ(copies.size(), 1u);
+    std::ifstream in(temp_ / "cloud" / copies[0]);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "another device's record");
+    EXPECT_TRUE(std::filesystem::is_symlink(temp_ / "cloud" / "playerData"));
+}
