@@ -53,9 +53,10 @@ std::optional<StartFolders> StartFolders::Take(const platform::Options& options,
     storage::SetDataFolderOverride(data);
     platform::CloudStore& cloud = platform::CloudStore::Shared();
     if (!options.cloudDir.empty()) cloud.SetFolder(std::filesystem::path(options.cloudDir));
+    cloud.SetMemoryFile(data / kCloudMemoryName);
 
     // Under the lock no other start writes here: what a killed one left is ours to clear.
-    const std::string saves[] = {"data.fr", "data.fr.bak"};
+    const std::string saves[] = {"data.fr", "data.fr.bak", kCloudMemoryName};
     storage::RemoveLeftoverTemporaries(data, saves);
     // A linked save is written beside its target, so a killed write leaves its file there.
     const std::filesystem::path target = storage::FollowLinks(data / "data.fr");
@@ -78,6 +79,7 @@ StartFolders::~StartFolders() {
     if (!owner_) return;
     storage::SetDataFolderOverride(std::nullopt);
     platform::CloudStore::Shared().SetFolder(std::nullopt);
+    platform::CloudStore::Shared().SetMemoryFile(std::nullopt);
     RemoveScratch(scratch_);
 }
 

@@ -27,6 +27,9 @@ class StartFolders {
     ~StartFolders();
 
     const std::filesystem::path& data() const { return lock_.folder(); }
+
+    // In the data folder: what this device last wrote to the cloud folder.
+    static constexpr const char* kCloudMemoryName = "cloud.written";
     bool scratch() const { return !scratch_.empty(); }
 
   private:

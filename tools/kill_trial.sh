@@ -95,7 +95,8 @@ done
 # One clean start clears what the last kill left; then nothing temporary may remain.
 "$binary" --autoplay --seed "$seed" --phases 1 --data-dir "$data" --cloud-dir "$cloud" \
     >/dev/null 2>&1
+conflicts=$(find "$cloud" -name "playerData.conflict-*" 2>/dev/null | wc -l)
 leftovers=$(find "$data" "$cloud" -name '.*.tmp.*' 2>/dev/null | wc -l)
 echo "kill trial: $kills kills, $losses losses, best score $previous_save (cloud" \
-    "$previous_cloud), $leftovers temporary files left"
+    "$previous_cloud), $leftovers temporary files left, $conflicts conflict copies"
 [ "$losses" -eq 0 ] && [ "$leftovers" -eq 0 ] && [ "$previous_save" -gt 0 ]

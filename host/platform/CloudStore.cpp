@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
+#include <sstream>
 #include <system_error>
 
 #include "host/engine/Log.h"
@@ -82,6 +84,60 @@ std::optional<std::string> CloudStore::KeyOf(std::string_view fileName) {
     // One spelling per key: "%41" is not a second name for "A".
     if (key.empty() || FileNameOf(key) != fileName) return std::nullopt;
     return key;
+}
+
+void CloudStore::SetMemoryFile(std::optional<std::filesystem::path> file) {
+    memoryFile_ = std::move(file);
+    LoadMemory();
+}
+
+bool CloudStore::Remembered(const std::string& remembered, const std::string& fingerprint) {
+    // One fingerprint, or the two of a write that may not have finished: "old,new".
+    std::size_t at = 0;
+    while (at <= remembered.size()) {
+        const std::size_t end = std::min(remembered.find(',', at), remembered.size());
+        if (remembered.compare(at, end - at, fingerprint) == 0) return true;
+        at = end + 1;
+    }
+    return false;
+}
+
+std::string CloudStore::Fingerprint(std::string_view text) {
+    // FNV-1a: enough to tell one record from another, not a defence against anyone.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    char out[40];
+    std::snprintf(out, sizeof out, "%zu-%016llx", text.size(),
+                  static_cast<unsigned long long>(hash));
+    return out;
+}
+
+void CloudStore::LoadMemory() {
+    written_.clear();
+    if (!memoryFile_) return;
+    const storage::ReadResult file = storage::ReadFileLimited(*memoryFile_, 64 * 1024);
+    if (file.status != storage::ReadStatus::Ok) return;  // none yet: a first start
+    std::istringstream lines(std::string(file.bytes.begin(), file.bytes.end()));
+    std::string name;
+    std::string fingerprint;
+    while (lines >> name >> fingerprint) {
+        if (const std::optional<std::string> key = KeyOf(name)) written_[*key] = fingerprint;
+    }
+}
+
+void CloudStore::SaveMemory() const {
+    if (!memoryFile_) return;
+    std::string text;
+    for (const auto& [key, fingerprint] : written_)
+        text += FileNameOf(key) + " " + fingerprint + "\n";
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    std::string error;
+    // A lost memory only costs a needless conflict copy at the next start.
+    if (!storage::WriteFileAtomically(*memoryFile_, std::span(bytes, text.size()), &error))
+        engine::LogError("Could not remember the cloud values written: " + error);
 }
 
 std::optional<CloudStore::Stamp> CloudStore::StampOf(const std::string& key) const {
@@ -188,6 +244,10 @@ std::optional<std::string> CloudStore::GetString(std::string_view key) {
         return std::nullopt;
     }
     std::string text(file.bytes.begin(), file.bytes.end());
+    // A value other than the one this device last wrote is someone else's until replaced:
+    // not taken as read, so replacing it keeps it.
+    const auto written = written_.find(name);
+    if (written != written_.end() && !Remembered(written->second, Fingerprint(text))) return text;
     local_[name] = text;
     if (before) seen_[name] = *before;
     return text;
@@ -265,6 +325,17 @@ bool CloudStore::SetString(std::string_view key, std::string_view text) {
     Watch(name);
     if (std::find(frozen_.begin(), frozen_.end(), name) != frozen_.end()) return false;
     if (!KeepIfTheirs(name)) return false;
+    // Remembered before the write, with the value it replaces, so that a kill at any moment
+    // leaves a memory that knows whichever of the two the folder holds.
+    const std::string fingerprint = Fingerprint(text);
+    if (memoryFile_) {
+        const auto last = written_.find(name);
+        std::string previous;
+        if (last != written_.end()) previous = last->second.substr(last->second.rfind(',') + 1);
+        written_[name] = previous.empty() ? fingerprint : previous + "," + fingerprint;
+        SaveMemory();
+        written_[name] = fingerprint;  // the next save writes just this one
+    }
     std::string error;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     if (!storage::WriteFileAtomically(Folder() / FileNameOf(key), std::span(bytes, text.size()),

@@ -52,6 +52,11 @@ class CloudStore {
     void SetFolder(std::optional<std::filesystem::path> folder);
     // No store on this device: not available, nothing is read or written.
     void SetAvailable(bool available) { available_ = available; }
+    // Where the store remembers, between starts, what this device last wrote under each key
+    // (a fingerprint, not the value): a value found changed since then is another device's,
+    // kept as a conflict copy before anything replaces it. Kept outside the cloud folder, so no
+    // sync tool carries it. None: remembered for this process only.
+    void SetMemoryFile(std::optional<std::filesystem::path> file);
 
     bool IsAvailable() const { return available_; }
     std::filesystem::path Folder() const;
@@ -98,6 +103,10 @@ class CloudStore {
 
     std::map<std::string, Stamp> Scan() const;
     std::optional<Stamp> StampOf(const std::string& key) const;
+    static std::string Fingerprint(std::string_view text);
+    static bool Remembered(const std::string& remembered, const std::string& fingerprint);
+    void LoadMemory();
+    void SaveMemory() const;
     void NoticeChanges();
     void Remember(const std::string& key);
     bool KeepIfTheirs(const std::string& key);
@@ -114,6 +123,9 @@ class CloudStore {
     std::map<std::string, Stamp> seen_;
     std::vector<std::string> watched_;
     std::vector<std::string> frozen_;
+    std::optional<std::filesystem::path> memoryFile_;
+    // Key -> fingerprint of what this device last wrote there, from earlier starts too.
+    std::map<std::string, std::string> written_;
 
     Subscription nextSubscription_ = 1;
     std::vector<std::pair<Subscription, SynchronizeHandler>> syncHandlers_;

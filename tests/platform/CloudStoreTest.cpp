@@ -234,3 +234,39 @@ TEST_F(CloudStoreTest, AConflictCopyOfALinkedValueKeepsWhatItHeld) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "another device's record");
     EXPECT_TRUE(std::filesystem::is_symlink(temp_ / "cloud" / "playerData"));
 }
+
+// Another device's newer copy found at the next start (while this device was off) is no more
+// this device's to destroy than one that arrives while it runs.
+TEST_F(CloudStoreTest, AValueChangedBetweenStartsIsKeptWhenReplaced) {
+    const auto memory = temp_ / "data" / "cloud.written";
+    {
+        CloudStore earlier;
+        earlier.SetFolder(temp_ / "cloud");
+        earlier.SetMemoryFile(memory);
+        earlier.Synchronize();
+        earlier.Poll(0.0);
+        ASSERT_TRUE(earlier.SetString("playerData", "ours, from the last start"));
+    }
+    WriteFromOutside("playerData", "another device's, while this one was off");
+
+    store_.SetMemoryFile(memory);
+    store_.Synchronize();
+    store_.Poll(0.0);
+    EXPECT_EQ(store_.GetString("playerData"), "another device's, while this one was off");
+    ASSERT_TRUE(store_.SetString("playerData", "ours again"));
+    const std::vector<std::string> copies = ConflictCopies(temp_ / "cloud");
+    ASSERT_EQ(copies.size(), 1u);
+    std::ifstream in(temp_ / "cloud" / copies[0]);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+              "another device's, while this one was off");
+
+    // What this device wrote itself is read back as its own at the next start: no copy.
+    CloudStore later;
+    later.SetFolder(temp_ / "cloud");
+    later.SetMemoryFile(memory);
+    later.Synchronize();
+    later.Poll(0.0);
+    EXPECT_EQ(later.GetString("playerData"), "ours again");
+    ASSERT_TRUE(later.SetString("playerData", "ours, once more"));
+    EXPECT_EQ(ConflictCopies(temp_ / "cloud").size(), 1u);
+}
