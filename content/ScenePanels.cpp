@@ -203,24 +203,61 @@ std::vector<engine::SceneObject*> BuildPanel(engine::Engine& e, engine::SceneObj
     return tops;
 }
 
-bool ApplyLayout(const ElementDef& def, engine::SceneObject& o) {
+namespace {
+
+// What the game changed since (a score, a portrait, a spotlight that follows the character)
+// stays: a value is taken from the file again only while it is still the file's old one.
+template <class T>
+void FollowFile(T& field, const T& before, const T& now) {
+    if (field == before) field = now;
+}
+
+bool Relayout(const ElementDef& def, const ElementDef& before, engine::SceneObject& o) {
     bool same = o.name == def.name;
-    if (auto* rt = o.GetComponent<uikit::RectTransform>()) ApplyRectDef(def, *rt);
-    o.localEulerAngles = {0.f, 0.f, def.rotation};
+    if (auto* rt = o.GetComponent<uikit::RectTransform>()) {
+        if (def.fill != before.fill) {
+            ApplyRectDef(def, *rt);
+        } else if (def.fill) {
+            FollowFile(rt->pivot, before.pivot, def.pivot);
+        } else {
+            FollowFile(rt->anchorMin, before.anchor, def.anchor);
+            FollowFile(rt->anchorMax, before.anchorMax.value_or(before.anchor),
+                       def.anchorMax.value_or(def.anchor));
+            FollowFile(rt->pivot, before.pivot, def.pivot);
+            FollowFile(rt->anchoredPosition, before.at, def.at);
+            FollowFile(rt->sizeDelta, before.size, def.size);
+        }
+    }
+    FollowFile(o.localEulerAngles.z, before.rotation, def.rotation);
     if (def.image) {
-        if (auto* image = o.GetComponent<uikit::Image>())
-            ApplyImageDef(*def.image, *image);
-        else
+        auto* image = o.GetComponent<uikit::Image>();
+        if (image && before.image) {
+            FollowFile(image->sprite, before.image->sprite, def.image->sprite);
+            FollowFile(image->color, before.image->color, def.image->color);
+            image->preserveAspect = def.image->preserveAspect;
+            image->blocksTouches = def.image->blocksTouches;
+        } else {
             same = false;
+        }
     }
     if (def.label) {
-        if (auto* label = o.GetComponent<uikit::Label>())
-            ApplyLabelDef(*def.label, *label);
-        else
+        auto* label = o.GetComponent<uikit::Label>();
+        if (label && before.label) {
+            const LabelDef& was = *before.label;
+            const LabelDef& now = *def.label;
+            if (now.key.empty() && was.key.empty()) FollowFile(label->text, was.text, now.text);
+            FollowFile(label->fontSize, was.fontSize, now.fontSize);
+            if (now.color) FollowFile(label->color, was.color.value_or(label->color), *now.color);
+            label->hAlign = now.hAlign;
+            label->vAlign = now.vAlign;
+            label->wrap = now.wrap;
+            label->minFontSize = now.minFontSize;
+            if (auto* binding = o.GetComponent<text::LocalizationBinding>();
+                binding && !now.key.empty() && binding->entry == was.key)
+                binding->SetEntry(now.key);
+        } else {
             same = false;
-        if (auto* binding = o.GetComponent<text::LocalizationBinding>();
-            binding && !def.label->key.empty())
-            binding->SetEntry(def.label->key);
+        }
     }
     if (def.stack) {
         if (auto* g = o.GetComponent<uikit::LayoutGroup>())
@@ -236,13 +273,25 @@ bool ApplyLayout(const ElementDef& def, engine::SceneObject& o) {
             same = false;
         }
     }
-    for (const ElementDef& child : def.children) {
-        if (engine::SceneObject* c = PanelChildNamed(o, child.name))
-            same = ApplyLayout(child, *c) && same;
+    if (def.children.size() != before.children.size()) same = false;
+    for (std::size_t i = 0; i < def.children.size(); ++i) {
+        const ElementDef& child = def.children[i];
+        engine::SceneObject* c = PanelChildNamed(o, child.name);
+        const ElementDef* was = i < before.children.size() && before.children[i].name == child.name
+                                    ? &before.children[i]
+                                    : nullptr;
+        if (c && was)
+            same = Relayout(child, *was, *c) && same;
         else
             same = false;
     }
     return same;
+}
+
+}  // namespace
+
+bool ApplyLayout(const ElementDef& def, const ElementDef& before, engine::SceneObject& o) {
+    return Relayout(def, before, o);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -270,6 +319,7 @@ engine::SceneObject& ScenePanels::CanvasFor(const PanelFile& file) {
 void ScenePanels::Build(std::string_view stem) {
     const PanelFile& file = library_->Panel(stem);
     if (!file.error.empty()) Problem("panels: " + file.error);
+    if (file.error.empty()) applied_.insert_or_assign(std::string(stem), file);
     Built built;
     built.stem = std::string(stem);
     for (engine::SceneObject* o : BuildPanel(engine(), CanvasFor(file), file))
@@ -373,10 +423,16 @@ void ScenePanels::ReloadFromFiles() {
             BrokenCard(engine(), *brokenCanvas_, file, broken++);
             continue;
         }
-        if (file.elements.size() != b.tops.size()) same = false;
-        for (std::size_t i = 0; i < b.tops.size() && i < file.elements.size(); ++i)
+        auto was = applied_.find(b.stem);
+        if (was == applied_.end() || file.elements.size() != b.tops.size() ||
+            was->second.elements.size() != file.elements.size()) {
+            same = false;
+            continue;
+        }
+        for (std::size_t i = 0; i < b.tops.size(); ++i)
             if (engine::SceneObject* o = b.tops[i].Get())
-                same = ApplyLayout(file.elements[i], *o) && same;
+                same = ApplyLayout(file.elements[i], was->second.elements[i], *o) && same;
+        was->second = file;
     }
     if (broken == 0) BindActions();
     engine::Log(same || broken ? "panels: read again and applied"

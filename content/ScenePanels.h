@@ -45,9 +45,10 @@ struct BuildOptions {
 // read is built as a "broken panel" card naming the fault.
 std::vector<engine::SceneObject*> BuildPanel(engine::Engine& e, engine::SceneObject& parent,
                                              const PanelFile& file, BuildOptions options = {});
-// Sets what the file says of an element (place, size, look, text) on an existing object and
-// its children, matched by name. False when the elements differ from the objects.
-bool ApplyLayout(const ElementDef& def, engine::SceneObject& object);
+// Sets what the edited file says of an element (place, size, look, text) on an existing
+// object and its children, matched by name; a value the game has changed since `before` was
+// applied stays. False when the elements differ from the objects.
+bool ApplyLayout(const ElementDef& def, const ElementDef& before, engine::SceneObject& object);
 
 // The panels of the open scene: built from their files onto their canvases, their elements
 // found by name, their buttons bound to the scene's named operations. F5 reads the files again
@@ -114,6 +115,8 @@ class ScenePanels : public engine::ComponentOf<ScenePanels> {
 
     PanelLibrary* library_ = &PanelLibrary::Game();
     std::vector<Built> built_;
+    // Each open panel's file as last built or applied: F5 compares the edit with it.
+    std::map<std::string, PanelFile, std::less<>> applied_;
     std::map<std::string, engine::Handle<engine::SceneObject>, std::less<>> canvases_;
     std::map<std::string, Operation, std::less<>> operations_;
     std::vector<std::string> problems_;

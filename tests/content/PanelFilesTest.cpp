@@ -12,6 +12,7 @@
 #include "host/engine/Log.h"
 #include "host/text/LocalizationBinding.h"
 #include "host/uikit/Button.h"
+#include "host/uikit/Image.h"
 #include "host/uikit/Layout.h"
 #include "host/uikit/RectTransform.h"
 #include "host/uikit/ScrollSnap.h"
@@ -250,6 +251,10 @@ TEST_F(PanelFolder, F5AppliesTheEditedFileInPlace) {
     ASSERT_NE(rect, nullptr);
     EXPECT_FLOAT_EQ(rect->anchoredPosition.y, 60.f);
 
+    // What the game changed meanwhile stays: here the button's face.
+    auto* face = panels.Get<uikit::Image>("Pause", "Resume");
+    face->sprite = "btn_blue";
+
     std::string moved = kPause;
     moved.replace(moved.find("[0, 60]"), 7, "[0, 300]");
     Write("Pause", moved);
@@ -257,6 +262,7 @@ TEST_F(PanelFolder, F5AppliesTheEditedFileInPlace) {
     e.Frame(1.0 / 60.0);
     e.input().KeyReleased(engine::Key::F5);
     EXPECT_FLOAT_EQ(rect->anchoredPosition.y, 300.f);
+    EXPECT_EQ(face->sprite, "btn_blue");
     panels.Get<uikit::Button>("Pause", "Resume")->Click();
     EXPECT_EQ(resumed, 1) << "bound once, not twice";
 
