@@ -25,6 +25,10 @@ struct Options {
     int height = 960;
     bool fullscreen = false;
     bool mute = false;
+    // "house", "off" or "fail"; empty: house in the window, off headless.
+    std::string ads;
+    // "on" or "off"; empty: on in the window, off headless.
+    std::string analytics;
     // `leafhop save ...`: everything after "save".
     std::vector<std::string> saveTool;
 };
