@@ -16,6 +16,8 @@ void AnalyticsSetup::FirstFrame() {
                 handle->sink.store(&sink);
                 return;
             }
+            // Switched off on purpose: nothing to report.
+            if (status == platform::AnalyticsSink::Status::Disabled) return;
             engine::LogError("Could not resolve all analytics dependencies: " +
                              std::string(platform::AnalyticsSink::Name(status)) +
                              (detail.empty() ? "" : " (" + std::string(detail) + ")"));
