@@ -16,7 +16,15 @@ void SetOn(engine::Handle<engine::SceneObject>& o, bool on) {
 }  // namespace
 
 platform::HouseAds* HouseAdScreen::House() {
-    return dynamic_cast<platform::HouseAds*>(&platform::Ads());
+    // Looked at again only when another service is installed.
+    static const platform::AdService* seen = nullptr;
+    static platform::HouseAds* house = nullptr;
+    platform::AdService* installed = &platform::Ads();
+    if (installed != seen) {
+        seen = installed;
+        house = dynamic_cast<platform::HouseAds*>(installed);
+    }
+    return house;
 }
 
 void HouseAdScreen::Frame() {

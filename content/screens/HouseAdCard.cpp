@@ -73,23 +73,24 @@ void BuildHouseAdCard(engine::Engine& e, SceneObject& canvas, services::HouseAdS
     screen.TMPbody = &Binding(body);
 
     // Before the time is up: a greyed close that gives up the reward.
-    SceneObject& skip = ui::Box(e, card, "Skip", {0.5f, 0.f}, {0.f, 80.f}, {640.f, 150.f});
-    ui::Picture(skip, "btn_blue", kAdGreyed);
-    ui::Picture(ui::Box(e, skip, "Icon", {0.f, 0.5f}, {40.f, 6.f}, {80.f, 80.f}), "icon_close",
+    SceneObject& skip = ui::Box(e, card, "Skip", {0.5f, 0.f}, {0.f, 110.f}, {640.f, 150.f});
+    ui::Picture(skip, "hud_pill", kAdGreyed);
+    ui::Picture(ui::Box(e, skip, "Icon", {0.f, 0.5f}, {40.f, 2.f}, {80.f, 80.f}), "icon_close",
                 kAdGreyed)
         .preserveAspect = true;
-    uikit::Label& skipText = ui::LocalText(e, skip, "Caption", "ad_reward_after", 50.f, pal::kCream,
-                                           {0.5f, 0.5f}, {40.f, 8.f}, {480.f, 110.f});
+    uikit::Label& skipText =
+        ui::LocalText(e, skip, "Caption", "ad_reward_after", 50.f, pal::kCream.WithAlpha(0.8f),
+                      {0.5f, 0.5f}, {40.f, 2.f}, {480.f, 110.f});
     skip.AddComponent<uikit::Button>().OnClick([sh] { sh->Close(); });
     screen.skipButton = &skip;
     screen.TMPskip = &Binding(skipText);
 
     // Once it is: the reward line and a close.
     uikit::Label& earned = ui::LocalText(e, card, "RewardEarned", "ad_reward_ready", 58.f,
-                                         pal::kLeafDark, {0.5f, 0.f}, {0.f, 250.f}, {760.f, 90.f});
+                                         pal::kLeafDark, {0.5f, 0.f}, {0.f, 280.f}, {760.f, 90.f});
     screen.rewardEarned = &earned.object();
     uikit::Button& close = ui::WideButton(e, card, "Close", "btn_green", "ad_close", {0.5f, 0.f},
-                                          {0.f, 80.f}, {560.f, 150.f});
+                                          {0.f, 110.f}, {560.f, 150.f});
     close.OnClick([sh] { sh->Close(); });
     screen.closeButton = &close.object();
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <system_error>
 
@@ -24,25 +25,33 @@ struct LineWriter {
             overflow = true;
     }
     void Raw(std::string_view s) {
-        for (char c : s) Put(c);
+        if (s.size() > capacity - length) {
+            overflow = true;
+            return;
+        }
+        std::memcpy(out + length, s.data(), s.size());
+        length += s.size();
     }
-    // A JSON string, quoted and escaped.
+    // A JSON string, quoted and escaped; plain runs are copied whole.
     void Quoted(std::string_view s) {
         static constexpr char kHex[] = "0123456789abcdef";
         Put('"');
-        for (char ch : s) {
-            const auto c = static_cast<unsigned char>(ch);
+        std::size_t run = 0;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            const auto c = static_cast<unsigned char>(s[i]);
+            if (c != '"' && c != '\\' && c >= 0x20) continue;
+            Raw(s.substr(run, i - run));
+            run = i + 1;
             if (c == '"' || c == '\\') {
                 Put('\\');
-                Put(ch);
-            } else if (c < 0x20) {
+                Put(static_cast<char>(c));
+            } else {
                 Raw("\\u00");
                 Put(kHex[c >> 4]);
                 Put(kHex[c & 0xf]);
-            } else {
-                Put(ch);
             }
         }
+        Raw(s.substr(run));
         Put('"');
     }
 };
@@ -133,15 +142,24 @@ bool AnalyticsSink::LogEvent(std::string_view name, std::span<const Param> param
     LineWriter w{slot.text.data(), slot.text.size()};
 
     const std::int64_t millis = clock_ ? clock_() : SystemMillis();
-    const std::time_t seconds = static_cast<std::time_t>(millis / 1000);
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char stamp[40];
-    const int n = std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ",
-                                utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour,
-                                utc.tm_min, utc.tm_sec, static_cast<int>(millis % 1000));
+    const std::int64_t second = millis / 1000;
+    if (second != stampSecond_) {
+        // The date and time to the second change once a second: formatted then, not per event.
+        const auto seconds = static_cast<std::time_t>(second);
+        std::tm utc{};
+        gmtime_r(&seconds, &utc);
+        std::snprintf(stamp_.data(), stamp_.size(), "%04d-%02d-%02dT%02d:%02d:%02d.",
+                      utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min,
+                      utc.tm_sec);
+        stampSecond_ = second;
+    }
+    const int ms = static_cast<int>(millis % 1000);
+    const char fraction[4] = {static_cast<char>('0' + ms / 100),
+                              static_cast<char>('0' + ms / 10 % 10),
+                              static_cast<char>('0' + ms % 10), 'Z'};
     w.Raw("{\"time\":\"");
-    w.Raw(std::string_view(stamp, n > 0 ? static_cast<std::size_t>(n) : 0));
+    w.Raw(std::string_view(stamp_.data()));
+    w.Raw(std::string_view(fraction, 4));
     w.Raw("\",\"event\":");
     w.Quoted(name);
     w.Raw(",\"parameters\":{");
@@ -158,7 +176,9 @@ bool AnalyticsSink::LogEvent(std::string_view name, std::span<const Param> param
     }
     slot.length = w.length;
     head_.store(head + 1, std::memory_order_release);
-    wake_.notify_one();
+    // Waking the worker is a system call: the game does it only when the ring is filling up;
+    // otherwise the worker comes by itself within kWorkerPeriod.
+    if (head + 1 - tail_.load(std::memory_order_relaxed) == kSlots / 2) wake_.notify_one();
     return true;
 }
 
@@ -214,9 +234,8 @@ void AnalyticsSink::Work() {
         bool stopping = false;
         {
             std::unique_lock lock(mutex_);
-            // The game does not wait for the worker to be asleep before it notifies, so the wait
-            // is bounded: a missed wake-up costs at most this long.
-            wake_.wait_for(lock, std::chrono::milliseconds(100), [&] {
+            // Bounded: the game rarely wakes the worker, and a wake-up may be missed.
+            wake_.wait_for(lock, kWorkerPeriod, [&] {
                 return stop_ || check_ ||
                        tail_.load(std::memory_order_relaxed) !=
                            head_.load(std::memory_order_acquire);

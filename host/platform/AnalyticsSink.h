@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
@@ -38,6 +39,8 @@ class AnalyticsSink {
     static constexpr std::size_t kSlotBytes = 1024;
     static constexpr const char* kFileName = "analytics.jsonl";
     static constexpr const char* kOldFileName = "analytics.1.jsonl";
+    // How often the worker looks for events when nobody wakes it.
+    static constexpr std::chrono::milliseconds kWorkerPeriod{50};
 
     AnalyticsSink();
     ~AnalyticsSink();
@@ -83,6 +86,9 @@ class AnalyticsSink {
 
     std::optional<std::filesystem::path> folder_;
     std::function<std::int64_t()> clock_;
+    // The lines' time to the second, formatted once a second.
+    std::array<char, 80> stamp_{};
+    std::int64_t stampSecond_ = -1;
     std::unique_ptr<std::array<Slot, kSlots>> ring_;
     std::atomic<std::uint64_t> head_{0};  // next slot the game writes
     std::atomic<std::uint64_t> tail_{0};  // next slot the worker reads

@@ -67,6 +67,9 @@ TEST(CommandLine, RejectsUnknownAndMalformedOptions) {
         {{"leafhop", "--size", "10x10"}, "WIDTHxHEIGHT"},
         {{"leafhop", "--frames", "10"}, "need --headless"},
         {{"leafhop", "save"}, "save:"},
+        {{"leafhop", "--ads", "loud"}, "house, off or fail"},
+        {{"leafhop", "--ads"}, "needs a value"},
+        {{"leafhop", "--analytics", "yes"}, "on or off"},
     };
     for (const Case& c : cases) {
         platform::Options o;
@@ -85,6 +88,10 @@ TEST(CommandLine, RejectsUnknownAndMalformedOptions) {
     EXPECT_EQ(*o.seed, 7u);
     EXPECT_EQ(*o.phases, 100u);
     EXPECT_EQ(o.width, 720);
+    const char* services[] = {"leafhop", "--ads", "fail", "--analytics", "off"};
+    ASSERT_TRUE(platform::ParseCommandLine(5, services, o, error)) << error;
+    EXPECT_EQ(o.ads, "fail");
+    EXPECT_EQ(o.analytics, "off");
 }
 
 TEST(HeadlessRunner, SameSeedAndScriptReplayToTheBit) {
