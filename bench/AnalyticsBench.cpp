@@ -4,18 +4,14 @@
 // folder that is removed afterwards.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
-#include <time.h>
 
 #include <filesystem>
 #include <string>
 
 #include "bench/support/CountingAllocator.h"
-#include "content/GameScene.h"
-#include "core/EventManager.h"
+#include "bench/support/PlayedGame.h"
 #include "host/engine/Engine.h"
 #include "host/platform/AnalyticsSink.h"
-#include "progress/MainManager.h"
-#include "progress/QuestManager.h"
 #include "run/AutoplayBot.h"
 #include "services/Analytics.h"
 
@@ -23,26 +19,12 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-double CpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using bench::CpuSeconds;
 
 // The played frame: the autoplay bot playing runs of the real game scene.
 double PlayedFrameSeconds(int frames) {
-    core::EventManager::RemoveAllListeners();
-    engine::Engine e;
-    e.random().Seed(11);
-    engine::SceneObject& state = e.CreateObject("GameState");
-    state.KeepAcrossScenes();
-    state.AddComponent<progress::QuestManager>();
-    auto& main = state.AddComponent<progress::MainManager>();
-    main.tutorialCompleted = true;
-    main.isFirstRun = false;
-    main.energy = 1000000;
-    content::RegisterGameScene(e);
-    e.scenes().LoadNow("Game");
+    bench::PlayedGame game(11);
+    engine::Engine& e = game.e;
     run::AutoplayBot::Settings settings;
     settings.seed = 11;
     settings.phases = UINT64_MAX;
@@ -56,9 +38,7 @@ double PlayedFrameSeconds(int frames) {
         bot.BeforeFrame();
         e.Frame(kFrame);
     }
-    const double seconds = (CpuSeconds() - start) / frames;
-    core::EventManager::RemoveAllListeners();
-    return seconds;
+    return (CpuSeconds() - start) / frames;
 }
 
 void EventBesideAPlayedFrame(benchmark::State& state) {
