@@ -158,8 +158,8 @@ int main(int argc, char** argv) {
         code = app::RunAutoplay(opt);
     else
         code = opt.headless ? RunHeadless(opt) : RunWindow(opt);
-    // The events still queued reach the file before the process goes.
-    platform::AnalyticsSink::Shared().Flush();
+    // The events still queued reach the file, and the worker stops, before the process goes.
+    platform::AnalyticsSink::Shared().SetFolder(std::nullopt);
     platform::InstallAdService(nullptr);
     return code;
 }

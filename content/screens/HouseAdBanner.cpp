@@ -31,14 +31,14 @@ void BuildHouseAdBanner(engine::Engine& e, SceneObject& canvas, services::HouseA
         icon.SetActive(false);
         icons.emplace_back(&icon);
     }
-    uikit::Label& line = ui::LocalText(e, strip, "TMPbanner", "", 46.f, pal::kCream, {0.f, 0.5f},
-                                       {150.f, 2.f}, {760.f, 90.f});
+    uikit::Label& line = ui::LocalText(e, strip, "TMPbanner", "", 42.f, pal::kCream, {0.f, 0.5f},
+                                       {150.f, 2.f}, {700.f, 90.f});
     line.hAlign = uikit::HAlign::Left;
     screen.TMPbanner = line.object().GetComponent<text::LocalizationBinding>();
-    SceneObject& tag = ui::Box(e, strip, "Tag", {1.f, 0.5f}, {-24.f, 0.f}, {130.f, 64.f});
+    SceneObject& tag = ui::Box(e, strip, "Tag", {1.f, 0.5f}, {-24.f, 0.f}, {180.f, 64.f});
     ui::Picture(tag, "hud_pill");
-    ui::LocalText(e, tag, "Text", "ad_tag", 32.f, pal::kCream, {0.5f, 0.5f}, {0.f, 2.f},
-                  {116.f, 56.f});
+    ui::LocalText(e, tag, "Text", "ad_tag", 30.f, pal::kCream, {0.5f, 0.5f}, {0.f, 2.f},
+                  {166.f, 56.f});
     strip.AddComponent<uikit::Button>().OnClick([sh] { sh->BannerClick(); });
     strip.SetActive(false);
     screen.banner = &strip;

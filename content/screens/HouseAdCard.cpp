@@ -53,10 +53,10 @@ void BuildHouseAdCard(engine::Engine& e, SceneObject& canvas, services::HouseAdS
     // Pressing the art is the ad's click.
     art.AddComponent<uikit::Button>().OnClick([sh] { sh->Click(); });
 
-    SceneObject& tag = ui::Box(e, card, "Tag", {0.f, 1.f}, {40.f, -30.f}, {190.f, 80.f});
+    SceneObject& tag = ui::Box(e, card, "Tag", {0.f, 1.f}, {40.f, -30.f}, {230.f, 80.f});
     ui::Picture(tag, "hud_pill");
-    ui::LocalText(e, tag, "Text", "ad_tag", 40.f, pal::kCream, {0.5f, 0.5f}, {0.f, 2.f},
-                  {170.f, 70.f});
+    ui::LocalText(e, tag, "Text", "ad_tag", 38.f, pal::kCream, {0.5f, 0.5f}, {0.f, 2.f},
+                  {210.f, 70.f});
 
     SceneObject& disc = ui::Box(e, card, "Countdown", {1.f, 1.f}, {10.f, 40.f}, {170.f, 170.f});
     ui::Picture(disc, "countdown_disc");
@@ -64,7 +64,7 @@ void BuildHouseAdCard(engine::Engine& e, SceneObject& canvas, services::HouseAdS
     screen.TMPcount = &ui::Text(e, disc, "TMPcount", "", 100.f, pal::kGold, {0.5f, 0.5f},
                                 {0.f, 4.f}, {150.f, 140.f});
 
-    uikit::Label& title = ui::LocalText(e, card, "TMPtitle", "", 82.f, pal::kInk, {0.5f, 1.f},
+    uikit::Label& title = ui::LocalText(e, card, "TMPtitle", "", 66.f, pal::kInk, {0.5f, 1.f},
                                         {0.f, -720.f}, {820.f, 120.f});
     screen.TMPtitle = &Binding(title);
     uikit::Label& body = ui::LocalText(e, card, "TMPbody", "", 50.f, pal::kInk, {0.5f, 1.f},
@@ -73,14 +73,14 @@ void BuildHouseAdCard(engine::Engine& e, SceneObject& canvas, services::HouseAdS
     screen.TMPbody = &Binding(body);
 
     // Before the time is up: a greyed close that gives up the reward.
-    SceneObject& skip = ui::Box(e, card, "Skip", {0.5f, 0.f}, {0.f, 110.f}, {640.f, 150.f});
+    SceneObject& skip = ui::Box(e, card, "Skip", {0.5f, 0.f}, {0.f, 110.f}, {700.f, 150.f});
     ui::Picture(skip, "hud_pill", kAdGreyed);
     ui::Picture(ui::Box(e, skip, "Icon", {0.f, 0.5f}, {40.f, 2.f}, {80.f, 80.f}), "icon_close",
                 kAdGreyed)
         .preserveAspect = true;
     uikit::Label& skipText =
-        ui::LocalText(e, skip, "Caption", "ad_reward_after", 50.f, pal::kCream.WithAlpha(0.8f),
-                      {0.5f, 0.5f}, {40.f, 2.f}, {480.f, 110.f});
+        ui::LocalText(e, skip, "Caption", "ad_reward_after", 48.f, pal::kCream.WithAlpha(0.8f),
+                      {0.5f, 0.5f}, {40.f, 2.f}, {560.f, 110.f});
     skip.AddComponent<uikit::Button>().OnClick([sh] { sh->Close(); });
     screen.skipButton = &skip;
     screen.TMPskip = &Binding(skipText);

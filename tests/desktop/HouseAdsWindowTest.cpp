@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "content/Ads.h"
 #include "content/GameScenes.h"
@@ -22,7 +23,10 @@
 #include "host/render/sdl/DesktopWindow.h"
 #include "host/render/sdl/SdlRenderer.h"
 #include "host/storage/DataFolder.h"
+#include "host/text/Localization.h"
+#include "host/text/LocalizationBinding.h"
 #include "host/uikit/Button.h"
+#include "host/uikit/Label.h"
 #include "host/uikit/RectTransform.h"
 #include "player/Player.h"
 #include "progress/MainManager.h"
@@ -222,6 +226,68 @@ TEST_F(HouseAdsWindow, TheBannerRunsAlongTheBottomOfTheMainMenuOnly) {
     engine->Find<progress::MainManager>()->noAds = true;
     Frames(2);
     EXPECT_FALSE(Ad().banner->activeSelf());
+}
+
+TEST_F(HouseAdsWindow, EachCardInTurn) {
+    DieAtSix();
+    engine->Find<run::GameFlowManager>()->CancelRessurectiong();
+    auto& interstitial = *engine->Find<services::InterstitialAdsManager>();
+    for (const content::HouseAdCardData& card : content::HouseAdCards()) {
+        interstitial.ShowAd();
+        Frames(2 * 60 + 10);
+        ASSERT_TRUE(Ad().isShowing());
+        Screenshot("29_card_" + card.name);
+        Tap(*Ad().closeButton);
+        ASSERT_FALSE(Ad().isShowing());
+        Frames(2);
+    }
+}
+
+TEST_F(HouseAdsWindow, EveryTextOfTheAdsFitsItsLabelInEveryLanguage) {
+    ASSERT_TRUE(engine->scenes().LoadNow(first));
+    Frames(2);
+    auto& locales = *engine->Find<text::Localization>();
+    services::HouseAdScreen& ad = Ad();
+    // Every part of the card and the banner on at once (no frame runs, so nothing hides them).
+    for (auto* part : {&ad.adPanel, &ad.banner, &ad.skipButton, &ad.closeButton, &ad.rewardEarned})
+        (*part)->SetActive(true);
+    std::vector<uikit::Label*> labels;
+    std::function<void(engine::SceneObject&)> collect = [&](engine::SceneObject& o) {
+        if (auto* l = o.GetComponent<uikit::Label>();
+            l && o.GetComponent<text::LocalizationBinding>())
+            labels.push_back(l);
+        for (std::size_t i = 0; i < o.childCount(); ++i) collect(o.child(i));
+    };
+    collect(*ad.adPanel);
+    collect(*ad.banner);
+    ASSERT_GE(labels.size(), 8u);
+    int checked = 0;
+    for (const char* locale : {"en", "ru", "de", "es", "fr"}) {
+        ASSERT_TRUE(locales.SelectLocale(locale));
+        for (const content::HouseAdCardData& card : content::HouseAdCards()) {
+            ad.TMPtitle->SetEntry(card.title);
+            ad.TMPbody->SetEntry(card.body);
+            ad.TMPbanner->SetEntry(card.banner);
+            ad.TMPskip->SetArguments({"5"});
+            for (auto* b :
+                 {ad.TMPtitle.Get(), ad.TMPbody.Get(), ad.TMPbanner.Get(), ad.TMPskip.Get()})
+                b->Refresh();
+            for (uikit::Label* label : labels) {
+                if (auto* b = label->object().GetComponent<text::LocalizationBinding>())
+                    b->Refresh();
+                const engine::Vec2 box =
+                    label->object().GetComponent<uikit::RectTransform>()->sizeDelta;
+                EXPECT_FALSE(label->text.empty()) << locale << " " << label->object().name;
+                if (!label->wrap)
+                    EXPECT_LE(label->PreferredWidth(), box.x)
+                        << locale << " " << label->object().name << ": " << label->text;
+                EXPECT_LE(label->PreferredHeight(), box.y)
+                    << locale << " " << label->object().name << ": " << label->text;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_EQ(checked, 5 * static_cast<int>(content::HouseAdCards().size() * labels.size()));
 }
 
 }  // namespace
