@@ -17,12 +17,11 @@ void SetOn(engine::Handle<engine::SceneObject>& o, bool on) {
 
 platform::HouseAds* HouseAdScreen::House() {
     // Looked at again only when another service is installed.
-    static const platform::AdService* seen = nullptr;
+    static std::uint64_t seen = 0;
     static platform::HouseAds* house = nullptr;
-    platform::AdService* installed = &platform::Ads();
-    if (installed != seen) {
-        seen = installed;
-        house = dynamic_cast<platform::HouseAds*>(installed);
+    if (platform::AdServiceGeneration() != seen) {
+        seen = platform::AdServiceGeneration();
+        house = dynamic_cast<platform::HouseAds*>(&platform::Ads());
     }
     return house;
 }

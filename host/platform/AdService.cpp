@@ -125,6 +125,11 @@ class DisabledAds final : public AdService {
     AdMailbox mail_;
 };
 
+std::uint64_t& Generation() {
+    static std::uint64_t generation = 1;
+    return generation;
+}
+
 std::unique_ptr<AdService>& Installed() {
     static std::unique_ptr<AdService> service = MakeDisabledAdService();
     return service;
@@ -143,7 +148,12 @@ AdService& Ads() {
 std::unique_ptr<AdService> InstallAdService(std::unique_ptr<AdService> service) {
     std::unique_ptr<AdService> old = std::move(Installed());
     Installed() = service ? std::move(service) : MakeDisabledAdService();
+    ++Generation();
     return old;
+}
+
+std::uint64_t AdServiceGeneration() {
+    return Generation();
 }
 
 bool RunsOnIos() {

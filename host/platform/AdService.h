@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -96,6 +97,9 @@ class AdService {
 AdService& Ads();
 // Installs a service (none: back to off) and returns the previous one.
 std::unique_ptr<AdService> InstallAdService(std::unique_ptr<AdService> service);
+// Moves on at every install, so what was worked out about the installed service can tell it is
+// stale (a new service may sit at the old one's address).
+std::uint64_t AdServiceGeneration();
 std::unique_ptr<AdService> MakeDisabledAdService();
 
 // The platform the game runs on, for the unit and game identifier choice; the desktop is

@@ -278,9 +278,10 @@ TEST_F(HouseAdsWindow, EveryTextOfTheAdsFitsItsLabelInEveryLanguage) {
                 const engine::Vec2 box =
                     label->object().GetComponent<uikit::RectTransform>()->sizeDelta;
                 EXPECT_FALSE(label->text.empty()) << locale << " " << label->object().name;
-                if (!label->wrap)
+                if (!label->wrap) {
                     EXPECT_LE(label->PreferredWidth(), box.x)
                         << locale << " " << label->object().name << ": " << label->text;
+                }
                 EXPECT_LE(label->PreferredHeight(), box.y)
                     << locale << " " << label->object().name << ": " << label->text;
                 ++checked;

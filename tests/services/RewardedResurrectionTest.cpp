@@ -59,8 +59,9 @@ TEST_P(AdOutcome, TheAdOptionResurrectsOnlyWhenTheAdIsWatchedToTheEnd) {
     EXPECT_EQ(flow().ressurectsCount, GetParam().resurrected ? 1 : 0)
         << "the ad pays for one resurrection, not two";
     EXPECT_EQ(main->stars, stars) << "an ad costs no stars";
-    if (GetParam().resurrected)
+    if (GetParam().resurrected) {
         EXPECT_TRUE(RunUntil([&] { return player().CanHandleInput(); }, 600));
+    }
     EXPECT_FALSE(flow().isEnded());
 }
 
