@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "progress/MainManager.h"
 #include "services/BannerAdsManager.h"
 #include "services/RewardedAdsManager.h"
+#include "tests/storage/TempFolder.h"
 #include "tests/support/ScriptedAdsScope.h"
 
 namespace {
@@ -185,6 +188,51 @@ TEST_F(Ads, TheBannerShowsOnTheMenuOnlyAndHidesTheFrameAfterNoAdsIsSet) {
     Frames(5);
     EXPECT_FALSE(ads().bannerVisible) << "and stays hidden";
     EXPECT_EQ(ads().Count("banner show Banner_Android"), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HouseAdCards, ABadCardIsLeftOutWithALineAndTheRestAreKeptInOrder) {
+    testing_support::TempFolder folder;
+    auto write = [&](const char* name, const char* text) { std::ofstream(folder / name) << text; };
+    write("2_good.json",
+          R"({"title":"t2","body":"b2","banner":"n2","icon":"star","sky":"#a8dadc",)"
+          R"("pictures":[{"sprite":"star","at":[10,20],"size":[30,40],"angle":5}]})");
+    write("1_good.json", R"({"title":"t1","body":"b1","banner":"n1","icon":"coin"})");
+    write("3_broken.json", R"({"title":"t3", "body": )");
+    write("4_no_banner.json", R"({"title":"t4","body":"b4","icon":"star"})");
+    write("5_bad_sky.json",
+          R"({"title":"t5","body":"b5","banner":"n5","icon":"star","sky":"red"})");
+    write("6_bad_picture.json",
+          R"({"title":"t6","body":"b6","banner":"n6","icon":"star","pictures":[{"at":[1,2]}]})");
+    write("notes.txt", "not a card");
+    engine::LogCapture log;
+    const auto cards = content::LoadHouseAdCards(folder.path().string());
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_EQ(cards[0].title, "t1");
+    EXPECT_EQ(cards[1].name, "2_good");
+    ASSERT_EQ(cards[1].pictures.size(), 1u);
+    EXPECT_EQ(cards[1].pictures[0].size.y, 40.f);
+    EXPECT_EQ(cards[1].pictures[0].angle, 5.f);
+    for (const char* bad :
+         {"3_broken.json", "4_no_banner.json", "5_bad_sky.json", "6_bad_picture.json"})
+        EXPECT_TRUE(log.Contains(std::string(bad) + " left out")) << bad << "\n" << log.text();
+}
+
+TEST(HouseAdCards, TheGamesOwnCardsAllLoadAndUseRealArt) {
+    engine::LogCapture log;
+    const auto cards = content::LoadHouseAdCards(LEAFHOP_CONTENT_DIR "/ads");
+    EXPECT_GE(cards.size(), 3u);
+    EXPECT_FALSE(log.Contains("left out")) << log.text();
+    for (const auto& card : cards) {
+        EXPECT_TRUE(std::filesystem::exists(LEAFHOP_CONTENT_DIR "/art/" + card.icon + ".svg"))
+            << card.name;
+        for (const auto& p : card.pictures)
+            EXPECT_TRUE(std::filesystem::exists(LEAFHOP_CONTENT_DIR "/art/" + p.sprite + ".svg"))
+                << card.name << " " << p.sprite;
+    }
 }
 
 }  // namespace
