@@ -9,6 +9,7 @@
 #include <string>
 
 #include "content/GameScenes.h"
+#include "content/screens/Dialog.h"
 #include "host/audio/AudioSystem.h"
 #include "host/audio/HeadlessAudio.h"
 #include "host/engine/Engine.h"
@@ -20,6 +21,8 @@
 #include "host/render/sdl/DesktopWindow.h"
 #include "host/render/sdl/SdlRenderer.h"
 #include "host/storage/DataFolder.h"
+#include "host/text/Localization.h"
+#include "host/uikit/Label.h"
 #include "host/uikit/RectTransform.h"
 #include "player/Player.h"
 #include "progress/MainManager.h"
@@ -27,6 +30,9 @@
 #include "spawn/SpawnManager.h"
 #include "tests/desktop/VirtualDisplay.h"
 #include "tests/storage/TempFolder.h"
+#include "ui/DialogManager.h"
+#include "ui/DialogPack.h"
+#include "ui/Intro.h"
 #include "ui/WidgetManager.h"
 
 namespace {
@@ -98,6 +104,18 @@ class GameWindowTest : public ::testing::Test {
             for (int x = 0; x < image.width; x += 9) colours.insert(image.At(x, y));
         return colours.size();
     }
+    // An earlier start of the game on this device finished the tutorial.
+    void FinishedTheTutorialEarlier(int bestScore) {
+        engine::Engine earlier;
+        content::RegisterGameScenes(earlier);
+        ASSERT_TRUE(earlier.scenes().LoadNow("Loading"));
+        for (int i = 0; i < 30; ++i) earlier.Frame(kFrame);
+        auto* state = earlier.Find<progress::MainManager>();
+        ASSERT_TRUE(state && state->isGameLoaded);
+        state->tutorialCompleted = true;
+        state->bestScore = bestScore;
+        state->SaveData();
+    }
     const std::string& Scene() const { return engine->scenes().activeName(); }
     ui::WidgetManager& Widgets() { return *engine->Find<ui::WidgetManager>(); }
     bool InputOpen() {
@@ -151,18 +169,7 @@ TEST_F(GameWindowTest, AFreshInstallOpensThroughTheLeavesIntoARun) {
 namespace {
 
 TEST_F(GameWindowTest, AReturningPlayerOpensIntoTheMenuAndThePlayButtonStartsARun) {
-    {
-        // An earlier start of the game on this device finished the tutorial.
-        engine::Engine earlier;
-        content::RegisterGameScenes(earlier);
-        ASSERT_TRUE(earlier.scenes().LoadNow("Loading"));
-        for (int i = 0; i < 30; ++i) earlier.Frame(kFrame);
-        auto* state = earlier.Find<progress::MainManager>();
-        ASSERT_TRUE(state && state->isGameLoaded);
-        state->tutorialCompleted = true;
-        state->bestScore = 42;
-        state->SaveData();
-    }
+    ASSERT_NO_FATAL_FAILURE(FinishedTheTutorialEarlier(42));
     ASSERT_TRUE(engine->scenes().LoadNow(first));
     ASSERT_TRUE(RunUntil([&] { return Scene() == "MainMenu"; }));
     Frames(90);
@@ -224,6 +231,106 @@ TEST_F(GameWindowTest, TheRunsPanelsAsAPlayerSeesThem) {
     Frames(70);
     Screenshot("11_countdown");
     EXPECT_EQ(engine->time().scale(), 0.f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameWindowTest, TheStoryAndADialogAsAPlayerSeesThem) {
+    ASSERT_NO_FATAL_FAILURE(FinishedTheTutorialEarlier(10));
+    ASSERT_TRUE(engine->scenes().LoadNow(first));
+    ASSERT_TRUE(RunUntil([&] { return Scene() == "MainMenu"; }));
+    Frames(60);
+    Tap(*Widgets().MainMenu->FindChild("Story"));
+    auto* intro = engine->Find<ui::Intro>();
+    ASSERT_NE(intro, nullptr);
+    ASSERT_TRUE(intro->telling());
+    Frames(90);
+    Screenshot("12_story_princess");
+    EXPECT_GT(Colours(), 20u);
+    const engine::Vec2 middle{static_cast<float>(engine->screenWidth()) / 2.f,
+                              static_cast<float>(engine->screenHeight()) / 2.f};
+    auto tapScreen = [&] {
+        engine->input().PointerDown(middle);
+        Frames(1);
+        engine->input().PointerUp(middle);
+        Frames(1);
+    };
+    tapScreen();
+    Frames(90);
+    Screenshot("13_story_witch");
+    tapScreen();
+    Frames(90);
+    Screenshot("14_story_princess_again");
+    // One tap after each of the four lines left, and one more before the Princess leaves.
+    for (int i = 0; i < 5; ++i) {
+        tapScreen();
+        Frames(60);
+    }
+    Frames(60);
+    Screenshot("15_story_zoom");
+    ASSERT_TRUE(RunUntil([&] { return Scene() == "Game" && InputOpen(); }, 600));
+
+    auto* dialogs = engine->Find<ui::DialogManager>();
+    ASSERT_NE(dialogs, nullptr);
+    dialogs->ShowDialog("intro");
+    Frames(30);
+    Screenshot("16_dialog");
+    EXPECT_EQ(engine->time().scale(), 0.f);
+    tapScreen();
+    tapScreen();
+    Frames(30);
+    EXPECT_EQ(engine->time().scale(), 1.f);
+    EXPECT_FALSE(Widgets().Dialog->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// With the real font: every line of every pack fits the label it is shown in, in every
+// language, and so do the speakers' names.
+TEST_F(GameWindowTest, EveryLineOfTheStoryAndTheDialogsFitsItsLabelInEveryLanguage) {
+    ASSERT_NO_FATAL_FAILURE(FinishedTheTutorialEarlier(10));
+    ASSERT_TRUE(engine->scenes().LoadNow(first));
+    ASSERT_TRUE(RunUntil([&] { return Scene() == "MainMenu"; }));
+    Frames(2);
+    auto& texts = *engine->Find<text::Localization>();
+    auto* intro = engine->Find<ui::Intro>();
+    auto* dialogs = engine->Find<ui::DialogManager>();
+    ASSERT_TRUE(intro && dialogs);
+    const auto packs = ui::LoadDialogPacks(content::screens::DialogPacksDir());
+    auto fits = [&](uikit::Label& label, const std::string& entry, bool oneLine,
+                    const std::string& locale) {
+        label.SetText(texts.Get("Translates", entry));
+        const engine::Vec2 room = label.object().GetComponent<uikit::RectTransform>()->sizeDelta;
+        EXPECT_LE(label.PreferredHeight(), room.y) << locale << " " << entry << ": " << label.text;
+        if (oneLine) {
+            EXPECT_LE(label.PreferredWidth(), room.x) << locale << " " << entry;
+        }
+    };
+    for (const text::LocaleInfo& locale : texts.availableLocales()) {
+        ASSERT_TRUE(texts.SelectLocale(locale.code));
+        for (const auto& pack : packs) {
+            for (const ui::DialogItem& line : pack->dialogs) {
+                fits(*dialogs->TMP.Get(), line.text, false, locale.code);
+                fits(*dialogs->TMPname.Get(), "speaker_" + line.characterName, true, locale.code);
+                fits(*intro->princessText.Get(), line.text, false, locale.code);
+                fits(*intro->witchText.Get(), line.text, false, locale.code);
+            }
+        }
+        fits(*intro->backgroundAnimator->object()
+                  .FindChild("Hint")
+                  ->FindChild("Text")
+                  ->GetComponent<uikit::Label>(),
+             "tap_to_continue", true, locale.code);
+        fits(*Widgets()
+                  .MainMenu->FindChild("Story")
+                  ->FindChild("Caption")
+                  ->GetComponent<uikit::Label>(),
+             "intro_title", true, locale.code);
+    }
 }
 
 }  // namespace

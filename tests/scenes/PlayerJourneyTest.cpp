@@ -11,6 +11,7 @@
 #include "run/GameFlowManager.h"
 #include "spawn/SpawnManager.h"
 #include "tests/scenes/SceneFixture.h"
+#include "ui/Intro.h"
 #include "ui/WidgetManager.h"
 
 namespace {
@@ -18,7 +19,7 @@ namespace {
 // A new player's first minutes, through the real scenes and the interface's own buttons: a
 // fresh install opens into a run, the character hops, dies, is offered a resurrection or sees
 // the end panel, restarts, pauses and resumes through the countdown, leaves for the menu and
-// plays again; the save on disk follows.
+// plays again after the story; the save on disk follows.
 class PlayerJourney : public scenetest::SceneFixture {
   protected:
     ui::WidgetManager& widgets() { return *e().Find<ui::WidgetManager>(); }
@@ -138,9 +139,17 @@ TEST_F(PlayerJourney, FromAFreshInstallThroughDeathRestartPauseMenuAndBack) {
     ASSERT_TRUE(RunUntil([&] { return widgets().PlayButton->activeInHierarchy(); }, 120));
     Frames(30);
 
-    // And play again.
+    // And play again: on this first start of the game the story comes first, one tap a line
+    // and one more, and then the run.
     Tap(Child(widgets().PlayButton, nullptr, "Button"));
-    ASSERT_TRUE(RunUntilScene("Game", 120));
+    ui::Intro* intro = e().Find<ui::Intro>();
+    ASSERT_TRUE(intro != nullptr && intro->telling());
+    for (size_t i = 0; i <= intro->dialogPack->dialogs.size(); ++i) {
+        Frames(60);
+        ASSERT_EQ(scene(), "MainMenu");
+        Tap(Child(widgets().Intro, nullptr, "Background"));
+    }
+    ASSERT_TRUE(RunUntilScene("Game", 240));
     ASSERT_TRUE(RunUntil([&] { return InputOpen(); }, 200));
     EXPECT_EQ(flow().score, 0);
 }
