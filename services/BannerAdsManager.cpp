@@ -2,6 +2,7 @@
 
 #include "host/engine/Log.h"
 #include "progress/MainManager.h"
+#include "ui/WidgetManager.h"
 
 namespace services {
 
@@ -35,11 +36,21 @@ void BannerAdsManager::Frame() {
         HideBannerAd();
         return;
     }
-    const bool wanted = loaded_ && main != nullptr && engine().scenes().activeName() == bannerScene;
+    const bool wanted = loaded_ && main != nullptr &&
+                        engine().scenes().activeName() == bannerScene && !StoryOnScreen();
     if (wanted && !shown_)
         ShowBannerAd();
     else if (!wanted && shown_)
         HideBannerAd();
+}
+
+bool BannerAdsManager::StoryOnScreen() {
+    if (!widgetManager.alive()) widgetManager = engine().Find<ui::WidgetManager>();
+    const ui::WidgetManager* w = widgetManager.Get();
+    if (w == nullptr) return false;
+    for (const ui::WidgetManager::Panel* p : {&w->Intro, &w->Dialog})
+        if (p->alive() && (*p)->activeInHierarchy()) return true;
+    return false;
 }
 
 void BannerAdsManager::ShowBannerAd() {

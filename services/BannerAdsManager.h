@@ -9,10 +9,15 @@ namespace progress {
 class MainManager;
 }
 
+namespace ui {
+class WidgetManager;
+}
+
 namespace services {
 
 // The banner: loaded once the service is up, shown on the scene it belongs to (the main menu)
-// and hidden elsewhere, and kept hidden while ads are switched off.
+// and hidden elsewhere and while the story or a dialog box is told over the menu, and kept
+// hidden while ads are switched off.
 class BannerAdsManager : public engine::ComponentOf<BannerAdsManager> {
   public:
     platform::BannerPosition _bannerPosition = platform::BannerPosition::BottomCenter;
@@ -31,9 +36,12 @@ class BannerAdsManager : public engine::ComponentOf<BannerAdsManager> {
     void Frame() override;
 
   private:
+    // The story or a dialog box covers the menu down to its bottom edge.
+    bool StoryOnScreen();
     void ShowBannerAd();
     void HideBannerAd();
 
+    engine::Handle<ui::WidgetManager> widgetManager;
     bool loaded_ = false;
     bool shown_ = false;
 };

@@ -223,6 +223,13 @@ TEST_F(HouseAdsWindow, TheBannerRunsAlongTheBottomOfTheMainMenuOnly) {
     // The strip's forest green at the bottom edge of the window.
     const std::uint32_t bottom = At(270, 955);
     EXPECT_LT(bottom & 0xff, 0x60u) << std::hex << bottom;
+    // Not over the story told on the menu.
+    Widgets().SetIntro(true);
+    Frames(2);
+    EXPECT_FALSE(Ad().banner->activeSelf());
+    Widgets().SetIntro(false);
+    Frames(2);
+    EXPECT_TRUE(Ad().banner->activeSelf());
     engine->Find<progress::MainManager>()->noAds = true;
     Frames(2);
     EXPECT_FALSE(Ad().banner->activeSelf());
