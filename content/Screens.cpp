@@ -8,6 +8,7 @@
 #include "content/Ui.h"
 #include "content/screens/Dialog.h"
 #include "content/screens/Intro.h"
+#include "content/screens/Tutorial.h"
 #include "host/engine/Engine.h"
 #include "host/uikit/Button.h"
 #include "host/uikit/Image.h"
@@ -410,9 +411,7 @@ SceneScreens BuildGameScreens(Engine& e) {
     ui::WideButton(e, endCard, "Home", "btn_orange", "home", kBottom, {0.f, 60.f}, {420.f, 150.f});
     w.EndGame = &endGame;
 
-    SceneObject& tutorial = Panel(e, canvas, "Tutorial");
-    ui::LocalText(e, tutorial, "Hint", "tutorial_hint", 72.f, pal::kCream, kBottom, {0.f, 360.f});
-    w.Tutorial = &tutorial;
+    BuildTutorialPanel(e, canvas, w);
 
     CommonPopups(e, w);
     ShownAtStart(hud);

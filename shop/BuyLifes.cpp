@@ -1,5 +1,6 @@
 #include "shop/BuyLifes.h"
 
+#include "core/Utils.h"
 #include "host/engine/Engine.h"
 #include "host/engine/Log.h"
 #include "host/uikit/Button.h"
@@ -44,7 +45,7 @@ void BuyLifes::BuyLifesForDiamonds() {
         if (widgetManager) widgetManager->SetDiamondsShop(true);
         return;
     }
-    main->stars -= flow->priceForHeart;
+    main->stars = core::Utils::AddSaturated(main->stars, -flow->priceForHeart);
     main->SaveData();
     flow->Ressurect();
 }

@@ -22,6 +22,7 @@
 #include "host/render/sdl/SdlRenderer.h"
 #include "host/storage/DataFolder.h"
 #include "host/text/Localization.h"
+#include "host/text/LocalizationBinding.h"
 #include "host/uikit/Label.h"
 #include "host/uikit/RectTransform.h"
 #include "player/Player.h"
@@ -30,6 +31,7 @@
 #include "spawn/SpawnManager.h"
 #include "tests/desktop/VirtualDisplay.h"
 #include "tests/storage/TempFolder.h"
+#include "tests/support/Lessons.h"
 #include "ui/DialogManager.h"
 #include "ui/DialogPack.h"
 #include "ui/Intro.h"
@@ -129,6 +131,35 @@ class GameWindowTest : public ::testing::Test {
         engine->input().PointerUp(at);
         Frames(1);
     }
+    void Press(engine::Key key) {
+        engine->input().KeyPressed(key);
+        Frames(1);
+        engine->input().KeyReleased(key);
+        Frames(1);
+    }
+    // A finger dragged from the middle of the window.
+    void Swipe(engine::Vec2 way) {
+        const engine::Vec2 from{engine->screenWidth() * 0.5f, engine->screenHeight() * 0.45f};
+        engine->input().PointerDown(from);
+        Frames(1);
+        engine->input().PointerMove(from + way * 60.f);
+        Frames(1);
+        engine->input().PointerUp(from + way * 60.f);
+        Frames(1);
+    }
+    engine::SceneObject* Lesson() { return testsupport::LessonOnScreen(*engine); }
+    // Each lesson answered with its key, then the hop it teaches, as on a keyboard.
+    void PlayTheTutorial() {
+        auto& flow = *engine->Find<run::GameFlowManager>();
+        for (const engine::Key key : {engine::Key::W, engine::Key::A, engine::Key::D}) {
+            ASSERT_TRUE(RunUntil([&] { return Lesson() != nullptr; }, 400));
+            Press(key);
+            const int before = flow.score;
+            Press(key);
+            ASSERT_TRUE(RunUntil([&] { return flow.score == before + 1 && InputOpen(); }, 240));
+        }
+        ASSERT_TRUE(engine->Find<progress::MainManager>()->tutorialCompleted);
+    }
     engine::SceneObject& CardChild(const ui::WidgetManager::Panel& panel, const char* name) {
         return *panel->FindChild("Card")->FindChild(name);
     }
@@ -194,6 +225,7 @@ namespace {
 TEST_F(GameWindowTest, TheRunsPanelsAsAPlayerSeesThem) {
     ASSERT_TRUE(engine->scenes().LoadNow(first));
     ASSERT_TRUE(RunUntil([&] { return Scene() == "Game" && InputOpen(); }));
+    PlayTheTutorial();
     // Six hops with the way cleared, by key as on a keyboard.
     auto& flow = *engine->Find<run::GameFlowManager>();
     for (int i = 0; i < 6; ++i) {
@@ -231,6 +263,72 @@ TEST_F(GameWindowTest, TheRunsPanelsAsAPlayerSeesThem) {
     Frames(70);
     Screenshot("11_countdown");
     EXPECT_EQ(engine->time().scale(), 0.f);
+}
+
+}  // namespace
+
+namespace {
+
+// A fresh install's first run: three pauses, each with its overlay over the character, each
+// ended by the swipe it asks for, made with a finger over the overlay.
+TEST_F(GameWindowTest, TheFirstRunTeachesTheThreeSwipes) {
+    ASSERT_TRUE(engine->scenes().LoadNow(first));
+    ASSERT_TRUE(RunUntil([&] { return Scene() == "Game"; }));
+    auto& flow = *engine->Find<run::GameFlowManager>();
+    auto& hero = *engine->Find<player::Player>();
+    struct Step {
+        const char* overlay;
+        engine::Vec2 way;
+        const char* shot;
+    };
+    for (const Step& step : {Step{"SwipeUp", {0.f, 1.f}, "tutorial_1_swipe_up"},
+                             Step{"SwipeLeft", {-1.f, 0.f}, "tutorial_2_swipe_left"},
+                             Step{"SwipeRight", {1.f, 0.f}, "tutorial_3_swipe_right"}}) {
+        ASSERT_TRUE(RunUntil([&] { return Lesson() != nullptr; }, 400)) << step.overlay;
+        EXPECT_EQ(Lesson()->name, step.overlay);
+        EXPECT_EQ(engine->time().scale(), 0.f);
+        Frames(40);  // the hand half-way through its swipe
+        Screenshot(step.shot);
+        EXPECT_GT(Colours(), 20u);
+
+        const engine::Vec3 before = hero.object().position();
+        Swipe(step.way);
+        EXPECT_EQ(Lesson(), nullptr) << "the swipe over the overlay reached the game";
+        EXPECT_EQ(engine->time().scale(), 1.f);
+        Frames(10);
+        EXPECT_EQ(hero.object().position().xy(), before.xy()) << "the lesson's swipe only ends it";
+        const int score = flow.score;
+        Swipe(step.way);
+        ASSERT_TRUE(RunUntil([&] { return flow.score == score + 1 && InputOpen(); }, 240));
+    }
+    EXPECT_TRUE(engine->Find<progress::MainManager>()->tutorialCompleted);
+    Frames(60);
+    Screenshot("tutorial_4_done");
+}
+
+// Every text of the overlays fits its label in every language, measured with the real font.
+TEST_F(GameWindowTest, TheTutorialsTextsFitTheirLabelsInEveryLanguage) {
+    ASSERT_TRUE(engine->scenes().LoadNow(first));
+    ASSERT_TRUE(RunUntil([&] { return Scene() == "Game"; }));
+    auto* texts = engine->Find<text::Localization>();
+    ASSERT_NE(texts, nullptr);
+    std::vector<text::LocalizationBinding*> bindings;
+    engine->FindAll(bindings, true);
+    int checked = 0;
+    for (const char* code : {"en", "ru", "de", "es", "fr"}) {
+        ASSERT_TRUE(texts->SelectLocale(code));
+        for (text::LocalizationBinding* b : bindings) {
+            if (b->entry.rfind("tutorial_", 0) != 0) continue;
+            auto* label = b->object().GetComponent<uikit::Label>();
+            label->text = texts->Get(b->table, b->entry, b->arguments);
+            const engine::Vec2 box = b->object().GetComponent<uikit::RectTransform>()->sizeDelta;
+            EXPECT_LE(label->PreferredWidth(), box.x)
+                << code << " " << b->entry << ": " << label->text;
+            EXPECT_LE(label->PreferredHeight(), box.y) << code << " " << b->entry;
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 5 * 6);
 }
 
 }  // namespace
