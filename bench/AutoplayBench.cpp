@@ -3,9 +3,9 @@
 // given as a ratio to an idle frame of the same scene, measured in the same run. Times are the
 // thread's processor time.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include "bench/support/CountingAllocator.h"
+#include "bench/support/PlayedGame.h"
 #include "content/GameScene.h"
 #include "core/EventManager.h"
 #include "host/engine/Engine.h"
@@ -19,30 +19,8 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-// Seconds of this thread's processor time: steadier than the wall clock on a shared machine.
-double CpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-struct Game {
-    engine::Engine e;
-    explicit Game(uint64_t seed) {
-        core::EventManager::RemoveAllListeners();
-        e.random().Seed(seed);
-        engine::SceneObject& state = e.CreateObject("GameState");
-        state.KeepAcrossScenes();
-        state.AddComponent<progress::QuestManager>();
-        auto& main = state.AddComponent<progress::MainManager>();
-        main.tutorialCompleted = true;
-        main.isFirstRun = false;
-        main.energy = 1000000;
-        content::RegisterGameScene(e);
-        e.scenes().LoadNow("Game");
-    }
-    ~Game() { core::EventManager::RemoveAllListeners(); }
-};
+using bench::CpuSeconds;
+using Game = bench::PlayedGame;
 
 void AutoplayPhases(benchmark::State& state) {
     Game g(11);

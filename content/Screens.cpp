@@ -218,7 +218,11 @@ void ConnectGameScreens(const SceneScreens& screens, run::GameFlowManager& flow,
     if (SceneObject* hud = screens.widgets->HUD.Get())
         if (auto* pause = hud->GetComponent<::ui::PauseMenu>()) pause->levelManager = &loader;
     p.Register("BuyForStars", [fh] { fh->buyHeartForDiamonds(); });
-    p.Register("BuyForAd", [fh] { fh->BuyHeartForAdd(); });
+    if (SceneObject* revive = screens.widgets->RessurectPlayer.Get())
+        if (auto* lifes = revive->GetComponent<shop::BuyLifes>()) {
+            engine::Handle<shop::BuyLifes> bh = lifes;
+            p.Register("BuyForAd", [bh] { bh->BuyLifesForAd(); });
+        }
     p.Register("CancelRessurection", [fh] { fh->CancelRessurectiong(); });
     p.Register("Restart", [fh] { fh->RestartLevel(); });
     p.Register("Home", [lh] { lh->LoadLevelByName("MainMenu"); });

@@ -10,6 +10,7 @@
 #include "progress/MainManager.h"
 #include "progress/QuestManager.h"
 #include "run/LevelManager.h"
+#include "services/Analytics.h"
 #include "services/InterstitialAdsManager.h"
 #include "spawn/SpawnManager.h"
 #include "ui/WidgetManager.h"
@@ -209,6 +210,8 @@ void GameFlowManager::EndGameFlow() {
             interstitialAdsManager->ShowAd();
     }
     if (widgetManager) widgetManager->ToggleEndGame();
+    // The best score before this run: it is settled just below.
+    services::analytics::EndGame(score, m ? m->bestScore : 0);
     if (m) {
         m->tutorialCompleted = true;
         if (score > m->bestScore) m->bestScore = score;
