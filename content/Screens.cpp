@@ -6,6 +6,7 @@
 #include "content/ScenePanels.h"
 #include "content/screens/Dialog.h"
 #include "content/screens/Intro.h"
+#include "content/screens/Rewards.h"
 #include "content/screens/Tutorial.h"
 #include "host/engine/Engine.h"
 #include "host/uikit/Image.h"
@@ -24,6 +25,7 @@
 #include "ui/CoinsStat.h"
 #include "ui/DiamondsStat.h"
 #include "ui/GoalBar.h"
+#include "ui/MenuOffers.h"
 #include "ui/PauseMenu.h"
 #include "ui/PlayButton.h"
 #include "ui/ScoreStat.h"
@@ -113,7 +115,6 @@ void CommonPopups(SceneWidgets s) {
         {"CloseSettings", &WidgetManager::SetSettings},
         {"CloseDaysInRow", &WidgetManager::SetDaysInRow},
         {"CloseBuyEnergy", &WidgetManager::SetBuyEnergy},
-        {"CloseCollectedItem", &WidgetManager::SetCollectedItem},
         {"CloseNewGoal", &WidgetManager::SetNewGoal},
         {"CloseLostInternet", &WidgetManager::SetLostInternet},
         {"CloseDailyCompleted", &WidgetManager::SetDailyCompleted},
@@ -122,6 +123,7 @@ void CommonPopups(SceneWidgets s) {
         s.panels.Register(name, [wh, set] {
             if (WidgetManager* m = wh.Get()) (m->*set)(false);
         });
+    screens::WireCollectedItem(s.panels, s.widgets);
 }
 
 }  // namespace
@@ -159,6 +161,7 @@ SceneScreens BuildMainMenuScreens(Engine& e) {
     p.Register("CloseSkinsShop", [ph] { ph->SetShop(false); });
     p.Register("OpenQuests", [wh] { wh->SetQuestMenu(true); });
     p.Register("OpenSettings", [wh] { wh->SetSettings(true); });
+    s.widgets.object().AddComponent<::ui::MenuOffers>();
     p.BindActions();
 
     anim::Animator& leaves = AddLeaves(e, true);

@@ -105,6 +105,7 @@ void MainManager::InitialSetup() {
         if (!isFreeCoinsGiven) {
             isFreeCoinsGiven = true;
             stars = core::Utils::AddSaturated(stars, 1000);
+            freeCoinsToShow = 1000;
         }
     } else {
         isFirstLaunch = true;

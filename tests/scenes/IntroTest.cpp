@@ -115,6 +115,7 @@ TEST_F(IntroTest, AfterTheFirstStartPlayStartsTheRunAtOnce) {
     Start();
     ASSERT_TRUE(RunUntilScene("MainMenu"));
     EXPECT_FALSE(state()->isFirstLaunch);
+    CloseOffers();
     ASSERT_TRUE(RunUntil([&] { return widgets().PlayButton->activeSelf(); }, 120));
     Frames(30);
     TapButton(*widgets().PlayButton->FindChild("Button"));

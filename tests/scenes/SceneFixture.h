@@ -21,8 +21,10 @@
 #include "progress/MainManager.h"
 #include "progress/SaveSystem.h"
 #include "run/GameFlowManager.h"
+#include "shop/CollectedManager.h"
 #include "tests/storage/TempFolder.h"
 #include "tests/support/Lessons.h"
+#include "ui/WidgetManager.h"
 
 namespace scenetest {
 
@@ -111,6 +113,15 @@ class SceneFixture : public ::testing::Test {
                 240));
         }
         ASSERT_TRUE(state()->tutorialCompleted);
+    }
+
+    // Closes what the menu offers at a start (the reward popup, the daily reward), as a player
+    // does before going on, and lets them fade out.
+    void CloseOffers() {
+        Frames(2);
+        if (auto* collected = engine_->Find<shop::CollectedManager>()) collected->HidePopup();
+        if (auto* widgets = engine_->Find<::ui::WidgetManager>()) widgets->SetDaysInRow(false);
+        Frames(40);
     }
 
     engine::Engine& e() { return *engine_; }
