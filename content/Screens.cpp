@@ -124,6 +124,7 @@ void CommonPopups(SceneWidgets s) {
             if (WidgetManager* m = wh.Get()) (m->*set)(false);
         });
     screens::WireCollectedItem(s.panels, s.widgets);
+    screens::WireQuestScreens(s.panels, s.widgets);
 }
 
 }  // namespace
@@ -162,6 +163,7 @@ SceneScreens BuildMainMenuScreens(Engine& e) {
     p.Register("OpenQuests", [wh] { wh->SetQuestMenu(true); });
     p.Register("OpenSettings", [wh] { wh->SetSettings(true); });
     s.widgets.object().AddComponent<::ui::MenuOffers>();
+    screens::WireQuestBadge(p);
     p.BindActions();
 
     anim::Animator& leaves = AddLeaves(e, true);
@@ -172,13 +174,14 @@ SceneScreens BuildMainMenuScreens(Engine& e) {
 SceneScreens BuildGameScreens(Engine& e) {
     SceneWidgets s = MakeScreens(e);
     ScenePanels& p = s.panels;
-    for (const char* stem :
-         {"HUD", "GoalBar", "AbilityStats", "Countdown", "PauseMenu", "RessurectPlayer", "EndGame"})
+    for (const char* stem : {"HUD", "QuestToast", "GoalBar", "AbilityStats", "Countdown",
+                             "PauseMenu", "RessurectPlayer", "EndGame"})
         p.Build(stem);
     BuildTutorialPanel(p, s.widgets);
     CommonPopups(s);
     HandPanelsToWidgets(s);
     WidgetManager& w = s.widgets;
+    screens::WireQuestToasts(p, w);
 
     AddStat<::ui::CoinStat>(p, "HUD", "TopBar/StarsStats/TMP");
     AddStat<::ui::ScoreStat>(p, "HUD", "TMPscore");

@@ -117,6 +117,8 @@ class GameWindowTest : public ::testing::Test {
         ASSERT_TRUE(state && state->isGameLoaded);
         state->tutorialCompleted = true;
         state->bestScore = bestScore;
+        // The welcome-back coins already had: the menu opens with no popup over it.
+        state->isFreeCoinsGiven = true;
         state->SaveData();
     }
     const std::string& Scene() const { return engine->scenes().activeName(); }

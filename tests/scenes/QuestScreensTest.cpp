@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include "content/ScenePanels.h"
+#include "core/EventManager.h"
+#include "host/text/LocalizationBinding.h"
+#include "host/uikit/Button.h"
+#include "host/uikit/Label.h"
+#include "progress/QuestManager.h"
+#include "shop/CollectedManager.h"
+#include "shop/QuestMenuItem.h"
+#include "shop/QuestsMenu.h"
+#include "shop/RemainedQuestsCounter.h"
+#include "tests/scenes/SceneFixture.h"
+#include "ui/WidgetManager.h"
+
+namespace {
+
+// The quest screens in the real main menu, for a player who has been here before.
+class QuestScreensTest : public scenetest::SceneFixture {
+  protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        Start();
+        ASSERT_TRUE(RunUntilScene("Game"));
+        state()->tutorialCompleted = true;
+        state()->isFreeCoinsGiven = true;
+        state()->SaveData();
+        NewEngine();
+        Start();
+        ASSERT_TRUE(RunUntilScene("MainMenu"));
+        CloseOffers();
+        ASSERT_EQ(Set().size(), 5u);
+    }
+    std::vector<progress::Quest>& Set() { return quests().Set(); }
+    progress::QuestManager& quests() { return *e().Find<progress::QuestManager>(); }
+    ui::WidgetManager& widgets() { return *e().Find<ui::WidgetManager>(); }
+    shop::QuestsMenu& menu() { return *widgets().QuestMenu->GetComponent<shop::QuestsMenu>(); }
+    engine::SceneObject& Badge() {
+        return *e().Find<content::panels::ScenePanels>()->Find("MainMenu", "Quests/Badge");
+    }
+    void Open() {
+        widgets().SetQuestMenu(true);
+        Frames(30);
+    }
+    void Close() {
+        widgets().SetQuestMenu(false);
+        Frames(40);
+    }
+    shop::QuestMenuItem& Row(int i) {
+        return *menu().rows()[static_cast<std::size_t>(i)]->GetComponent<shop::QuestMenuItem>();
+    }
+};
+
+TEST_F(QuestScreensTest, TheListMakesARowPerQuestSavesThemSeenAndMakesThemAgainEachTime) {
+    for (auto& q : Set()) q.isNew = true;
+    Open();
+    ASSERT_EQ(menu().rows().size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(Row(i).questProgress.id, Set()[static_cast<std::size_t>(i)].id);
+        EXPECT_TRUE(Row(i).questDetails.has_value());
+    }
+    ASSERT_TRUE(SavedRecord());
+    for (const auto& q : SavedRecord()->questsProgress->quests) EXPECT_FALSE(q.isNew);
+    // The text is the entry with the goal in it.
+    const progress::Quest& first = Set()[0];
+    const std::string shown = Row(0).localizedDescription->text();
+    EXPECT_NE(shown.find(std::to_string(first.goal)), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("{0}"), std::string::npos);
+
+    const auto made = menu().rows();
+    Close();
+    for (const auto& r : made) EXPECT_FALSE(r.alive());
+    Open();
+    EXPECT_EQ(menu().rows().size(), 5u);
+    for (const auto& r : menu().rows()) EXPECT_TRUE(r.alive());
+}
+
+TEST_F(QuestScreensTest, CollectingAPassedQuestPaysOnceShowsOneEntryAndTheRowStaysCollected) {
+    Set()[1].isPassed = true;
+    Set()[1].progress = Set()[1].goal;
+    const int reward = Set()[1].reward;
+    const int before = state()->stars;
+    Open();
+    EXPECT_FALSE(Row(0).getRewardButton->activeSelf());
+    EXPECT_TRUE(Row(0).reward->activeSelf());
+    ASSERT_TRUE(Row(1).getRewardButton->activeSelf());
+    EXPECT_FALSE(Row(1).reward->activeSelf());
+
+    Row(1).getRewardButton->GetComponent<uikit::Button>()->Click();
+    Frames(2);
+    EXPECT_EQ(state()->stars, before + reward);
+    EXPECT_TRUE(Set()[1].isRewardReceived);
+    EXPECT_FALSE(Row(1).getRewardButton->activeSelf());
+    EXPECT_TRUE(Row(1).success->activeSelf());
+    auto& collected = *e().Find<shop::CollectedManager>();
+    ASSERT_EQ(collected.rows().size(), 1u);
+    EXPECT_EQ(collected.rows()[0]->GetComponentInChildren<uikit::Label>(true)->text,
+              std::to_string(reward));
+    EXPECT_TRUE(widgets().CollectedItem->activeSelf());
+    EXPECT_EQ(SavedRecord()->stars, before + reward);
+
+    // Opened again, the row shows the mark, not the button.
+    collected.HidePopup();
+    Close();
+    Open();
+    EXPECT_FALSE(Row(1).getRewardButton->activeSelf());
+    EXPECT_TRUE(Row(1).success->activeSelf());
+    EXPECT_EQ(state()->stars, before + reward);
+}
+
+TEST_F(QuestScreensTest, TheBadgeCountsOpenQuestsHidesAtNoneAndStaysHiddenForANewSet) {
+    Frames(2);
+    auto* count = Badge().GetComponent<shop::RemainedQuestsCounter>()->TMPquestsCount.Get();
+    EXPECT_TRUE(Badge().activeSelf());
+    EXPECT_EQ(count->text, "5");
+    // Each quest passed through the reports the game makes.
+    for (auto& q : Set()) {
+        const std::size_t at = static_cast<std::size_t>(&q - Set().data());
+        for (int guard = 0; guard < 1000 && !Set()[at].isPassed; ++guard)
+            quests().CheckIsCompleted(Set()[at].type, Set()[at].goal);
+    }
+    EXPECT_TRUE(quests().isFinished);
+    EXPECT_FALSE(Badge().activeSelf());
+    EXPECT_EQ(count->text, "0");
+    quests().GetDailyQuests();
+    EXPECT_EQ(count->text, "5");
+    EXPECT_FALSE(Badge().activeSelf());
+
+    // A rescued animal's empty quest recounts too.
+    core::QuestCompletedEvent rescue;
+    core::EventManager::Broadcast(rescue);
+    EXPECT_EQ(count->text, "5");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QuestScreensTest, APassedQuestShowsANoticeOverTheRunThatGoesAgain) {
+    ASSERT_TRUE(e().scenes().LoadNow("Game"));
+    Frames(5);
+    auto* panels = e().Find<content::panels::ScenePanels>();
+    engine::SceneObject* toasts = panels->Find("QuestToast", "QuestToasts");
+    ASSERT_NE(toasts, nullptr);
+    const std::size_t before = toasts->childCount();
+    core::QuestCompletedEvent rescue;  // a rescued animal's: no quest
+    core::EventManager::Broadcast(rescue);
+    quests().CheckIsCompleted(progress::QuestType::RunsCount, 1000);
+    Frames(1);
+    EXPECT_GE(toasts->childCount(), before + 1);
+    int shown = 0;
+    for (std::size_t i = 0; i < toasts->childCount(); ++i)
+        shown += toasts->child(i).activeSelf() ? 1 : 0;
+    EXPECT_GE(shown, 1);
+    Frames(150);  // 1.6 s of play
+    shown = 0;
+    for (std::size_t i = 0; i < toasts->childCount(); ++i)
+        shown += toasts->child(i).activeSelf() ? 1 : 0;
+    EXPECT_EQ(shown, 0);
+}
+
+}  // namespace
