@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "content/GameScenes.h"
+#include "core/EventManager.h"
+#include "host/audio/AudioSystem.h"
+#include "host/audio/HeadlessAudio.h"
+#include "host/engine/Engine.h"
+#include "host/engine/Log.h"
+#include "host/platform/CloudStore.h"
+#include "host/platform/Reachability.h"
+#include "host/render/SceneDrawer.h"
+#include "host/render/SpriteLibrary.h"
+#include "host/render/sdl/DesktopWindow.h"
+#include "host/render/sdl/SdlRenderer.h"
+#include "host/storage/DataFolder.h"
+#include "player/Player.h"
+#include "progress/MainManager.h"
+#include "progress/QuestManager.h"
+#include "run/GameFlowManager.h"
+#include "shop/CollectedManager.h"
+#include "tests/desktop/VirtualDisplay.h"
+#include "tests/storage/TempFolder.h"
+#include "ui/WidgetManager.h"
+
+namespace {
+
+constexpr double kQuestFrame = 1.0 / 60.0;
+
+// The quest and reward screens in the real window on a virtual display, for a player who has
+// been here before. Screenshots go to <build>/screenshots.
+class QuestWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string reason;
+        ASSERT_TRUE(desktoptest::EnsureVirtualDisplay(reason)) << reason;
+        previousData = storage::SetDataFolderOverride(folder / "data");
+        platform::CloudStore::Shared().SetFolder(std::nullopt);
+        platform::CloudStore::Shared().SetAvailable(true);
+        platform::SetNetworkReachableOverride(true);
+        auto system =
+            std::make_unique<audio::AudioSystem>(std::make_shared<audio::HeadlessAudio>());
+        system->Clips().SetFolder(LEAFHOP_CONTENT_DIR "/sounds");
+        audio::InstallSystem(std::move(system));
+        render::Sprites().SetArtRoot(LEAFHOP_CONTENT_DIR "/art");
+        render::WindowSettings settings;
+        settings.softwareRenderer = true;
+        settings.vsync = false;
+        std::string error;
+        window = render::DesktopWindow::Open(settings, error);
+        ASSERT_TRUE(window) << error;
+        window->InstallTextMeasurer();
+
+        // An earlier start finished the tutorial and had the welcome-back coins.
+        {
+            engine::Engine earlier;
+            content::RegisterGameScenes(earlier);
+            ASSERT_TRUE(earlier.scenes().LoadNow("Loading"));
+            for (int i = 0; i < 30; ++i) earlier.Frame(kQuestFrame);
+            auto* state = earlier.Find<progress::MainManager>();
+            ASSERT_TRUE(state && state->isGameLoaded);
+            state->tutorialCompleted = true;
+            state->isFreeCoinsGiven = true;
+            state->stars = 240;
+            state->SaveData();
+        }
+        engine = std::make_unique<engine::Engine>();
+        window->SyncScreenSize(*engine);
+        drawer = std::make_unique<render::SceneDrawer>(*engine, window->Renderer());
+        const std::string first = content::RegisterGameScenes(*engine);
+        ASSERT_TRUE(engine->scenes().LoadNow(first));
+        ASSERT_TRUE(RunUntil([&] { return Scene() == "MainMenu"; }));
+        Frames(60);
+        CloseOffers();
+    }
+    void TearDown() override {
+        drawer.reset();
+        engine.reset();
+        window.reset();
+        audio::InstallSystem(nullptr);
+        platform::SetNetworkReachableOverride(std::nullopt);
+        storage::SetDataFolderOverride(previousData);
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            window->PumpEvents(*engine);
+            engine->Frame(kQuestFrame);
+        }
+    }
+    bool RunUntil(const std::function<bool()>& done, int maxFrames = 900) {
+        for (int i = 0; i < maxFrames && !done(); ++i) Frames(1);
+        return done();
+    }
+    void Screenshot(const std::string& name) {
+        const auto dir = std::filesystem::path(LEAFHOP_BINARY_DIR) / "screenshots";
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(window->Renderer().SaveScreenshot((dir / (name + ".png")).string()));
+        render::Image image;
+        EXPECT_TRUE(window->Renderer().Capture(image));
+        std::set<std::uint32_t> colours;
+        for (int y = 0; y < image.height; y += 9)
+            for (int x = 0; x < image.width; x += 9) colours.insert(image.At(x, y));
+        EXPECT_GT(colours.size(), 20u) << name;
+    }
+    void CloseOffers() {
+        if (auto* c = engine->Find<shop::CollectedManager>()) c->HidePopup();
+        Widgets().SetDaysInRow(false);
+        Frames(40);
+    }
+    const std::string& Scene() const { return engine->scenes().activeName(); }
+    ui::WidgetManager& Widgets() { return *engine->Find<ui::WidgetManager>(); }
+    progress::QuestManager& Quests() { return *engine->Find<progress::QuestManager>(); }
+    std::vector<progress::Quest>& Set() { return Quests().Set(); }
+
+    engine::LogCapture log;
+    testing_support::TempFolder folder;
+    std::optional<std::filesystem::path> previousData;
+    std::unique_ptr<render::DesktopWindow> window;
+    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<render::SceneDrawer> drawer;
+};
+
+TEST_F(QuestWindowTest, TheQuestListTheRewardAndTheSetsPanels) {
+    ASSERT_EQ(Set().size(), 5u);
+    // One open with some progress, one passed, one collected.
+    Set()[0].progress = Set()[0].goal / 2;
+    Set()[1].isPassed = true;
+    Set()[1].progress = Set()[1].goal;
+    Set()[2].isPassed = Set()[2].isRewardReceived = true;
+    Set()[2].progress = Set()[2].goal;
+    Screenshot("40_menu_quest_badge");
+    Widgets().SetQuestMenu(true);
+    Frames(40);
+    Screenshot("41_quest_list");
+    Widgets().SetQuestMenu(false);
+    Frames(40);
+
+    engine->Find<shop::CollectedManager>()->ShowPopup(
+        {{"", "star", "", 150}, {"", "icon_diamond", "", 3}});
+    Frames(40);
+    Screenshot("42_reward_two_rows");
+    CloseOffers();
+
+    Widgets().SetDailyCompleted(true);
+    Frames(40);
+    Screenshot("43_daily_completed");
+    Widgets().SetDailyCompleted(false);
+    Widgets().SetDailyFailed(true);
+    Frames(40);
+    Screenshot("44_daily_failed");
+    Widgets().SetDailyFailed(false);
+    Frames(10);
+}
+
+TEST_F(QuestWindowTest, AQuestNoticeOverARun) {
+    ASSERT_TRUE(engine->scenes().LoadNow("Game"));
+    ASSERT_TRUE(RunUntil([&] {
+        auto* hero = engine->Find<player::Player>();
+        return hero && hero->CanHandleInput();
+    }));
+    core::QuestCompletedEvent done;
+    done.quest = &Set()[0];
+    core::EventManager::Broadcast(done);
+    Frames(20);
+    Screenshot("45_quest_toast");
+}
+
+}  // namespace
