@@ -208,10 +208,7 @@ SceneScreens BuildGameScreens(Engine& e) {
         lifes.TMPdiamonds = p.Get<uikit::Label>("RessurectPlayer", "Card/BuyForStars/TMPdiamonds");
         lifes.BuyForAdButton = p.Find("RessurectPlayer", "Card/BuyForAdButton");
     }
-    AddStat<::ui::ScoreStat>(p, "EndGame", "Card/TMPscore");
-    AddStat<::ui::CoinStat>(p, "EndGame", "Card/Results/TMPstars");
-    if (auto* best = p.Get<uikit::Label>("EndGame", "Card/Results/TMPbestScore"))
-        best->object().AddComponent<::ui::BestScore>().TMPbestScore = best;
+    screens::WireEndGame(p);
 
     return {&w, &AddLeaves(e, true), &p};
 }

@@ -28,5 +28,7 @@ void WireQuestScreens(panels::ScenePanels& panels, ::ui::WidgetManager& widgets)
 void WireQuestBadge(panels::ScenePanels& panels);
 // The notices over a run when a quest is passed (content/panels/QuestToast.json).
 void WireQuestToasts(panels::ScenePanels& panels, ::ui::WidgetManager& widgets);
+// The end-of-run screen (content/panels/EndGame.json) and its free-stars button.
+void WireEndGame(panels::ScenePanels& panels);
 
 }  // namespace content::screens

@@ -173,3 +173,44 @@ TEST_F(QuestWindowTest, AQuestNoticeOverARun) {
 }
 
 }  // namespace
+
+namespace {
+
+struct EndCase {
+    const char* shot;
+    bool questPassed;
+    int score;
+};
+
+class QuestWindowEnd : public QuestWindowTest, public testing::WithParamInterface<EndCase> {};
+
+TEST_P(QuestWindowEnd, TheEndOfARun) {
+    ASSERT_TRUE(engine->scenes().LoadNow("Game"));
+    ASSERT_TRUE(RunUntil([&] {
+        auto* hero = engine->Find<player::Player>();
+        return hero && hero->CanHandleInput();
+    }));
+    auto& flow = *engine->Find<run::GameFlowManager>();
+    if (GetParam().questPassed) {
+        Set()[0].isPassed = true;
+        Set()[0].progress = Set()[0].goal;
+        core::QuestCompletedEvent done;
+        done.quest = &Set()[0];
+        core::EventManager::Broadcast(done);
+        Set()[1].isPassed = true;
+        Set()[1].progress = Set()[1].goal;
+    }
+    flow.score = GetParam().score;
+    flow.stars = 9;
+    engine->Find<player::Player>()->onDie();
+    ASSERT_TRUE(RunUntil([&] { return flow.isOfferOpen() || flow.isEnded(); }));
+    if (flow.isOfferOpen()) flow.CancelRessurectiong();
+    Frames(60);
+    Screenshot(GetParam().shot);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shots, QuestWindowEnd,
+                         testing::Values(EndCase{"46_end_of_run_quests", true, 14},
+                                         EndCase{"47_end_of_run_no_quests", false, 3}));
+
+}  // namespace
