@@ -125,6 +125,7 @@ void CommonPopups(SceneWidgets s) {
         });
     screens::WireCollectedItem(s.panels, s.widgets);
     screens::WireQuestScreens(s.panels, s.widgets);
+    screens::WireDaysInRow(s.panels);
 }
 
 }  // namespace

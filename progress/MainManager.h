@@ -100,6 +100,8 @@ class MainManager : public engine::ComponentOf<MainManager> {
     // record's quest and map objects and its skin list themselves, not copies.
     PlayerData& LoadData(PlayerData& data);
     void CheckDaysInRow();
+    // Epoch seconds on the game's clock.
+    std::int32_t Now() const;
 
     std::unique_ptr<engine::Component> Clone() const override;
 
@@ -108,8 +110,6 @@ class MainManager : public engine::ComponentOf<MainManager> {
     void Destroyed() override;
 
   private:
-    std::int32_t Now() const;
-
     engine::Handle<ui::AudioManager> audioManager;
     engine::Handle<CloudSaving> cloudSaving;
     engine::Handle<ui::WidgetManager> widgetManager;

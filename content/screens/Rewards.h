@@ -30,5 +30,7 @@ void WireQuestBadge(panels::ScenePanels& panels);
 void WireQuestToasts(panels::ScenePanels& panels, ::ui::WidgetManager& widgets);
 // The end-of-run screen (content/panels/EndGame.json) and its free-stars button.
 void WireEndGame(panels::ScenePanels& panels);
+// The daily reward popup (content/panels/DaysInRow.json) and the amount of each day.
+void WireDaysInRow(panels::ScenePanels& panels);
 
 }  // namespace content::screens

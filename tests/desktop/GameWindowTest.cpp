@@ -27,6 +27,7 @@
 #include "host/uikit/Label.h"
 #include "host/uikit/RectTransform.h"
 #include "player/Player.h"
+#include "progress/DaysInRow.h"
 #include "progress/MainManager.h"
 #include "run/GameFlowManager.h"
 #include "spawn/SpawnManager.h"
@@ -117,8 +118,10 @@ class GameWindowTest : public ::testing::Test {
         ASSERT_TRUE(state && state->isGameLoaded);
         state->tutorialCompleted = true;
         state->bestScore = bestScore;
-        // The welcome-back coins already had: the menu opens with no popup over it.
+        // The welcome-back coins and today's reward already had: the menu opens with no popup
+        // over it.
         state->isFreeCoinsGiven = true;
+        state->lastTimeDaysInRow = progress::DayStamp(state->Now());
         state->SaveData();
     }
     const std::string& Scene() const { return engine->scenes().activeName(); }

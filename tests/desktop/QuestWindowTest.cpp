@@ -21,6 +21,7 @@
 #include "host/render/sdl/SdlRenderer.h"
 #include "host/storage/DataFolder.h"
 #include "player/Player.h"
+#include "progress/DaysInRow.h"
 #include "progress/MainManager.h"
 #include "progress/QuestManager.h"
 #include "run/GameFlowManager.h"
@@ -68,6 +69,9 @@ class QuestWindowTest : public ::testing::Test {
             state->tutorialCompleted = true;
             state->isFreeCoinsGiven = true;
             state->stars = 240;
+            // Two days collected, the last one yesterday: day 3 is offered.
+            state->daysInRow = 3;
+            state->lastTimeDaysInRow = progress::DayStamp(state->Now()) - 86400;
             state->SaveData();
         }
         engine = std::make_unique<engine::Engine>();
@@ -77,6 +81,8 @@ class QuestWindowTest : public ::testing::Test {
         ASSERT_TRUE(engine->scenes().LoadNow(first));
         ASSERT_TRUE(RunUntil([&] { return Scene() == "MainMenu"; }));
         Frames(60);
+        ASSERT_TRUE(Widgets().DaysInRow->activeSelf());
+        Screenshot("48_days_in_row");
         CloseOffers();
     }
     void TearDown() override {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "content/ScenePanels.h"
 #include "host/text/LocalizationBinding.h"
 #include "host/uikit/Image.h"
 #include "host/uikit/Label.h"
@@ -98,6 +99,39 @@ TEST_F(RewardPopupTest, RowsFollowTheListAndANothingAmountShowsOnlyThePicture) {
     // Hiding again names nothing that is gone.
     collected().HidePopup();
     Frames(40);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RewardPopupTest, TheNextDaysRewardIsOfferedInTheMenuAndCollectingShowsWhatItPaid) {
+    ASSERT_NO_FATAL_FAILURE(ReturningPlayer(true));
+    // The first start offered day 1 and the player closed it: offered again.
+    EXPECT_TRUE(widgets().DaysInRow->activeSelf());
+    auto* panels = e().Find<content::panels::ScenePanels>();
+    engine::SceneObject* day1 = panels->Find("DaysInRow", "Card/Days/Day1");
+    ASSERT_NE(day1, nullptr);
+    EXPECT_TRUE(day1->FindChild("Take")->activeSelf());
+    EXPECT_TRUE(day1->FindChild("Glow")->activeSelf());
+    EXPECT_FALSE(panels->Find("DaysInRow", "Card/Days/Day2")->FindChild("Take")->activeSelf());
+    EXPECT_TRUE(panels->Find("DaysInRow", "Card/Days/Day2")->FindChild("Amount")->activeSelf());
+    const int before = state()->stars;
+    Tap(*day1->FindChild("Take"));
+    Frames(40);
+    EXPECT_EQ(state()->stars, before + 50);
+    EXPECT_EQ(state()->daysInRow, 1) << "a gap since the first start: the streak stays at one";
+    EXPECT_FALSE(widgets().DaysInRow->activeSelf());
+    ASSERT_EQ(Rows().size(), 1u);
+    EXPECT_EQ(Rows()[0].amount, "50");
+    EXPECT_TRUE(widgets().CollectedItem->activeSelf());
+
+    // Collected today: the next start on the same day offers nothing.
+    NewEngine();
+    Start();
+    ASSERT_TRUE(RunUntilScene("MainMenu"));
+    Frames(5);
+    EXPECT_FALSE(widgets().DaysInRow->activeSelf());
 }
 
 }  // namespace
