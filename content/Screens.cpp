@@ -126,6 +126,7 @@ void CommonPopups(SceneWidgets s) {
     screens::WireCollectedItem(s.panels, s.widgets);
     screens::WireQuestScreens(s.panels, s.widgets);
     screens::WireDaysInRow(s.panels);
+    screens::WireRateUs(s.panels);
 }
 
 }  // namespace

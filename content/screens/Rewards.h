@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace engine {
 class SceneObject;
 }
@@ -32,5 +34,8 @@ void WireQuestToasts(panels::ScenePanels& panels, ::ui::WidgetManager& widgets);
 void WireEndGame(panels::ScenePanels& panels);
 // The daily reward popup (content/panels/DaysInRow.json) and the amount of each day.
 void WireDaysInRow(panels::ScenePanels& panels);
+// The rate-the-game popup; the game's page comes from content/data/Store.json.
+void WireRateUs(panels::ScenePanels& panels);
+std::string StoreAddress();
 
 }  // namespace content::screens

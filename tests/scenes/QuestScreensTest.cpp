@@ -2,9 +2,11 @@
 
 #include "content/ScenePanels.h"
 #include "core/EventManager.h"
+#include "host/platform/ReviewPrompt.h"
 #include "host/text/LocalizationBinding.h"
 #include "host/uikit/Button.h"
 #include "host/uikit/Label.h"
+#include "host/uikit/RectTransform.h"
 #include "progress/QuestManager.h"
 #include "shop/CollectedManager.h"
 #include "shop/QuestMenuItem.h"
@@ -46,6 +48,14 @@ class QuestScreensTest : public scenetest::SceneFixture {
         widgets().SetQuestMenu(false);
         Frames(40);
     }
+    void Tap(engine::SceneObject& o) {
+        const engine::Vec2 p = o.GetComponent<uikit::RectTransform>()->screenRect().centre();
+        e().input().PointerDown(p);
+        Frames(1);
+        e().input().PointerUp(p);
+        Frames(1);
+    }
+    std::unique_ptr<platform::ReviewPrompt> previousPrompt_;
     shop::QuestMenuItem& Row(int i) {
         return *menu().rows()[static_cast<std::size_t>(i)]->GetComponent<shop::QuestMenuItem>();
     }
@@ -158,5 +168,85 @@ TEST_F(QuestScreensTest, APassedQuestShowsANoticeOverTheRunThatGoesAgain) {
         shown += toasts->child(i).activeSelf() ? 1 : 0;
     EXPECT_EQ(shown, 0);
 }
+
+}  // namespace
+
+namespace {
+
+engine::SceneObject& CardPart(const ui::WidgetManager::Panel& panel, const char* name) {
+    return *panel->FindChild("Card")->FindChild(name);
+}
+
+TEST_F(QuestScreensTest, TheFailedPanelsButtonsGiveANewSetWithItsTimeOrAnHourForAnAd) {
+    auto* panels = e().Find<content::panels::ScenePanels>();
+    ASSERT_NE(panels, nullptr);
+    widgets().SetDailyFailed(true);
+    Frames(5);
+    const auto old = Set();
+    Tap(CardPart(widgets().DailyFailed, "NewQuests"));
+    Frames(30);
+    EXPECT_FALSE(widgets().DailyFailed->activeSelf());
+    EXPECT_TRUE(widgets().QuestMenu->activeSelf());
+    EXPECT_NE(Set(), old);
+    EXPECT_NEAR(quests().timeLeft, 86400.f, 1.f);
+    ASSERT_TRUE(SavedRecord());
+    EXPECT_EQ(SavedRecord()->questsProgress->quests.size(), 5u);
+    Close();
+
+    // The extra hour waits for the ad's reward.
+    widgets().SetDailyFailed(true);
+    Frames(5);
+    Tap(CardPart(widgets().DailyFailed, "OneMoreHour"));
+    Frames(5);
+    quests().AddHourCallback();  // the ad's reward, as the ad service gives it
+    EXPECT_FLOAT_EQ(quests().timeLeft, 3600.f);
+    EXPECT_TRUE(state()->isOneHourTaken);
+    EXPECT_FALSE(widgets().DailyFailed->activeSelf());
+}
+
+TEST_F(QuestScreensTest, TheCompletedPanelCloses) {
+    widgets().SetDailyCompleted(true);
+    Frames(5);
+    EXPECT_EQ(widgets().DailyCompleted->GetComponentInChildren<uikit::Label>()->text.empty(),
+              false);
+    Tap(CardPart(widgets().DailyCompleted, "Great"));
+    Frames(5);
+    EXPECT_FALSE(widgets().DailyCompleted->activeSelf());
+}
+
+struct RateChoice {
+    const char* button;
+    int statusBefore;
+    int statusAfter;
+    bool opened;
+};
+
+class RateTest : public QuestScreensTest, public testing::WithParamInterface<RateChoice> {};
+
+TEST_P(RateTest, RatingOpensThePageAndEndsTheAskingADismissalCounts) {
+    platform::RecordingReviewPrompt* prompt = nullptr;
+    {
+        auto recording = std::make_unique<platform::RecordingReviewPrompt>();
+        prompt = recording.get();
+        previousPrompt_ = platform::InstallReviewPrompt(std::move(recording));
+    }
+    state()->rateUsStatus = GetParam().statusBefore;
+    widgets().SetRateUs(true);
+    Frames(30);
+    engine::SceneObject& card = *widgets().RateUs->FindChild("Card");
+    Tap(*card.FindChild(GetParam().button));
+    Frames(30);
+    EXPECT_EQ(state()->rateUsStatus, GetParam().statusAfter);
+    EXPECT_EQ(SavedRecord()->rateUsStatus, GetParam().statusAfter);
+    EXPECT_FALSE(widgets().RateUs->activeSelf());
+    EXPECT_EQ(prompt->opened.size(), GetParam().opened ? 1u : 0u);
+    if (GetParam().opened) EXPECT_EQ(prompt->opened[0].rfind("https://", 0), 0u);
+    platform::InstallReviewPrompt(std::move(previousPrompt_));
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, RateTest,
+                         testing::Values(RateChoice{"Rate", 1, 3, true},
+                                         RateChoice{"Later", 0, 1, false},
+                                         RateChoice{"Close", 1, 2, false}));
 
 }  // namespace
