@@ -3,31 +3,20 @@
 #include <ctime>
 
 #include "progress/DaysInRow.h"
+#include "tests/support/LocalTime.h"
 #include "tests/support/QuestFixture.h"
 
 namespace {
 
-// Epoch seconds of a local date and time.
-std::int32_t Local(int year, int month, int day, int hour, int minute) {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_isdst = -1;
-    return static_cast<std::int32_t>(std::mktime(&t));
-}
-
 constexpr std::int32_t kDay = 86400;
 
 TEST(DayStampTest, IsTheLocalDateAtMidnightWhateverTheTime) {
-    const std::int32_t late = progress::DayStamp(Local(2026, 3, 9, 23, 59));
-    const std::int32_t early = progress::DayStamp(Local(2026, 3, 10, 0, 1));
+    const std::int32_t late = progress::DayStamp(testsupport::LocalTime(2026, 3, 9, 23, 59));
+    const std::int32_t early = progress::DayStamp(testsupport::LocalTime(2026, 3, 10, 0, 1));
     EXPECT_EQ(late % kDay, 0);
     EXPECT_EQ(early - late, kDay);
-    EXPECT_EQ(progress::DayStamp(Local(2026, 3, 10, 13, 0)), early);
-    EXPECT_EQ(progress::DayStamp(Local(1970, 1, 2, 12, 0)), kDay);
+    EXPECT_EQ(progress::DayStamp(testsupport::LocalTime(2026, 3, 10, 13, 0)), early);
+    EXPECT_EQ(progress::DayStamp(testsupport::LocalTime(1970, 1, 2, 12, 0)), kDay);
 }
 
 struct StreakCase {
@@ -43,7 +32,7 @@ class StreakTest : public questtest::QuestFixture,
 
 TEST_P(StreakTest, TheStartOffersTheRewardOnTheNextDayAndStartsAgainAfterAGap) {
     const StreakCase c = GetParam();
-    now = Local(2026, 6, 15, 0, 1);
+    now = testsupport::LocalTime(2026, 6, 15, 0, 1);
     main->daysInRow = c.streak;
     main->lastTimeDaysInRow = progress::DayStamp(now) - c.daysSinceCollected * kDay;
     const std::int32_t stamp = main->lastTimeDaysInRow;
@@ -82,7 +71,7 @@ class CollectTest : public questtest::QuestFixture,
 
 TEST_P(CollectTest, CollectingPaysMovesTheStreakOnAndRemembersTheDay) {
     const CollectCase c = GetParam();
-    now = Local(2026, 6, 15, 9, 30);
+    now = testsupport::LocalTime(2026, 6, 15, 9, 30);
     main->stars = 10;
     main->daysInRow = c.streak;
     main->lastTimeDaysInRow =

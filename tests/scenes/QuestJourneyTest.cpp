@@ -12,29 +12,18 @@
 #include "shop/QuestMenuItem.h"
 #include "spawn/SpawnManager.h"
 #include "tests/scenes/SceneFixture.h"
+#include "tests/support/LocalTime.h"
 #include "ui/EndGameScreen.h"
 #include "ui/WidgetManager.h"
 
 namespace {
-
-// Epoch seconds of a local date and time.
-std::int32_t LocalTime(int year, int month, int day, int hour, int minute) {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_isdst = -1;
-    return static_cast<std::int32_t>(std::mktime(&t));
-}
 
 // A new player's first two days, on the game's clock: the day's quests drawn, counted by the
 // runs, passed, collected on the end-of-run screen; the next day the unfinished set has run out
 // and is replaced, and the daily reward moves on to day two.
 class QuestJourney : public scenetest::SceneFixture {
   protected:
-    std::int32_t now = LocalTime(2026, 5, 4, 20, 30);
+    std::int32_t now = testsupport::LocalTime(2026, 5, 4, 20, 30);
 
     // A start of the game on the clock.
     void StartOnClock() {
@@ -45,13 +34,6 @@ class QuestJourney : public scenetest::SceneFixture {
     std::vector<progress::Quest>& Set() { return quests().Set(); }
     ui::WidgetManager& widgets() { return *e().Find<ui::WidgetManager>(); }
     run::GameFlowManager& flow() { return *e().Find<run::GameFlowManager>(); }
-    void Tap(engine::SceneObject& o) {
-        const engine::Vec2 p = o.GetComponent<uikit::RectTransform>()->screenRect().centre();
-        e().input().PointerDown(p);
-        Frames(1);
-        e().input().PointerUp(p);
-        Frames(1);
-    }
     engine::SceneObject& Part(const ui::WidgetManager::Panel& panel, std::string_view path) {
         engine::SceneObject* o = panel.Get();
         while (o && !path.empty()) {
@@ -155,7 +137,7 @@ TEST_F(QuestJourney, TwoDaysOfQuestsAndTheDailyReward) {
 
     // Day two, the next evening: the set has run out with quests open and is replaced at
     // once; the daily reward comes back the next day.
-    now = LocalTime(2026, 5, 5, 21, 0);
+    now = testsupport::LocalTime(2026, 5, 5, 21, 0);
     NewEngine();
     StartOnClock();
     ASSERT_TRUE(RunUntilScene("MainMenu"));

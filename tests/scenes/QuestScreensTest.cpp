@@ -48,13 +48,6 @@ class QuestScreensTest : public scenetest::SceneFixture {
         widgets().SetQuestMenu(false);
         Frames(40);
     }
-    void Tap(engine::SceneObject& o) {
-        const engine::Vec2 p = o.GetComponent<uikit::RectTransform>()->screenRect().centre();
-        e().input().PointerDown(p);
-        Frames(1);
-        e().input().PointerUp(p);
-        Frames(1);
-    }
     std::unique_ptr<platform::ReviewPrompt> previousPrompt_;
     shop::QuestMenuItem& Row(int i) {
         return *menu().rows()[static_cast<std::size_t>(i)]->GetComponent<shop::QuestMenuItem>();
@@ -240,7 +233,9 @@ TEST_P(RateTest, RatingOpensThePageAndEndsTheAskingADismissalCounts) {
     EXPECT_EQ(SavedRecord()->rateUsStatus, GetParam().statusAfter);
     EXPECT_FALSE(widgets().RateUs->activeSelf());
     EXPECT_EQ(prompt->opened.size(), GetParam().opened ? 1u : 0u);
-    if (GetParam().opened) EXPECT_EQ(prompt->opened[0].rfind("https://", 0), 0u);
+    if (GetParam().opened) {
+        EXPECT_EQ(prompt->opened[0].rfind("https://", 0), 0u);
+    }
     platform::InstallReviewPrompt(std::move(previousPrompt_));
 }
 

@@ -40,13 +40,6 @@ class RewardPopupTest : public scenetest::SceneFixture {
                                o->GetComponentInChildren<uikit::Image>(true)->sprite});
         return out;
     }
-    void Tap(engine::SceneObject& o) {
-        const engine::Vec2 p = o.GetComponent<uikit::RectTransform>()->screenRect().centre();
-        e().input().PointerDown(p);
-        Frames(1);
-        e().input().PointerUp(p);
-        Frames(1);
-    }
 };
 
 TEST_F(RewardPopupTest, TheSecondStartShowsTheWelcomeBackCoinsOnceAndTheButtonClosesIt) {

@@ -17,6 +17,7 @@
 #include "host/platform/Reachability.h"
 #include "host/render/SpriteLibrary.h"
 #include "host/storage/DataFolder.h"
+#include "host/uikit/RectTransform.h"
 #include "player/Player.h"
 #include "progress/MainManager.h"
 #include "progress/SaveSystem.h"
@@ -115,6 +116,14 @@ class SceneFixture : public ::testing::Test {
         ASSERT_TRUE(state()->tutorialCompleted);
     }
 
+    // A finger put down on the middle of an element and lifted on the next frame.
+    void Tap(engine::SceneObject& o) {
+        const engine::Vec2 p = o.GetComponent<uikit::RectTransform>()->screenRect().centre();
+        engine_->input().PointerDown(p);
+        Frames(1);
+        engine_->input().PointerUp(p);
+        Frames(1);
+    }
     // Closes what the menu offers at a start (the reward popup, the daily reward), as a player
     // does before going on, and lets them fade out.
     void CloseOffers() {
