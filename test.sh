@@ -10,14 +10,17 @@ passed=0
 failed=0
 for preset in debug asan; do
     echo "== $preset: build"
+    SECONDS=0
     if ! leafhop_build "$preset"; then
         echo "== $preset: build failed"
         failed=$((failed + 1))
         continue
     fi
-    echo "== $preset: tests"
+    echo "== $preset: built in ${SECONDS} s; tests"
+    SECONDS=0
     log="build/$preset/ctest.log"
     ctest --test-dir "build/$preset" -j "$(nproc)" --output-on-failure 2>&1 | tee "$log"
+    echo "== $preset: tests ran in ${SECONDS} s"
     total=$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\2/p' "$log" | tail -1)
     bad=$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -1)
     if [ -z "$total" ]; then
