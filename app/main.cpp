@@ -1,20 +1,20 @@
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/Autoplay.h"
 #include "app/SaveTool.h"
+#include "app/StartFolders.h"
 #include "content/DemoScene.h"
 #include "content/GameScenes.h"
 #include "content/Testbed.h"
 #include "host/audio/AudioSystem.h"
 #include "host/engine/Engine.h"
-#include "host/platform/CloudStore.h"
 #include "host/platform/CommandLine.h"
 #include "host/platform/HeadlessRunner.h"
 #include "host/platform/InputScript.h"
 #include "host/render/SpriteLibrary.h"
-#include "host/storage/DataFolder.h"
 
 #ifdef LEAFHOP_HAS_SDL
 #include "host/audio/HeadlessAudio.h"
@@ -128,8 +128,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!opt.saveTool.empty()) return RunSaveTool(argc, argv);
-    if (!opt.dataDir.empty()) storage::SetDataFolderOverride(opt.dataDir);
-    if (!opt.cloudDir.empty()) platform::CloudStore::Shared().SetFolder(opt.cloudDir);
+    // Held until the game ends: a second game on the same folder is refused, not raced.
+    const std::optional<app::StartFolders> folders = app::StartFolders::Take(opt, error);
+    if (!folders) {
+        std::fprintf(stderr, "leafhop: %s\n", error.c_str());
+        return 1;
+    }
     PointAtContent();
     if (opt.autoplay) return app::RunAutoplay(opt);
     return opt.headless ? RunHeadless(opt) : RunWindow(opt);

@@ -2,6 +2,7 @@
 
 #include "core/EventManager.h"
 #include "core/PoolManager.h"
+#include "core/Utils.h"
 #include "host/anim/Animator.h"
 #include "host/engine/Log.h"
 #include "pickups/AbilityManager.h"
@@ -124,7 +125,7 @@ engine::Sequence GameFlowManager::EndSequence() {
     SetLeaves(true);
     co_await engine::Wait(0.8f);
     if (mainManager) {
-        mainManager->stars += stars - oldStars;
+        mainManager->stars = core::Utils::AddSaturated(mainManager->stars, stars - oldStars);
         mainManager->SaveData();
     }
     if (score < 6 || ressurectsCount > 3) {
@@ -151,7 +152,7 @@ void GameFlowManager::buyHeartForDiamonds() {
         if (widgetManager) widgetManager->SetDiamondsShop(true);
         return;
     }
-    mainManager->stars -= priceForHeart;
+    mainManager->stars = core::Utils::AddSaturated(mainManager->stars, -priceForHeart);
     mainManager->SaveData();
     TakeOffer();
 }
@@ -224,7 +225,7 @@ void GameFlowManager::RestartLevel() {
     }
     restarting_ = true;
     // A new run costs one energy.
-    mainManager->energy -= 1;
+    mainManager->energy = core::Utils::AddSaturated(mainManager->energy, -1);
     mainManager->SaveData();
     core::EventManager::RemoveAllListeners();
     if (levelManager)

@@ -1,5 +1,6 @@
 #include "shop/BuyLifes.h"
 
+#include "core/Utils.h"
 #include "host/engine/Engine.h"
 #include "host/engine/Log.h"
 #include "progress/MainManager.h"
@@ -35,7 +36,7 @@ void BuyLifes::BuyLifesForDiamonds() {
         if (widgetManager) widgetManager->SetDiamondsShop(true);
         return;
     }
-    main->stars -= flow->priceForHeart;
+    main->stars = core::Utils::AddSaturated(main->stars, -flow->priceForHeart);
     main->SaveData();
     flow->Ressurect();
 }

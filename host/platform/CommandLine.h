@@ -23,6 +23,7 @@ struct Options {
     std::string screenshotDir;
     int width = 540;
     int height = 960;
+    bool sizeGiven = false;
     bool fullscreen = false;
     bool mute = false;
     // `leafhop save ...`: everything after "save".

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "core/PoolManager.h"
@@ -332,4 +333,16 @@ TEST_F(Run, TheResurrectionPanelsCoinButtonPaysThenResurrects) {
     panel.SetActive(false);
     panel.SetActive(true);
     EXPECT_FALSE(adButton.activeSelf()) << "not after the first resurrection";
+}
+
+// A long run from a high balance: the balance stops at its top instead of turning negative.
+TEST_F(Run, TheRunsStarsNeverWrapTheCoinBalance) {
+    main->stars = std::numeric_limits<std::int32_t>::max() - 10;
+    flow().AddCoins(39);
+    flow().score = 3;
+    Die();
+    EXPECT_EQ(main->stars, std::numeric_limits<std::int32_t>::max());
+    flow().stars = std::numeric_limits<std::int32_t>::max();
+    flow().AddCoins(1);
+    EXPECT_EQ(flow().stars, std::numeric_limits<std::int32_t>::max());
 }
