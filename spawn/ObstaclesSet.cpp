@@ -21,19 +21,20 @@ bool ReadObstaclesSet(const nlohmann::json& j, const TemplateLookup& find,
             if (it == j.end()) {
                 NoteProblem(problems, std::string("'") + field + "' is missing");
             } else if (!it->is_array()) {
-                NoteProblem(problems, std::string("'") + field + "' is not a list of template names");
+                NoteProblem(problems,
+                            std::string("'") + field + "' is not a list of template names");
             } else {
                 for (const auto& entry : *it) {
                     if (!entry.is_string()) {
-                        NoteProblem(problems,
-                             std::string("'") + field + "' holds a value that is not a name");
+                        NoteProblem(problems, std::string("'") + field +
+                                                  "' holds a value that is not a name");
                         continue;
                     }
                     const auto& name = entry.get_ref<const std::string&>();
                     engine::SceneObject* t = find ? find(name) : nullptr;
                     if (!t) {
                         NoteProblem(problems, std::string("'") + field +
-                                           "' names the unknown template \"" + name + "\"");
+                                                  "' names the unknown template \"" + name + "\"");
                         continue;
                     }
                     list.emplace_back(t);
