@@ -218,6 +218,12 @@ void GameFlowManager::EndGameFlow() {
 
 void GameFlowManager::RestartLevel() {
     if (restarting_ || !mainManager) return;
+    if (levelManager && levelManager->isLoading()) {
+        // Another scene is on its way (the home button): restarting now would spend energy and
+        // clear the bus for a load that never comes.
+        levelManager->LoadLevelByName("Game");
+        return;
+    }
     if (mainManager->energy <= 0) {
         if (widgetManager) widgetManager->SetBuyEnergy(true);
         return;
