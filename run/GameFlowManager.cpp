@@ -189,7 +189,8 @@ engine::Sequence GameFlowManager::RessurectPlayer() {
         player->canHandleInput = false;
     }
     if (spawnManager) spawnManager->DestroySpawned();
-    if (abilityManager) abilityManager->activeAbility = pickups::AbilityTypes::None;
+    if (abilityManager && abilityManager->activeAbility != pickups::AbilityTypes::None)
+        abilityManager->EndAbility();
     co_await engine::Wait(delayAfterRessurecting);
     SetLeaves(false);
     co_await engine::Wait(1.5f);
