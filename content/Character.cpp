@@ -2,6 +2,7 @@
 
 #include "content/Art.h"
 #include "host/anim/SkeletonData.h"
+#include "host/render/DepthGroup.h"
 
 namespace content {
 
@@ -16,6 +17,7 @@ struct Part {
     engine::Vec2 pivot;
     int order;  // over kCharacterOrder
     bool flipX = false;
+    int layer = kStandingLayer;
 };
 
 // Figure units: the figure's origin is the ground under the character; it is lowered so the
@@ -26,8 +28,21 @@ constexpr Part kParts[] = {
     {anim::parts::kArmLeft, "hero_arm", {-0.82f, 1.05f}, {0.5f, 0.9f}, 0},
     {anim::parts::kArmRight, "hero_arm", {0.82f, 1.05f}, {0.5f, 0.9f}, 0, true},
     {anim::parts::kBody, "hero_body", {0.f, 0.16f}, {0.5f, 0.f}, 1},
-    {anim::parts::kEarLeft, "hero_leaf_left", {-0.1f, 1.98f}, {0.9f, 0.05f}, 2},
-    {anim::parts::kEarRight, "hero_leaf_right", {0.1f, 1.98f}, {0.1f, 0.05f}, 2},
+    // The leaves sprout from behind the head and are covered by whatever stands above it.
+    {anim::parts::kEarLeft,
+     "hero_leaf_left",
+     {-0.1f, 1.98f},
+     {0.9f, 0.05f},
+     2,
+     false,
+     kBackPartsLayer},
+    {anim::parts::kEarRight,
+     "hero_leaf_right",
+     {0.1f, 1.98f},
+     {0.1f, 0.05f},
+     2,
+     false,
+     kBackPartsLayer},
 };
 
 constexpr float kFigureDrop = -0.95f;
@@ -36,6 +51,8 @@ constexpr float kFigureDrop = -0.95f;
 
 void BuildCharacterFigure(engine::Engine& e, engine::SceneObject& character,
                           engine::SceneObject& figure) {
+    // The whole figure stands where the character stands, however high its parts reach.
+    if (!character.GetComponent<render::DepthGroup>()) character.AddComponent<render::DepthGroup>();
     engine::SceneObject& shadow = e.CreateObject("Shadow", &character);
     shadow.localPosition = {0.f, kFigureDrop + 0.1f, 0.f};
     shadow.AddComponent<Art>("hero_shadow", kCharacterOrder - 1);
@@ -44,7 +61,7 @@ void BuildCharacterFigure(engine::Engine& e, engine::SceneObject& character,
     for (const Part& p : kParts) {
         engine::SceneObject& part = e.CreateObject(p.name, &figure);
         part.localPosition = {p.at.x, p.at.y, 0.f};
-        auto& art = part.AddComponent<Art>(p.sprite, kCharacterOrder + p.order);
+        auto& art = part.AddComponent<Art>(p.sprite, kCharacterOrder + p.order, p.layer);
         art.pivot = p.pivot;
         art.flipX = p.flipX;
     }

@@ -9,7 +9,8 @@ inline constexpr int kCharacterOrder = 5;
 
 // Gives the character's figure object its parts (the body with the face, the two sprout
 // leaves, the feet and the little arms), each where the stock motions expect it, and puts a
-// shadow under the character that stays on the ground while the figure hops.
+// shadow under the character that stays on the ground while the figure hops. The character's
+// object becomes a depth group: the figure is drawn at the character's own height.
 void BuildCharacterFigure(engine::Engine& e, engine::SceneObject& character,
                           engine::SceneObject& figure);
 

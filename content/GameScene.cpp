@@ -100,7 +100,7 @@ void BuildGameScene(engine::Engine& e, const spawn::SpawnChancesRecords& chances
     // The forest floor behind the tiles, carried along with the view.
     engine::SceneObject& backdrop = e.CreateObject("Backdrop", &cameraObject);
     backdrop.localPosition = {0.f, 0.f, 10.f};
-    backdrop.AddComponent<Art>("game_backdrop", kBackdropOrder);
+    backdrop.AddComponent<Art>("game_backdrop", kBackdropOrder, kBackdropLayer);
     backdrop.AddComponent<player::ScaleToFitScreen>();
 
     engine::SceneObject& runObject = Root(e, "GameFlowManager");

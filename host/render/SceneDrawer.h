@@ -15,7 +15,8 @@ class SceneObject;
 namespace render {
 
 // The engine's draw step: walks the active scene objects, lets every drawable add its items
-// through the main camera and hands the list to the renderer, then the interface (every active
+// through the main camera, each at the depth its object stands at (its own y, or its depth
+// group's), and hands the list to the renderer, then the interface (every active
 // root canvas, see UiOverlay), then the overlays. Each is a list of its own, drawn over the ones
 // before it.
 class SceneDrawer {
