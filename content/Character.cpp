@@ -1,8 +1,12 @@
 #include "content/Character.h"
 
+#include <string>
+
 #include "content/Art.h"
+#include "content/Templates.h"
 #include "host/anim/SkeletonData.h"
 #include "host/render/DepthGroup.h"
+#include "host/render/ParticleEmitter.h"
 
 namespace content {
 
@@ -46,6 +50,8 @@ constexpr Part kParts[] = {
 };
 
 constexpr float kFigureDrop = -0.95f;
+// Where the feet touch the ground, under the character's position.
+constexpr float kFeetDrop = -0.8f;
 
 }  // namespace
 
@@ -65,6 +71,34 @@ void BuildCharacterFigure(engine::Engine& e, engine::SceneObject& character,
         art.pivot = p.pivot;
         art.flipX = p.flipX;
     }
+}
+
+void BuildCharacterTemplates(engine::Engine& e, Templates& templates) {
+    // Placed where the character stands as a hop starts: soft puffs roll out along the ground
+    // from the feet, over them, swell and fade within half a second.
+    engine::SceneObject& dust = e.CreateTemplate(std::string(names::kHopDust));
+    dust.AddComponent<render::DepthGroup>();
+    engine::SceneObject& puff = e.CreateObject("Puff", &dust);
+    puff.localPosition = {0.f, kFeetDrop, 0.f};
+    auto& emitter = puff.AddComponent<render::ParticleEmitter>();
+    emitter.SetSprite("dust_puff.svg");
+    emitter.sortingOrder = kCharacterOrder + 3;
+    emitter.burstWhenEnabled = true;
+    render::BurstSettings& b = emitter.burst;
+    b.count = 12;
+    b.lifetime = 0.5f;
+    b.lifetimeJitter = 0.3f;
+    b.speedMin = 1.6f;
+    b.speedMax = 3.4f;
+    b.spread = 360.f;
+    b.gravity = {0.f, 0.3f};  // the dust lifts off the ground a little
+    b.drag = 6.f;
+    b.sizeStart = 0.5f;
+    b.sizeEnd = 0.9f;
+    b.spin = 60.f;
+    b.colorStart = render::Color::Hex(0xeadcbd, 0.9f);
+    b.colorEnd = render::Color::Hex(0xcdb88f, 0.f);
+    templates.Add(dust);
 }
 
 }  // namespace content

@@ -1,8 +1,17 @@
 #pragma once
 
+#include <string_view>
+
 #include "host/engine/Engine.h"
 
 namespace content {
+
+class Templates;
+
+namespace names {
+// The puff of dust a hop kicks up at the character's feet.
+inline constexpr std::string_view kHopDust = "HopDust";
+}  // namespace names
 
 // Drawing order of the character's parts, over the tiles, hazards and pick-ups.
 inline constexpr int kCharacterOrder = 5;
@@ -13,5 +22,8 @@ inline constexpr int kCharacterOrder = 5;
 // object becomes a depth group: the figure is drawn at the character's own height.
 void BuildCharacterFigure(engine::Engine& e, engine::SceneObject& character,
                           engine::SceneObject& figure);
+
+// The character's effects: the hop's dust.
+void BuildCharacterTemplates(engine::Engine& e, Templates& templates);
 
 }  // namespace content

@@ -66,6 +66,7 @@ void BuildGameScene(engine::Engine& e, const spawn::SpawnChancesRecords& chances
     engine::SceneObject& figure = e.CreateObject("Skeleton", &playerObject);
     BuildCharacterFigure(e, playerObject, figure);
     hero.skeleton = &figure.AddComponent<anim::Skeleton>(CharacterFigure());
+    hero.dustParticles = templates.Find(names::kHopDust);
     // After the ability manager, whose new-phase count it reads.
     playerObject.AddComponent<pickups::Shield>();
     AbilityEffects effects = AddAbilityEffects(e, playerObject);

@@ -97,6 +97,24 @@ class HazardsOnScreen : public ::testing::Test {
     std::string first;
 };
 
+// The puff of dust under a hop, as a player sees it a few frames into the move.
+TEST_F(HazardsOnScreen, AHopKicksUpAPuffOfDust) {
+    ASSERT_TRUE(engine->scenes().LoadNow(first));
+    ASSERT_TRUE(RunUntil([&] {
+        auto* p = engine->Find<player::Player>();
+        return engine->scenes().activeName() == "Game" && p && p->CanHandleInput();
+    }));
+    engine->Find<spawn::SpawnManager>()->DestroySpawned();
+    engine->input().KeyPressed(engine::Key::D);
+    Frames(1);
+    engine->input().KeyReleased(engine::Key::D);
+    Frames(8);
+    Screenshot("hop_dust");
+    std::size_t particles = 0;
+    for (const auto& b : drawer->SceneList().Batches()) particles += b.count;
+    EXPECT_GE(particles, 5u);
+}
+
 // Each kind of hazard on all four sides of the character's tile: a screenshot for a person to
 // look at, and on every side most of the hazard's picture must show with the character there.
 class HazardSides : public HazardsOnScreen, public ::testing::WithParamInterface<const char*> {
