@@ -12,10 +12,11 @@ namespace content {
 inline constexpr int kBackdropLayer = -4;
 inline constexpr int kGroundLayer = -3;        // the tiles
 inline constexpr int kGroundDetailLayer = -2;  // what lies on the tiles: flowers, pebbles
-// Parts of a figure that anything standing may cover: the character's sprout leaves reach up
-// over the side above it, where a hazard must stay in sight.
-inline constexpr int kBackPartsLayer = -1;
-inline constexpr int kStandingLayer = 0;  // hazards, pick-ups, the character, effects
+// The character, its effects and its dust. Its figure reaches up over the side above it and out
+// over the sides beside it, and whatever kills it ends up on it: everything standing is drawn
+// over it, so nothing deadly is ever hidden behind it.
+inline constexpr int kCharacterLayer = -1;
+inline constexpr int kStandingLayer = 0;  // hazards and pick-ups
 inline constexpr int kFlyingLayer = 1;    // what flies over them: wasps, spiders, arrows, sparks
 
 // How the content names a picture: an SVG under content/art, a drawing order (lower is further

@@ -21,7 +21,6 @@ struct Part {
     engine::Vec2 pivot;
     int order;  // over kCharacterOrder
     bool flipX = false;
-    int layer = kStandingLayer;
 };
 
 // Figure units: the figure's origin is the ground under the character; it is lowered so the
@@ -32,21 +31,8 @@ constexpr Part kParts[] = {
     {anim::parts::kArmLeft, "hero_arm", {-0.82f, 1.05f}, {0.5f, 0.9f}, 0},
     {anim::parts::kArmRight, "hero_arm", {0.82f, 1.05f}, {0.5f, 0.9f}, 0, true},
     {anim::parts::kBody, "hero_body", {0.f, 0.16f}, {0.5f, 0.f}, 1},
-    // The leaves sprout from behind the head and are covered by whatever stands above it.
-    {anim::parts::kEarLeft,
-     "hero_leaf_left",
-     {-0.1f, 1.98f},
-     {0.9f, 0.05f},
-     2,
-     false,
-     kBackPartsLayer},
-    {anim::parts::kEarRight,
-     "hero_leaf_right",
-     {0.1f, 1.98f},
-     {0.1f, 0.05f},
-     2,
-     false,
-     kBackPartsLayer},
+    {anim::parts::kEarLeft, "hero_leaf_left", {-0.1f, 1.98f}, {0.9f, 0.05f}, 2},
+    {anim::parts::kEarRight, "hero_leaf_right", {0.1f, 1.98f}, {0.1f, 0.05f}, 2},
 };
 
 constexpr float kFigureDrop = -0.95f;
@@ -61,13 +47,13 @@ void BuildCharacterFigure(engine::Engine& e, engine::SceneObject& character,
     if (!character.GetComponent<render::DepthGroup>()) character.AddComponent<render::DepthGroup>();
     engine::SceneObject& shadow = e.CreateObject("Shadow", &character);
     shadow.localPosition = {0.f, kFigureDrop + 0.1f, 0.f};
-    shadow.AddComponent<Art>("hero_shadow", kCharacterOrder - 1);
+    shadow.AddComponent<Art>("hero_shadow", kCharacterOrder - 1, kCharacterLayer);
 
     figure.localPosition = {0.f, kFigureDrop, 0.f};
     for (const Part& p : kParts) {
         engine::SceneObject& part = e.CreateObject(p.name, &figure);
         part.localPosition = {p.at.x, p.at.y, 0.f};
-        auto& art = part.AddComponent<Art>(p.sprite, kCharacterOrder + p.order, p.layer);
+        auto& art = part.AddComponent<Art>(p.sprite, kCharacterOrder + p.order, kCharacterLayer);
         art.pivot = p.pivot;
         art.flipX = p.flipX;
     }
@@ -75,7 +61,8 @@ void BuildCharacterFigure(engine::Engine& e, engine::SceneObject& character,
 
 void BuildCharacterTemplates(engine::Engine& e, Templates& templates) {
     // Placed where the character stands as a hop starts: soft puffs roll out along the ground
-    // from the feet, over them, swell and fade within half a second.
+    // from the feet, over them (and under everything standing), swell and fade within half a
+    // second.
     engine::SceneObject& dust = e.CreateTemplate(std::string(names::kHopDust));
     dust.AddComponent<render::DepthGroup>();
     engine::SceneObject& puff = e.CreateObject("Puff", &dust);
@@ -83,6 +70,7 @@ void BuildCharacterTemplates(engine::Engine& e, Templates& templates) {
     auto& emitter = puff.AddComponent<render::ParticleEmitter>();
     emitter.SetSprite("dust_puff.svg");
     emitter.sortingOrder = kCharacterOrder + 3;
+    emitter.sortingLayer = kCharacterLayer;
     emitter.burstWhenEnabled = true;
     render::BurstSettings& b = emitter.burst;
     b.count = 12;

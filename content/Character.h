@@ -13,7 +13,7 @@ namespace names {
 inline constexpr std::string_view kHopDust = "HopDust";
 }  // namespace names
 
-// Drawing order of the character's parts, over the tiles, hazards and pick-ups.
+// Drawing order of the character's parts in its layer, over its ability effects.
 inline constexpr int kCharacterOrder = 5;
 
 // Gives the character's figure object its parts (the body with the face, the two sprout

@@ -9,7 +9,6 @@
 #include "content/Art.h"
 #include "content/Spawning.h"
 #include "content/Templates.h"
-#include "content/World.h"
 #include "core/PoolManager.h"
 #include "host/anim/Clip.h"
 #include "host/anim/Skeleton.h"
@@ -332,8 +331,7 @@ void BuildHazardTemplates(engine::Engine& e, Templates& templates) {
     MakeClaw(e, templates);
     MakeSpikes(e, templates);
     MakeWorm(e, templates);
-    // Walkers stop on the side's point, where the character's head and arms cover none of them.
-    MakeMover(e, templates, names::kWalker, "beetle.svg", 6.f, 4.f, kSpawnPointOffset, true)
+    MakeMover(e, templates, names::kWalker, "beetle.svg", 6.f, 4.f, 1.2f, true)
         .AddComponent<anim::Skeleton>(WalkerFigure());
     // Arrows fly in faster from further out and are not hurried by the score.
     MakeMover(e, templates, names::kArrow, "arrow.svg", 11.f, 8.f, 1.3f, false, kFlyingLayer);

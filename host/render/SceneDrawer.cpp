@@ -55,15 +55,19 @@ bool SceneDrawer::ViewOf(const engine::Engine& e, FrameView& view) {
     return true;
 }
 
-void SceneDrawer::Collect(const engine::Engine& e, const FrameView& view, DrawList& list) {
-    list.Clear();
+DrawContext SceneDrawer::ContextOf(const engine::Engine& e, const FrameView& view) {
     const float halfH = view.camera.orthographicSize;
     const float aspect = e.screenHeight() > 0 ? static_cast<float>(e.screenWidth()) /
                                                     static_cast<float>(e.screenHeight())
                                               : kPlayAspect;
     const float halfW = halfH * aspect;
     const Vec2 c = view.camera.position;
-    const DrawContext context{{c.x - halfW, c.y - halfH}, {c.x + halfW, c.y + halfH}};
+    return {{c.x - halfW, c.y - halfH}, {c.x + halfW, c.y + halfH}};
+}
+
+void SceneDrawer::Collect(const engine::Engine& e, const FrameView& view, DrawList& list) {
+    list.Clear();
+    const DrawContext context = ContextOf(e, view);
     for (std::size_t i = 0; i < e.rootCount(); ++i) Walk(e.root(i), context, list, {});
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/render/DrawList.h"
+#include "host/render/Drawable.h"
 #include "host/render/Renderer.h"
 #include "host/render/UiOverlay.h"
 
@@ -49,6 +50,8 @@ class SceneDrawer {
     static bool ViewOf(const engine::Engine& engine, FrameView& view);
     // Fills `list` with the scene as the view sees it.
     static void Collect(const engine::Engine& engine, const FrameView& view, DrawList& list);
+    // The world rectangle the view shows on the engine's screen.
+    static DrawContext ContextOf(const engine::Engine& engine, const FrameView& view);
 
   private:
     engine::Engine& engine;

@@ -5,7 +5,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/GameScenes.h"
@@ -40,6 +42,8 @@ namespace {
 
 constexpr double kHazardsFrame = 1.0 / 60.0;
 
+// The real game in the real window on a virtual display, with hazards put next to the character
+// by hand. Screenshots go to <build>/screenshots for a person to look at.
 class HazardsOnScreen : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -87,38 +91,29 @@ class HazardsOnScreen : public ::testing::Test {
         std::filesystem::create_directories(dir);
         EXPECT_TRUE(window->Renderer().SaveScreenshot((dir / (name + ".png")).string()));
     }
+    // A fresh install's first run, with input open and the first tile cleared.
+    bool StartRun() {
+        if (!engine->scenes().LoadNow(first)) return false;
+        if (!RunUntil([&] {
+                auto* p = engine->Find<player::Player>();
+                return engine->scenes().activeName() == "Game" && p && p->CanHandleInput();
+            }))
+            return false;
+        engine->Find<spawn::SpawnManager>()->DestroySpawned();
+        return true;
+    }
+    player::Player& Hero() { return *engine->Find<player::Player>(); }
+    world::Tile& CurrentTile() {
+        return *engine->Find<world::TileManager>()->currentTile->GetComponent<world::Tile>();
+    }
+    engine::SceneObject& Place(std::string_view name, engine::Vec2 at) {
+        engine::SceneObject* t = content::TemplatesFor(*engine).Find(name);
+        EXPECT_NE(t, nullptr) << name;
+        engine::SceneObject* o = t ? engine->Find<core::PoolManager>()->Spawn(*t, at) : nullptr;
+        if (o == nullptr) throw std::runtime_error("nothing handed out");
+        return *o;
+    }
 
-    engine::LogCapture log;
-    testing_support::TempFolder folder;
-    std::optional<std::filesystem::path> previousData;
-    std::unique_ptr<render::DesktopWindow> window;
-    std::unique_ptr<engine::Engine> engine;
-    std::unique_ptr<render::SceneDrawer> drawer;
-    std::string first;
-};
-
-// The puff of dust under a hop, as a player sees it a few frames into the move.
-TEST_F(HazardsOnScreen, AHopKicksUpAPuffOfDust) {
-    ASSERT_TRUE(engine->scenes().LoadNow(first));
-    ASSERT_TRUE(RunUntil([&] {
-        auto* p = engine->Find<player::Player>();
-        return engine->scenes().activeName() == "Game" && p && p->CanHandleInput();
-    }));
-    engine->Find<spawn::SpawnManager>()->DestroySpawned();
-    engine->input().KeyPressed(engine::Key::D);
-    Frames(1);
-    engine->input().KeyReleased(engine::Key::D);
-    Frames(8);
-    Screenshot("hop_dust");
-    std::size_t particles = 0;
-    for (const auto& b : drawer->SceneList().Batches()) particles += b.count;
-    EXPECT_GE(particles, 5u);
-}
-
-// Each kind of hazard on all four sides of the character's tile: a screenshot for a person to
-// look at, and on every side most of the hazard's picture must show with the character there.
-class HazardSides : public HazardsOnScreen, public ::testing::WithParamInterface<const char*> {
-  protected:
     // Shows or hides every picture of an object and of what is under it.
     static void Shown(engine::SceneObject& o, bool shown) {
         std::vector<render::SpriteView*> views;
@@ -137,26 +132,76 @@ class HazardSides : public HazardsOnScreen, public ::testing::WithParamInterface
             for (int x = 0; x < a.width; ++x) n += a.At(x, y) != b.At(x, y);
         return n;
     }
+    // How much of a hidden hazard's picture shows with the character there, as a fraction of
+    // what shows without it. Time must stand still, so only the hazard changes between frames;
+    // the hazard is left hidden.
+    double ShownBesideTheCharacter(engine::SceneObject& deadly, engine::SceneObject& hero) {
+        Shown(hero, false);
+        const render::Image bare = Frame();
+        Shown(deadly, true);
+        const int alone = Differing(bare, Frame());
+        Shown(deadly, false);
+        Shown(hero, true);
+        const render::Image heroOnly = Frame();
+        Shown(deadly, true);
+        const int withHero = Differing(heroOnly, Frame());
+        Shown(deadly, false);
+        EXPECT_GT(alone, 200) << "the hazard is drawn at all";
+        return alone > 0 ? static_cast<double>(withHero) / alone : 0.;
+    }
+
+    engine::LogCapture log;
+    testing_support::TempFolder folder;
+    std::optional<std::filesystem::path> previousData;
+    std::unique_ptr<render::DesktopWindow> window;
+    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<render::SceneDrawer> drawer;
+    std::string first;
 };
+
+// The puff of dust under a hop, as a player sees it a few frames into the move.
+TEST_F(HazardsOnScreen, AHopKicksUpAPuffOfDust) {
+    ASSERT_TRUE(StartRun());
+    engine->input().KeyPressed(engine::Key::D);
+    Frames(1);
+    engine->input().KeyReleased(engine::Key::D);
+    Frames(8);
+    Screenshot("hop_dust");
+    std::size_t particles = 0;
+    for (const auto& b : drawer->SceneList().Batches()) particles += b.count;
+    EXPECT_GE(particles, 5u);
+}
+
+// The bush beside the road leaps onto the character that trips its wire: the death must show
+// what killed it, not a character standing on an empty side.
+TEST_F(HazardsOnScreen, ABushThatLeapsOntoTheCharacterIsDrawnOverIt) {
+    ASSERT_TRUE(StartRun());
+    const engine::Vec2 down = CurrentTile().object().position().xy() + engine::Vec2{0.f, -1.5f};
+    engine::SceneObject& bush = Place(content::names::kBush, down);
+    Frames(30);
+    engine->input().KeyPressed(engine::Key::S);
+    Frames(1);
+    engine->input().KeyReleased(engine::Key::S);
+    ASSERT_TRUE(RunUntil([&] { return Hero().isDead; }, 120));
+    Frames(2);
+    engine->time().SetScale(0.f);
+    Frames(1);
+    Screenshot("death_by_bush");
+    engine::SceneObject& leaper = *bush.FindChild("BushLeaper");
+    Shown(leaper, false);
+    EXPECT_GE(ShownBesideTheCharacter(leaper, Hero().object()), 0.9);
+}
+
+// Each kind of hazard on all four sides of the character's tile: a screenshot for a person to
+// look at, and on every side most of each deadly picture must show with the character there.
+class HazardSides : public HazardsOnScreen, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(HazardSides, EveryHazardNextToTheCharacterShows) {
     const std::string kind = GetParam();
-    ASSERT_TRUE(engine->scenes().LoadNow(first));
-    ASSERT_TRUE(RunUntil([&] {
-        auto* p = engine->Find<player::Player>();
-        return engine->scenes().activeName() == "Game" && p && p->CanHandleInput();
-    }));
-    engine->Find<spawn::SpawnManager>()->DestroySpawned();
-    auto& pool = *engine->Find<core::PoolManager>();
-    engine::SceneObject* objectTemplate = content::TemplatesFor(*engine).Find(kind);
-    ASSERT_NE(objectTemplate, nullptr);
-    auto& tile = *engine->Find<world::TileManager>()->currentTile->GetComponent<world::Tile>();
+    ASSERT_TRUE(StartRun());
     std::vector<engine::SceneObject*> placed;
-    for (const auto& point : tile.spawnPoints) {
-        engine::SceneObject* o = pool.Spawn(*objectTemplate, point->position().xy());
-        ASSERT_NE(o, nullptr);
-        placed.push_back(o);
-    }
+    for (const auto& point : CurrentTile().spawnPoints)
+        placed.push_back(&Place(kind, point->position().xy()));
     Frames(90);                    // those that come in from beyond the tile have arrived
     engine->time().SetScale(0.f);  // nothing moves between the pictures compared below
     Frames(1);
@@ -179,25 +224,13 @@ TEST_P(HazardSides, EveryHazardNextToTheCharacterShows) {
     }
     ASSERT_FALSE(deadly.empty());
 
-    engine::SceneObject& hero = engine->Find<player::Player>()->object();
+    engine::SceneObject& hero = Hero().object();
     for (engine::SceneObject* o : deadly) Shown(*o, false);
     for (engine::SceneObject* o : deadly) {
         const auto where = o->position().xy() - hero.position().xy();
         SCOPED_TRACE(kind + ": " + o->name + " at (" + std::to_string(where.x) + ", " +
                      std::to_string(where.y) + ") from the character");
-        Shown(hero, false);
-        const render::Image bare = Frame();
-        Shown(*o, true);
-        const int alone = Differing(bare, Frame());
-        Shown(*o, false);
-        Shown(hero, true);
-        const render::Image heroOnly = Frame();
-        Shown(*o, true);
-        const int withHero = Differing(heroOnly, Frame());
-        Shown(*o, false);
-        ASSERT_GT(alone, 200) << "the hazard is drawn at all";
-        EXPECT_GE(static_cast<double>(withHero) / alone, 0.9)
-            << withHero << " of " << alone << " pixels show with the character there";
+        EXPECT_GE(ShownBesideTheCharacter(*o, hero), 0.9);
     }
 }
 
