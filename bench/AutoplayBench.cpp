@@ -1,14 +1,19 @@
 // The autoplay bot playing the real game headless: phases per second, and heap allocations
 // per phase while a run is being played (steady state: target 0). The time of a phase is also
 // given as a ratio to an idle frame of the same scene, measured in the same run. Times are the
-// thread's processor time.
+// thread's processor time. The second figure draws every frame too, into the headless renderer
+// (the world in drawing order, the interface), as the game does on a screen.
 #include <benchmark/benchmark.h>
 #include <time.h>
+
+#include <memory>
 
 #include "bench/support/CountingAllocator.h"
 #include "content/GameScene.h"
 #include "core/EventManager.h"
 #include "host/engine/Engine.h"
+#include "host/render/HeadlessRenderer.h"
+#include "host/render/SceneDrawer.h"
 #include "player/Player.h"
 #include "progress/MainManager.h"
 #include "progress/QuestManager.h"
@@ -28,7 +33,10 @@ double CpuSeconds() {
 
 struct Game {
     engine::Engine e;
-    explicit Game(uint64_t seed) {
+    render::HeadlessRenderer renderer;
+    std::unique_ptr<render::SceneDrawer> drawer;
+    explicit Game(uint64_t seed, bool drawn = false) {
+        if (drawn) drawer = std::make_unique<render::SceneDrawer>(e, renderer);
         core::EventManager::RemoveAllListeners();
         e.random().Seed(seed);
         engine::SceneObject& state = e.CreateObject("GameState");
@@ -41,11 +49,14 @@ struct Game {
         content::RegisterGameScene(e);
         e.scenes().LoadNow("Game");
     }
-    ~Game() { core::EventManager::RemoveAllListeners(); }
+    ~Game() {
+        drawer.reset();
+        core::EventManager::RemoveAllListeners();
+    }
 };
 
-void AutoplayPhases(benchmark::State& state) {
-    Game g(11);
+void AutoplayPhases(benchmark::State& state, bool drawn) {
+    Game g(11, drawn);
     run::AutoplayBot::Settings settings;
     settings.seed = 11;
     settings.phases = UINT64_MAX;
@@ -82,7 +93,7 @@ void AutoplayPhases(benchmark::State& state) {
     const uint64_t phases = bot.phases() - phasesBefore;
     const double playedFrame = (CpuSeconds() - start) / static_cast<double>(frames);
     // The baseline, in the same run: a frame of the same scene with nobody playing.
-    Game idle(11);
+    Game idle(11, drawn);
     for (int i = 0; i < 120; ++i) idle.e.Frame(kFrame);
     const double idleStart = CpuSeconds();
     for (int i = 0; i < 20000; ++i) idle.e.Frame(kFrame);
@@ -98,5 +109,6 @@ void AutoplayPhases(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(AutoplayPhases)->Iterations(200000);
+BENCHMARK_CAPTURE(AutoplayPhases, Headless, false)->Iterations(200000);
+BENCHMARK_CAPTURE(AutoplayPhases, Drawn, true)->Iterations(200000);
 BENCHMARK_MAIN();

@@ -1,96 +1,32 @@
-#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <functional>
-#include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "content/GameScenes.h"
 #include "content/Hazards.h"
 #include "content/Templates.h"
 #include "core/PoolManager.h"
-#include "host/audio/AudioSystem.h"
-#include "host/audio/HeadlessAudio.h"
 #include "host/engine/Engine.h"
-#include "host/engine/Log.h"
-#include "host/platform/CloudStore.h"
-#include "host/platform/Reachability.h"
 #include "host/render/Image.h"
 #include "host/render/SceneDrawer.h"
-#include "host/render/SpriteLibrary.h"
 #include "host/render/SpriteView.h"
-#include "host/render/sdl/DesktopWindow.h"
-#include "host/render/sdl/SdlRenderer.h"
-#include "host/storage/DataFolder.h"
 #include "player/Player.h"
 #include "spawn/DeathDealer.h"
 #include "spawn/IntervalSpawner.h"
 #include "spawn/SpawnFewOnLine.h"
 #include "spawn/SpawnManager.h"
 #include "spawn/StaticEnemy.h"
-#include "tests/desktop/VirtualDisplay.h"
-#include "tests/storage/TempFolder.h"
+#include "tests/desktop/GameOnScreen.h"
 #include "world/Tile.h"
 #include "world/TileManager.h"
 
 namespace {
 
-constexpr double kHazardsFrame = 1.0 / 60.0;
-
-// The real game in the real window on a virtual display, with hazards put next to the character
-// by hand. Screenshots go to <build>/screenshots for a person to look at.
-class HazardsOnScreen : public ::testing::Test {
+// The game's window with hazards put next to the character by hand.
+class HazardsOnScreen : public desktoptest::GameOnScreen {
   protected:
-    void SetUp() override {
-        std::string reason;
-        ASSERT_TRUE(desktoptest::EnsureVirtualDisplay(reason)) << reason;
-        previousData = storage::SetDataFolderOverride(folder / "data");
-        platform::CloudStore::Shared().SetFolder(std::nullopt);
-        platform::CloudStore::Shared().SetAvailable(true);
-        platform::SetNetworkReachableOverride(true);
-        audio::InstallSystem(
-            std::make_unique<audio::AudioSystem>(std::make_shared<audio::HeadlessAudio>()));
-        render::Sprites().SetArtRoot(LEAFHOP_CONTENT_DIR "/art");
-        render::WindowSettings settings;
-        settings.softwareRenderer = true;
-        settings.vsync = false;
-        std::string error;
-        window = render::DesktopWindow::Open(settings, error);
-        ASSERT_TRUE(window) << error;
-        window->InstallTextMeasurer();
-        engine = std::make_unique<engine::Engine>();
-        window->SyncScreenSize(*engine);
-        drawer = std::make_unique<render::SceneDrawer>(*engine, window->Renderer());
-        first = content::RegisterGameScenes(*engine);
-    }
-    void TearDown() override {
-        drawer.reset();
-        engine.reset();
-        window.reset();
-        audio::InstallSystem(nullptr);
-        platform::SetNetworkReachableOverride(std::nullopt);
-        storage::SetDataFolderOverride(previousData);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            window->PumpEvents(*engine);
-            engine->Frame(kHazardsFrame);
-        }
-    }
-    bool RunUntil(const std::function<bool()>& done, int maxFrames = 900) {
-        for (int i = 0; i < maxFrames && !done(); ++i) Frames(1);
-        return done();
-    }
-    void Screenshot(const std::string& name) {
-        const auto dir = std::filesystem::path(LEAFHOP_BINARY_DIR) / "screenshots";
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(window->Renderer().SaveScreenshot((dir / (name + ".png")).string()));
-    }
     // A fresh install's first run, with input open and the first tile cleared.
     bool StartRun() {
         if (!engine->scenes().LoadNow(first)) return false;
@@ -149,14 +85,6 @@ class HazardsOnScreen : public ::testing::Test {
         EXPECT_GT(alone, 200) << "the hazard is drawn at all";
         return alone > 0 ? static_cast<double>(withHero) / alone : 0.;
     }
-
-    engine::LogCapture log;
-    testing_support::TempFolder folder;
-    std::optional<std::filesystem::path> previousData;
-    std::unique_ptr<render::DesktopWindow> window;
-    std::unique_ptr<engine::Engine> engine;
-    std::unique_ptr<render::SceneDrawer> drawer;
-    std::string first;
 };
 
 // The puff of dust under a hop, as a player sees it a few frames into the move.
