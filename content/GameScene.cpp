@@ -8,6 +8,7 @@
 #include "content/Spawning.h"
 #include "content/Templates.h"
 #include "content/World.h"
+#include "content/screens/Tutorial.h"
 #include "core/PoolManager.h"
 #include "host/anim/Skeleton.h"
 #include "host/anim/SkeletonData.h"
@@ -26,6 +27,7 @@
 #include "services/InterstitialAdsManager.h"
 #include "spawn/SpawnAssets.h"
 #include "spawn/SpawnManager.h"
+#include "ui/TutorialManager.h"
 #include "ui/WidgetManager.h"
 #include "world/TileManager.h"
 
@@ -120,7 +122,12 @@ void BuildGameScene(engine::Engine& e, const spawn::SpawnChancesRecords& chances
     flow.leavesAnimator = screens.leaves;
     ConnectGameScreens(screens, flow, loader, abilities);
 
-    e.ActivateTogether({&playerObject, &spawnerObject, &cameraObject, &runObject});
+    // Made after the character, so the character reads this frame's keys first: a key that
+    // ends a lesson does not move the hero as well.
+    engine::SceneObject& tutorialObject = Root(e, "TutorialManager");
+    ConnectTutorial(widgets, tutorialObject.AddComponent<ui::TutorialManager>());
+
+    e.ActivateTogether({&playerObject, &spawnerObject, &cameraObject, &runObject, &tutorialObject});
     AddSwipeInput(e);
 }
 

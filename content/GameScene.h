@@ -8,11 +8,11 @@ namespace content {
 //
 // The scene starts in this order, which the run relies on: the pool and the tile grid first
 // (the grid subscribes to the new phase at creation, before the character does), then the
-// character, the spawn director, the screens, the camera and last the run lifecycle, all
-// together so each finds the others at creation. Before the first frame the pool makes its
-// stock first of all (its execution order is the lowest), and the run lifecycle runs last (its
-// order is the highest), so that the character and the camera zoom have read the first-run
-// flag before the run start lays the first tiles from the stock and clears that flag.
+// character, the spawn director, the screens, the camera, the run lifecycle and last the
+// tutorial, all together so each finds the others at creation. Before the first frame the pool
+// makes its stock first of all (its execution order is the lowest), and the run lifecycle runs
+// last (its order is the highest), so that the character and the camera zoom have read the
+// first-run flag before the run start lays the first tiles from the stock and clears that flag.
 void RegisterGameScene(engine::Engine& engine);
 
 // The scene's tuning.

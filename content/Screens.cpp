@@ -6,6 +6,9 @@
 
 #include "content/Leaves.h"
 #include "content/Ui.h"
+#include "content/screens/Dialog.h"
+#include "content/screens/Intro.h"
+#include "content/screens/Tutorial.h"
 #include "host/engine/Engine.h"
 #include "host/uikit/Button.h"
 #include "host/uikit/Image.h"
@@ -149,11 +152,7 @@ void CommonPopups(Engine& e, WidgetManager& w) {
     ui::Animate(goal, Style(Motion::SlideDown));
     w.NewGoal = &goal;
 
-    SceneObject& dialog = Panel(e, canvas, "Dialog");
-    SceneObject& box = ui::Box(e, dialog, "Box", kBottom, {0.f, 80.f}, {980.f, 460.f});
-    ui::Picture(box, "panel_wide");
-    ui::Text(e, box, "TMPtext", "", 52.f, pal::kInk, kCentre, {}, {860.f, 320.f}).wrap = true;
-    w.Dialog = &dialog;
+    screens::BuildDialog(e, canvas, w);
 
     SceneObject& offline = Panel(e, canvas, "LostInternet");
     SceneObject& notice = ui::Box(e, offline, "Notice", kTop, {0.f, -40.f}, {900.f, 150.f});
@@ -247,8 +246,14 @@ SceneScreens BuildMainMenuScreens(Engine& e) {
     auto& play = playPanel.AddComponent<::ui::PlayButton>();
     engine::Handle<::ui::PlayButton> ph = &play;
     ui::WideButton(e, playPanel, "Button", "btn_green", "play", kCentre, {}, {640.f, 220.f})
-        .OnClick([ph] { ph->Play("Game"); });
+        .OnClick([ph] { ph->PlayOrIntro("Game"); });
     w.PlayButton = &playPanel;
+
+    uikit::Button& story =
+        ui::RoundButton(e, menu, "Story", "icon_story", kTopLeft, {40.f, -180.f}, 130.f);
+    story.OnClick([ph] { ph->StartIntro(); });
+    ui::LocalText(e, story.object(), "Caption", "intro_title", 38.f, pal::kInk, kBottom,
+                  {0.f, -46.f}, {240.f, 50.f});
 
     SceneObject& row = ui::Box(e, menu, "Buttons", kBottom, {0.f, 150.f}, {760.f, 180.f});
     ui::RoundButton(e, row, "Skins", "icon_shop", {0.f, 0.5f}, {}, 180.f).OnClick([ph] {
@@ -266,10 +271,7 @@ SceneScreens BuildMainMenuScreens(Engine& e) {
     ui::Card(e, skins, "skins_title", {960.f, 1500.f}, [ph] { ph->SetShop(false); });
     w.SkinsShop = &skins;
 
-    SceneObject& intro = Panel(e, canvas, "Intro");
-    ui::Veil(e, intro, pal::kForest);
-    ui::LocalText(e, intro, "Title", "intro_title", 110.f, pal::kCream, kTop, {0.f, -200.f});
-    w.Intro = &intro;
+    screens::BuildIntro(e, w);
 
     SceneObject& loading = Panel(e, canvas, "LoadingScreen");
     ui::Veil(e, loading, pal::kForest);
@@ -409,9 +411,7 @@ SceneScreens BuildGameScreens(Engine& e) {
     ui::WideButton(e, endCard, "Home", "btn_orange", "home", kBottom, {0.f, 60.f}, {420.f, 150.f});
     w.EndGame = &endGame;
 
-    SceneObject& tutorial = Panel(e, canvas, "Tutorial");
-    ui::LocalText(e, tutorial, "Hint", "tutorial_hint", 72.f, pal::kCream, kBottom, {0.f, 360.f});
-    w.Tutorial = &tutorial;
+    BuildTutorialPanel(e, canvas, w);
 
     CommonPopups(e, w);
     ShownAtStart(hud);

@@ -62,6 +62,7 @@ class MainManager : public engine::ComponentOf<MainManager> {
     bool wasReviewAsked = false;
     bool isFirstRun = false;
     bool isFirstLaunch = false;
+    bool isIntroTold = false;  // not saved: the story comes before a run once per first start
     std::int32_t maxEnergy = 20;
     bool isSoundOn = false;
     bool isGameLoaded = false;

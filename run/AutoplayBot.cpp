@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "core/PoolManager.h"
+#include "host/text/LocalizationBinding.h"
 #include "pickups/Ability.h"
 #include "pickups/AbilityManager.h"
+#include "player/BaseMovement.h"
 #include "player/Player.h"
 #include "progress/MainManager.h"
 #include "run/GameFlowManager.h"
@@ -13,6 +16,7 @@
 #include "spawn/Bush.h"
 #include "spawn/DeathDealer.h"
 #include "spawn/Trap.h"
+#include "ui/WidgetManager.h"
 #include "world/TileManager.h"
 
 namespace run {
@@ -22,6 +26,17 @@ constexpr engine::Vec2 kDirections[4] = {{0.f, 1.f}, {0.f, -1.f}, {-1.f, 0.f}, {
 constexpr float kSwipePixels = 60.f;
 // How close to the path a hazard may stand before the side counts as taken.
 constexpr float kCaution = 1.0f;
+// A lesson left unanswered this long (frames, the game standing still) means the bot is stuck.
+constexpr int kLessonPatience = 600;
+
+// What each of the tutorial's hints asks for.
+struct LessonHint {
+    std::string_view entry;
+    engine::Vec2 way;
+};
+constexpr LessonHint kLessonHints[] = {{"tutorial_swipe_up", {0.f, 1.f}},
+                                       {"tutorial_swipe_left", {-1.f, 0.f}},
+                                       {"tutorial_swipe_right", {1.f, 0.f}}};
 
 engine::Key KeyFor(engine::Vec2 dir) {
     if (dir.y > 0.5f) return engine::Key::W;
@@ -114,6 +129,11 @@ bool AutoplayBot::BeforeFrame() {
     }
 
     Play(*flow);
+    if (stuck_) {
+        FinishRun(*flow, "stuck: a tutorial lesson left unanswered");
+        done_ = true;
+        return false;
+    }
     auto* p = engine_.Find<player::Player>();
     if (p && p->isDead) lastProgress_ = now;
     if (now - lastProgress_ > settings_.stuckSeconds) {
@@ -135,6 +155,10 @@ void AutoplayBot::StartRun(GameFlowManager& flow) {
     lastScore_ = flow.score;
     lastProgress_ = engine_.time().scaledTime();
     waitFrames_ = 0;
+    readFrames_ = -1;
+    lessonFrames_ = 0;
+    movedThisRun_ = false;
+    taught_ = {};
     thinking_ = false;
     wasTrapped_ = wasBouncing_ = false;
 }
@@ -165,18 +189,74 @@ void AutoplayBot::Play(GameFlowManager& flow) {
         if (!p->isDead) ++traps_;
     }
     if (gesture_ != Gesture::None) return;
+    if (AnswerLesson()) return;
     if (!p->CanHandleInput()) {
         thinking_ = false;
         return;
     }
     if (!thinking_) {
-        // A short look at the tile before moving, as a person takes.
+        // A short look at the tile before moving, as a person takes; a longer one at the start
+        // of a run, taking in the new forest, and on every tile of the first run, new to the
+        // game (long enough for the tutorial's lesson to come up first).
         thinking_ = true;
-        waitFrames_ = 3 + static_cast<int>(Next() % 10u);
+        const int look = !movedThisRun_ ? 30 : runs_.empty() ? 24 : 3;
+        waitFrames_ = look + static_cast<int>(Next() % 10u);
     }
     if (waitFrames_-- > 0) return;
     thinking_ = false;
-    Move(ChooseDirection(flow));
+    movedThisRun_ = true;
+    // Just taught a way, a player takes it.
+    const engine::Vec2 dir = taught_ != engine::Vec2{} ? taught_ : ChooseDirection(flow);
+    taught_ = {};
+    Move(dir);
+}
+
+engine::Vec2 AutoplayBot::LessonOnScreen() const {
+    const auto* widgets = engine_.Find<ui::WidgetManager>();
+    const engine::SceneObject* panel = widgets ? widgets->Tutorial.Get() : nullptr;
+    const engine::SceneObject* highlight = panel ? panel->FindChild("Highlight") : nullptr;
+    if (!highlight || !highlight->activeInHierarchy()) return {};
+    for (size_t i = 0; i < highlight->childCount(); ++i) {
+        const engine::SceneObject& overlay = highlight->child(i);
+        if (!overlay.activeInHierarchy()) continue;
+        const engine::SceneObject* hint = overlay.FindChild("Hint");
+        const engine::SceneObject* text = hint ? hint->FindChild("TMPswipe") : nullptr;
+        const auto* binding = text ? text->GetComponent<text::LocalizationBinding>() : nullptr;
+        if (!binding) continue;
+        for (const LessonHint& h : kLessonHints)
+            if (binding->entry == h.entry) return h.way;
+    }
+    return {};
+}
+
+bool AutoplayBot::AnswerLesson() {
+    const engine::Vec2 asked = LessonOnScreen();
+    if (asked == engine::Vec2{}) {
+        readFrames_ = -1;
+        lessonFrames_ = 0;
+        return false;
+    }
+    thinking_ = false;
+    if (lessonFrames_ == 0) ++lessons_;
+    if (++lessonFrames_ > kLessonPatience) {
+        stuck_ = true;
+        return true;
+    }
+    if (readFrames_ < 0) {
+        // The time a person takes to read the hint.
+        readFrames_ = 20 + static_cast<int>(Next() % 40u);
+        return true;
+    }
+    if (readFrames_-- > 0) return true;
+    readFrames_ = -1;
+    // Now and then the wrong way, which the lesson must shrug off.
+    if (Percent() < settings_.mistakePercent * 2) {
+        Move(kDirections[Next() % 4u]);
+        return true;
+    }
+    taught_ = asked;
+    Move(asked);
+    return true;
 }
 
 engine::Vec2 AutoplayBot::ChooseDirection(GameFlowManager& flow) {
@@ -222,6 +302,9 @@ bool AutoplayBot::SideIsDangerous(engine::Vec2 from, engine::Vec2 to) const {
             !o.GetComponent<spawn::Blocking>() && !o.GetComponent<spawn::Bush>())
             continue;
         if (DistanceToSegment(o.position().xy(), from, to) < kCaution) return true;
+        // A critter on its way in counts where it is heading, as a person watching it would.
+        const auto* mover = o.GetComponent<player::BaseMovement>();
+        if (mover && DistanceToSegment(mover->desiredPosition, from, to) < kCaution) return true;
     }
     return false;
 }
@@ -310,7 +393,7 @@ std::string AutoplayBot::Totals() const {
            std::to_string(stars) + " stars, " + std::to_string(resurrections) +
            " resurrections, best score " + std::to_string(best) + ", " + std::to_string(moves_) +
            " moves, " + std::to_string(bounces_) + " bounces, " + std::to_string(traps_) +
-           " traps escaped" + (stuck_ ? ", STUCK" : "");
+           " traps escaped, " + std::to_string(lessons_) + " lessons" + (stuck_ ? ", STUCK" : "");
 }
 
 }  // namespace run

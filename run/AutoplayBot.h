@@ -54,6 +54,8 @@ class AutoplayBot {
     uint64_t trapsEscaped() const { return traps_; }
     // Coins paid for resurrections over all runs.
     int64_t starsSpent() const { return starsSpent_; }
+    // Tutorial lessons that came on screen, over all runs (each answered, or the bot is stuck).
+    uint64_t lessonsAnswered() const { return lessons_; }
     // One line for a run and one for all of them.
     static std::string Describe(const RunReport& r);
     std::string Totals() const;
@@ -66,6 +68,10 @@ class AutoplayBot {
     void FinishRun(GameFlowManager& flow, std::string ending);
     void Play(GameFlowManager& flow);
     engine::Vec2 ChooseDirection(GameFlowManager& flow);
+    // The swipe the tutorial's overlay on screen asks for, read from its hint; (0, 0) when no
+    // lesson is showing.
+    engine::Vec2 LessonOnScreen() const;
+    bool AnswerLesson();
     bool SideIsDangerous(engine::Vec2 from, engine::Vec2 to) const;
     bool SideHasPickup(engine::Vec2 from, engine::Vec2 to) const;
     void Move(engine::Vec2 dir);
@@ -89,14 +95,21 @@ class AutoplayBot {
     uint64_t bounces_ = 0;
     uint64_t traps_ = 0;
     int64_t starsSpent_ = 0;
+    uint64_t lessons_ = 0;
     int lastScore_ = 0;
     double lastProgress_ = 0.0;
     int waitFrames_ = 0;
     bool wasBouncing_ = false;
     bool declined_ = false;
     bool thinking_ = false;
+    bool movedThisRun_ = false;
     bool wasTrapped_ = false;
     bool tapWithKey_ = true;
+    // Reading a lesson: frames left before the answer, and frames it has been up.
+    int readFrames_ = -1;
+    int lessonFrames_ = 0;
+    // The way the last lesson answered taught, to be taken next.
+    engine::Vec2 taught_;
 
     Gesture gesture_ = Gesture::None;
     engine::Key heldKey_ = engine::Key::W;

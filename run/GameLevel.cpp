@@ -2,6 +2,7 @@
 
 #include "host/engine/Engine.h"
 #include "progress/MainManager.h"
+#include "ui/DialogManager.h"
 #include "ui/WidgetManager.h"
 
 namespace run {
@@ -9,6 +10,7 @@ namespace run {
 void GameLevel::FirstFrame() {
     mainManager = engine().Find<progress::MainManager>();
     widgetManager = engine().Find<ui::WidgetManager>();
+    dialogManager = engine().Find<ui::DialogManager>();
     if (anim::Animator* leaves = leavesAnimator.Get()) leaves->SetBool("Appearing", false);
     const progress::MainManager* state = mainManager.Get();
     if (state != nullptr && state->bestScore > 0) StartSequence(ShowGoalBar());
@@ -25,6 +27,7 @@ engine::Sequence GameLevel::ShowGoalBar() {
 void GameLevel::RemapReferences(engine::Remapper& map) {
     map(mainManager);
     map(widgetManager);
+    map(dialogManager);
     map(goalBarAnimator);
     map(leavesAnimator);
 }

@@ -8,8 +8,9 @@ namespace progress {
 class MainManager;
 }
 namespace ui {
+class DialogManager;
 class WidgetManager;
-}
+}  // namespace ui
 
 namespace run {
 
@@ -21,6 +22,7 @@ class GameLevel : public engine::ComponentOf<GameLevel> {
 
     engine::Handle<progress::MainManager> mainManager;
     engine::Handle<ui::WidgetManager> widgetManager;
+    engine::Handle<ui::DialogManager> dialogManager;
     engine::Handle<anim::Animator> goalBarAnimator;
     engine::Handle<anim::Animator> leavesAnimator;
 

@@ -3,6 +3,7 @@
 #include "host/engine/Engine.h"
 #include "progress/MainManager.h"
 #include "ui/AudioManager.h"
+#include "ui/Intro.h"
 #include "ui/WidgetManager.h"
 
 namespace run {
@@ -11,6 +12,7 @@ void MainMenuLevel::Created() {
     widgetManager = engine().Find<ui::WidgetManager>();
     audioManager = engine().Find<ui::AudioManager>();
     mainManager = engine().Find<progress::MainManager>();
+    intro = engine().Find<ui::Intro>();
 }
 
 void MainMenuLevel::FirstFrame() {
@@ -31,6 +33,7 @@ void MainMenuLevel::RemapReferences(engine::Remapper& map) {
     map(widgetManager);
     map(audioManager);
     map(mainManager);
+    map(intro);
     map(levelTransition);
 }
 

@@ -9,6 +9,7 @@ class MainManager;
 }
 namespace ui {
 class AudioManager;
+class Intro;
 class WidgetManager;
 }  // namespace ui
 
@@ -23,6 +24,7 @@ class MainMenuLevel : public engine::ComponentOf<MainMenuLevel> {
     engine::Handle<ui::WidgetManager> widgetManager;
     engine::Handle<ui::AudioManager> audioManager;
     engine::Handle<progress::MainManager> mainManager;
+    engine::Handle<ui::Intro> intro;
     engine::Handle<anim::Animator> levelTransition;
 
     void RemapReferences(engine::Remapper& map) override;

@@ -8,6 +8,9 @@
 namespace ui {
 
 void PauseMenu::Pause() {
+    // Something else holds the game still (a tutorial overlay, a dialog): the countdown of a
+    // resume would give it time back behind that panel's back.
+    if (engine().time().scale() == 0.f) return;
     engine().time().SetScale(0.f);
     if (WidgetManager* widgets = widgetManager.Get()) widgets->TogglePauseMenu();
 }

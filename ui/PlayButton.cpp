@@ -1,8 +1,10 @@
 #include "ui/PlayButton.h"
 
 #include "host/engine/Engine.h"
+#include "host/engine/Log.h"
 #include "progress/MainManager.h"
 #include "run/LevelManager.h"
+#include "ui/Intro.h"
 #include "ui/WidgetManager.h"
 
 namespace ui {
@@ -11,6 +13,7 @@ void PlayButton::FirstFrame() {
     mainManager = engine().Find<progress::MainManager>();
     widgetManager = engine().Find<WidgetManager>();
     levelManager = engine().Find<run::LevelManager>();
+    intro = engine().Find<Intro>();
 }
 
 bool PlayButton::HasEnergy() {
@@ -23,6 +26,26 @@ bool PlayButton::HasEnergy() {
 
 void PlayButton::Play(std::string_view levelName) {
     if (HasEnergy()) LoadLevel(levelName);
+}
+
+void PlayButton::StartIntro() {
+    if (!intro.alive()) intro = engine().Find<Intro>();
+    if (Intro* story = intro.Get())
+        story->StartIntroFlow();
+    else
+        engine::LogError("PlayButton: no intro in this scene");
+    if (WidgetManager* widgets = widgetManager.Get()) widgets->SetPlayButton(false);
+}
+
+void PlayButton::PlayOrIntro(std::string_view levelName) {
+    if (!HasEnergy()) return;
+    progress::MainManager* state = mainManager.Get();
+    if (state != nullptr && state->isFirstLaunch && !state->isIntroTold) {
+        state->isIntroTold = true;
+        StartIntro();
+        return;
+    }
+    LoadLevel(levelName);
 }
 
 void PlayButton::LoadLevel(std::string_view levelName) {
@@ -47,6 +70,7 @@ void PlayButton::RemapReferences(engine::Remapper& map) {
     map(mainManager);
     map(widgetManager);
     map(levelManager);
+    map(intro);
 }
 
 }  // namespace ui

@@ -17,6 +17,7 @@ class LevelManager;
 
 namespace ui {
 
+class Intro;
 class WidgetManager;
 
 // The main menu's play and shop buttons. Without energy neither starts: the energy shop opens
@@ -29,6 +30,11 @@ class PlayButton : public engine::ComponentOf<PlayButton> {
 
     void Play(std::string_view levelName);
     void SetShop(bool value);
+    // Tells the story (the intro loads the game at its end) and hides the play button.
+    void StartIntro();
+    // The menu's Play: on the very first start of the game the story comes first, once;
+    // otherwise Play(levelName).
+    void PlayOrIntro(std::string_view levelName);
 
     void RemapReferences(engine::Remapper& map) override;
 
@@ -43,6 +49,7 @@ class PlayButton : public engine::ComponentOf<PlayButton> {
     engine::Handle<progress::MainManager> mainManager;
     engine::Handle<WidgetManager> widgetManager;
     engine::Handle<run::LevelManager> levelManager;
+    engine::Handle<Intro> intro;
 };
 
 }  // namespace ui

@@ -20,6 +20,7 @@
 #include "host/render/sdl/DesktopWindow.h"
 #include "host/render/sdl/SdlRenderer.h"
 #include "host/storage/DataFolder.h"
+#include "progress/MainManager.h"
 #include "tests/desktop/VirtualDisplay.h"
 #include "tests/storage/TempFolder.h"
 
@@ -75,6 +76,18 @@ class GameOnScreen : public ::testing::Test {
     bool RunUntil(const std::function<bool()>& done, int maxFrames = 900) {
         for (int i = 0; i < maxFrames && !done(); ++i) Frames(1);
         return done();
+    }
+    // An earlier start of the game on this device finished the tutorial.
+    void FinishedTheTutorialEarlier(int bestScore) {
+        engine::Engine earlier;
+        content::RegisterGameScenes(earlier);
+        ASSERT_TRUE(earlier.scenes().LoadNow("Loading"));
+        for (int i = 0; i < 30; ++i) earlier.Frame(kFrame);
+        auto* state = earlier.Find<progress::MainManager>();
+        ASSERT_TRUE(state && state->isGameLoaded);
+        state->tutorialCompleted = true;
+        state->bestScore = bestScore;
+        state->SaveData();
     }
     std::filesystem::path Screenshot(const std::string& name) {
         const auto dir = std::filesystem::path(LEAFHOP_BINARY_DIR) / "screenshots";

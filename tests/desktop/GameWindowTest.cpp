@@ -9,6 +9,7 @@
 #include <string>
 
 #include "content/GameScenes.h"
+#include "content/screens/Dialog.h"
 #include "host/audio/AudioSystem.h"
 #include "host/audio/HeadlessAudio.h"
 #include "host/engine/Engine.h"
@@ -20,6 +21,9 @@
 #include "host/render/sdl/DesktopWindow.h"
 #include "host/render/sdl/SdlRenderer.h"
 #include "host/storage/DataFolder.h"
+#include "host/text/Localization.h"
+#include "host/text/LocalizationBinding.h"
+#include "host/uikit/Label.h"
 #include "host/uikit/RectTransform.h"
 #include "player/Player.h"
 #include "progress/MainManager.h"
@@ -27,6 +31,10 @@
 #include "spawn/SpawnManager.h"
 #include "tests/desktop/GameOnScreen.h"
 #include "tests/storage/TempFolder.h"
+#include "tests/support/Lessons.h"
+#include "ui/DialogManager.h"
+#include "ui/DialogPack.h"
+#include "ui/Intro.h"
 #include "ui/WidgetManager.h"
 
 namespace {
@@ -54,6 +62,35 @@ class GameWindowTest : public desktoptest::GameOnScreen {
         Frames(1);
         engine->input().PointerUp(at);
         Frames(1);
+    }
+    void Press(engine::Key key) {
+        engine->input().KeyPressed(key);
+        Frames(1);
+        engine->input().KeyReleased(key);
+        Frames(1);
+    }
+    // A finger dragged from the middle of the window.
+    void Swipe(engine::Vec2 way) {
+        const engine::Vec2 from{engine->screenWidth() * 0.5f, engine->screenHeight() * 0.45f};
+        engine->input().PointerDown(from);
+        Frames(1);
+        engine->input().PointerMove(from + way * 60.f);
+        Frames(1);
+        engine->input().PointerUp(from + way * 60.f);
+        Frames(1);
+    }
+    engine::SceneObject* Lesson() { return testsupport::LessonOnScreen(*engine); }
+    // Each lesson answered with its key, then the hop it teaches, as on a keyboard.
+    void PlayTheTutorial() {
+        auto& flow = *engine->Find<run::GameFlowManager>();
+        for (const engine::Key key : {engine::Key::W, engine::Key::A, engine::Key::D}) {
+            ASSERT_TRUE(RunUntil([&] { return Lesson() != nullptr; }, 400));
+            Press(key);
+            const int before = flow.score;
+            Press(key);
+            ASSERT_TRUE(RunUntil([&] { return flow.score == before + 1 && InputOpen(); }, 240));
+        }
+        ASSERT_TRUE(engine->Find<progress::MainManager>()->tutorialCompleted);
     }
     engine::SceneObject& CardChild(const ui::WidgetManager::Panel& panel, const char* name) {
         return *panel->FindChild("Card")->FindChild(name);
@@ -87,18 +124,7 @@ TEST_F(GameWindowTest, AFreshInstallOpensThroughTheLeavesIntoARun) {
 namespace {
 
 TEST_F(GameWindowTest, AReturningPlayerOpensIntoTheMenuAndThePlayButtonStartsARun) {
-    {
-        // An earlier start of the game on this device finished the tutorial.
-        engine::Engine earlier;
-        content::RegisterGameScenes(earlier);
-        ASSERT_TRUE(earlier.scenes().LoadNow("Loading"));
-        for (int i = 0; i < 30; ++i) earlier.Frame(kFrame);
-        auto* state = earlier.Find<progress::MainManager>();
-        ASSERT_TRUE(state && state->isGameLoaded);
-        state->tutorialCompleted = true;
-        state->bestScore = 42;
-        state->SaveData();
-    }
+    ASSERT_NO_FATAL_FAILURE(FinishedTheTutorialEarlier(42));
     ASSERT_TRUE(engine->scenes().LoadNow(first));
     ASSERT_TRUE(RunUntil([&] { return Scene() == "MainMenu"; }));
     Frames(90);
@@ -123,6 +149,7 @@ namespace {
 TEST_F(GameWindowTest, TheRunsPanelsAsAPlayerSeesThem) {
     ASSERT_TRUE(engine->scenes().LoadNow(first));
     ASSERT_TRUE(RunUntil([&] { return Scene() == "Game" && InputOpen(); }));
+    PlayTheTutorial();
     // Six hops with the way cleared, by key as on a keyboard.
     auto& flow = *engine->Find<run::GameFlowManager>();
     for (int i = 0; i < 6; ++i) {
@@ -160,6 +187,172 @@ TEST_F(GameWindowTest, TheRunsPanelsAsAPlayerSeesThem) {
     Frames(70);
     Screenshot("11_countdown");
     EXPECT_EQ(engine->time().scale(), 0.f);
+}
+
+}  // namespace
+
+namespace {
+
+// A fresh install's first run: three pauses, each with its overlay over the character, each
+// ended by the swipe it asks for, made with a finger over the overlay.
+TEST_F(GameWindowTest, TheFirstRunTeachesTheThreeSwipes) {
+    ASSERT_TRUE(engine->scenes().LoadNow(first));
+    ASSERT_TRUE(RunUntil([&] { return Scene() == "Game"; }));
+    auto& flow = *engine->Find<run::GameFlowManager>();
+    auto& hero = *engine->Find<player::Player>();
+    struct Step {
+        const char* overlay;
+        engine::Vec2 way;
+        const char* shot;
+    };
+    for (const Step& step : {Step{"SwipeUp", {0.f, 1.f}, "tutorial_1_swipe_up"},
+                             Step{"SwipeLeft", {-1.f, 0.f}, "tutorial_2_swipe_left"},
+                             Step{"SwipeRight", {1.f, 0.f}, "tutorial_3_swipe_right"}}) {
+        ASSERT_TRUE(RunUntil([&] { return Lesson() != nullptr; }, 400)) << step.overlay;
+        EXPECT_EQ(Lesson()->name, step.overlay);
+        EXPECT_EQ(engine->time().scale(), 0.f);
+        Frames(40);  // the hand half-way through its swipe
+        Screenshot(step.shot);
+        EXPECT_GT(Colours(), 20u);
+
+        const engine::Vec3 before = hero.object().position();
+        Swipe(step.way);
+        EXPECT_EQ(Lesson(), nullptr) << "the swipe over the overlay reached the game";
+        EXPECT_EQ(engine->time().scale(), 1.f);
+        Frames(10);
+        EXPECT_EQ(hero.object().position().xy(), before.xy()) << "the lesson's swipe only ends it";
+        const int score = flow.score;
+        Swipe(step.way);
+        ASSERT_TRUE(RunUntil([&] { return flow.score == score + 1 && InputOpen(); }, 240));
+    }
+    EXPECT_TRUE(engine->Find<progress::MainManager>()->tutorialCompleted);
+    Frames(60);
+    Screenshot("tutorial_4_done");
+}
+
+// Every text of the overlays fits its label in every language, measured with the real font.
+TEST_F(GameWindowTest, TheTutorialsTextsFitTheirLabelsInEveryLanguage) {
+    ASSERT_TRUE(engine->scenes().LoadNow(first));
+    ASSERT_TRUE(RunUntil([&] { return Scene() == "Game"; }));
+    auto* texts = engine->Find<text::Localization>();
+    ASSERT_NE(texts, nullptr);
+    std::vector<text::LocalizationBinding*> bindings;
+    engine->FindAll(bindings, true);
+    int checked = 0;
+    for (const char* code : {"en", "ru", "de", "es", "fr"}) {
+        ASSERT_TRUE(texts->SelectLocale(code));
+        for (text::LocalizationBinding* b : bindings) {
+            if (b->entry.rfind("tutorial_", 0) != 0) continue;
+            auto* label = b->object().GetComponent<uikit::Label>();
+            label->text = texts->Get(b->table, b->entry, b->arguments);
+            const engine::Vec2 box = b->object().GetComponent<uikit::RectTransform>()->sizeDelta;
+            EXPECT_LE(label->PreferredWidth(), box.x)
+                << code << " " << b->entry << ": " << label->text;
+            EXPECT_LE(label->PreferredHeight(), box.y) << code << " " << b->entry;
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 5 * 6);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameWindowTest, TheStoryAndADialogAsAPlayerSeesThem) {
+    ASSERT_NO_FATAL_FAILURE(FinishedTheTutorialEarlier(10));
+    ASSERT_TRUE(engine->scenes().LoadNow(first));
+    ASSERT_TRUE(RunUntil([&] { return Scene() == "MainMenu"; }));
+    Frames(60);
+    Tap(*Widgets().MainMenu->FindChild("Story"));
+    auto* intro = engine->Find<ui::Intro>();
+    ASSERT_NE(intro, nullptr);
+    ASSERT_TRUE(intro->telling());
+    Frames(90);
+    Screenshot("12_story_princess");
+    EXPECT_GT(Colours(), 20u);
+    const engine::Vec2 middle{static_cast<float>(engine->screenWidth()) / 2.f,
+                              static_cast<float>(engine->screenHeight()) / 2.f};
+    auto tapScreen = [&] {
+        engine->input().PointerDown(middle);
+        Frames(1);
+        engine->input().PointerUp(middle);
+        Frames(1);
+    };
+    tapScreen();
+    Frames(90);
+    Screenshot("13_story_witch");
+    tapScreen();
+    Frames(90);
+    Screenshot("14_story_princess_again");
+    // One tap after each of the four lines left, and one more before the Princess leaves.
+    for (int i = 0; i < 5; ++i) {
+        tapScreen();
+        Frames(60);
+    }
+    Frames(60);
+    Screenshot("15_story_zoom");
+    ASSERT_TRUE(RunUntil([&] { return Scene() == "Game" && InputOpen(); }, 600));
+
+    auto* dialogs = engine->Find<ui::DialogManager>();
+    ASSERT_NE(dialogs, nullptr);
+    dialogs->ShowDialog("intro");
+    Frames(30);
+    Screenshot("16_dialog");
+    EXPECT_EQ(engine->time().scale(), 0.f);
+    tapScreen();
+    tapScreen();
+    Frames(30);
+    EXPECT_EQ(engine->time().scale(), 1.f);
+    EXPECT_FALSE(Widgets().Dialog->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// With the real font: every line of every pack fits the label it is shown in, in every
+// language, and so do the speakers' names.
+TEST_F(GameWindowTest, EveryLineOfTheStoryAndTheDialogsFitsItsLabelInEveryLanguage) {
+    ASSERT_NO_FATAL_FAILURE(FinishedTheTutorialEarlier(10));
+    ASSERT_TRUE(engine->scenes().LoadNow(first));
+    ASSERT_TRUE(RunUntil([&] { return Scene() == "MainMenu"; }));
+    Frames(2);
+    auto& texts = *engine->Find<text::Localization>();
+    auto* intro = engine->Find<ui::Intro>();
+    auto* dialogs = engine->Find<ui::DialogManager>();
+    ASSERT_TRUE(intro && dialogs);
+    const auto packs = ui::LoadDialogPacks(content::screens::DialogPacksDir());
+    auto fits = [&](uikit::Label& label, const std::string& entry, bool oneLine,
+                    const std::string& locale) {
+        label.SetText(texts.Get("Translates", entry));
+        const engine::Vec2 room = label.object().GetComponent<uikit::RectTransform>()->sizeDelta;
+        EXPECT_LE(label.PreferredHeight(), room.y) << locale << " " << entry << ": " << label.text;
+        if (oneLine) {
+            EXPECT_LE(label.PreferredWidth(), room.x) << locale << " " << entry;
+        }
+    };
+    for (const text::LocaleInfo& locale : texts.availableLocales()) {
+        ASSERT_TRUE(texts.SelectLocale(locale.code));
+        for (const auto& pack : packs) {
+            for (const ui::DialogItem& line : pack->dialogs) {
+                fits(*dialogs->TMP.Get(), line.text, false, locale.code);
+                fits(*dialogs->TMPname.Get(), "speaker_" + line.characterName, true, locale.code);
+                fits(*intro->princessText.Get(), line.text, false, locale.code);
+                fits(*intro->witchText.Get(), line.text, false, locale.code);
+            }
+        }
+        fits(*intro->backgroundAnimator->object()
+                  .FindChild("Hint")
+                  ->FindChild("Text")
+                  ->GetComponent<uikit::Label>(),
+             "tap_to_continue", true, locale.code);
+        fits(*Widgets()
+                  .MainMenu->FindChild("Story")
+                  ->FindChild("Caption")
+                  ->GetComponent<uikit::Label>(),
+             "intro_title", true, locale.code);
+    }
 }
 
 }  // namespace

@@ -27,12 +27,16 @@ namespace {
 // The game's window with hazards put next to the character by hand.
 class HazardsOnScreen : public desktoptest::GameOnScreen {
   protected:
-    // A fresh install's first run, with input open and the first tile cleared.
+    // A run of a player who has finished the tutorial, with input open and the first tile
+    // cleared.
     bool StartRun() {
-        if (!engine->scenes().LoadNow(first)) return false;
+        FinishedTheTutorialEarlier(10);
+        if (::testing::Test::HasFatalFailure() || !engine->scenes().LoadNow(first)) return false;
+        if (!RunUntil([&] { return engine->scenes().activeName() == "MainMenu"; })) return false;
+        if (!engine->scenes().LoadNow("Game")) return false;
         if (!RunUntil([&] {
                 auto* p = engine->Find<player::Player>();
-                return engine->scenes().activeName() == "Game" && p && p->CanHandleInput();
+                return p && p->CanHandleInput();
             }))
             return false;
         engine->Find<spawn::SpawnManager>()->DestroySpawned();

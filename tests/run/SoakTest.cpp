@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <vector>
 
 #include "content/Hazards.h"
@@ -20,24 +21,38 @@ class PhaseProbe {
     }
 };
 
-class Soak : public runtest::RunFixture, public ::testing::WithParamInterface<uint64_t> {};
+struct SoakCase {
+    uint64_t seed;
+    // A fresh player's first start: the first run is the tutorial's.
+    bool firstStart = false;
+};
+void PrintTo(const SoakCase& c, std::ostream* os) {
+    *os << "seed " << c.seed << (c.firstStart ? ", first start" : "");
+}
+
+class Soak : public runtest::RunFixture, public ::testing::WithParamInterface<SoakCase> {};
 
 }  // namespace
 
 // The bot plays runs back to back: none gets stuck, every score matches the phases reached
 // alive, stars are credited once, and nothing is made or destroyed while a run is played but
-// the bursts of hazards the shield breaks (a one-off copy each, which removes itself).
+// the bursts of hazards the shield breaks (a one-off copy each, which removes itself) and the
+// tutorial, which leaves once its last lesson is learnt. On a first start the bot plays the
+// tutorial as a player does, from what its overlays say.
 TEST_P(Soak, RunsEndCleanlyAndMatchWhatHappened) {
-    e.random().Seed(GetParam());
+    const SoakCase& c = GetParam();
+    e.random().Seed(c.seed);
     main->energy = 1000;
+    if (c.firstStart) main->tutorialCompleted = false, main->isFirstRun = true;
     e.scenes().LoadNow("Game");
     run::AutoplayBot::Settings settings;
-    settings.seed = GetParam();
+    settings.seed = c.seed;
     settings.phases = 500;
     run::AutoplayBot bot(e, settings);
     PhaseProbe probe;
     engine::Handle<run::GameFlowManager> flow;
     uint64_t createdAtStart = 0, destroyedAtStart = 0;
+    // One-off objects that may go while a run is played.
     std::vector<engine::Handle<engine::SceneObject>> bursts;
     size_t burstsAtStart = 0, burstsGoneAtStart = 0;
     auto burstsGone = [&] {
@@ -62,7 +77,7 @@ TEST_P(Soak, RunsEndCleanlyAndMatchWhatHappened) {
         }
         for (size_t i = 0; i < e.rootCount(); ++i) {
             engine::SceneObject& root = e.root(i);
-            if (root.name == content::names::kHazardBurst &&
+            if ((root.name == content::names::kHazardBurst || root.name == "TutorialManager") &&
                 std::find(bursts.begin(), bursts.end(), root.handle()) == bursts.end())
                 bursts.push_back(root.handle());
         }
@@ -86,6 +101,13 @@ TEST_P(Soak, RunsEndCleanlyAndMatchWhatHappened) {
         return go;
     });
     EXPECT_FALSE(bot.stuck()) << bot.Totals();
+    EXPECT_TRUE(main->tutorialCompleted);
+    if (c.firstStart) {
+        EXPECT_GE(bot.lessonsAnswered(), 3u) << bot.Totals();
+        EXPECT_GE(bot.runs().front().score, 3) << "the tutorial's run was played through";
+    } else {
+        EXPECT_EQ(bot.lessonsAnswered(), 0u);
+    }
     EXPECT_GE(bot.phases(), settings.phases) << bot.Totals();
     // Every run's stars reached the balance exactly once, less what resurrections cost.
     int64_t collected = 0;
@@ -95,4 +117,9 @@ TEST_P(Soak, RunsEndCleanlyAndMatchWhatHappened) {
     std::printf("%s\n", bot.Totals().c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, Soak, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u));
+INSTANTIATE_TEST_SUITE_P(Seeds, Soak,
+                         ::testing::Values(SoakCase{1}, SoakCase{2}, SoakCase{3}, SoakCase{4},
+                                           SoakCase{5}, SoakCase{6}, SoakCase{7}, SoakCase{8}));
+INSTANTIATE_TEST_SUITE_P(FirstStart, Soak,
+                         ::testing::Values(SoakCase{1, true}, SoakCase{2, true},
+                                           SoakCase{3, true}));

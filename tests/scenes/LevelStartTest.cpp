@@ -111,6 +111,7 @@ struct Stray {
 
 TEST_F(LevelStart, RestartClearsTheBusAndReloadsTheRun) {
     ASSERT_TRUE(RunUntil([&] { return e().Find<player::Player>()->CanHandleInput(); }, 400));
+    PlayTheTutorial();  // a new run's tutorial takes its leave at once
     const std::size_t fresh = core::EventManager::ListenerCount<core::NewPhaseEvent>();
     Stray stray;
     core::EventManager::AddListener(&stray, &Stray::On);

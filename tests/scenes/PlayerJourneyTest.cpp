@@ -12,6 +12,7 @@
 #include "spawn/SpawnManager.h"
 #include "tests/scenes/SceneFixture.h"
 #include "tests/support/LogLines.h"
+#include "ui/Intro.h"
 #include "ui/WidgetManager.h"
 
 namespace {
@@ -19,7 +20,7 @@ namespace {
 // A new player's first minutes, through the real scenes and the interface's own buttons: a
 // fresh install opens into a run, the character hops, dies, is offered a resurrection or sees
 // the end panel, restarts, pauses and resumes through the countdown, leaves for the menu and
-// plays again; the save on disk follows.
+// plays again after the story; the save on disk follows.
 class PlayerJourney : public scenetest::SceneFixture {
   protected:
     ui::WidgetManager& widgets() { return *e().Find<ui::WidgetManager>(); }
@@ -43,13 +44,18 @@ class PlayerJourney : public scenetest::SceneFixture {
         return *o->FindChild(name);
     }
     bool InputOpen() { return e().Find<player::Player>() && hero().CanHandleInput(); }
-    // A hop up with the path cleared first, so no hazard decides the test.
+    // A hop up with the path cleared first, and the hazard the move may drop in the way taken
+    // away as it lands, so no hazard decides the test.
     void SafeHop() {
-        e().Find<spawn::SpawnManager>()->DestroySpawned();
+        auto& spawner = *e().Find<spawn::SpawnManager>();
+        spawner.DestroySpawned();
         const int before = flow().score;
         e().input().KeyPressed(engine::Key::W);
         Frames(1);
         e().input().KeyReleased(engine::Key::W);
+        for (spawn::ObjectList* placed : {&spawner.spawnedInstant, &spawner.oldSpawnedInstant})
+            for (const auto& h : *placed)
+                if (h) e().Find<core::PoolManager>()->DestroySpawned(*h);
         ASSERT_TRUE(RunUntil([&] { return flow().score == before + 1 && InputOpen(); }, 240));
     }
     std::string LabelText(engine::SceneObject& o) { return o.GetComponent<uikit::Label>()->text; }
@@ -66,10 +72,15 @@ TEST_F(PlayerJourney, FromAFreshInstallThroughDeathRestartPauseMenuAndBack) {
     ASSERT_TRUE(RunUntilScene("Game"));
     ASSERT_TRUE(RunUntil([&] { return InputOpen(); }, 400)) << "the first fill opens input";
     EXPECT_FALSE(state()->tutorialCompleted);
+    // The tutorial's three hops.
+    PlayTheTutorial();
+    EXPECT_EQ(flow().score, 3);
+    const int tutorialStars = flow().stars;
 
     // Hops, seen on the score counter; a star on the way is collected, seen on the stars
     // counter and heard.
     const int moves = Played("Move");
+    const int chimes = Played("CollectCoin");
     SafeHop();
     const engine::Vec2 ahead = hero().object().position().xy() + engine::Vec2{0.f, 2.f};
     e().Find<spawn::SpawnManager>()->DestroySpawned();
@@ -78,18 +89,19 @@ TEST_F(PlayerJourney, FromAFreshInstallThroughDeathRestartPauseMenuAndBack) {
     e().input().KeyPressed(engine::Key::W);
     Frames(1);
     e().input().KeyReleased(engine::Key::W);
-    ASSERT_TRUE(RunUntil([&] { return flow().score == 2 && InputOpen(); }, 240));
-    EXPECT_EQ(flow().stars, 1);
-    EXPECT_EQ(Played("CollectCoin"), 1);
+    ASSERT_TRUE(RunUntil([&] { return flow().score == 5 && InputOpen(); }, 240));
+    EXPECT_EQ(flow().stars, tutorialStars + 1);
+    EXPECT_EQ(Played("CollectCoin") - chimes, 1);
     Frames(1);
-    EXPECT_EQ(LabelText(*Child(widgets().HUD, "TopBar", "StarsStats").FindChild("TMP")), "1");
+    EXPECT_EQ(LabelText(*Child(widgets().HUD, "TopBar", "StarsStats").FindChild("TMP")),
+              std::to_string(tutorialStars + 1));
     for (int i = 0; i < 4; ++i) SafeHop();
     Frames(1);
-    EXPECT_EQ(flow().score, 6);
-    EXPECT_EQ(LabelText(Child(widgets().HUD, nullptr, "TMPscore")), "6");
+    EXPECT_EQ(flow().score, 9);
+    EXPECT_EQ(LabelText(Child(widgets().HUD, nullptr, "TMPscore")), "9");
     EXPECT_EQ(Played("Move") - moves, 6);
 
-    // A death at six: the offer. "No, thanks" ends the run.
+    // A death at nine: the offer. "No, thanks" ends the run.
     hero().onDie();
     EXPECT_EQ(Played("Death"), 1);
     ASSERT_TRUE(RunUntil([&] { return widgets().RessurectPlayer->activeInHierarchy(); }, 300));
@@ -98,15 +110,15 @@ TEST_F(PlayerJourney, FromAFreshInstallThroughDeathRestartPauseMenuAndBack) {
     ASSERT_TRUE(RunUntil([&] { return widgets().EndGame->activeInHierarchy(); }, 60));
     EXPECT_FALSE(widgets().RessurectPlayer->activeSelf());
     Frames(5);
-    EXPECT_EQ(LabelText(Child(widgets().EndGame, "Card", "TMPscore")), "6");
+    EXPECT_EQ(LabelText(Child(widgets().EndGame, "Card", "TMPscore")), "9");
 
     // The save on disk: the run is settled.
     {
         auto saved = SavedRecord();
         ASSERT_TRUE(saved);
         EXPECT_TRUE(saved->tutorialCompleted);
-        EXPECT_EQ(saved->bestScore, 10) << "6 does not beat the first-launch best of 10";
-        EXPECT_EQ(saved->stars, 1) << "the run's star is credited";
+        EXPECT_EQ(saved->bestScore, 10) << "9 does not beat the first-launch best of 10";
+        EXPECT_EQ(saved->stars, tutorialStars + 1) << "the run's stars are credited";
     }
 
     // Restart: a new run of the same scene.
@@ -139,9 +151,17 @@ TEST_F(PlayerJourney, FromAFreshInstallThroughDeathRestartPauseMenuAndBack) {
     ASSERT_TRUE(RunUntil([&] { return widgets().PlayButton->activeInHierarchy(); }, 120));
     Frames(30);
 
-    // And play again.
+    // And play again: on this first start of the game the story comes first, one tap a line
+    // and one more, and then the run.
     Tap(Child(widgets().PlayButton, nullptr, "Button"));
-    ASSERT_TRUE(RunUntilScene("Game", 120));
+    ui::Intro* intro = e().Find<ui::Intro>();
+    ASSERT_TRUE(intro != nullptr && intro->telling());
+    for (size_t i = 0; i <= intro->dialogPack->dialogs.size(); ++i) {
+        Frames(60);
+        ASSERT_EQ(scene(), "MainMenu");
+        Tap(Child(widgets().Intro, nullptr, "Background"));
+    }
+    ASSERT_TRUE(RunUntilScene("Game", 240));
     ASSERT_TRUE(RunUntil([&] { return InputOpen(); }, 200));
     EXPECT_EQ(flow().score, 0);
 }
@@ -151,7 +171,7 @@ TEST_F(PlayerJourney, ADeathBeforeSixGoesStraightToTheEndPanelAndARecordIsSaved)
     ASSERT_TRUE(RunUntilScene("Game"));
     ASSERT_TRUE(RunUntil([&] { return InputOpen(); }, 400));
     state()->bestScore = 2;
-    for (int i = 0; i < 3; ++i) SafeHop();
+    PlayTheTutorial();  // three hops
     hero().onDie();
     ASSERT_TRUE(RunUntil([&] { return widgets().EndGame->activeInHierarchy(); }, 300));
     EXPECT_FALSE(widgets().RessurectPlayer->activeSelf());
@@ -202,6 +222,15 @@ TEST_F(PlayerJourney, EscapePausesARunInPlayAndResumesFromThePauseMenu) {
         e().input().KeyReleased(engine::Key::Escape);
         Frames(1);
     };
+    // A lesson already holds the game still: neither Escape nor the pause button adds a pause
+    // whose countdown would let time run under the lesson.
+    ASSERT_TRUE(RunUntil([&] { return Lesson() != nullptr; }, 400));
+    press();
+    Tap(Child(widgets().HUD, "TopBar", "Pause"));
+    EXPECT_FALSE(widgets().PauseMenu->activeSelf());
+    EXPECT_EQ(e().time().scale(), 0.f);
+    EXPECT_NE(Lesson(), nullptr);
+    PlayTheTutorial();
     press();
     EXPECT_TRUE(widgets().PauseMenu->activeSelf());
     EXPECT_EQ(e().time().scale(), 0.f);

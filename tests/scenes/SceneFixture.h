@@ -17,9 +17,12 @@
 #include "host/platform/Reachability.h"
 #include "host/render/SpriteLibrary.h"
 #include "host/storage/DataFolder.h"
+#include "player/Player.h"
 #include "progress/MainManager.h"
 #include "progress/SaveSystem.h"
+#include "run/GameFlowManager.h"
 #include "tests/storage/TempFolder.h"
+#include "tests/support/Lessons.h"
 
 namespace scenetest {
 
@@ -70,6 +73,44 @@ class SceneFixture : public ::testing::Test {
     }
     bool RunUntilScene(std::string_view name, int maxFrames = 600) {
         return RunUntil([&] { return scene() == name && !engine_->scenes().loading(); }, maxFrames);
+    }
+
+    // A key pressed for one frame and let go (seen on the next), so it can be pressed again.
+    void Press(engine::Key key) {
+        engine_->input().KeyPressed(key);
+        Frames(1);
+        engine_->input().KeyReleased(key);
+        Frames(1);
+    }
+    // A finger dragged 60 pixels from the middle of the screen over two frames, as a player
+    // swipes; it ends on the frame after.
+    void Swipe(engine::Vec2 way) {
+        const engine::Vec2 from{540.f, 860.f};
+        engine_->input().PointerDown(from);
+        Frames(1);
+        engine_->input().PointerMove(from + way * 60.f);
+        Frames(1);
+        engine_->input().PointerUp(from + way * 60.f);
+        Frames(1);
+    }
+    engine::SceneObject* Lesson() { return testsupport::LessonOnScreen(*engine_); }
+    // A new player's first run up to the end of the tutorial: each lesson answered with its
+    // key when it shows, then the hop it teaches.
+    void PlayTheTutorial() {
+        for (const engine::Key key : {engine::Key::W, engine::Key::A, engine::Key::D}) {
+            ASSERT_TRUE(RunUntil([&] { return Lesson() != nullptr; }, 400));
+            Press(key);
+            auto* flow = engine_->Find<run::GameFlowManager>();
+            const int before = flow->score;
+            Press(key);
+            ASSERT_TRUE(RunUntil(
+                [&] {
+                    auto* hero = engine_->Find<player::Player>();
+                    return flow->score == before + 1 && hero && hero->CanHandleInput();
+                },
+                240));
+        }
+        ASSERT_TRUE(state()->tutorialCompleted);
     }
 
     engine::Engine& e() { return *engine_; }

@@ -250,7 +250,17 @@ void SdlRenderer::DrawSprite(const SpriteItem& s, const ViewTransform& t, Space 
         return;
     }
     FlushGeometry();
-    const SDL_FRect dst{at.x - px * w, at.y - (1 - py) * h, w, h};
+    SDL_FRect dst{at.x - px * w, at.y - (1 - py) * h, w, h};
+    if (s.rotation == 0.f) {
+        // Whole pixels, edge by edge, cut down as the plain rectangles' edges are: the software
+        // renderer cuts position and size apart, which leaves a pixel's gap where a picture
+        // meets a rectangle drawn beside it.
+        const float left = std::floor(dst.x), top = std::floor(dst.y);
+        dst.w = std::max(1.f, std::floor(dst.x + dst.w) - left);
+        dst.h = std::max(1.f, std::floor(dst.y + dst.h) - top);
+        dst.x = left;
+        dst.y = top;
+    }
     const SDL_FPoint pivot{px * w, (1 - py) * h};
     const SDL_Color tint = ToSdl(s.tint);
     SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/engine/Engine.h"
+
+namespace ui {
+class DialogManager;
+class WidgetManager;
+struct DialogPack;
+}  // namespace ui
+
+namespace content::screens {
+
+// Where the dialog packs live: content/data/dialogs, one pack a file.
+std::string DialogPacksDir();
+// The pack named `name` among `packs`, or null.
+std::shared_ptr<const ::ui::DialogPack> FindDialogPack(
+    const std::vector<std::shared_ptr<const ::ui::DialogPack>>& packs, std::string_view name);
+
+// The dialog box over everything on `canvas`: a portrait standing on a wooden box with the
+// line in it, popping in and shrinking away on "Close". Its manager reads every pack of the
+// content.
+::ui::DialogManager& BuildDialog(engine::Engine& e, engine::SceneObject& canvas,
+                                 ::ui::WidgetManager& widgets);
+
+}  // namespace content::screens

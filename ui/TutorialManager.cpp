@@ -1,0 +1,123 @@
+#include "ui/TutorialManager.h"
+
+#include <string>
+
+#include "core/Directions.h"
+#include "core/EventManager.h"
+#include "host/engine/Log.h"
+#include "player/Player.h"
+#include "progress/MainManager.h"
+#include "run/GameFlowManager.h"
+#include "ui/TutorialHighlight.h"
+
+namespace ui {
+namespace {
+
+bool SameDirection(engine::Vec2 a, engine::Vec2 b) {
+    const float dx = a.x - b.x, dy = a.y - b.y;
+    return dx * dx + dy * dy < engine::kVectorEpsilonSqr;
+}
+
+}  // namespace
+
+void TutorialManager::RemapReferences(engine::Remapper& map) {
+    map(hightlight);
+    for (auto& overlay : tutorials) map(overlay);
+    map(active);
+}
+
+void TutorialManager::FirstFrame() {
+    gameFlowManager = engine().Find<run::GameFlowManager>();
+    player = engine().Find<player::Player>();
+    mainManager = engine().Find<progress::MainManager>();
+    core::EventManager::AddListener(this, &TutorialManager::OnSwipeEvent);
+    core::EventManager::AddListener(this, &TutorialManager::OnNewPhaseEvent);
+    subscribed_ = true;
+    if (Completed()) {
+        engine().Destroy(object());
+        return;
+    }
+    StartSequence(TutorialFlow());
+}
+
+void TutorialManager::Destroyed() {
+    if (!subscribed_) return;
+    core::EventManager::RemoveListener(this, &TutorialManager::OnSwipeEvent);
+    core::EventManager::RemoveListener(this, &TutorialManager::OnNewPhaseEvent);
+    subscribed_ = false;
+}
+
+bool TutorialManager::Completed() const {
+    // Without a game state there is nothing to teach or to save.
+    const progress::MainManager* state = mainManager.Get();
+    return state == nullptr || state->tutorialCompleted;
+}
+
+void TutorialManager::Frame() {
+    if (Completed()) return;
+    const engine::Input& in = engine().input();
+    if (in.KeyDown(engine::Key::W)) OnInput(core::Directions::up);
+    if (in.KeyDown(engine::Key::S)) OnInput(core::Directions::down);
+    if (in.KeyDown(engine::Key::D)) OnInput(core::Directions::right);
+    if (in.KeyDown(engine::Key::A)) OnInput(core::Directions::left);
+}
+
+void TutorialManager::OnSwipeEvent(core::SwipeEvent& evt) {
+    OnInput(evt.direction);
+}
+
+void TutorialManager::OnNewPhaseEvent(core::NewPhaseEvent&) {
+    if (!Completed() && object().activeInHierarchy()) StartSequence(TutorialFlow());
+}
+
+engine::Sequence TutorialManager::TutorialFlow() {
+    const run::GameFlowManager* flow = gameFlowManager.Get();
+    if (flow == nullptr) co_return;
+    co_await engine::Wait(flow->tutorialStep == 0 ? kFirstDelay : kNextDelay);
+    // The run may have ended meanwhile (that completes the tutorial too), and a character on
+    // its way out of the run has no swipe to learn.
+    if (Completed()) co_return;
+    if (const player::Player* hero = player.Get(); hero != nullptr && hero->isDead) co_return;
+    flow = gameFlowManager.Get();
+    if (flow == nullptr) co_return;
+    const int32_t step = flow->tutorialStep;
+    if (step < 0 || static_cast<size_t>(step) >= tutorials.size() || !tutorials[step]) {
+        engine::LogError("tutorial: no overlay for step " + std::to_string(step));
+        co_return;
+    }
+    engine().time().SetScale(0.f);
+    holdsPause_ = true;
+    active = tutorials[step];
+    active->SetActive(true);
+    // Over the character from its first frame on.
+    if (engine::SceneObject* spot = hightlight.Get())
+        if (auto* follow = spot->GetComponent<TutorialHighlight>()) follow->Follow();
+}
+
+void TutorialManager::EndPause() {
+    if (holdsPause_) engine().time().SetScale(1.f);
+    holdsPause_ = false;
+    if (engine::SceneObject* shown = active.Get()) shown->SetActive(false);
+}
+
+void TutorialManager::OnInput(engine::Vec2 dir) {
+    if (Completed()) return;
+    run::GameFlowManager* flow = gameFlowManager.Get();
+    if (flow == nullptr) return;
+    const int32_t step = flow->tutorialStep;
+    if ((step == 0 && SameDirection(dir, core::Directions::up)) ||
+        (step == 1 && SameDirection(dir, core::Directions::left))) {
+        EndPause();
+        flow->tutorialStep += 1;
+        return;
+    }
+    if (step == 2 && SameDirection(dir, core::Directions::right)) {
+        EndPause();
+        flow->tutorialStep += 1;
+        mainManager->tutorialCompleted = true;
+        mainManager->SaveData();
+        engine().Destroy(object());
+    }
+}
+
+}  // namespace ui
