@@ -1,21 +1,17 @@
 #include "app/Autoplay.h"
 
-#include <stdlib.h>
-
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <optional>
+#include <limits>
 #include <string>
-#include <system_error>
 
 #include "content/GameScene.h"
 #include "core/EventManager.h"
+#include "core/Utils.h"
 #include "host/engine/Engine.h"
 #include "host/engine/Log.h"
 #include "host/platform/CloudStore.h"
 #include "host/platform/HeadlessRunner.h"
-#include "host/storage/DataFolder.h"
 #include "progress/MainManager.h"
 #include "progress/QuestManager.h"
 #include "run/AutoplayBot.h"
@@ -26,33 +22,16 @@ namespace {
 // A soak plays far more runs than a player's energy allows; its profile has plenty.
 constexpr int kAutoplayEnergy = 1000000;
 
-// The soak's own data folder, so that it never touches a player's save; removed at the end.
-class ScratchFolder {
-  public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "leafhop-autoplay-XXXXXX");
-        if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
-
 }  // namespace
 
+uint64_t AutoplayFrameCeiling(uint64_t phases) {
+    // A phase takes well under two seconds of play; a minute more for loading and the like.
+    constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
+    if (phases >= (kMax - 3600) / 120) return kMax;
+    return phases * 120 + 3600;
+}
+
 int RunAutoplay(const platform::Options& options) {
-    std::optional<ScratchFolder> scratch;
-    if (options.dataDir.empty()) {
-        scratch.emplace();
-        storage::SetDataFolderOverride(scratch->path() / "data");
-    }
     // The game's ordinary log lines (each save writes some) would bury the run lines: only
     // errors go through, the rest are counted.
     uint64_t logLines = 0;
@@ -62,21 +41,27 @@ int RunAutoplay(const platform::Options& options) {
             if (isError)
                 std::fprintf(stderr, "error: %.*s\n", static_cast<int>(line.size()), line.data());
         });
-    // No cloud store: set-up runs at once. Declared first: the engine's teardown still uses it.
+    // No cloud store unless a cloud folder was given: set-up then runs at once. Declared
+    // first: the engine's teardown still uses it.
     platform::CloudStore noCloud;
     noCloud.SetAvailable(false);
+    platform::CloudStore* cloud =
+        options.cloudDir.empty() ? &noCloud : &platform::CloudStore::Shared();
     engine::Engine e;
     const uint64_t seed = options.seed.value_or(1);
     e.random().Seed(seed);
-    // A fresh install (or the save in --data-dir).
-    progress::MainManager& main = progress::CreateGameStateObject(e, &noCloud);
+    // A fresh install in a scratch folder (or the save in --data-dir).
+    progress::MainManager& main = progress::CreateGameStateObject(e, cloud);
     main.object().AddComponent<progress::QuestManager>();
-    e.Frame(1.0 / 60.0);
+    // Set-up waits for the store's first synchronisation, a frame or two.
+    for (int i = 0; i < 10 && !main.isGameLoaded; ++i) e.Frame(1.0 / 60.0);
     if (!main.isGameLoaded) {
         std::fprintf(stderr, "leafhop: the game state did not set up\n");
         return 1;
     }
-    main.energy = kAutoplayEnergy;
+    // Lent, not given: the save keeps the player's own energy.
+    main.lentEnergy = kAutoplayEnergy;
+    main.energy = core::Utils::AddSaturated(main.energy, kAutoplayEnergy);
     content::RegisterGameScene(e);
     e.scenes().LoadNow("Game");
 
@@ -86,8 +71,7 @@ int RunAutoplay(const platform::Options& options) {
     run::AutoplayBot bot(e, settings);
     size_t printed = 0;
     platform::HeadlessRunner::Settings rs;
-    // A generous ceiling: a phase takes well under two seconds of play.
-    rs.frames = settings.phases * 120 + 60 * 60;
+    rs.frames = AutoplayFrameCeiling(settings.phases);
     platform::HeadlessRunner runner(e, rs);
     const auto start = std::chrono::steady_clock::now();
     const uint64_t frames = runner.Run(nullptr, [&](uint64_t) {
@@ -105,7 +89,6 @@ int RunAutoplay(const platform::Options& options) {
     std::printf("%llu log lines\n", static_cast<unsigned long long>(logLines));
     core::EventManager::RemoveAllListeners();
     engine::SetLogSink(std::move(previousSink));
-    if (scratch) storage::SetDataFolderOverride(std::nullopt);
     if (bot.stuck()) return 1;
     if (bot.phases() < settings.phases) {
         std::printf("stopped before %llu phases\n",

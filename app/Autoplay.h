@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "host/platform/CommandLine.h"
 
 namespace app {
@@ -8,5 +10,9 @@ namespace app {
 // scene until N phases are played, printing each run and the totals. Exit code 0, or 1 when a
 // run got stuck.
 int RunAutoplay(const platform::Options& options);
+
+// The frames after which a soak of `phases` phases is taken as stuck: generous, and held at
+// the top of the range for the largest counts instead of wrapping.
+uint64_t AutoplayFrameCeiling(uint64_t phases);
 
 }  // namespace app

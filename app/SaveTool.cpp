@@ -1,5 +1,11 @@
 #include "app/SaveTool.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -8,6 +14,8 @@
 
 #include "host/storage/AtomicFile.h"
 #include "host/storage/DataFolder.h"
+#include "host/storage/FolderLock.h"
+#include "progress/CloudSaving.h"
 #include "progress/PlayerDataJson.h"
 #include "progress/SaveFileCodec.h"
 
@@ -15,27 +23,43 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: leafhop save show [--data-dir DIR]\n"
-    "       leafhop save import FILE.json [--data-dir DIR]\n";
+    "       leafhop save list [--data-dir DIR] [--cloud-dir DIR]\n"
+    "       leafhop save import FILE.json [--data-dir DIR]\n"
+    "       leafhop save restore FILE [--data-dir DIR] [--cloud-dir DIR]\n";
+
+// What a kept copy may be read in: the save's own form or the cloud's text. Larger files are
+// shown as unreadable, never read whole.
+constexpr std::size_t kMaxCopyBytes = progress::PlayerDataJson::kMaxTextBytes;
 
 struct Request {
     std::string command;
     std::string file;
     std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> cloudDir;
 };
+
+bool TakeFolder(const std::vector<std::string>& args, std::size_t& i,
+                std::optional<std::filesystem::path>& into, std::string& error) {
+    const std::string& name = args[i];
+    if (i + 1 >= args.size() || args[i + 1].empty()) {
+        error = name + " needs a folder";
+        return false;
+    }
+    if (into) {
+        error = name + " given twice";
+        return false;
+    }
+    into = args[++i];
+    return true;
+}
 
 bool Parse(const std::vector<std::string>& args, Request& request, std::string& error) {
     std::vector<std::string> words;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--data-dir") {
-            if (i + 1 >= args.size() || args[i + 1].empty()) {
-                error = "--data-dir needs a folder";
-                return false;
-            }
-            if (request.dataDir) {
-                error = "--data-dir given twice";
-                return false;
-            }
-            request.dataDir = args[++i];
+            if (!TakeFolder(args, i, request.dataDir, error)) return false;
+        } else if (args[i] == "--cloud-dir") {
+            if (!TakeFolder(args, i, request.cloudDir, error)) return false;
         } else if (args[i].rfind("--", 0) == 0) {
             error = "unknown option " + args[i];
             return false;
@@ -44,21 +68,45 @@ bool Parse(const std::vector<std::string>& args, Request& request, std::string& 
         }
     }
     if (words.empty()) {
-        error = "expected \"show\" or \"import FILE.json\"";
+        error = "expected \"show\", \"list\", \"import FILE.json\" or \"restore FILE\"";
         return false;
     }
     request.command = words[0];
-    if (request.command == "show" && words.size() == 1) return true;
-    if (request.command == "import" && words.size() == 2) {
-        request.file = words[1];
-        return true;
-    }
-    if (request.command == "show" || request.command == "import") {
-        error = request.command == "show" ? "show takes no file" : "import takes one FILE.json";
-    } else {
+    const bool takesFile = request.command == "import" || request.command == "restore";
+    const bool takesNone = request.command == "show" || request.command == "list";
+    if (!takesFile && !takesNone) {
         error = "unknown command \"" + request.command + "\"";
+        return false;
     }
-    return false;
+    if (takesNone && words.size() != 1) {
+        error = request.command + " takes no file";
+        return false;
+    }
+    if (takesFile && words.size() != 2) {
+        error = request.command +
+                (request.command == "import" ? " takes one FILE.json" : " takes one FILE");
+        return false;
+    }
+    if (request.cloudDir && request.command != "list" && request.command != "restore") {
+        error = request.command + " does not use --cloud-dir";
+        return false;
+    }
+    if (takesFile) request.file = words[1];
+    return true;
+}
+
+std::optional<progress::PlayerData> ReadSave(const std::vector<std::uint8_t>& bytes) {
+    progress::SaveFileCodec::Result decoded = progress::SaveFileCodec::Decode(bytes);
+    if (decoded.status != progress::SaveFileCodec::Status::Ok) return std::nullopt;
+    return std::move(decoded.record);
+}
+
+// A kept copy in either form: the save's (local copies) or the cloud's text (cloud copies).
+std::optional<progress::PlayerData> ReadEitherForm(const std::vector<std::uint8_t>& bytes) {
+    if (std::optional<progress::PlayerData> record = ReadSave(bytes)) return record;
+    progress::PlayerDataJson::Result parsed =
+        progress::PlayerDataJson::FromJson(std::string(bytes.begin(), bytes.end()));
+    return std::move(parsed.record);
 }
 
 int Show(const std::filesystem::path& save, std::ostream& out, std::ostream& err) {
@@ -83,8 +131,75 @@ int Show(const std::filesystem::path& save, std::ostream& out, std::ostream& err
     return 0;
 }
 
-int Import(const std::filesystem::path& json, const std::filesystem::path& save, std::ostream& out,
-           std::ostream& err) {
+std::string Joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) text += " " + name;
+    return text;
+}
+
+// The save the game will read back, or why the game would throw this record away.
+bool Checked(const progress::PlayerData& record, std::vector<std::uint8_t>& bytes,
+             std::string& why) {
+    for (const auto& [name, balance] : {std::pair{"stars", record.stars},
+                                        {"diamonds", record.diamonds},
+                                        {"energy", record.energy}}) {
+        if (balance < 0) {
+            why = std::string("its ") + name + " balance is negative";
+            return false;
+        }
+    }
+    bytes = progress::SaveFileCodec::Encode(record);
+    if (bytes.size() > progress::SaveFileCodec::kMaxFileBytes) {
+        why = "its save would be " + std::to_string(bytes.size()) + " bytes, larger than the " +
+              std::to_string(progress::SaveFileCodec::kMaxFileBytes) + " the game reads";
+        return false;
+    }
+    const progress::SaveFileCodec::Result back = progress::SaveFileCodec::Decode(bytes);
+    if (back.status != progress::SaveFileCodec::Status::Ok) {
+        why = "the game would not read it back: " + back.error;
+        return false;
+    }
+    return true;
+}
+
+// Replaces the save with `bytes`, keeping the save it replaces as "data.fr.bak".
+bool Replace(const std::filesystem::path& save, const std::vector<std::uint8_t>& bytes,
+             std::ostream& err) {
+    const std::filesystem::path target = storage::FollowLinks(save);
+    std::filesystem::path backup = save;
+    backup += ".bak";
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(target, ec))) {
+        // A second name for the old file, then renamed over the old backup: atomic, whatever
+        // the old save holds and however large it is.
+        std::filesystem::path staged = backup;
+        staged += ".new";
+        std::filesystem::remove(staged, ec);
+        if (::link(target.c_str(), staged.c_str()) != 0 ||
+            ::rename(staged.c_str(), backup.c_str()) != 0) {
+            std::filesystem::remove(staged, ec);
+            err << "leafhop save: cannot keep " << save.string() << " as " << backup.string()
+                << "; the save is unchanged\n";
+            return false;
+        }
+    }
+    std::string error;
+    if (!storage::WriteFileAtomically(save, bytes, &error)) {
+        err << "leafhop save: " << error << "; the save is unchanged\n";
+        return false;
+    }
+    return true;
+}
+
+std::optional<storage::FolderLock> Lock(const std::filesystem::path& folder, std::ostream& err) {
+    std::string error;
+    std::optional<storage::FolderLock> lock = storage::FolderLock::Take(folder, error);
+    if (!lock) err << "leafhop save: " << error << "; the save is unchanged\n";
+    return lock;
+}
+
+int Import(const std::filesystem::path& json, const std::filesystem::path& folder,
+           std::ostream& out, std::ostream& err) {
     const storage::ReadResult file =
         storage::ReadFileLimited(json, progress::PlayerDataJson::kMaxTextBytes);
     if (file.status != storage::ReadStatus::Ok) {
@@ -100,18 +215,153 @@ int Import(const std::filesystem::path& json, const std::filesystem::path& save,
         return 1;
     }
     if (!parsed.unknownMembers.empty()) {
-        err << "leafhop save: " << json.string() << " has members a saved record does not have:";
-        for (const std::string& name : parsed.unknownMembers) err << " " << name;
-        err << "; the save is unchanged\n";
+        err << "leafhop save: " << json.string()
+            << " has members a saved record does not have:" << Joined(parsed.unknownMembers)
+            << "; the save is unchanged\n";
         return 1;
     }
-    const std::vector<std::uint8_t> bytes = progress::SaveFileCodec::Encode(*parsed.record);
-    std::string error;
-    if (!storage::WriteFileAtomically(save, bytes, &error)) {
-        err << "leafhop save: " << error << "; the save is unchanged\n";
+    if (!parsed.missingMembers.empty()) {
+        err << "leafhop save: " << json.string()
+            << " lacks members a saved record has:" << Joined(parsed.missingMembers)
+            << "; the save is unchanged\n";
         return 1;
     }
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    if (!Checked(*parsed.record, bytes, why)) {
+        err << "leafhop save: " << json.string() << " is refused: " << why
+            << "; the save is unchanged\n";
+        return 1;
+    }
+    const std::optional<storage::FolderLock> lock = Lock(folder, err);
+    if (!lock) return 1;
+    const std::filesystem::path save = folder / "data.fr";
+    if (!Replace(save, bytes, err)) return 1;
     out << "leafhop save: wrote " << save.string() << "\n";
+    return 0;
+}
+
+struct Copy {
+    std::string kind;
+    std::filesystem::path path;
+};
+
+bool StartsWith(const std::string& text, const std::string& prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
+
+// The save and every copy kept of it, in a stable order: the save, its backup, what was kept
+// aside locally, then the cloud copy and what was kept beside it.
+std::vector<Copy> Copies(const std::filesystem::path& data, const std::filesystem::path& cloud) {
+    std::vector<Copy> found;
+    const auto gather = [&](const std::filesystem::path& folder, const std::string& base,
+                            const std::string& mainKind) {
+        std::vector<Copy> kept;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name == base) {
+                found.push_back({mainKind, entry.path()});
+            } else if (name == base + ".bak") {
+                kept.push_back({"backup", entry.path()});
+            } else if (StartsWith(name, base + ".unreadable")) {
+                kept.push_back({"unreadable", entry.path()});
+            } else if (StartsWith(name, base + ".conflict-")) {
+                kept.push_back({"conflict", entry.path()});
+            }
+        }
+        std::sort(kept.begin(), kept.end(), [](const Copy& a, const Copy& b) {
+            return a.kind != b.kind ? a.kind < b.kind : a.path < b.path;
+        });
+        found.insert(found.end(), kept.begin(), kept.end());
+    };
+    gather(data, "data.fr", "save");
+    gather(cloud, progress::CloudSaving::kDefaultCloudKey, "cloud");
+    return found;
+}
+
+std::string UtcText(std::int64_t seconds) {
+    const auto t = static_cast<std::time_t>(seconds);
+    std::tm utc{};
+    char text[40] = "?";
+    if (::gmtime_r(&t, &utc) != nullptr)
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", &utc);
+    return text;
+}
+
+int List(const std::filesystem::path& data, const std::filesystem::path& cloud, std::ostream& out,
+         std::ostream& err) {
+    const std::vector<Copy> copies = Copies(data, cloud);
+    if (copies.empty()) {
+        err << "leafhop save: no save and no kept copy in " << data.string() << " or "
+            << cloud.string() << "\n";
+        return 1;
+    }
+    char line[160];
+    std::snprintf(line, sizeof line, "%-10s %10s %11s  %-20s  %s\n", "kind", "best", "coins",
+                  "saved", "file");
+    out << line;
+    for (const Copy& copy : copies) {
+        const storage::ReadResult file = storage::ReadFileLimited(copy.path, kMaxCopyBytes);
+        std::optional<progress::PlayerData> record;
+        if (file.status == storage::ReadStatus::Ok) record = ReadEitherForm(file.bytes);
+        if (record) {
+            std::snprintf(line, sizeof line, "%-10s %10d %11d  %-20s  ", copy.kind.c_str(),
+                          record->bestScore, record->stars, UtcText(record->lastSaveTime).c_str());
+        } else {
+            // Nothing to read a time from but the file itself.
+            struct stat info {};
+            const std::string when =
+                ::stat(copy.path.c_str(), &info) == 0 ? UtcText(info.st_mtim.tv_sec) : "?";
+            std::snprintf(line, sizeof line, "%-10s %10s %11s  %-20s  ", copy.kind.c_str(), "-",
+                          "-", when.c_str());
+        }
+        out << line << copy.path.string() << (record ? "" : "  (unreadable)") << "\n";
+    }
+    return 0;
+}
+
+int Restore(const std::string& name, const std::filesystem::path& data,
+            const std::filesystem::path& cloud, std::ostream& out, std::ostream& err) {
+    // A bare name, as `save list` shows it, is looked for in the two folders.
+    std::filesystem::path from = name;
+    std::error_code ec;
+    if (!std::filesystem::exists(from, ec) && from.filename() == from) {
+        if (std::filesystem::exists(data / from, ec))
+            from = data / from;
+        else if (std::filesystem::exists(cloud / from, ec))
+            from = cloud / from;
+    }
+    const std::filesystem::path save = data / "data.fr";
+    if (std::filesystem::exists(from, ec) && std::filesystem::exists(save, ec) &&
+        std::filesystem::equivalent(from, save, ec)) {
+        err << "leafhop save: " << from.string() << " is the save itself\n";
+        return 1;
+    }
+    const storage::ReadResult file = storage::ReadFileLimited(from, kMaxCopyBytes);
+    if (file.status != storage::ReadStatus::Ok) {
+        err << "leafhop save: cannot read " << from.string() << ": " << file.error
+            << "; the save is unchanged\n";
+        return 1;
+    }
+    const std::optional<progress::PlayerData> record = ReadEitherForm(file.bytes);
+    if (!record) {
+        err << "leafhop save: " << from.string()
+            << " holds no readable record; the save is unchanged\n";
+        return 1;
+    }
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    if (!Checked(*record, bytes, why)) {
+        err << "leafhop save: " << from.string() << " is refused: " << why
+            << "; the save is unchanged\n";
+        return 1;
+    }
+    const std::optional<storage::FolderLock> lock = Lock(data, err);
+    if (!lock) return 1;
+    if (!Replace(save, bytes, err)) return 1;
+    out << "leafhop save: restored " << from.string() << " to " << save.string()
+        << "; the save it replaced is " << save.string() << ".bak\n";
     return 0;
 }
 
@@ -131,8 +381,10 @@ int RunSaveTool(int argc, char** argv, std::ostream& out, std::ostream& err) {
         err << "leafhop save: " << error << "\n" << kUsage;
         return 2;
     }
-    const std::filesystem::path save =
-        (request.dataDir ? *request.dataDir : storage::DataFolder()) / "data.fr";
-    if (request.command == "show") return Show(save, out, err);
-    return Import(request.file, save, out, err);
+    const std::filesystem::path data = request.dataDir ? *request.dataDir : storage::DataFolder();
+    const std::filesystem::path cloud = request.cloudDir ? *request.cloudDir : data / "cloud";
+    if (request.command == "show") return Show(data / "data.fr", out, err);
+    if (request.command == "list") return List(data, cloud, out, err);
+    if (request.command == "restore") return Restore(request.file, data, cloud, out, err);
+    return Import(request.file, data, out, err);
 }

@@ -4,11 +4,11 @@
 // thread's processor time. The second figure draws every frame too, into the headless renderer
 // (the world in drawing order, the interface), as the game does on a screen.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <memory>
 
 #include "bench/support/CountingAllocator.h"
+#include "bench/support/PlayedGame.h"
 #include "content/GameScene.h"
 #include "core/EventManager.h"
 #include "host/engine/Engine.h"
@@ -24,34 +24,14 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-// Seconds of this thread's processor time: steadier than the wall clock on a shared machine.
-double CpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using bench::CpuSeconds;
 
-struct Game {
-    engine::Engine e;
+// The played game, drawn every frame into the headless renderer when asked.
+struct Game : bench::PlayedGame {
     render::HeadlessRenderer renderer;
     std::unique_ptr<render::SceneDrawer> drawer;
-    explicit Game(uint64_t seed, bool drawn = false) {
+    Game(uint64_t seed, bool drawn) : PlayedGame(seed) {
         if (drawn) drawer = std::make_unique<render::SceneDrawer>(e, renderer);
-        core::EventManager::RemoveAllListeners();
-        e.random().Seed(seed);
-        engine::SceneObject& state = e.CreateObject("GameState");
-        state.KeepAcrossScenes();
-        state.AddComponent<progress::QuestManager>();
-        auto& main = state.AddComponent<progress::MainManager>();
-        main.tutorialCompleted = true;
-        main.isFirstRun = false;
-        main.energy = 1000000;
-        content::RegisterGameScene(e);
-        e.scenes().LoadNow("Game");
-    }
-    ~Game() {
-        drawer.reset();
-        core::EventManager::RemoveAllListeners();
     }
 };
 

@@ -24,7 +24,6 @@
 #include "run/GameFlowManager.h"
 #include "run/GameLevel.h"
 #include "run/LevelManager.h"
-#include "services/InterstitialAdsManager.h"
 #include "spawn/SpawnAssets.h"
 #include "spawn/SpawnManager.h"
 #include "ui/TutorialManager.h"
@@ -109,7 +108,6 @@ void BuildGameScene(engine::Engine& e, const spawn::SpawnChancesRecords& chances
     engine::SceneObject& runObject = Root(e, "GameFlowManager");
     auto& loader = runObject.AddComponent<run::LevelManager>();
     loader.leavesAnimator = screens.leaves;
-    runObject.AddComponent<services::InterstitialAdsManager>();
     auto& level = runObject.AddComponent<run::GameLevel>();
     level.leavesAnimator = screens.leaves;
     if (engine::SceneObject* bar = widgets.GoalBar.Get())

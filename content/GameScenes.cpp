@@ -1,5 +1,6 @@
 #include "content/GameScenes.h"
 
+#include "content/Ads.h"
 #include "content/Art.h"
 #include "content/GameLocalization.h"
 #include "content/GameScene.h"
@@ -85,6 +86,7 @@ void EnsureLastingObjects(engine::Engine& e) {
     }
     EnsureLocalization(e);
     if (e.Find<progress::MainManager>() == nullptr) progress::CreateGameStateObject(e);
+    EnsureAdsObject(e);
 }
 
 std::string RegisterGameScenes(engine::Engine& e) {

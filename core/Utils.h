@@ -23,6 +23,10 @@ struct Utils {
         }
     }
 
+    // a + b held at the 32-bit bounds: a balance (stars, diamonds, energy) or a time never wraps
+    // around, whatever the run or the clock brings. Every change of a balance goes through it.
+    static std::int32_t AddSaturated(std::int32_t a, std::int32_t b);
+
     // Whole seconds since 1970-01-01 00:00:00 UTC.
     static std::int32_t CurrentTime();
     // "HH:MM:SS"; hours are not wrapped at 24.

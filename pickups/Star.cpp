@@ -2,6 +2,7 @@
 
 #include "core/EventManager.h"
 #include "core/PoolManager.h"
+#include "core/Utils.h"
 #include "host/engine/Engine.h"
 #include "host/engine/Log.h"
 #include "pickups/AbilityManager.h"
@@ -39,8 +40,8 @@ void Star::OnCollect() {
     const AbilityManager* abilities = abilityManager.Get();
     const int worth = abilities && abilities->activeAbility == AbilityTypes::DoubleCoins ? 2 : 1;
     if (run::GameFlowManager* flow = gameFlowManager.Get()) {
-        flow->stars += worth;
-        flow->starsForGoal += worth;
+        flow->stars = core::Utils::AddSaturated(flow->stars, worth);
+        flow->starsForGoal = core::Utils::AddSaturated(flow->starsForGoal, worth);
     } else {
         engine::LogError("Star: collected with no run lifecycle to count it");
     }

@@ -14,6 +14,7 @@ void CloudSaving::Created() {
 void CloudSaving::Enabled() {
     platform::CloudStore& s = Store();
     subscribedTo_ = &s;
+    s.Watch(cloudKey);
     subscriptions_[0] = s.OnUserChange(
         [this](const auto& result, const std::string& error) { OnUserChange(result, error); });
     subscriptions_[1] =
@@ -90,7 +91,18 @@ std::optional<PlayerData> CloudSaving::GetCloudData(std::string_view key) {
     }
     PlayerDataJson::Result parsed = PlayerDataJson::FromJson(*text);
     if (!parsed.record) {
-        engine::LogError("The cloud record could not be read: " + parsed.error);
+        // Maybe another device's copy caught mid-sync: kept, so no save can spread defaults
+        // over it.
+        const std::string reason = text->empty() ? std::string("it is empty") : parsed.error;
+        std::string error;
+        const std::filesystem::path kept = Store().KeepAside(key, ".unreadable", &error);
+        if (kept.empty()) {
+            engine::LogError("The cloud record could not be read (" + reason +
+                             ") nor kept aside (" + error + "); it is not replaced");
+        } else {
+            engine::LogError("The cloud record could not be read (" + reason + "); kept it as " +
+                             kept.string());
+        }
         return std::nullopt;
     }
     return std::move(parsed.record);

@@ -22,7 +22,9 @@ class CloudSaving : public engine::ComponentOf<CloudSaving> {
     // `cloudStore`: the store to use; none means the process's shared store.
     explicit CloudSaving(platform::CloudStore* cloudStore = nullptr) : store(cloudStore) {}
 
-    std::string cloudKey = "playerData";
+    // The key the content gives; the save tool looks for the cloud copy under it too.
+    static constexpr const char* kDefaultCloudKey = "playerData";
+    std::string cloudKey = kDefaultCloudKey;
     // Labels showing the outcome of the synchronisation (content). The label widget is not
     // built yet; the outcome goes to the log meanwhile.
     engine::Handle<engine::SceneObject> debug;

@@ -1,6 +1,6 @@
 #include "progress/MainManager.h"
 
-#include <limits>
+#include <algorithm>
 
 #include "core/Utils.h"
 #include "host/anim/Animator.h"
@@ -26,16 +26,6 @@ T* Use(const engine::Component& self, engine::Handle<T>& handle) {
     return handle.Get();
 }
 
-// Balances never wrap around to a negative amount.
-std::int32_t AddClamped(std::int32_t a, std::int32_t b) {
-    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
-    if (sum > std::numeric_limits<std::int32_t>::max())
-        return std::numeric_limits<std::int32_t>::max();
-    if (sum < std::numeric_limits<std::int32_t>::min())
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(sum);
-}
-
 }  // namespace
 
 PlayerData::PlayerData(const MainManager& state)
@@ -45,7 +35,7 @@ PlayerData::PlayerData(const MainManager& state)
       diamonds(state.diamonds),
       isFirstRun(state.isFirstRun),
       tutorialCompleted(state.tutorialCompleted),
-      energy(state.energy),
+      energy(std::max(0, core::Utils::AddSaturated(state.energy, -state.lentEnergy))),
       lastEnergyTime(state.lastEnergyTime),
       lastTimeInGame(state.lastTimeInGame),
       lastTimeDaysInRow(state.lastTimeDaysInRow),
@@ -114,7 +104,7 @@ void MainManager::InitialSetup() {
         wasReviewAsked = rateUsStatus > 2;
         if (!isFreeCoinsGiven) {
             isFreeCoinsGiven = true;
-            stars = AddClamped(stars, 1000);
+            stars = core::Utils::AddSaturated(stars, 1000);
         }
     } else {
         isFirstLaunch = true;
@@ -136,7 +126,8 @@ void MainManager::InitialSetup() {
         tutorialCompleted = false;
         hasEndlessEnergy = true;
 
-        lastTimeFreeDiamonds = Now() - 90000;  // 25 hours ago: free diamonds at once
+        // 25 hours ago: free diamonds at once (held at the clock's lower end before 1902).
+        lastTimeFreeDiamonds = core::Utils::AddSaturated(Now(), -90000);
         currentGoal = 0;
 
         availableSkins = std::make_shared<StringList>(StringList{"skin1"});

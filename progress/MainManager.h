@@ -64,6 +64,9 @@ class MainManager : public engine::ComponentOf<MainManager> {
     bool isFirstLaunch = false;
     bool isIntroTold = false;  // not saved: the story comes before a run once per first start
     std::int32_t maxEnergy = 20;
+    // Energy lent for this start only (a developer's bot plays more runs than energy allows):
+    // part of `energy`, never part of a saved record.
+    std::int32_t lentEnergy = 0;
     bool isSoundOn = false;
     bool isGameLoaded = false;
     bool isRewardedAdsLoaded = false;

@@ -59,6 +59,7 @@ class Reader {
   public:
     std::string error;
     std::vector<std::string> unknown;
+    std::vector<std::string> missing;
 
     bool Record(const Json& j, PlayerData& out) {
         if (!j.is_object()) return Fail("", "an object");
@@ -66,7 +67,11 @@ class Reader {
         VisitRecordFields(out, [&](std::string_view name, auto& field) {
             if (!ok) return;
             const auto it = j.find(name);
-            if (it != j.end()) ok = Value(*it, std::string(name), field);
+            if (it != j.end()) {
+                ok = Value(*it, std::string(name), field);
+            } else {
+                missing.emplace_back(name);
+            }
         });
         if (ok) Unknown(j, "", RecordNames());
         return ok;
@@ -166,6 +171,7 @@ class Reader {
         }
         Unknown(j, path, {member});
         const auto it = j.find(member);
+        if (it == j.end()) missing.push_back(path + "." + member);
         if (it == j.end() || it->is_null()) return nullptr;
         if (!it->is_array()) {
             Fail(path + "." + member, "an array");
@@ -201,7 +207,11 @@ class Reader {
             VisitQuestFields(quest, [&](std::string_view name, auto& field) {
                 if (!ok) return;
                 const auto it = item.find(name);
-                if (it != item.end()) ok = Value(*it, itemPath + "." + std::string(name), field);
+                if (it != item.end()) {
+                    ok = Value(*it, itemPath + "." + std::string(name), field);
+                } else {
+                    missing.push_back(itemPath + "." + std::string(name));
+                }
             });
             if (!ok) return false;
             Unknown(item, itemPath, QuestNames());
@@ -256,6 +266,7 @@ PlayerDataJson::Result PlayerDataJson::FromJson(std::string_view text) {
     }
     result.record = std::move(record);
     result.unknownMembers = std::move(reader.unknown);
+    result.missingMembers = std::move(reader.missing);
     return result;
 }
 

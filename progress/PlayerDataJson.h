@@ -19,6 +19,7 @@ class PlayerDataJson {
         std::optional<PlayerData> record;
         std::string error;                        // why the text was refused
         std::vector<std::string> unknownMembers;  // paths of members the record does not have
+        std::vector<std::string> missingMembers;  // paths of the record's members not given
     };
 
     // Members that are missing keep their defaults and unknown ones are skipped (and listed).

@@ -9,11 +9,29 @@
 
 namespace progress {
 
+namespace {
+
+// Set when this session found a save it must not write over; cleared by the next set-up.
+bool& LocalSavesOff() {
+    static bool off = false;
+    return off;
+}
+
+constexpr const char* kNoLocalSaves =
+    "; progress is not saved on this device until the game is closed";
+
+}  // namespace
+
+bool SaveSystem::LocalSavesSuspended() {
+    return LocalSavesOff();
+}
+
 std::filesystem::path SaveSystem::SavePath() {
     return storage::DataFolder() / "data.fr";
 }
 
 void SaveSystem::SaveData(const PlayerData& playerData) {
+    if (LocalSavesOff()) return;  // said once, when the file was found
     const std::filesystem::path path = SavePath();
     const std::vector<std::uint8_t> bytes = SaveFileCodec::Encode(playerData);
     std::string error;
@@ -23,10 +41,19 @@ void SaveSystem::SaveData(const PlayerData& playerData) {
 }
 
 std::optional<PlayerData> SaveSystem::LoadData() {
+    LocalSavesOff() = false;
     const std::filesystem::path path = SavePath();
     storage::ReadResult file = storage::ReadFileLimited(path, SaveFileCodec::kMaxFileBytes);
     if (file.status == storage::ReadStatus::NotFound) {
         engine::LogError("Save file not found");
+        return std::nullopt;
+    }
+    if (file.status == storage::ReadStatus::Failed) {
+        // Not damage: its bytes were never seen. It stays where it is, and nothing is written
+        // over it.
+        LocalSavesOff() = true;
+        engine::LogError("Save file " + path.string() + " cannot be read (" + file.error +
+                         "); it is left as it is" + kNoLocalSaves);
         return std::nullopt;
     }
     std::string reason;
@@ -40,8 +67,9 @@ std::optional<PlayerData> SaveSystem::LoadData() {
     std::string moveError;
     const std::filesystem::path kept = storage::MoveAside(path, ".unreadable", &moveError);
     if (kept.empty()) {
+        LocalSavesOff() = true;
         engine::LogError("Save file " + path.string() + " could not be read (" + reason +
-                         ") nor moved aside (" + moveError + ")");
+                         ") nor kept aside (" + moveError + ")" + kNoLocalSaves);
     } else {
         engine::LogError("Save file could not be read (" + reason + "); kept it as " +
                          kept.string());

@@ -16,8 +16,13 @@ class SaveSystem {
 
     // The stored record, or nothing when there is no file ("Save file not found" on the error
     // log) or when the file holds no readable record. Such a file is first moved aside to
-    // "data.fr.unreadable" so the next save cannot overwrite what it holds.
+    // "data.fr.unreadable" so the next save cannot overwrite what it holds. A file that cannot
+    // be read at all, or that is damaged and cannot be moved aside, stays as it is and turns
+    // local saves off until the next LoadData (the next start of the game), with one message.
     static std::optional<PlayerData> LoadData();
+
+    // True while saves skip the device's file (see LoadData).
+    static bool LocalSavesSuspended();
 
     static std::filesystem::path SavePath();
 };

@@ -79,6 +79,13 @@ bool AutoplayBot::BeforeFrame() {
         if (flow->score > lastScore_) phases_ += static_cast<uint64_t>(flow->score - lastScore_);
         lastScore_ = flow->score;
         lastProgress_ = now;
+        // The phases asked for are played: stop here, mid-run, after this frame.
+        if (phases_ >= settings_.phases && !flow->isEnded()) {
+            inPlay_ = false;
+            FinishRun(*flow, "stopped after " + std::to_string(settings_.phases) + " phases");
+            done_ = true;
+            return false;
+        }
     }
 
     if (flow->isEnded()) {

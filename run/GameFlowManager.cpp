@@ -2,6 +2,7 @@
 
 #include "core/EventManager.h"
 #include "core/PoolManager.h"
+#include "core/Utils.h"
 #include "host/anim/Animator.h"
 #include "host/engine/Log.h"
 #include "pickups/AbilityManager.h"
@@ -9,6 +10,7 @@
 #include "progress/MainManager.h"
 #include "progress/QuestManager.h"
 #include "run/LevelManager.h"
+#include "services/Analytics.h"
 #include "services/InterstitialAdsManager.h"
 #include "spawn/SpawnManager.h"
 #include "ui/WidgetManager.h"
@@ -124,7 +126,7 @@ engine::Sequence GameFlowManager::EndSequence() {
     SetLeaves(true);
     co_await engine::Wait(0.8f);
     if (mainManager) {
-        mainManager->stars += stars - oldStars;
+        mainManager->stars = core::Utils::AddSaturated(mainManager->stars, stars - oldStars);
         mainManager->SaveData();
     }
     if (score < 6 || ressurectsCount > 3) {
@@ -151,7 +153,7 @@ void GameFlowManager::buyHeartForDiamonds() {
         if (widgetManager) widgetManager->SetDiamondsShop(true);
         return;
     }
-    mainManager->stars -= priceForHeart;
+    mainManager->stars = core::Utils::AddSaturated(mainManager->stars, -priceForHeart);
     mainManager->SaveData();
     TakeOffer();
 }
@@ -209,6 +211,8 @@ void GameFlowManager::EndGameFlow() {
             interstitialAdsManager->ShowAd();
     }
     if (widgetManager) widgetManager->ToggleEndGame();
+    // The best score before this run: it is settled just below.
+    services::analytics::EndGame(score, m ? m->bestScore : 0);
     if (m) {
         m->tutorialCompleted = true;
         if (score > m->bestScore) m->bestScore = score;
@@ -231,7 +235,7 @@ void GameFlowManager::RestartLevel() {
     }
     restarting_ = true;
     // A new run costs one energy.
-    mainManager->energy -= 1;
+    mainManager->energy = core::Utils::AddSaturated(mainManager->energy, -1);
     mainManager->SaveData();
     core::EventManager::RemoveAllListeners();
     if (levelManager)

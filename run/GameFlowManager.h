@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Events.h"
+#include "core/Utils.h"
 #include "host/engine/Engine.h"
 
 namespace anim {
@@ -93,7 +94,7 @@ class GameFlowManager : public engine::ComponentOf<GameFlowManager> {
     void RestartLevel();
     // Starts the resurrection once the panel has been paid.
     void Ressurect();
-    void AddCoins(int32_t coinsToAdd) { stars += coinsToAdd; }
+    void AddCoins(int32_t coinsToAdd) { stars = core::Utils::AddSaturated(stars, coinsToAdd); }
     void AddHearts(int32_t heartsToAdd) { hearts += heartsToAdd; }
 
     // Where the run stands, for the screens and the tests.

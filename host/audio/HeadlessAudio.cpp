@@ -22,6 +22,9 @@ void HeadlessAudio::Start(int voice, const PlayRequest& r) {
     Voice* v = Find(voice);
     if (!v) return;
     const double duration = r.clip ? r.clip->Duration() : 0.0;
+    // The older half goes at once, so trimming costs nothing per sound on average.
+    if (history.size() >= kHistoryLimit)
+        history.erase(history.begin(), history.begin() + kHistoryLimit / 2);
     history.push_back({voice, r.clip ? r.clip->name : std::string(), duration, r.volume, r.pitch,
                        r.muted, r.loop});
     v->playing = duration > 0;

@@ -7,8 +7,9 @@
 
 namespace audio {
 
-// Plays nothing and remembers what would have played. A voice counts as playing until Stop, or
-// until Advance has passed the clip's length (never, for a loop).
+// Plays nothing and remembers what would have played: the last kHistoryLimit starts at most,
+// so a long headless run does not grow with every sound. A voice counts as playing until Stop,
+// or until Advance has passed the clip's length (never, for a loop).
 class HeadlessAudio final : public AudioOutput {
   public:
     struct Played {
@@ -32,6 +33,7 @@ class HeadlessAudio final : public AudioOutput {
     void Advance(double seconds);
 
     const std::vector<Played>& History() const { return history; }
+    static constexpr std::size_t kHistoryLimit = 4096;
     void ClearHistory() { history.clear(); }
     // Current volume and mute of a voice.
     float VolumeOf(int voice) const;

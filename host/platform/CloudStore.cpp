@@ -1,8 +1,12 @@
 #include "host/platform/CloudStore.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <sstream>
 #include <system_error>
 
 #include "host/engine/Log.h"
@@ -82,28 +86,92 @@ std::optional<std::string> CloudStore::KeyOf(std::string_view fileName) {
     return key;
 }
 
+void CloudStore::SetMemoryFile(std::optional<std::filesystem::path> file) {
+    memoryFile_ = std::move(file);
+    LoadMemory();
+}
+
+bool CloudStore::Remembered(const std::string& remembered, const std::string& fingerprint) {
+    // One fingerprint, or the two of a write that may not have finished: "old,new".
+    std::size_t at = 0;
+    while (at <= remembered.size()) {
+        const std::size_t end = std::min(remembered.find(',', at), remembered.size());
+        if (remembered.compare(at, end - at, fingerprint) == 0) return true;
+        at = end + 1;
+    }
+    return false;
+}
+
+std::string CloudStore::Fingerprint(std::string_view text) {
+    // FNV-1a: enough to tell one record from another, not a defence against anyone.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    char out[40];
+    std::snprintf(out, sizeof out, "%zu-%016llx", text.size(),
+                  static_cast<unsigned long long>(hash));
+    return out;
+}
+
+void CloudStore::LoadMemory() {
+    written_.clear();
+    if (!memoryFile_) return;
+    const storage::ReadResult file = storage::ReadFileLimited(*memoryFile_, 64 * 1024);
+    if (file.status != storage::ReadStatus::Ok) return;  // none yet: a first start
+    std::istringstream lines(std::string(file.bytes.begin(), file.bytes.end()));
+    std::string name;
+    std::string fingerprint;
+    while (lines >> name >> fingerprint) {
+        if (const std::optional<std::string> key = KeyOf(name)) written_[*key] = fingerprint;
+    }
+}
+
+void CloudStore::SaveMemory() const {
+    if (!memoryFile_) return;
+    std::string text;
+    for (const auto& [key, fingerprint] : written_)
+        text += FileNameOf(key) + " " + fingerprint + "\n";
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    std::string error;
+    // A lost memory only costs a needless conflict copy at the next start.
+    if (!storage::WriteFileAtomically(*memoryFile_, std::span(bytes, text.size()), &error))
+        engine::LogError("Could not remember the cloud values written: " + error);
+}
+
+std::optional<CloudStore::Stamp> CloudStore::StampOf(const std::string& key) const {
+    struct stat info {};
+    const std::filesystem::path file = Folder() / FileNameOf(key);
+    if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return Stamp{static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+                 static_cast<std::uintmax_t>(info.st_size),
+                 static_cast<std::uintmax_t>(info.st_ino)};
+}
+
 std::map<std::string, CloudStore::Stamp> CloudStore::Scan() const {
+    // One look per watched key: a sync folder may hold thousands of other files.
     std::map<std::string, Stamp> stamps;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(Folder(), ec)) {
-        const std::optional<std::string> key = KeyOf(entry.path().filename().string());
-        if (!key) continue;
-        struct stat info {};
-        if (::stat(entry.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-        stamps[*key] = Stamp{
-            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
-            static_cast<std::uintmax_t>(info.st_size), static_cast<std::uintmax_t>(info.st_ino)};
+    for (const std::string& key : watched_) {
+        if (const std::optional<Stamp> stamp = StampOf(key)) stamps[key] = *stamp;
     }
     return stamps;
 }
 
+void CloudStore::Watch(std::string_view key) {
+    if (key.empty()) return;
+    const std::string name(key);
+    if (std::find(watched_.begin(), watched_.end(), name) != watched_.end()) return;
+    watched_.push_back(name);
+    // Its present state is where changes are counted from, not a change.
+    if (scanned_) Remember(name);
+}
+
 void CloudStore::Remember(const std::string& key) {
-    const auto stamps = Scan();
-    const auto it = stamps.find(key);
-    if (it == stamps.end()) {
-        known_.erase(key);
+    if (const std::optional<Stamp> stamp = StampOf(key)) {
+        known_[key] = *stamp;
     } else {
-        known_[key] = it->second;
+        known_.erase(key);
     }
 }
 
@@ -146,6 +214,8 @@ void CloudStore::Poll(double realTime) {
         scanned_ = false;
         known_.clear();
         local_.clear();
+        seen_.clear();
+        frozen_.clear();
         Notify(userHandlers_, UserChange{user}, std::string());
     }
     lastUser_ = user;
@@ -166,19 +236,106 @@ void CloudStore::Poll(double realTime) {
 std::optional<std::string> CloudStore::GetString(std::string_view key) {
     if (!available_ || key.empty()) return std::nullopt;
     const std::string name(key);
+    Watch(name);
+    const std::optional<Stamp> before = StampOf(name);
     storage::ReadResult file = storage::ReadFileLimited(Folder() / FileNameOf(key), kMaxValueBytes);
     if (file.status != storage::ReadStatus::Ok) {
         if (file.status != storage::ReadStatus::NotFound) engine::LogError(file.error);
         return std::nullopt;
     }
     std::string text(file.bytes.begin(), file.bytes.end());
+    // A value other than the one this device last wrote is someone else's until replaced:
+    // not taken as read, so replacing it keeps it.
+    const auto written = written_.find(name);
+    if (written != written_.end() && !Remembered(written->second, Fingerprint(text))) return text;
     local_[name] = text;
+    if (before) seen_[name] = *before;
     return text;
+}
+
+std::filesystem::path CloudStore::KeepAside(std::string_view key, const std::string& suffix,
+                                            std::string* error) {
+    if (!available_ || key.empty()) return {};
+    const std::string name(key);
+    const std::filesystem::path kept =
+        storage::MoveAside(Folder() / FileNameOf(key), suffix, error);
+    if (kept.empty()) {
+        if (std::find(frozen_.begin(), frozen_.end(), name) == frozen_.end())
+            frozen_.push_back(name);
+        return kept;
+    }
+    local_.erase(name);
+    seen_.erase(name);
+    if (scanned_) Remember(name);
+    return kept;
+}
+
+namespace {
+
+std::string UtcStamp(std::int64_t nanoseconds) {
+    const std::time_t seconds = static_cast<std::time_t>(nanoseconds / 1000000000);
+    std::tm utc{};
+    char text[32] = "unknown-time";
+    if (::gmtime_r(&seconds, &utc) != nullptr)
+        std::strftime(text, sizeof text, "%Y%m%d-%H%M%SZ", &utc);
+    return text;
+}
+
+}  // namespace
+
+bool CloudStore::KeepIfTheirs(const std::string& key) {
+    const std::optional<Stamp> now = StampOf(key);
+    if (!now) return true;  // nothing there to lose
+    const auto seen = seen_.find(key);
+    if (seen != seen_.end() && seen->second == *now) return true;  // as we left it
+    const std::filesystem::path file = Folder() / FileNameOf(key);
+    const storage::ReadResult current = storage::ReadFileLimited(file, kMaxValueBytes);
+    const auto local = local_.find(key);
+    if (current.status == storage::ReadStatus::Ok && local != local_.end() &&
+        std::equal(current.bytes.begin(), current.bytes.end(), local->second.begin(),
+                   local->second.end())) {
+        return true;  // touched, not changed
+    }
+    // Someone else's value (or one we cannot read to tell): kept under its own time.
+    std::filesystem::path copy = file;
+    copy += ".conflict-" + UtcStamp(now->modified);
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(copy, ec)); ++n) {
+        copy = file;
+        copy += ".conflict-" + UtcStamp(now->modified) + "." + std::to_string(n);
+    }
+    // A second name for the same file: atomic, and nothing to copy.
+    std::string error;
+    // Of the file itself: a link to a symbolic link would show the value written through it.
+    bool kept = ::link(storage::FollowLinks(file).c_str(), copy.c_str()) == 0;
+    if (!kept && current.status == storage::ReadStatus::Ok)
+        kept = storage::WriteFileAtomically(copy, current.bytes, &error);
+    if (!kept) {
+        engine::LogError("The cloud value " + key +
+                         " was changed elsewhere and could not be kept aside; it is not replaced");
+        return false;
+    }
+    engine::Log("The cloud value " + key + " was changed elsewhere; kept it as " + copy.string());
+    return true;
 }
 
 bool CloudStore::SetString(std::string_view key, std::string_view text) {
     if (!available_ || key.empty()) return false;
     const std::string name(key);
+    Watch(name);
+    if (std::find(frozen_.begin(), frozen_.end(), name) != frozen_.end()) return false;
+    if (!KeepIfTheirs(name)) return false;
+    // Remembered before the write, with the value it replaces, so that a kill at any moment
+    // leaves a memory that knows whichever of the two the folder holds.
+    const std::string fingerprint = Fingerprint(text);
+    if (memoryFile_) {
+        const auto last = written_.find(name);
+        std::string previous;
+        if (last != written_.end()) previous = last->second.substr(last->second.rfind(',') + 1);
+        written_[name] = previous.empty() ? fingerprint : previous + "," + fingerprint;
+        SaveMemory();
+        written_[name] = fingerprint;  // the next save writes just this one
+    }
     std::string error;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     if (!storage::WriteFileAtomically(Folder() / FileNameOf(key), std::span(bytes, text.size()),
@@ -187,6 +344,7 @@ bool CloudStore::SetString(std::string_view key, std::string_view text) {
         return false;
     }
     local_[name] = std::string(text);
+    if (const std::optional<Stamp> stamp = StampOf(name)) seen_[name] = *stamp;
     // Our own write is not a change from outside.
     if (scanned_) Remember(name);
     return true;

@@ -18,11 +18,16 @@ namespace platform {
 //
 // Notifications run on the main thread from Poll(), which the game calls every frame:
 //  - synchronise complete, on the Poll after Synchronize(), with whether the folder is usable;
-//  - saved-data change, when a key's file was changed from outside this process (noticed at a
-//    synchronise and at most once per second of real time otherwise);
+//  - saved-data change, when the file of a watched key was changed from outside this process
+//    (noticed at a synchronise and at most once per second of real time otherwise). Only the
+//    watched keys' files are looked at, never the whole folder, however many files it holds;
 //  - user change, when the store was pointed at another folder (the folder is the "user"),
 //    noticed at the next synchronise or look at the folder.
 // Between those, Poll costs a comparison: it can run every frame.
+//
+// A value is never destroyed unseen: replacing a value that someone else wrote (it changed
+// since this process last read or wrote it) first keeps it as a conflict copy,
+// "<key>.conflict-<its UTC time>", beside it.
 class CloudStore {
   public:
     struct SynchronizeResult {
@@ -47,6 +52,11 @@ class CloudStore {
     void SetFolder(std::optional<std::filesystem::path> folder);
     // No store on this device: not available, nothing is read or written.
     void SetAvailable(bool available) { available_ = available; }
+    // Where the store remembers, between starts, what this device last wrote under each key
+    // (a fingerprint, not the value): a value found changed since then is another device's,
+    // kept as a conflict copy before anything replaces it. Kept outside the cloud folder, so no
+    // sync tool carries it. None: remembered for this process only.
+    void SetMemoryFile(std::optional<std::filesystem::path> file);
 
     bool IsAvailable() const { return available_; }
     std::filesystem::path Folder() const;
@@ -55,9 +65,17 @@ class CloudStore {
     // Delivers pending notifications. `realTime` is the engine's unscaled clock in seconds.
     void Poll(double realTime);
 
+    // Keys read or written are watched from then on; Watch adds one before it is first used.
+    void Watch(std::string_view key);
+
     std::optional<std::string> GetString(std::string_view key);
     // False (and one log line) when the value could not be stored; the old value is kept.
     bool SetString(std::string_view key, std::string_view text);
+    // Moves the key's value aside to "<file><suffix>" (or "<file><suffix>.N") so that nothing
+    // writes over it, and returns where it went. When it cannot be moved, returns an empty path
+    // and refuses every later write of the key in this process.
+    std::filesystem::path KeepAside(std::string_view key, const std::string& suffix,
+                                    std::string* error = nullptr);
     // The value in the folder now, and the value this process last read or wrote.
     std::pair<std::string, std::string> ReadCloudAndLocal(std::string_view key,
                                                           std::string_view defaultText);
@@ -84,8 +102,14 @@ class CloudStore {
     };
 
     std::map<std::string, Stamp> Scan() const;
+    std::optional<Stamp> StampOf(const std::string& key) const;
+    static std::string Fingerprint(std::string_view text);
+    static bool Remembered(const std::string& remembered, const std::string& fingerprint);
+    void LoadMemory();
+    void SaveMemory() const;
     void NoticeChanges();
     void Remember(const std::string& key);
+    bool KeepIfTheirs(const std::string& key);
 
     std::optional<std::filesystem::path> folder_;
     bool available_ = true;
@@ -95,6 +119,13 @@ class CloudStore {
     double nextPoll_ = 0.0;
     std::map<std::string, Stamp> known_;
     std::map<std::string, std::string> local_;
+    // The file as this process last read or wrote it, to tell someone else's write from ours.
+    std::map<std::string, Stamp> seen_;
+    std::vector<std::string> watched_;
+    std::vector<std::string> frozen_;
+    std::optional<std::filesystem::path> memoryFile_;
+    // Key -> fingerprint of what this device last wrote there, from earlier starts too.
+    std::map<std::string, std::string> written_;
 
     Subscription nextSubscription_ = 1;
     std::vector<std::pair<Subscription, SynchronizeHandler>> syncHandlers_;

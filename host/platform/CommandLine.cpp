@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "host/platform/ShownText.h"
+
 namespace platform {
 namespace {
 
@@ -25,7 +27,9 @@ bool ToDouble(const std::string& s, double& v) {
 std::string UsageText() {
     return "usage: leafhop [options]\n"
            "       leafhop save show [--data-dir DIR]\n"
+           "       leafhop save list [--data-dir DIR] [--cloud-dir DIR]\n"
            "       leafhop save import FILE.json [--data-dir DIR]\n"
+           "       leafhop save restore FILE [--data-dir DIR] [--cloud-dir DIR]\n"
            "\n"
            "  --headless          run without a window on a virtual clock\n"
            "  --seed N            seed the game's random generator (replays a run exactly)\n"
@@ -35,12 +39,15 @@ std::string UsageText() {
            "  --autoplay          headless: a bot plays runs through the real input\n"
            "  --phases N          autoplay: stop after N phases in all\n"
            "  --testbed           show the backend testbed screen\n"
-           "  --data-dir DIR      where the save lives (default $XDG_DATA_HOME/leafhop)\n"
+           "  --data-dir DIR      where the save lives (default $XDG_DATA_HOME/leafhop for\n"
+           "                      the window; a scratch folder for headless runs)\n"
            "  --cloud-dir DIR     the folder that carries the cloud copy (default DATA/cloud)\n"
            "  --screenshot-dir D  where the T key writes screenshots\n"
            "  --size WxH          window size in pixels (default 540x960)\n"
            "  --fullscreen        start in fullscreen (F11 toggles)\n"
            "  --mute              start with sound off for this session\n"
+           "  --ads MODE          house (the game's own cards), off, or fail (no ad ever loads)\n"
+           "  --analytics on|off  write analytics events (default on in the window)\n"
            "  --help              this text\n";
 }
 
@@ -52,6 +59,15 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
             return false;
         }
         value = argv[++i];
+        return true;
+    };
+    // An unset variable in a script gives "": never taken as "the default folder".
+    auto needPath = [&](int& i, std::string_view name, std::string& value) {
+        if (!need(i, name, value)) return false;
+        if (value.empty()) {
+            error = "option " + std::string(name) + " needs a non-empty path";
+            return false;
+        }
         return true;
     };
     if (argc > 1 && std::string_view(argv[1]) == "save") {
@@ -81,7 +97,12 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
             if (!need(i, a, v)) return false;
             uint64_t n;
             if (!ToUnsigned(v, n)) {
-                error = "option " + std::string(a) + " takes a whole number, not \"" + v + "\"";
+                error =
+                    "option " + std::string(a) + " takes a whole number, not \"" + Shown(v) + "\"";
+                return false;
+            }
+            if (a != "--seed" && n == 0) {
+                error = "option " + std::string(a) + " takes 1 or more";
                 return false;
             }
             if (a == "--seed")
@@ -94,18 +115,35 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
             if (!need(i, a, v)) return false;
             double s;
             if (!ToDouble(v, s) || s < 0) {
-                error = "option --seconds takes a number of seconds, not \"" + v + "\"";
+                error = "option --seconds takes a number of seconds, not \"" + Shown(v) + "\"";
+                return false;
+            }
+            // At least one frame, and a frame count that fits.
+            if (s * 60.0 + 0.5 < 1.0 || s > 1e12) {
+                error = "option --seconds takes from 1/60 s to 10^12 s, not \"" + Shown(v) + "\"";
                 return false;
             }
             out.seconds = s;
+        } else if (a == "--ads") {
+            if (!need(i, a, out.ads)) return false;
+            if (out.ads != "house" && out.ads != "off" && out.ads != "fail") {
+                error = "option --ads takes house, off or fail, not \"" + out.ads + "\"";
+                return false;
+            }
+        } else if (a == "--analytics") {
+            if (!need(i, a, out.analytics)) return false;
+            if (out.analytics != "on" && out.analytics != "off") {
+                error = "option --analytics takes on or off, not \"" + out.analytics + "\"";
+                return false;
+            }
         } else if (a == "--script") {
-            if (!need(i, a, out.script)) return false;
+            if (!needPath(i, a, out.script)) return false;
         } else if (a == "--data-dir") {
-            if (!need(i, a, out.dataDir)) return false;
+            if (!needPath(i, a, out.dataDir)) return false;
         } else if (a == "--cloud-dir") {
-            if (!need(i, a, out.cloudDir)) return false;
+            if (!needPath(i, a, out.cloudDir)) return false;
         } else if (a == "--screenshot-dir") {
-            if (!need(i, a, out.screenshotDir)) return false;
+            if (!needPath(i, a, out.screenshotDir)) return false;
         } else if (a == "--size") {
             if (!need(i, a, v)) return false;
             auto x = v.find('x');
@@ -113,13 +151,15 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
             if (x == std::string::npos || !ToUnsigned(std::string_view(v).substr(0, x), w) ||
                 !ToUnsigned(std::string_view(v).substr(x + 1), h) || w < 90 || h < 160 ||
                 w > 8192 || h > 8192) {
-                error = "option --size takes WIDTHxHEIGHT (at least 90x160), not \"" + v + "\"";
+                error =
+                    "option --size takes WIDTHxHEIGHT (at least 90x160), not \"" + Shown(v) + "\"";
                 return false;
             }
             out.width = static_cast<int>(w);
             out.height = static_cast<int>(h);
+            out.sizeGiven = true;
         } else {
-            error = "unknown option \"" + std::string(a) + "\" (see --help)";
+            error = "unknown option \"" + Shown(a) + "\" (see --help)";
             return false;
         }
     }
@@ -127,7 +167,39 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
         error = "--frames, --seconds and --script need --headless";
         return false;
     }
-    if (out.autoplay) out.headless = true;
+    if (out.phases && !out.autoplay) {
+        error = "--phases needs --autoplay";
+        return false;
+    }
+    if (out.autoplay) {
+        // The bot plays its own input on its own clock: these would be silently ignored.
+        const char* unused = nullptr;
+        if (out.frames)
+            unused = "--frames";
+        else if (out.seconds)
+            unused = "--seconds";
+        else if (!out.script.empty())
+            unused = "--script";
+        else if (out.testbed)
+            unused = "--testbed";
+        else if (out.sizeGiven)
+            unused = "--size";
+        else if (out.fullscreen)
+            unused = "--fullscreen";
+        else if (!out.screenshotDir.empty())
+            unused = "--screenshot-dir";
+        if (unused != nullptr) {
+            error = std::string(unused) +
+                    " is not used by --autoplay (it takes --seed, --phases, "
+                    "--data-dir, --cloud-dir, --ads and --analytics)";
+            return false;
+        }
+        if (out.ads == "house") {
+            error = "--ads house does not go with --autoplay: the bot cannot close an ad";
+            return false;
+        }
+        out.headless = true;
+    }
     return true;
 }
 

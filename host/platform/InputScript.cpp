@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <sstream>
+
+#include "host/platform/ShownText.h"
+#include "host/storage/AtomicFile.h"
 
 namespace platform {
 namespace {
@@ -77,7 +79,7 @@ bool InputScript::Parse(std::string_view text, std::string_view source, std::str
         if (w.empty()) continue;
         ScriptEvent e;
         if (!ParseFrame(w[0], e.frame))
-            return fail("\"" + w[0] + "\" is not a frame number (1 or more)");
+            return fail("\"" + Shown(w[0]) + "\" is not a frame number (1 or more)");
         if (w.size() < 2) return fail("an event is missing after the frame number");
         const std::string& kind = w[1];
         if (kind == "key") {
@@ -116,13 +118,13 @@ bool InputScript::Parse(std::string_view text, std::string_view source, std::str
             else if (w[2] == "right")
                 dir = {1, 0};
             else
-                return fail("\"" + w[2] + "\" is not a direction (up, down, left, right)");
+                return fail("\"" + Shown(w[2]) + "\" is not a direction (up, down, left, right)");
             float px = 120.f;
             if (w.size() == 4 && (!ParseFloat(w[3], px) || px <= 0.f))
                 return fail("the swipe length must be a positive number of pixels");
             swipes_.push_back({e.frame, dir, px});
         } else {
-            return fail("unknown event \"" + kind + "\" (key, touch, tap, swipe)");
+            return fail("unknown event \"" + Shown(kind) + "\" (key, touch, tap, swipe)");
         }
     }
     std::stable_sort(events_.begin(), events_.end(),
@@ -131,14 +133,19 @@ bool InputScript::Parse(std::string_view text, std::string_view source, std::str
 }
 
 bool InputScript::LoadFile(const std::string& path, std::string& error) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        error = path + ": cannot be opened";
+    // Bounded, and only a regular file: /dev/zero, a pipe or a folder is refused, not read.
+    const storage::ReadResult file = storage::ReadFileLimited(path, kMaxFileBytes);
+    if (file.status != storage::ReadStatus::Ok) {
+        error = Shown(path, 200) + ": cannot be read as a script (" +
+                (file.status == storage::ReadStatus::TooLarge
+                     ? "larger than " + std::to_string(kMaxFileBytes) + " bytes"
+                     : Shown(file.error, 200)) +
+                ")";
         return false;
     }
-    std::ostringstream ss;
-    ss << f.rdbuf();
-    return Parse(ss.str(), path, error);
+    return Parse(
+        std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()),
+        Shown(path, 200), error);
 }
 
 void InputScript::AddKey(uint64_t frame, engine::Key key) {

@@ -33,7 +33,9 @@ class InputScript {
     // Parses `text`; on the first bad line returns false and sets `error` to
     // "<source>:<line>: <what is wrong>".
     bool Parse(std::string_view text, std::string_view source, std::string& error);
+    // Reads a regular file of at most kMaxFileBytes.
     bool LoadFile(const std::string& path, std::string& error);
+    static constexpr std::size_t kMaxFileBytes = std::size_t{4} << 20;
 
     // Feeds every event due on `frame` to the input (call before the engine's frame).
     void Feed(uint64_t frame, engine::Input& input, int screenWidth, int screenHeight);

@@ -31,8 +31,23 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> data,
-                         std::string* error) {
+std::filesystem::path FollowLinks(const std::filesystem::path& path) {
+    std::filesystem::path at = path;
+    // A bounded walk: a loop of links ends where the system would refuse it too.
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(at, ec))) return at;
+        std::filesystem::path target = std::filesystem::read_symlink(at, ec);
+        if (ec) return at;
+        at = target.is_absolute() ? target : at.parent_path() / target;
+    }
+    return at;
+}
+
+bool WriteFileAtomically(const std::filesystem::path& linkOrFile,
+                         std::span<const std::uint8_t> data, std::string* error) {
+    // Written through a link: renaming over the link itself would leave its target stale.
+    const std::filesystem::path path = FollowLinks(linkOrFile);
     const std::filesystem::path folder =
         path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     std::error_code ec;
@@ -149,6 +164,33 @@ std::filesystem::path MoveAside(const std::filesystem::path& path, const std::st
         return {};
     }
     return target;
+}
+
+bool IsTemporaryOf(std::string_view fileName, std::string_view name) {
+    // ".NAME.tmp.XXXXXX", as WriteFileAtomically makes them.
+    constexpr std::string_view kTag = ".tmp.";
+    if (fileName.size() != 1 + name.size() + kTag.size() + 6) return false;
+    if (fileName[0] != '.' || fileName.substr(1, name.size()) != name) return false;
+    return fileName.substr(1 + name.size(), kTag.size()) == kTag;
+}
+
+int RemoveLeftoverTemporaries(const std::filesystem::path& folder,
+                              std::span<const std::string> names) {
+    int removed = 0;
+    std::error_code ec;
+    // Only the names asked for, found by name: a folder holding many other files costs a
+    // listing, never a look at each file.
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string fileName = entry.path().filename().string();
+        if (fileName.empty() || fileName[0] != '.') continue;
+        for (const std::string& name : names) {
+            if (!IsTemporaryOf(fileName, name)) continue;
+            std::error_code removeError;
+            if (std::filesystem::remove(entry.path(), removeError)) ++removed;
+            break;
+        }
+    }
+    return removed;
 }
 
 }  // namespace storage

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace storage {
@@ -12,7 +13,8 @@ namespace storage {
 // Replaces `path` with `data` so that a crash or a full disk leaves either the old file or the
 // new one, never a mix: the bytes go to a temporary file in the same folder, are flushed to the
 // disk, and the temporary file is renamed over `path`. Creates missing folders. On failure the
-// old file is untouched, the temporary file is removed, and `error` says why.
+// old file is untouched, the temporary file is removed, and `error` says why. A `path` that is a
+// symbolic link is written through: the link's final target is replaced, the link stays.
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> data,
                          std::string* error = nullptr);
 
@@ -31,5 +33,16 @@ ReadResult ReadFileLimited(const std::filesystem::path& path, std::size_t maxByt
 // so an earlier copy kept aside is not lost. Returns the new path, or an empty path on failure.
 std::filesystem::path MoveAside(const std::filesystem::path& path, const std::string& suffix,
                                 std::string* error = nullptr);
+
+// Where a path that may be a chain of symbolic links ends (the path itself when it is none).
+std::filesystem::path FollowLinks(const std::filesystem::path& path);
+
+// Whether `fileName` is a temporary file that WriteFileAtomically makes when writing `name`.
+bool IsTemporaryOf(std::string_view fileName, std::string_view name);
+
+// Removes the temporary files a killed write of one of `names` left in `folder`; returns how
+// many. Only call it while no other writer can be at work there (under the folder's lock).
+int RemoveLeftoverTemporaries(const std::filesystem::path& folder,
+                              std::span<const std::string> names);
 
 }  // namespace storage

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/SaveTool.h"
+#include "host/storage/FolderLock.h"
 #include "progress/PlayerDataJson.h"
 #include "progress/SaveFileCodec.h"
 #include "tests/progress/SampleRecords.h"
@@ -95,6 +96,30 @@ void PrintTo(const BadImport& b, std::ostream* os) {
     *os << b.name;
 }
 
+std::string WithStars(std::int32_t stars) {
+    progress::PlayerData record = samples::Typical();
+    record.stars = stars;
+    return PlayerDataJson::ToJson(record);
+}
+
+std::string WithoutQuestType() {
+    std::string text = PlayerDataJson::ToJson(samples::Typical());
+    const std::size_t at = text.find("\"type\":");
+    const std::size_t end = text.find(',', at);
+    return text.erase(at, end - at + 1);
+}
+
+// Fine as text, but its save is more than the game reads.
+std::string ManyEmptyMapNames() {
+    std::string text = PlayerDataJson::ToJson(samples::Typical());
+    std::string maps = "\"maps\":[\"\"";
+    for (int i = 1; i < 300000; ++i) maps += ",\"\"";
+    const std::size_t at = text.find("\"maps\":[");
+    const std::size_t end = text.find(']', at);
+    text.replace(at, end - at, maps);
+    return text;
+}
+
 class SaveToolRefusesImport : public SaveToolTest, public testing::WithParamInterface<BadImport> {};
 
 TEST_P(SaveToolRefusesImport, AndTheSaveIsUnchanged) {
@@ -116,15 +141,19 @@ INSTANTIATE_TEST_SUITE_P(
                     BadImport{"UnknownMember", R"({"stras":5})",
                               "has members a saved record does not have: stras"},
                     BadImport{"TooLarge", std::string(PlayerDataJson::kMaxTextBytes + 1, ' '),
-                              "cannot read"}),
+                              "cannot read"},
+                    BadImport{"Empty", "{}", "lacks members a saved record has: score stars"},
+                    BadImport{"NoQuestType", WithoutQuestType(), "quests[0].type"},
+                    BadImport{"NegativeCoins", WithStars(-5), "stars balance is negative"},
+                    BadImport{"ASaveTheGameWouldRefuse", ManyEmptyMapNames(), "the game reads"}),
     [](const testing::TestParamInfo<BadImport>& info) { return std::string(info.param.name); });
 
 TEST_F(SaveToolTest, AnImportThatCannotBeWrittenIsReported) {
-    std::ofstream(temp_ / "in.json") << "{}";
+    std::ofstream(temp_ / "in.json") << PlayerDataJson::ToJson(samples::Typical());
     std::ofstream(temp_ / "file") << "x";
     EXPECT_EQ(
         Run({"import", (temp_ / "in.json").string(), "--data-dir", (temp_ / "file").string()}), 1);
-    EXPECT_NE(err_.str().find("cannot create folder"), std::string::npos) << err_.str();
+    EXPECT_NE(err_.str().find("cannot use the data folder"), std::string::npos) << err_.str();
 }
 
 class SaveToolUsage : public SaveToolTest,
@@ -138,10 +167,111 @@ TEST_P(SaveToolUsage, MistakesShowTheUsage) {
 
 INSTANTIATE_TEST_SUITE_P(Arguments, SaveToolUsage,
                          testing::Values(std::vector<std::string>{"save"},
-                                         std::vector<std::string>{"save", "list"},
+                                         std::vector<std::string>{"save", "list", "extra"},
+                                         std::vector<std::string>{"save", "restore"},
+                                         std::vector<std::string>{"save", "show", "--cloud-dir",
+                                                                  "c"},
                                          std::vector<std::string>{"save", "import"},
                                          std::vector<std::string>{"save", "show", "extra"},
                                          std::vector<std::string>{"save", "show", "--data-dir"},
                                          std::vector<std::string>{"save", "show", "--verbose"},
                                          std::vector<std::string>{"save", "show", "--data-dir", "a",
                                                                   "--data-dir", "b"}));
+
+TEST_F(SaveToolTest, ImportKeepsTheSaveItReplacesAsABackup) {
+    PutSave(samples::Typical());
+    const std::string before = Read(Save());
+    std::ofstream(temp_ / "in.json") << PlayerDataJson::ToJson(samples::FreshInstall());
+    ASSERT_EQ(Run({"import", (temp_ / "in.json").string(), "--data-dir", Data()}), 0) << err_.str();
+    EXPECT_EQ(Read(temp_ / "data" / "data.fr.bak"), before);
+    ASSERT_EQ(Run({"import", (temp_ / "in.json").string(), "--data-dir", Data()}), 0);
+    EXPECT_EQ(Read(temp_ / "data" / "data.fr.bak"), Read(Save()));
+}
+
+TEST_F(SaveToolTest, ImportAndRestoreRefuseWhileTheGameHoldsTheFolder) {
+    PutSave(samples::Typical());
+    const std::string before = Read(Save());
+    std::ofstream(temp_ / "in.json") << PlayerDataJson::ToJson(samples::FreshInstall());
+    std::string error;
+    const auto game = storage::FolderLock::Take(temp_ / "data", error);
+    ASSERT_TRUE(game) << error;
+    EXPECT_EQ(Run({"import", (temp_ / "in.json").string(), "--data-dir", Data()}), 1);
+    EXPECT_NE(err_.str().find("the data folder " + Data() + " is in use"), std::string::npos)
+        << err_.str();
+    EXPECT_EQ(Run({"restore", (temp_ / "in.json").string(), "--data-dir", Data()}), 1);
+    EXPECT_NE(err_.str().find("is in use"), std::string::npos) << err_.str();
+    EXPECT_EQ(Read(Save()), before);
+}
+
+// Every kept copy, where the game keeps them, with what a player recognises it by.
+TEST_F(SaveToolTest, ListShowsTheSaveAndEveryKeptCopy) {
+    progress::PlayerData older = samples::Typical();
+    older.bestScore = 31;
+    older.stars = 400;
+    progress::PlayerData theirs = samples::Typical();
+    theirs.bestScore = 88;
+    PutSave(older);
+    std::filesystem::rename(Save(), temp_ / "data" / "data.fr.bak");
+    PutSave(samples::Typical());
+    std::ofstream(temp_ / "data" / "data.fr.unreadable") << "damaged";
+    std::filesystem::create_directories(temp_ / "data" / "cloud");
+    std::ofstream(temp_ / "data" / "cloud" / "playerData")
+        << PlayerDataJson::ToJson(samples::Typical());
+    std::ofstream(temp_ / "data" / "cloud" / "playerData.conflict-20261224-060217Z")
+        << PlayerDataJson::ToJson(theirs);
+    std::ofstream(temp_ / "data" / "cloud" / "unrelated") << "x";
+
+    ASSERT_EQ(Run({"list", "--data-dir", Data()}), 0) << err_.str();
+    std::vector<std::string> lines;
+    std::istringstream in(out_.str());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 6u) << out_.str();
+    const auto row = [&](std::size_t i, const char* kind, const std::string& best,
+                         const std::string& coins, const std::string& file) {
+        std::istringstream words(lines[i]);
+        std::string k, b, c;
+        words >> k >> b >> c;
+        EXPECT_EQ(k, kind) << lines[i];
+        EXPECT_EQ(b, best) << lines[i];
+        EXPECT_EQ(c, coins) << lines[i];
+        EXPECT_NE(lines[i].find(file), std::string::npos) << lines[i];
+    };
+    row(1, "save", "57", "1240", "data.fr");
+    row(2, "backup", "31", "400", "data.fr.bak");
+    row(3, "unreadable", "-", "-", "data.fr.unreadable");
+    row(4, "cloud", "57", "1240", "cloud/playerData");
+    row(5, "conflict", "88", "1240", "playerData.conflict-20261224-060217Z");
+    EXPECT_NE(lines[1].find("2024-06-10 06:23 UTC"), std::string::npos) << lines[1];
+}
+
+TEST_F(SaveToolTest, RestorePutsACopyBackAndKeepsTheCurrentSave) {
+    progress::PlayerData theirs = samples::Typical();
+    theirs.bestScore = 88;
+    PutSave(samples::Typical());
+    const std::string current = Read(Save());
+    std::filesystem::create_directories(temp_ / "data" / "cloud");
+    std::ofstream(temp_ / "data" / "cloud" / "playerData.conflict-20261224-060217Z")
+        << PlayerDataJson::ToJson(theirs);
+    ASSERT_EQ(Run({"restore", "playerData.conflict-20261224-060217Z", "--data-dir", Data()}), 0)
+        << err_.str();
+    EXPECT_EQ(Read(temp_ / "data" / "data.fr.bak"), current);
+    const std::string saved = Read(Save());
+    EXPECT_EQ(SaveFileCodec::Decode(std::vector<std::uint8_t>(saved.begin(), saved.end())).record,
+              theirs);
+
+    // And back again from the backup, in the save's own form.
+    ASSERT_EQ(Run({"restore", "data.fr.bak", "--data-dir", Data()}), 0) << err_.str();
+    EXPECT_EQ(Read(Save()), current);
+}
+
+TEST_F(SaveToolTest, RestoreRefusesWhatHoldsNoRecord) {
+    PutSave(samples::Typical());
+    const std::string before = Read(Save());
+    std::ofstream(temp_ / "data" / "data.fr.unreadable") << "damaged";
+    EXPECT_EQ(Run({"restore", "data.fr.unreadable", "--data-dir", Data()}), 1);
+    EXPECT_NE(err_.str().find("holds no readable record"), std::string::npos) << err_.str();
+    EXPECT_EQ(Run({"restore", "data.fr", "--data-dir", Data()}), 1);
+    EXPECT_NE(err_.str().find("is the save itself"), std::string::npos) << err_.str();
+    EXPECT_EQ(Read(Save()), before);
+    EXPECT_FALSE(std::filesystem::exists(temp_ / "data" / "data.fr.bak"));
+}

@@ -98,3 +98,18 @@ TEST(Pitched, ResamplesToTheRightLength) {
 }
 
 }  // namespace
+
+// A long headless run plays sounds for hours: what the output remembers stays bounded.
+TEST(HeadlessAudioHistory, KeepsOnlyTheMostRecentStarts) {
+    audio::HeadlessAudio out;
+    const int voice = out.OpenVoice();
+    audio::PlayRequest request;
+    for (std::size_t i = 0; i < 10 * audio::HeadlessAudio::kHistoryLimit; ++i) {
+        request.volume = static_cast<float>(i);
+        out.Start(voice, request);
+    }
+    EXPECT_LE(out.History().size(), audio::HeadlessAudio::kHistoryLimit);
+    EXPECT_GE(out.History().size(), audio::HeadlessAudio::kHistoryLimit / 2);
+    EXPECT_EQ(out.History().back().volume,
+              static_cast<float>(10 * audio::HeadlessAudio::kHistoryLimit - 1));
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <ctime>
+#include <limits>
 #include <map>
 #include <ostream>
 #include <string>
@@ -88,3 +89,24 @@ TEST(UtilsTime, CurrentTimeIsEpochSeconds) {
     auto now = static_cast<long long>(std::time(nullptr));
     EXPECT_NEAR(static_cast<long long>(Utils::CurrentTime()), now, 2);
 }
+
+struct SaturatedCase {
+    std::int32_t a, b, sum;
+};
+
+class UtilsAddSaturated : public testing::TestWithParam<SaturatedCase> {};
+
+TEST_P(UtilsAddSaturated, HoldsAtTheBounds) {
+    EXPECT_EQ(core::Utils::AddSaturated(GetParam().a, GetParam().b), GetParam().sum);
+}
+
+constexpr std::int32_t kTop = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kBottom = std::numeric_limits<std::int32_t>::min();
+
+INSTANTIATE_TEST_SUITE_P(Utils, UtilsAddSaturated,
+                         testing::Values(SaturatedCase{2, 3, 5}, SaturatedCase{kTop, 39, kTop},
+                                         SaturatedCase{kTop - 5, 5, kTop},
+                                         SaturatedCase{kBottom, -90000, kBottom},
+                                         SaturatedCase{kBottom + 1, -1, kBottom},
+                                         SaturatedCase{kTop, kBottom, -1},
+                                         SaturatedCase{-5, 3, -2}));

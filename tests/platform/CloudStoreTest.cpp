@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -89,6 +90,7 @@ TEST_F(CloudStoreTest, KeysAreFilesThatStayInTheFolder) {
 
 TEST_F(CloudStoreTest, ChangesFromOutsideAreNoticedOncePerInterval) {
     store_.SetString("playerData", "ours");
+    store_.Watch("settings");
     store_.Synchronize();
     store_.Poll(10.0);
     store_.SetString("playerData", "ours again");  // our own write is no news
@@ -96,18 +98,93 @@ TEST_F(CloudStoreTest, ChangesFromOutsideAreNoticedOncePerInterval) {
     EXPECT_TRUE(changes_.empty());
 
     WriteFromOutside("playerData", "theirs, and longer");
-    WriteFromOutside("other", "new");
+    WriteFromOutside("settings", "new");
+    WriteFromOutside("other", "not one of ours");
     store_.Poll(12.0);  // too soon after the last look
     EXPECT_TRUE(changes_.empty());
     store_.Poll(12.6);
     ASSERT_EQ(changes_.size(), 1u);
-    EXPECT_EQ(changes_[0], (std::vector<std::string>{"other", "playerData"}));
+    EXPECT_EQ(changes_[0], (std::vector<std::string>{"playerData", "settings"}));
 
-    std::filesystem::remove(temp_ / "cloud" / "other");
+    std::filesystem::remove(temp_ / "cloud" / "settings");
     store_.Synchronize();
     store_.Poll(12.7);
     ASSERT_EQ(changes_.size(), 2u);
-    EXPECT_EQ(changes_[1], std::vector<std::string>{"other"});
+    EXPECT_EQ(changes_[1], std::vector<std::string>{"settings"});
+}
+
+// A sync folder holds whatever else its owner keeps there: only the store's own keys are
+// looked at, so other files neither cost a look nor count as changes.
+TEST_F(CloudStoreTest, OnlyWatchedKeysAreLookedAt) {
+    std::filesystem::create_directories(temp_ / "cloud");
+    store_.Watch("playerData");
+    store_.Synchronize();
+    store_.Poll(0.0);
+    for (int i = 0; i < 50; ++i) WriteFromOutside("file" + std::to_string(i), "x");
+    std::filesystem::create_directories(temp_ / "cloud" / "sub");
+    store_.Poll(1.5);
+    EXPECT_TRUE(changes_.empty());
+    WriteFromOutside("playerData", "theirs");
+    store_.Poll(3.0);
+    ASSERT_EQ(changes_.size(), 1u);
+    EXPECT_EQ(changes_[0], std::vector<std::string>{"playerData"});
+}
+
+namespace {
+
+std::vector<std::string> ConflictCopies(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("playerData.conflict-", 0) == 0) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+// The next save still replaces the value, but what someone else wrote is kept beside it.
+TEST_F(CloudStoreTest, ReplacingAValueSomeoneElseWroteKeepsItAsAConflictCopy) {
+    store_.Synchronize();
+    store_.Poll(0.0);
+    ASSERT_TRUE(store_.SetString("playerData", "ours"));
+    WriteFromOutside("playerData", "another device's newer record");
+    engine::LogCapture log;
+    ASSERT_TRUE(store_.SetString("playerData", "ours, older"));
+    EXPECT_EQ(store_.GetString("playerData"), "ours, older");
+    const std::vector<std::string> copies = ConflictCopies(temp_ / "cloud");
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0].size(), std::string("playerData.conflict-20261224-060217Z").size());
+    std::ifstream in(temp_ / "cloud" / copies[0]);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "another device's newer record");
+    EXPECT_TRUE(log.Contains("changed elsewhere")) << log.text();
+
+    // Our own values replace each other with no copy.
+    ASSERT_TRUE(store_.SetString("playerData", "ours, next"));
+    EXPECT_EQ(ConflictCopies(temp_ / "cloud").size(), 1u);
+    EXPECT_FALSE(CloudStore::KeyOf(copies[0]));
+}
+
+TEST_F(CloudStoreTest, AValueReadFirstIsOursToReplace) {
+    std::filesystem::create_directories(temp_ / "cloud");
+    WriteFromOutside("playerData", "from the last session");
+    store_.Synchronize();
+    store_.Poll(0.0);
+    EXPECT_EQ(store_.GetString("playerData"), "from the last session");
+    ASSERT_TRUE(store_.SetString("playerData", "this session"));
+    EXPECT_TRUE(ConflictCopies(temp_ / "cloud").empty());
+}
+
+TEST_F(CloudStoreTest, AValueKeptAsideIsNotWrittenOverAndCannotBeFoundAsAKey) {
+    std::filesystem::create_directories(temp_ / "cloud");
+    WriteFromOutside("playerData", "damaged");
+    const auto kept = store_.KeepAside("playerData", ".unreadable");
+    EXPECT_EQ(kept, temp_ / "cloud" / "playerData.unreadable");
+    EXPECT_FALSE(store_.GetString("playerData"));
+    ASSERT_TRUE(store_.SetString("playerData", "fresh"));
+    std::ifstream in(kept);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "damaged");
 }
 
 TEST_F(CloudStoreTest, CloudAndLocalValues) {
@@ -141,4 +218,55 @@ TEST_F(CloudStoreTest, UnsubscribedHandlersAreNotCalled) {
     store_.Poll(0.0);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(syncs_.size(), 1u);
+}
+
+TEST_F(CloudStoreTest, AConflictCopyOfALinkedValueKeepsWhatItHeld) {
+    std::filesystem::create_directories(temp_ / "cloud");
+    std::filesystem::create_directories(temp_ / "synced");
+    std::ofstream(temp_ / "synced" / "record") << "another device's record";
+    std::filesystem::create_symlink(temp_ / "synced" / "record", temp_ / "cloud" / "playerData");
+    store_.Synchronize();
+    store_.Poll(0.0);
+    ASSERT_TRUE(store_.SetString("playerData", "ours"));
+    const std::vector<std::string> copies = ConflictCopies(temp_ / "cloud");
+    ASSERT_EQ(copies.size(), 1u);
+    std::ifstream in(temp_ / "cloud" / copies[0]);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "another device's record");
+    EXPECT_TRUE(std::filesystem::is_symlink(temp_ / "cloud" / "playerData"));
+}
+
+// Another device's newer copy found at the next start (while this device was off) is no more
+// this device's to destroy than one that arrives while it runs.
+TEST_F(CloudStoreTest, AValueChangedBetweenStartsIsKeptWhenReplaced) {
+    const auto memory = temp_ / "data" / "cloud.written";
+    {
+        CloudStore earlier;
+        earlier.SetFolder(temp_ / "cloud");
+        earlier.SetMemoryFile(memory);
+        earlier.Synchronize();
+        earlier.Poll(0.0);
+        ASSERT_TRUE(earlier.SetString("playerData", "ours, from the last start"));
+    }
+    WriteFromOutside("playerData", "another device's, while this one was off");
+
+    store_.SetMemoryFile(memory);
+    store_.Synchronize();
+    store_.Poll(0.0);
+    EXPECT_EQ(store_.GetString("playerData"), "another device's, while this one was off");
+    ASSERT_TRUE(store_.SetString("playerData", "ours again"));
+    const std::vector<std::string> copies = ConflictCopies(temp_ / "cloud");
+    ASSERT_EQ(copies.size(), 1u);
+    std::ifstream in(temp_ / "cloud" / copies[0]);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+              "another device's, while this one was off");
+
+    // What this device wrote itself is read back as its own at the next start: no copy.
+    CloudStore later;
+    later.SetFolder(temp_ / "cloud");
+    later.SetMemoryFile(memory);
+    later.Synchronize();
+    later.Poll(0.0);
+    EXPECT_EQ(later.GetString("playerData"), "ours again");
+    ASSERT_TRUE(later.SetString("playerData", "ours, once more"));
+    EXPECT_EQ(ConflictCopies(temp_ / "cloud").size(), 1u);
 }

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
 
 #include "content/DemoScene.h"
 #include "host/engine/Engine.h"
 #include "host/platform/CommandLine.h"
 #include "host/platform/HeadlessRunner.h"
 #include "host/platform/InputScript.h"
+#include "tests/storage/TempFolder.h"
 
 using platform::InputScript;
 
@@ -67,6 +71,23 @@ TEST(CommandLine, RejectsUnknownAndMalformedOptions) {
         {{"leafhop", "--size", "10x10"}, "WIDTHxHEIGHT"},
         {{"leafhop", "--frames", "10"}, "need --headless"},
         {{"leafhop", "save"}, "save:"},
+        {{"leafhop", "--data-dir", ""}, "needs a non-empty path"},
+        {{"leafhop", "--headless", "--cloud-dir", ""}, "needs a non-empty path"},
+        {{"leafhop", "--headless", "--script", ""}, "needs a non-empty path"},
+        {{"leafhop", "--headless", "--frames", "0"}, "1 or more"},
+        {{"leafhop", "--headless", "--seconds", "0"}, "1/60 s"},
+        {{"leafhop", "--headless", "--seconds", "0.001"}, "1/60 s"},
+        {{"leafhop", "--headless", "--seconds", "1e300"}, "1/60 s"},
+        {{"leafhop", "--autoplay", "--phases", "0"}, "1 or more"},
+        {{"leafhop", "--headless", "--phases", "5"}, "--phases needs --autoplay"},
+        {{"leafhop", "--autoplay", "--frames", "5"}, "--frames is not used by --autoplay"},
+        {{"leafhop", "--autoplay", "--script", "s.txt"}, "--script is not used"},
+        {{"leafhop", "--autoplay", "--size", "720x1280"}, "--size is not used"},
+        {{"leafhop", "--autoplay", "--testbed"}, "--testbed is not used"},
+        {{"leafhop", "--ads", "loud"}, "house, off or fail"},
+        {{"leafhop", "--ads"}, "needs a value"},
+        {{"leafhop", "--analytics", "yes"}, "on or off"},
+        {{"leafhop", "--autoplay", "--ads", "house"}, "the bot cannot close an ad"},
     };
     for (const Case& c : cases) {
         platform::Options o;
@@ -78,13 +99,21 @@ TEST(CommandLine, RejectsUnknownAndMalformedOptions) {
     }
     platform::Options o;
     std::string error;
-    const char* ok[] = {"leafhop",  "--autoplay", "--seed", "7",
-                        "--phases", "100",        "--size", "720x1280"};
-    ASSERT_TRUE(platform::ParseCommandLine(8, ok, o, error)) << error;
+    const char* ok[] = {"leafhop", "--autoplay",  "--seed", "7",          "--phases",
+                        "100",     "--cloud-dir", "c",      "--data-dir", "d"};
+    ASSERT_TRUE(platform::ParseCommandLine(10, ok, o, error)) << error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(*o.seed, 7u);
     EXPECT_EQ(*o.phases, 100u);
+    EXPECT_EQ(o.cloudDir, "c");
+    const char* sized[] = {"leafhop", "--headless", "--size", "720x1280", "--seconds", "0.02"};
+    ASSERT_TRUE(platform::ParseCommandLine(6, sized, o, error)) << error;
     EXPECT_EQ(o.width, 720);
+    EXPECT_EQ(*o.seconds, 0.02);
+    const char* services[] = {"leafhop", "--ads", "fail", "--analytics", "off"};
+    ASSERT_TRUE(platform::ParseCommandLine(5, services, o, error)) << error;
+    EXPECT_EQ(o.ads, "fail");
+    EXPECT_EQ(o.analytics, "off");
 }
 
 TEST(HeadlessRunner, SameSeedAndScriptReplayToTheBit) {
@@ -103,4 +132,53 @@ TEST(HeadlessRunner, SameSeedAndScriptReplayToTheBit) {
     };
     EXPECT_EQ(play(7), play(7));
     EXPECT_NE(play(7), play(8));
+}
+
+// A script is a small text file: anything else is refused at once, never read without end.
+TEST(InputScriptFile, OnlyABoundedRegularFileIsRead) {
+    testing_support::TempFolder temp;
+    ::mkfifo((temp / "pipe").c_str(), 0644);
+    std::filesystem::create_directories(temp / "folder");
+    {
+        std::ofstream big(temp / "big");
+        const std::string line = "10 key W\n";
+        for (std::size_t n = 0; n <= InputScript::kMaxFileBytes; n += line.size()) big << line;
+    }
+    std::ofstream(temp / "ok") << "3 key D\n";
+    for (const std::string& path :
+         {std::string("/dev/zero"), (temp / "pipe").string(), (temp / "folder").string(),
+          (temp / "big").string(), (temp / "missing").string()}) {
+        InputScript s;
+        std::string error;
+        EXPECT_FALSE(s.LoadFile(path, error)) << path;
+        EXPECT_NE(error.find("cannot be read as a script"), std::string::npos) << error;
+        EXPECT_EQ(s.size(), 0u);
+    }
+    InputScript s;
+    std::string error;
+    EXPECT_TRUE(s.LoadFile((temp / "ok").string(), error)) << error;
+    EXPECT_EQ(s.size(), 2u);
+}
+
+TEST(InputScriptFile, ABadTokenIsQuotedCutAndEscaped) {
+    InputScript s;
+    std::string error;
+    const std::string huge(10'000'000, 'x');
+    EXPECT_FALSE(s.Parse("12 " + huge + "\n", "t", error));
+    EXPECT_LT(error.size(), 200u);
+    EXPECT_NE(error.find("\"xxxxxxxx"), std::string::npos) << error;
+    EXPECT_NE(error.find("...\""), std::string::npos) << error;
+
+    EXPECT_FALSE(s.Parse(std::string("12 \x1b[2J\x01\xff\n", 10), "t", error));
+    EXPECT_NE(error.find("\\x1b[2J\\x01\\xff"), std::string::npos) << error;
+    for (char c : error) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << error;
+}
+
+TEST(CommandLine, QuotesABadValueCutAndEscaped) {
+    const std::string value = std::string(5000, '7') + "\x07";
+    const char* args[] = {"leafhop", "--headless", "--seed", value.c_str()};
+    platform::Options o;
+    std::string error;
+    EXPECT_FALSE(platform::ParseCommandLine(4, args, o, error));
+    EXPECT_LT(error.size(), 200u) << error;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 
 #include "host/engine/Engine.h"
 #include "host/engine/Log.h"
@@ -14,6 +15,7 @@
 #include "progress/SaveSystem.h"
 #include "tests/progress/SampleRecords.h"
 #include "tests/storage/TempFolder.h"
+#include "tests/support/LogLines.h"
 
 using progress::MainManager;
 using progress::PlayerData;
@@ -274,4 +276,73 @@ TEST_F(MainManagerTest, TheGameStateOutlivesSceneLoads) {
     ASSERT_TRUE(MainManager::Instance.alive());
     EXPECT_EQ(MainManager::Instance.Get(), &game.state());
     EXPECT_TRUE(game.state().isGameLoaded);
+}
+
+struct DamagedCloud {
+    const char* name;
+    std::string text;
+};
+
+void PrintTo(const DamagedCloud& d, std::ostream* os) {
+    *os << d.name;
+}
+
+class MainManagerDamagedCloud : public MainManagerTest,
+                                public testing::WithParamInterface<DamagedCloud> {};
+
+// What a sync tool shows mid-download must not be replaced by first-launch defaults, which
+// would then spread to every device: it is kept aside as an unreadable local save is.
+TEST_P(MainManagerDamagedCloud, IsKeptAsideAndNeverOverwritten) {
+    std::filesystem::create_directories(folders_ / "cloud");
+    std::ofstream(folders_ / "cloud" / "playerData", std::ios::binary) << GetParam().text;
+    GameStart game(folders_);
+    game.Frames();
+    ASSERT_TRUE(game.state().isGameLoaded);
+    EXPECT_TRUE(game.state().isFirstLaunch);
+    std::ifstream in(folders_ / "cloud" / "playerData.unreadable", std::ios::binary);
+    ASSERT_TRUE(in) << log_.text();
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), GetParam().text);
+    EXPECT_EQ(testsupport::LinesWith(log_, "kept it as"), 1) << log_.text();
+    EXPECT_EQ(CloudCopy(), PlayerData(game.state()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, MainManagerDamagedCloud,
+    testing::Values(DamagedCloud{"Empty", ""},
+                    DamagedCloud{
+                        "Truncated",
+                        progress::PlayerDataJson::ToJson(samples::Typical()).substr(0, 60)},
+                    DamagedCloud{"RandomBytes", std::string("\x8f\x01\xfe\x00zz\x93", 7)},
+                    DamagedCloud{"WrongType", "{\"stars\":\"many\"}"}),
+    [](const testing::TestParamInfo<DamagedCloud>& info) { return std::string(info.param.name); });
+
+// No merging: the next save replaces the other device's newer copy, but keeps it beside.
+TEST_F(MainManagerTest, AnotherDevicesNewerCloudCopyIsKeptWhenTheNextSaveReplacesIt) {
+    PutFile(samples::Typical());
+    GameStart game(folders_);
+    game.Frames();
+    PlayerData newer = samples::Typical();
+    newer.bestScore = 5000;
+    PutCloud(newer);
+    game.state().SaveData();
+    EXPECT_EQ(CloudCopy()->bestScore, samples::Typical().bestScore);
+    std::vector<std::filesystem::path> copies;
+    for (const auto& e : std::filesystem::directory_iterator(folders_ / "cloud")) {
+        if (e.path().filename().string().rfind("playerData.conflict-", 0) == 0)
+            copies.push_back(e.path());
+    }
+    ASSERT_EQ(copies.size(), 1u) << log_.text();
+    std::ifstream in(copies[0]);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(progress::PlayerDataJson::FromJson(text).record, newer);
+    EXPECT_EQ(testsupport::LinesWith(log_, "changed elsewhere"), 1) << log_.text();
+}
+
+// A clock at its lower end (before 1902) is held there, not wrapped into the future.
+TEST_F(MainManagerTest, AClockBefore1902DoesNotWrapTheTimers) {
+    GameStart game(folders_);
+    game.state().clock = [] { return std::numeric_limits<std::int32_t>::min(); };
+    game.Frames();
+    ASSERT_TRUE(game.state().isGameLoaded);
+    EXPECT_EQ(game.state().lastTimeFreeDiamonds, std::numeric_limits<std::int32_t>::min());
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
@@ -144,3 +145,85 @@ INSTANTIATE_TEST_SUITE_P(
                     Unreadable{"AnotherClass", PeerOtherClass()},
                     Unreadable{"TooLarge", std::string(SaveFileCodec::kMaxFileBytes + 1, '\0')}),
     [](const testing::TestParamInfo<Unreadable>& info) { return std::string(info.param.name); });
+
+// A damaged save that cannot be moved aside is never written over: play goes on without
+// local saves, said once.
+TEST_F(SaveSystemTest, ADamagedSaveThatCannotBeKeptAsideStopsLocalSaves) {
+    std::filesystem::create_directories(Folder());
+    Write(File(), "damaged");
+    Write(Folder() / "data.fr.unreadable", "earlier");
+    for (int n = 2; n <= 999; ++n)
+        Write(Folder() / ("data.fr.unreadable." + std::to_string(n)), "earlier");
+    engine::LogCapture log;
+    EXPECT_FALSE(SaveSystem::LoadData());
+    SaveSystem::SaveData(samples::Typical());
+    SaveSystem::SaveData(samples::FreshInstall());
+    EXPECT_EQ(Read(File()), "damaged");
+    EXPECT_TRUE(SaveSystem::LocalSavesSuspended());
+    EXPECT_EQ(Lines(log.text()), 1u) << log.text();
+    EXPECT_TRUE(log.Contains("not saved on this device")) << log.text();
+}
+
+struct CannotRead {
+    const char* name;
+    void (*make)(const std::filesystem::path& file);
+};
+
+void PrintTo(const CannotRead& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SaveSystemCannotRead : public SaveSystemTest,
+                             public testing::WithParamInterface<CannotRead> {};
+
+// A save whose bytes could not be read is not damaged: it stays where it is, unread and
+// unwritten, and the next start reads it again.
+TEST_P(SaveSystemCannotRead, LeavesTheFileAndStopsLocalSaves) {
+    std::filesystem::create_directories(Folder());
+    GetParam().make(File());
+    const auto type = std::filesystem::symlink_status(File()).type();
+    engine::LogCapture log;
+    EXPECT_FALSE(SaveSystem::LoadData());
+    EXPECT_TRUE(SaveSystem::LocalSavesSuspended());
+    SaveSystem::SaveData(samples::Typical());
+    EXPECT_EQ(std::filesystem::symlink_status(File()).type(), type);
+    EXPECT_FALSE(std::filesystem::exists(Folder() / "data.fr.unreadable"));
+    EXPECT_EQ(Lines(log.text()), 1u) << log.text();
+    EXPECT_TRUE(log.Contains("cannot be read")) << log.text();
+    EXPECT_TRUE(log.Contains("not saved on this device")) << log.text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SaveSystemCannotRead,
+    testing::Values(CannotRead{"Folder",
+                               [](const std::filesystem::path& f) {
+                                   std::filesystem::create_directories(f / "inside");
+                               }},
+                    CannotRead{"Pipe",
+                               [](const std::filesystem::path& f) { ::mkfifo(f.c_str(), 0644); }}),
+    [](const testing::TestParamInfo<CannotRead>& info) { return std::string(info.param.name); });
+
+TEST_F(SaveSystemTest, TheNextStartReadsAgainAndSavesAgain) {
+    std::filesystem::create_directories(File() / "inside");
+    engine::LogCapture log;
+    EXPECT_FALSE(SaveSystem::LoadData());
+    std::filesystem::remove_all(File());
+    SaveSystem::SaveData(samples::Typical());  // still this session: not written
+    EXPECT_FALSE(std::filesystem::exists(File()));
+    EXPECT_FALSE(SaveSystem::LoadData());  // the next start: no file now
+    EXPECT_FALSE(SaveSystem::LocalSavesSuspended());
+    SaveSystem::SaveData(samples::Typical());
+    EXPECT_EQ(SaveSystem::LoadData(), samples::Typical());
+}
+
+TEST_F(SaveSystemTest, ASymlinkedSaveIsWrittenThroughTheLink) {
+    std::filesystem::create_directories(temp_.path() / "elsewhere");
+    std::filesystem::create_directories(Folder());
+    SaveSystem::SaveData(samples::FreshInstall());
+    std::filesystem::rename(File(), temp_.path() / "elsewhere" / "data.fr");
+    std::filesystem::create_symlink(temp_.path() / "elsewhere" / "data.fr", File());
+    ASSERT_EQ(SaveSystem::LoadData(), samples::FreshInstall());
+    SaveSystem::SaveData(samples::Typical());
+    EXPECT_TRUE(std::filesystem::is_symlink(File()));
+    EXPECT_EQ(Read(temp_.path() / "elsewhere" / "data.fr"), Encoded(samples::Typical()));
+}

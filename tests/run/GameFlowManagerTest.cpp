@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "core/PoolManager.h"
@@ -7,6 +8,7 @@
 #include "services/InterstitialAdsManager.h"
 #include "shop/BuyLifes.h"
 #include "tests/support/RunFixture.h"
+#include "tests/support/ScriptedAdsScope.h"
 
 using runtest::RunFixture;
 
@@ -178,19 +180,26 @@ struct AdCase {
 class Interstitial : public Run, public ::testing::WithParamInterface<AdCase> {};
 
 TEST_P(Interstitial, IsShownWhenTheRunCountReachesAMultipleOfEight) {
+    testing_support::ScriptedAdsScope scope;
     main->runsCount = GetParam().runsBefore;
     main->noAds = GetParam().noAds;
     main->isFirstLaunch = GetParam().firstLaunch;
+    // The game state's set-up is done: the service starts (unless ads are off) and loads.
+    main->isGameLoaded = true;
+    Frames(3);
     Die();
-    EXPECT_EQ(e.Find<services::InterstitialAdsManager>()->requested, GetParam().shown ? 1 : 0);
+    EXPECT_EQ(scope.ads->Count("show Interstitial_Android"), GetParam().shown ? 1u : 0u);
+    EXPECT_EQ(scope.ads->Count("load Interstitial_Android"),
+              GetParam().noAds ? 0u : (GetParam().shown ? 2u : 1u))
+        << "one load at the start, and the next one as soon as one is shown";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Interstitial,
-                         ::testing::Values(AdCase{7, false, false, true},
-                                           AdCase{6, false, false, false},
-                                           AdCase{15, false, false, true},
-                                           AdCase{7, true, false, false},
-                                           AdCase{7, false, true, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Interstitial,
+    ::testing::Values(AdCase{7, false, false, true}, AdCase{6, false, false, false},
+                      AdCase{8, false, false, false}, AdCase{15, false, false, true},
+                      AdCase{23, false, false, true}, AdCase{16, false, false, false},
+                      AdCase{7, true, false, false}, AdCase{7, false, true, false}));
 
 TEST_F(Run, RestartWithoutEnergyOpensTheEnergyShopAndStays) {
     Die();
@@ -332,4 +341,16 @@ TEST_F(Run, TheResurrectionPanelsCoinButtonPaysThenResurrects) {
     panel.SetActive(false);
     panel.SetActive(true);
     EXPECT_FALSE(adButton.activeSelf()) << "not after the first resurrection";
+}
+
+// A long run from a high balance: the balance stops at its top instead of turning negative.
+TEST_F(Run, TheRunsStarsNeverWrapTheCoinBalance) {
+    main->stars = std::numeric_limits<std::int32_t>::max() - 10;
+    flow().AddCoins(39);
+    flow().score = 3;
+    Die();
+    EXPECT_EQ(main->stars, std::numeric_limits<std::int32_t>::max());
+    flow().stars = std::numeric_limits<std::int32_t>::max();
+    flow().AddCoins(1);
+    EXPECT_EQ(flow().stars, std::numeric_limits<std::int32_t>::max());
 }

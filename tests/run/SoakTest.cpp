@@ -108,10 +108,17 @@ TEST_P(Soak, RunsEndCleanlyAndMatchWhatHappened) {
     } else {
         EXPECT_EQ(bot.lessonsAnswered(), 0u);
     }
-    EXPECT_GE(bot.phases(), settings.phases) << bot.Totals();
-    // Every run's stars reached the balance exactly once, less what resurrections cost.
+    // It stops at the phases asked for, in the middle of a run, not at the end of the run.
+    EXPECT_EQ(bot.phases(), settings.phases) << bot.Totals();
+    // Every ended run's stars reached the balance exactly once, less what resurrections cost;
+    // of the run stopped halfway, what its deaths so far credited.
     int64_t collected = 0;
-    for (const auto& r : bot.runs()) collected += r.stars;
+    for (const auto& r : bot.runs()) {
+        if (r.ending.rfind("stopped", 0) != 0)
+            collected += r.stars;
+        else if (flow)
+            collected += flow->oldStars;
+    }
     EXPECT_EQ(main->stars, balanceAtStart + collected - bot.starsSpent());
     for (const auto& r : bot.runs()) std::printf("  %s\n", run::AutoplayBot::Describe(r).c_str());
     std::printf("%s\n", bot.Totals().c_str());

@@ -114,3 +114,31 @@ TEST(AtomicFile, MovingAsideNeverOverwritesAnEarlierCopy) {
     EXPECT_EQ(Read(temp / "data.fr.unreadable.3"), "three");
     EXPECT_FALSE(std::filesystem::exists(path));
 }
+
+TEST(AtomicFile, WritesThroughASymbolicLinkAndKeepsTheLink) {
+    testing_support::TempFolder temp;
+    std::filesystem::create_directories(temp / "real");
+    std::filesystem::create_directories(temp / "data");
+    std::ofstream(temp / "real" / "data.fr") << "old";
+    std::filesystem::create_symlink("../real/data.fr", temp / "data" / "data.fr");
+
+    ASSERT_TRUE(storage::WriteFileAtomically(temp / "data" / "data.fr", BytesOf("new")));
+    EXPECT_TRUE(std::filesystem::is_symlink(temp / "data" / "data.fr"));
+    EXPECT_EQ(Read(temp / "real" / "data.fr"), "new");
+    EXPECT_EQ(Read(temp / "data" / "data.fr"), "new");
+    EXPECT_EQ(Entries(temp / "real"), std::vector<std::string>{"data.fr"});
+    EXPECT_EQ(Entries(temp / "data"), std::vector<std::string>{"data.fr"});
+}
+
+TEST(AtomicFile, LeftoverTemporariesOfTheNamedFilesAreRemovedAndNothingElse) {
+    testing_support::TempFolder temp;
+    for (const char* name : {".data.fr.tmp.a1B2c3", ".playerData.tmp.zZ9yY8", "data.fr",
+                             ".data.fr.tmp.short", ".other.tmp.a1B2c3", "data.fr.tmp.a1B2c3"}) {
+        std::ofstream(temp / name) << "x";
+    }
+    const std::string names[] = {"data.fr", "playerData"};
+    EXPECT_EQ(storage::RemoveLeftoverTemporaries(temp.path(), names), 2);
+    EXPECT_EQ(Entries(temp.path()),
+              (std::vector<std::string>{".data.fr.tmp.short", ".other.tmp.a1B2c3", "data.fr",
+                                        "data.fr.tmp.a1B2c3"}));
+}

@@ -1,0 +1,86 @@
+#include "app/StartFolders.h"
+
+#include <stdlib.h>
+
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "host/platform/CloudStore.h"
+#include "host/storage/AtomicFile.h"
+#include "host/storage/DataFolder.h"
+#include "progress/CloudSaving.h"
+
+namespace app {
+
+namespace {
+
+std::filesystem::path MakeScratch(std::string& error) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "leafhop-headless-XXXXXX");
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        error =
+            "cannot make a scratch folder under " + std::filesystem::temp_directory_path().string();
+        return {};
+    }
+    return pattern;
+}
+
+void RemoveScratch(const std::filesystem::path& scratch) {
+    std::error_code ec;
+    if (!scratch.empty()) std::filesystem::remove_all(scratch, ec);
+}
+
+}  // namespace
+
+std::optional<StartFolders> StartFolders::Take(const platform::Options& options,
+                                               std::string& error) {
+    std::filesystem::path scratch;
+    std::filesystem::path data;
+    if (!options.dataDir.empty()) {
+        data = options.dataDir;
+    } else if (options.headless) {
+        scratch = MakeScratch(error);
+        if (scratch.empty()) return std::nullopt;
+        data = scratch / "data";
+    } else {
+        data = storage::DataFolder();
+    }
+    std::optional<storage::FolderLock> lock = storage::FolderLock::Take(data, error);
+    if (!lock) {
+        RemoveScratch(scratch);
+        return std::nullopt;
+    }
+    storage::SetDataFolderOverride(data);
+    platform::CloudStore& cloud = platform::CloudStore::Shared();
+    if (!options.cloudDir.empty()) cloud.SetFolder(std::filesystem::path(options.cloudDir));
+    cloud.SetMemoryFile(data / kCloudMemoryName);
+
+    // Under the lock no other start writes here: what a killed one left is ours to clear.
+    const std::string saves[] = {"data.fr", "data.fr.bak", kCloudMemoryName};
+    storage::RemoveLeftoverTemporaries(data, saves);
+    // A linked save is written beside its target, so a killed write leaves its file there.
+    const std::filesystem::path target = storage::FollowLinks(data / "data.fr");
+    if (target != data / "data.fr") {
+        const std::string targetName[] = {target.filename().string()};
+        storage::RemoveLeftoverTemporaries(target.parent_path(), targetName);
+    }
+    const std::string values[] = {
+        platform::CloudStore::FileNameOf(progress::CloudSaving::kDefaultCloudKey)};
+    storage::RemoveLeftoverTemporaries(cloud.Folder(), values);
+    return StartFolders(std::move(*lock), std::move(scratch));
+}
+
+StartFolders::StartFolders(StartFolders&& other) noexcept
+    : lock_(std::move(other.lock_)),
+      scratch_(std::move(other.scratch_)),
+      owner_(std::exchange(other.owner_, false)) {}
+
+StartFolders::~StartFolders() {
+    if (!owner_) return;
+    storage::SetDataFolderOverride(std::nullopt);
+    platform::CloudStore::Shared().SetFolder(std::nullopt);
+    platform::CloudStore::Shared().SetMemoryFile(std::nullopt);
+    RemoveScratch(scratch_);
+}
+
+}  // namespace app

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "host/platform/CommandLine.h"
+#include "host/storage/FolderLock.h"
+
+namespace app {
+
+// The folders one start of the game writes to, held for its whole life: the data folder (the
+// --data-dir one; else the player's own for the window, a fresh scratch folder for headless
+// runs, so a tool never touches a player's save), its lock, and the cloud folder. Taking them
+// also removes the temporary files a killed earlier start left there.
+class StartFolders {
+  public:
+    // Sets the process's data and cloud folders. Nothing (and `error` naming the folder) when
+    // another game holds the data folder or it cannot be used.
+    static std::optional<StartFolders> Take(const platform::Options& options, std::string& error);
+
+    StartFolders(StartFolders&& other) noexcept;
+    StartFolders& operator=(StartFolders&&) = delete;
+    StartFolders(const StartFolders&) = delete;
+    StartFolders& operator=(const StartFolders&) = delete;
+    // Lets the lock go, removes the scratch folder and clears the overrides it set.
+    ~StartFolders();
+
+    const std::filesystem::path& data() const { return lock_.folder(); }
+
+    // In the data folder: what this device last wrote to the cloud folder.
+    static constexpr const char* kCloudMemoryName = "cloud.written";
+    bool scratch() const { return !scratch_.empty(); }
+
+  private:
+    StartFolders(storage::FolderLock lock, std::filesystem::path scratch)
+        : lock_(std::move(lock)), scratch_(std::move(scratch)) {}
+
+    storage::FolderLock lock_;
+    std::filesystem::path scratch_;
+    bool owner_ = true;
+};
+
+}  // namespace app
