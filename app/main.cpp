@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -6,11 +7,14 @@
 #include "app/Autoplay.h"
 #include "app/SaveTool.h"
 #include "app/StartFolders.h"
+#include "content/Ads.h"
 #include "content/DemoScene.h"
 #include "content/GameScenes.h"
 #include "content/Testbed.h"
 #include "host/audio/AudioSystem.h"
 #include "host/engine/Engine.h"
+#include "host/platform/AdService.h"
+#include "host/platform/AnalyticsSink.h"
 #include "host/platform/CommandLine.h"
 #include "host/platform/HeadlessRunner.h"
 #include "host/platform/InputScript.h"
@@ -33,6 +37,21 @@ std::string RegisterScenes(engine::Engine& engine, bool testbed = false) {
     content::RegisterDemoScene(engine);
     content::RegisterTestbedScene(engine);
     return testbed ? "Testbed" : first;
+}
+
+// Ads and analytics: in the window the house ads and the events file by default; headless
+// (a tool or a test) neither, unless asked. The events go beside a save given with --data-dir,
+// so a scratch run touches nothing of the player's.
+void SetUpServices(const platform::Options& opt) {
+    const std::string ads = !opt.ads.empty() ? opt.ads : (opt.headless ? "off" : "house");
+    platform::InstallAdService(content::MakeAdService(ads == "house"  ? content::AdsMode::House
+                                                      : ads == "fail" ? content::AdsMode::Fail
+                                                                      : content::AdsMode::Off));
+    const bool analytics = !opt.analytics.empty() ? opt.analytics == "on" : !opt.headless;
+    if (!analytics) return;
+    platform::AnalyticsSink::Shared().SetFolder(opt.dataDir.empty()
+                                                    ? platform::AnalyticsSink::DefaultFolder()
+                                                    : std::filesystem::path(opt.dataDir));
 }
 
 void PointAtContent() {
@@ -86,6 +105,8 @@ int RunWindow(platform::Options opt) {
     if (!window) {
         std::printf("leafhop: %s; running headless instead\n", error.c_str());
         opt.headless = true;
+        // Nobody could close a house ad there.
+        if (opt.ads.empty()) platform::InstallAdService(nullptr);
         if (!opt.frames && !opt.seconds) opt.frames = 600;
         return RunHeadless(opt);
     }
@@ -135,6 +156,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     PointAtContent();
-    if (opt.autoplay) return app::RunAutoplay(opt);
-    return opt.headless ? RunHeadless(opt) : RunWindow(opt);
+    SetUpServices(opt);
+    int code = 0;
+    if (opt.autoplay)
+        code = app::RunAutoplay(opt);
+    else
+        code = opt.headless ? RunHeadless(opt) : RunWindow(opt);
+    // The events still queued reach the file, and the worker stops, before the process goes.
+    platform::AnalyticsSink::Shared().SetFolder(std::nullopt);
+    platform::InstallAdService(nullptr);
+    return code;
 }

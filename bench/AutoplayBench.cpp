@@ -1,14 +1,19 @@
 // The autoplay bot playing the real game headless: phases per second, and heap allocations
 // per phase while a run is being played (steady state: target 0). The time of a phase is also
 // given as a ratio to an idle frame of the same scene, measured in the same run. Times are the
-// thread's processor time.
+// thread's processor time. The second figure draws every frame too, into the headless renderer
+// (the world in drawing order, the interface), as the game does on a screen.
 #include <benchmark/benchmark.h>
-#include <time.h>
+
+#include <memory>
 
 #include "bench/support/CountingAllocator.h"
+#include "bench/support/PlayedGame.h"
 #include "content/GameScene.h"
 #include "core/EventManager.h"
 #include "host/engine/Engine.h"
+#include "host/render/HeadlessRenderer.h"
+#include "host/render/SceneDrawer.h"
 #include "player/Player.h"
 #include "progress/MainManager.h"
 #include "progress/QuestManager.h"
@@ -19,33 +24,19 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-// Seconds of this thread's processor time: steadier than the wall clock on a shared machine.
-double CpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using bench::CpuSeconds;
 
-struct Game {
-    engine::Engine e;
-    explicit Game(uint64_t seed) {
-        core::EventManager::RemoveAllListeners();
-        e.random().Seed(seed);
-        engine::SceneObject& state = e.CreateObject("GameState");
-        state.KeepAcrossScenes();
-        state.AddComponent<progress::QuestManager>();
-        auto& main = state.AddComponent<progress::MainManager>();
-        main.tutorialCompleted = true;
-        main.isFirstRun = false;
-        main.energy = 1000000;
-        content::RegisterGameScene(e);
-        e.scenes().LoadNow("Game");
+// The played game, drawn every frame into the headless renderer when asked.
+struct Game : bench::PlayedGame {
+    render::HeadlessRenderer renderer;
+    std::unique_ptr<render::SceneDrawer> drawer;
+    Game(uint64_t seed, bool drawn) : PlayedGame(seed) {
+        if (drawn) drawer = std::make_unique<render::SceneDrawer>(e, renderer);
     }
-    ~Game() { core::EventManager::RemoveAllListeners(); }
 };
 
-void AutoplayPhases(benchmark::State& state) {
-    Game g(11);
+void AutoplayPhases(benchmark::State& state, bool drawn) {
+    Game g(11, drawn);
     run::AutoplayBot::Settings settings;
     settings.seed = 11;
     settings.phases = UINT64_MAX;
@@ -82,7 +73,7 @@ void AutoplayPhases(benchmark::State& state) {
     const uint64_t phases = bot.phases() - phasesBefore;
     const double playedFrame = (CpuSeconds() - start) / static_cast<double>(frames);
     // The baseline, in the same run: a frame of the same scene with nobody playing.
-    Game idle(11);
+    Game idle(11, drawn);
     for (int i = 0; i < 120; ++i) idle.e.Frame(kFrame);
     const double idleStart = CpuSeconds();
     for (int i = 0; i < 20000; ++i) idle.e.Frame(kFrame);
@@ -98,5 +89,6 @@ void AutoplayPhases(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(AutoplayPhases)->Iterations(200000);
+BENCHMARK_CAPTURE(AutoplayPhases, Headless, false)->Iterations(200000);
+BENCHMARK_CAPTURE(AutoplayPhases, Drawn, true)->Iterations(200000);
 BENCHMARK_MAIN();

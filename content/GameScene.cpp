@@ -24,7 +24,6 @@
 #include "run/GameFlowManager.h"
 #include "run/GameLevel.h"
 #include "run/LevelManager.h"
-#include "services/InterstitialAdsManager.h"
 #include "spawn/SpawnAssets.h"
 #include "spawn/SpawnManager.h"
 #include "ui/TutorialManager.h"
@@ -68,6 +67,7 @@ void BuildGameScene(engine::Engine& e, const spawn::SpawnChancesRecords& chances
     engine::SceneObject& figure = e.CreateObject("Skeleton", &playerObject);
     BuildCharacterFigure(e, playerObject, figure);
     hero.skeleton = &figure.AddComponent<anim::Skeleton>(CharacterFigure());
+    hero.dustParticles = templates.Find(names::kHopDust);
     // After the ability manager, whose new-phase count it reads.
     playerObject.AddComponent<pickups::Shield>();
     AbilityEffects effects = AddAbilityEffects(e, playerObject);
@@ -102,13 +102,12 @@ void BuildGameScene(engine::Engine& e, const spawn::SpawnChancesRecords& chances
     // The forest floor behind the tiles, carried along with the view.
     engine::SceneObject& backdrop = e.CreateObject("Backdrop", &cameraObject);
     backdrop.localPosition = {0.f, 0.f, 10.f};
-    backdrop.AddComponent<Art>("game_backdrop", kBackdropOrder);
+    backdrop.AddComponent<Art>("game_backdrop", kBackdropOrder, kBackdropLayer);
     backdrop.AddComponent<player::ScaleToFitScreen>();
 
     engine::SceneObject& runObject = Root(e, "GameFlowManager");
     auto& loader = runObject.AddComponent<run::LevelManager>();
     loader.leavesAnimator = screens.leaves;
-    runObject.AddComponent<services::InterstitialAdsManager>();
     auto& level = runObject.AddComponent<run::GameLevel>();
     level.leavesAnimator = screens.leaves;
     if (engine::SceneObject* bar = widgets.GoalBar.Get())

@@ -1,5 +1,6 @@
 #include "content/GameScenes.h"
 
+#include "content/Ads.h"
 #include "content/Art.h"
 #include "content/GameLocalization.h"
 #include "content/GameScene.h"
@@ -36,7 +37,7 @@ engine::SceneObject& MenuCamera(engine::Engine& e) {
 
 void Backdrop(engine::Engine& e, const char* sprite) {
     engine::SceneObject& bg = e.CreateObject("Background");
-    bg.AddComponent<Art>(sprite, kBackdropOrder);
+    bg.AddComponent<Art>(sprite, kBackdropOrder, kBackdropLayer);
     bg.AddComponent<player::ScaleToFitScreen>();
 }
 
@@ -85,6 +86,7 @@ void EnsureLastingObjects(engine::Engine& e) {
     }
     EnsureLocalization(e);
     if (e.Find<progress::MainManager>() == nullptr) progress::CreateGameStateObject(e);
+    EnsureAdsObject(e);
 }
 
 std::string RegisterGameScenes(engine::Engine& e) {

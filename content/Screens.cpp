@@ -435,7 +435,8 @@ void ConnectGameScreens(const SceneScreens& screens, run::GameFlowManager& flow,
     if (auto* b = button(w.RessurectPlayer, "BuyForStars"))
         b->OnClick([fh] { fh->buyHeartForDiamonds(); });
     if (auto* b = button(w.RessurectPlayer, "BuyForAdButton"))
-        b->OnClick([fh] { fh->BuyHeartForAdd(); });
+        b->OnClick(*w.RessurectPlayer->GetComponent<shop::BuyLifes>(),
+                   &shop::BuyLifes::BuyLifesForAd);
     if (auto* b = button(w.RessurectPlayer, "NoThanks"))
         b->OnClick([fh] { fh->CancelRessurectiong(); });
     if (auto* b = button(w.EndGame, "Restart")) b->OnClick([fh] { fh->RestartLevel(); });

@@ -10,6 +10,7 @@
 #include "progress/MainManager.h"
 #include "progress/QuestManager.h"
 #include "run/LevelManager.h"
+#include "services/Analytics.h"
 #include "services/InterstitialAdsManager.h"
 #include "spawn/SpawnManager.h"
 #include "ui/WidgetManager.h"
@@ -190,7 +191,8 @@ engine::Sequence GameFlowManager::RessurectPlayer() {
         player->canHandleInput = false;
     }
     if (spawnManager) spawnManager->DestroySpawned();
-    if (abilityManager) abilityManager->activeAbility = pickups::AbilityTypes::None;
+    if (abilityManager && abilityManager->activeAbility != pickups::AbilityTypes::None)
+        abilityManager->EndAbility();
     co_await engine::Wait(delayAfterRessurecting);
     SetLeaves(false);
     co_await engine::Wait(1.5f);
@@ -209,6 +211,8 @@ void GameFlowManager::EndGameFlow() {
             interstitialAdsManager->ShowAd();
     }
     if (widgetManager) widgetManager->ToggleEndGame();
+    // The best score before this run: it is settled just below.
+    services::analytics::EndGame(score, m ? m->bestScore : 0);
     if (m) {
         m->tutorialCompleted = true;
         if (score > m->bestScore) m->bestScore = score;
@@ -219,6 +223,12 @@ void GameFlowManager::EndGameFlow() {
 
 void GameFlowManager::RestartLevel() {
     if (restarting_ || !mainManager) return;
+    if (levelManager && levelManager->isLoading()) {
+        // Another scene is on its way (the home button): restarting now would spend energy and
+        // clear the bus for a load that never comes.
+        levelManager->LoadLevelByName("Game");
+        return;
+    }
     if (mainManager->energy <= 0) {
         if (widgetManager) widgetManager->SetBuyEnergy(true);
         return;

@@ -3,8 +3,10 @@
 #include "core/Utils.h"
 #include "host/engine/Engine.h"
 #include "host/engine/Log.h"
+#include "host/uikit/Button.h"
 #include "progress/MainManager.h"
 #include "run/GameFlowManager.h"
+#include "services/RewardedAdsManager.h"
 #include "ui/NumberText.h"
 #include "ui/WidgetManager.h"
 
@@ -14,6 +16,7 @@ void BuyLifes::Created() {
     gameFlowManager = engine().Find<run::GameFlowManager>();
     mainManager = engine().Find<progress::MainManager>();
     widgetManager = engine().Find<ui::WidgetManager>();
+    rewardedAdsManager = engine().Find<services::RewardedAdsManager>();
 }
 
 void BuyLifes::Enabled() {
@@ -26,6 +29,12 @@ void BuyLifes::Frame() {
     uikit::Label* label = TMPdiamonds.Get();
     if (gameFlowManager && label != nullptr)
         ui::ShowNumber(*label, gameFlowManager->priceForHeart, shownPrice_);
+    if (engine::SceneObject* b = BuyForAdButton.Get()) {
+        const progress::MainManager* main = mainManager.Get();
+        const services::RewardedAdsManager* ads = rewardedAdsManager.Get();
+        const bool canPay = main != nullptr && !main->noAds && ads != nullptr && ads->IsAdReady();
+        if (auto* button = b->GetComponent<uikit::Button>()) button->interactable = canPay;
+    }
 }
 
 void BuyLifes::BuyLifesForDiamonds() {
@@ -42,7 +51,19 @@ void BuyLifes::BuyLifesForDiamonds() {
 }
 
 void BuyLifes::BuyLifesForAd() {
-    engine::Log("BuyLifes: no advertisement service yet; the resurrection is not offered");
+    services::RewardedAdsManager* ads = rewardedAdsManager.Get();
+    if (ads == nullptr) {
+        engine::Log("BuyLifes: no rewarded ads in this game; the resurrection is not offered");
+        return;
+    }
+    engine::Handle<run::GameFlowManager> flow = gameFlowManager;
+    // Paid only when the ad is watched to the end; a skipped or failed ad leaves the panel as
+    // it is.
+    ads->ShowAd(
+        [flow] {
+            if (run::GameFlowManager* f = flow.Get()) f->Ressurect();
+        },
+        "resurrection");
 }
 
 }  // namespace shop

@@ -14,6 +14,9 @@ class MainManager;
 namespace run {
 class GameFlowManager;
 }
+namespace services {
+class RewardedAdsManager;
+}
 namespace ui {
 class WidgetManager;
 }
@@ -21,9 +24,8 @@ class WidgetManager;
 namespace shop {
 
 // The resurrection panel shown after a death: resurrect for `priceForHeart` coins, or, for the
-// first resurrection of a run, for a rewarded advertisement. Placeholder until the shops are
-// built: there is no advertisement service, so the advertisement option only writes a log
-// line.
+// first resurrection of a run, for a rewarded advertisement. The advertisement option is shown
+// disabled while it cannot pay (ads switched off, or no ad to show).
 class BuyLifes : public engine::ComponentOf<BuyLifes> {
   public:
     // The label showing the price.
@@ -42,6 +44,7 @@ class BuyLifes : public engine::ComponentOf<BuyLifes> {
     engine::Handle<run::GameFlowManager> gameFlowManager;
     engine::Handle<progress::MainManager> mainManager;
     engine::Handle<ui::WidgetManager> widgetManager;
+    engine::Handle<services::RewardedAdsManager> rewardedAdsManager;
     std::optional<std::int32_t> shownPrice_;
 };
 

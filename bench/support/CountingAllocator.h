@@ -9,8 +9,13 @@
 
 namespace bench {
 inline std::atomic<std::uint64_t> allocations{0};
+// Those of the calling thread only (a worker of the platform allocates on its own time).
+inline thread_local std::uint64_t threadAllocations = 0;
 inline std::uint64_t Allocations() {
     return allocations.load(std::memory_order_relaxed);
+}
+inline std::uint64_t ThreadAllocations() {
+    return threadAllocations;
 }
 }  // namespace bench
 
@@ -19,6 +24,7 @@ inline std::uint64_t Allocations() {
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
     bench::allocations.fetch_add(1, std::memory_order_relaxed);
+    ++bench::threadAllocations;
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }

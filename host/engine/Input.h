@@ -55,6 +55,10 @@ class Input {
     // The primary pointer is down on the interface.
     bool PointerClaimed() const { return Claimed(0); }
 
+    // The keys pressed this frame reach nobody after this call (an overlay that takes all input
+    // calls it before the game reads the keys).
+    void DropKeysThisFrame() { down_.fill(false); }
+
     // Called by the engine at the start of a frame.
     void Latch();
 

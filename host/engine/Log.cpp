@@ -1,6 +1,7 @@
 #include "host/engine/Log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace engine {
 namespace {
@@ -8,7 +9,13 @@ LogSink& Sink() {
     static LogSink sink;
     return sink;
 }
+// A platform worker (the analytics sink) may write a line too.
+std::recursive_mutex& WriteLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
 void Write(std::string_view line, bool isError) {
+    std::lock_guard guard(WriteLock());
     if (Sink()) {
         Sink()(line, isError);
         return;
@@ -26,6 +33,7 @@ void LogError(std::string_view line) {
 }
 
 LogSink SetLogSink(LogSink sink) {
+    std::lock_guard guard(WriteLock());
     LogSink old = std::move(Sink());
     Sink() = std::move(sink);
     return old;

@@ -46,6 +46,8 @@ std::string UsageText() {
            "  --size WxH          window size in pixels (default 540x960)\n"
            "  --fullscreen        start in fullscreen (F11 toggles)\n"
            "  --mute              start with sound off for this session\n"
+           "  --ads MODE          house (the game's own cards), off, or fail (no ad ever loads)\n"
+           "  --analytics on|off  write analytics events (default on in the window)\n"
            "  --help              this text\n";
 }
 
@@ -122,6 +124,18 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
                 return false;
             }
             out.seconds = s;
+        } else if (a == "--ads") {
+            if (!need(i, a, out.ads)) return false;
+            if (out.ads != "house" && out.ads != "off" && out.ads != "fail") {
+                error = "option --ads takes house, off or fail, not \"" + out.ads + "\"";
+                return false;
+            }
+        } else if (a == "--analytics") {
+            if (!need(i, a, out.analytics)) return false;
+            if (out.analytics != "on" && out.analytics != "off") {
+                error = "option --analytics takes on or off, not \"" + out.analytics + "\"";
+                return false;
+            }
         } else if (a == "--script") {
             if (!needPath(i, a, out.script)) return false;
         } else if (a == "--data-dir") {
@@ -177,7 +191,11 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
         if (unused != nullptr) {
             error = std::string(unused) +
                     " is not used by --autoplay (it takes --seed, --phases, "
-                    "--data-dir and --cloud-dir)";
+                    "--data-dir, --cloud-dir, --ads and --analytics)";
+            return false;
+        }
+        if (out.ads == "house") {
+            error = "--ads house does not go with --autoplay: the bot cannot close an ad";
             return false;
         }
         out.headless = true;

@@ -26,6 +26,10 @@ struct Options {
     bool sizeGiven = false;
     bool fullscreen = false;
     bool mute = false;
+    // "house", "off" or "fail"; empty: house in the window, off headless.
+    std::string ads;
+    // "on" or "off"; empty: on in the window, off headless.
+    std::string analytics;
     // `leafhop save ...`: everything after "save".
     std::vector<std::string> saveTool;
 };

@@ -84,6 +84,10 @@ TEST(CommandLine, RejectsUnknownAndMalformedOptions) {
         {{"leafhop", "--autoplay", "--script", "s.txt"}, "--script is not used"},
         {{"leafhop", "--autoplay", "--size", "720x1280"}, "--size is not used"},
         {{"leafhop", "--autoplay", "--testbed"}, "--testbed is not used"},
+        {{"leafhop", "--ads", "loud"}, "house, off or fail"},
+        {{"leafhop", "--ads"}, "needs a value"},
+        {{"leafhop", "--analytics", "yes"}, "on or off"},
+        {{"leafhop", "--autoplay", "--ads", "house"}, "the bot cannot close an ad"},
     };
     for (const Case& c : cases) {
         platform::Options o;
@@ -106,6 +110,10 @@ TEST(CommandLine, RejectsUnknownAndMalformedOptions) {
     ASSERT_TRUE(platform::ParseCommandLine(6, sized, o, error)) << error;
     EXPECT_EQ(o.width, 720);
     EXPECT_EQ(*o.seconds, 0.02);
+    const char* services[] = {"leafhop", "--ads", "fail", "--analytics", "off"};
+    ASSERT_TRUE(platform::ParseCommandLine(5, services, o, error)) << error;
+    EXPECT_EQ(o.ads, "fail");
+    EXPECT_EQ(o.analytics, "off");
 }
 
 TEST(HeadlessRunner, SameSeedAndScriptReplayToTheBit) {

@@ -8,6 +8,7 @@
 #include "services/InterstitialAdsManager.h"
 #include "shop/BuyLifes.h"
 #include "tests/support/RunFixture.h"
+#include "tests/support/ScriptedAdsScope.h"
 
 using runtest::RunFixture;
 
@@ -179,19 +180,26 @@ struct AdCase {
 class Interstitial : public Run, public ::testing::WithParamInterface<AdCase> {};
 
 TEST_P(Interstitial, IsShownWhenTheRunCountReachesAMultipleOfEight) {
+    testing_support::ScriptedAdsScope scope;
     main->runsCount = GetParam().runsBefore;
     main->noAds = GetParam().noAds;
     main->isFirstLaunch = GetParam().firstLaunch;
+    // The game state's set-up is done: the service starts (unless ads are off) and loads.
+    main->isGameLoaded = true;
+    Frames(3);
     Die();
-    EXPECT_EQ(e.Find<services::InterstitialAdsManager>()->requested, GetParam().shown ? 1 : 0);
+    EXPECT_EQ(scope.ads->Count("show Interstitial_Android"), GetParam().shown ? 1u : 0u);
+    EXPECT_EQ(scope.ads->Count("load Interstitial_Android"),
+              GetParam().noAds ? 0u : (GetParam().shown ? 2u : 1u))
+        << "one load at the start, and the next one as soon as one is shown";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Interstitial,
-                         ::testing::Values(AdCase{7, false, false, true},
-                                           AdCase{6, false, false, false},
-                                           AdCase{15, false, false, true},
-                                           AdCase{7, true, false, false},
-                                           AdCase{7, false, true, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Interstitial,
+    ::testing::Values(AdCase{7, false, false, true}, AdCase{6, false, false, false},
+                      AdCase{8, false, false, false}, AdCase{15, false, false, true},
+                      AdCase{23, false, false, true}, AdCase{16, false, false, false},
+                      AdCase{7, true, false, false}, AdCase{7, false, true, false}));
 
 TEST_F(Run, RestartWithoutEnergyOpensTheEnergyShopAndStays) {
     Die();

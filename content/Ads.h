@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/engine/Color.h"
+#include "host/engine/Engine.h"
+
+namespace platform {
+class AdService;
+}
+
+namespace content {
+
+// One promotional card of the house ads (content/ads/*.json): its texts as entries of the
+// string table, the colour behind its art, and the pictures of the art, in canvas units from
+// the middle of the art box.
+struct HouseAdCardData {
+    struct Picture {
+        std::string sprite;
+        engine::Vec2 at;
+        engine::Vec2 size{100.f, 100.f};
+        float angle = 0.f;
+    };
+    std::string name;
+    std::string title;
+    std::string body;
+    std::string banner;
+    std::string icon;
+    engine::Color sky = engine::Color::Hex(0xcdeac0);
+    std::vector<Picture> pictures;
+};
+
+// The cards, in file-name order, read once. A file that cannot be read is left out with a log
+// line.
+const std::vector<HouseAdCardData>& HouseAdCards();
+std::vector<HouseAdCardData> LoadHouseAdCards(const std::string& folder);
+
+enum class AdsMode { House, Off, Fail };
+// The advertising service for a mode: the house cards, none, or house cards that never fill.
+std::unique_ptr<platform::AdService> MakeAdService(AdsMode mode);
+
+// The object that keeps the ads and analytics across scenes: the ad components, the analytics
+// set-up and the canvas the house ads are drawn on.
+void EnsureAdsObject(engine::Engine& e);
+
+}  // namespace content

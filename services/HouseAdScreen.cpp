@@ -1,0 +1,128 @@
+#include "services/HouseAdScreen.h"
+
+#include <cmath>
+#include <string>
+
+#include "host/platform/HouseAds.h"
+#include "ui/NumberText.h"
+
+namespace services {
+namespace {
+
+void SetOn(engine::Handle<engine::SceneObject>& o, bool on) {
+    if (engine::SceneObject* p = o.Get(); p != nullptr && p->activeSelf() != on) p->SetActive(on);
+}
+
+}  // namespace
+
+platform::HouseAds* HouseAdScreen::House() {
+    // Looked at again only when another service is installed.
+    static std::uint64_t seen = 0;
+    static platform::HouseAds* house = nullptr;
+    if (platform::AdServiceGeneration() != seen) {
+        seen = platform::AdServiceGeneration();
+        house = dynamic_cast<platform::HouseAds*>(&platform::Ads());
+    }
+    return house;
+}
+
+void HouseAdScreen::Frame() {
+    platform::HouseAds* houseAds = House();
+    if (houseAds == nullptr) {
+        if (open_) Shut();
+        SetOn(banner, false);
+        return;
+    }
+    const auto& showing = houseAds->showing();
+    if (showing && !open_) Open();
+    if (!showing && open_) Shut();
+    UpdateBanner();
+    if (!open_) return;
+
+    engine::Input& input = engine().input();
+    const bool escape = input.KeyDown(engine::Key::Escape);
+    // Nothing else hears a key while the card is up.
+    input.DropKeysThisFrame();
+    ++framesShown_;
+
+    const double left = houseAds->SecondsToClose();
+    const bool closable = left <= 0.0;
+    const bool rewarded = showing->format == platform::HouseAds::Format::Rewarded;
+    const int seconds = static_cast<int>(std::ceil(left));
+    if (uikit::Label* count = TMPcount.Get()) ui::ShowNumber(*count, seconds, shownCount_);
+    if (closable != closable_ || shownSkipSeconds_ < 0) {
+        closable_ = closable;
+        SetOn(countdown, !closable);
+        SetOn(closeButton, closable);
+        SetOn(rewardEarned, closable && rewarded);
+        SetOn(skipButton, !closable && rewarded);
+    }
+    if (rewarded && !closable && seconds != shownSkipSeconds_) {
+        shownSkipSeconds_ = seconds;
+        if (text::LocalizationBinding* skip = TMPskip.Get())
+            skip->SetArguments({std::to_string(seconds)});
+    }
+    if (escape) Close();
+}
+
+void HouseAdScreen::Open() {
+    open_ = true;
+    framesShown_ = 0;
+    scaleBefore_ = engine().time().scale();
+    engine().time().SetScale(0.f);
+    shownCount_.reset();
+    shownSkipSeconds_ = -1;
+    closable_ = false;
+    ShowCard(House()->showing()->card);
+    SetOn(adPanel, true);
+}
+
+void HouseAdScreen::Shut() {
+    open_ = false;
+    SetOn(adPanel, false);
+    // Whatever paused the game before the ad (a panel, the pause menu) still holds.
+    engine().time().SetScale(scaleBefore_);
+}
+
+void HouseAdScreen::ShowCard(int index) {
+    if (cards.empty()) return;
+    const std::size_t shown = static_cast<std::size_t>(index) % cards.size();
+    for (std::size_t i = 0; i < cards.size(); ++i) SetOn(cards[i].art, i == shown);
+    if (text::LocalizationBinding* t = TMPtitle.Get()) t->SetEntry(cards[shown].title);
+    if (text::LocalizationBinding* b = TMPbody.Get()) b->SetEntry(cards[shown].body);
+}
+
+void HouseAdScreen::UpdateBanner() {
+    platform::HouseAds* houseAds = House();
+    const bool visible = houseAds->bannerVisible();
+    SetOn(banner, visible);
+    if (!visible || cards.empty()) return;
+    const double now = engine().time().realTime();
+    if (bannerCardShown_ >= 0 && now - bannerCardSince_ >= bannerCardSeconds)
+        houseAds->NextBannerCard();
+    const int card = houseAds->bannerCard() % static_cast<int>(cards.size());
+    if (card == bannerCardShown_) return;
+    bannerCardShown_ = card;
+    bannerCardSince_ = now;
+    for (std::size_t i = 0; i < bannerIcons.size(); ++i)
+        SetOn(bannerIcons[i], static_cast<int>(i) == card);
+    if (text::LocalizationBinding* t = TMPbanner.Get())
+        t->SetEntry(cards[static_cast<std::size_t>(card)].banner);
+}
+
+void HouseAdScreen::Close() {
+    platform::HouseAds* houseAds = House();
+    if (!open_ || houseAds == nullptr) return;
+    houseAds->Close();
+    if (!houseAds->showing()) Shut();
+}
+
+void HouseAdScreen::Click() {
+    if (platform::HouseAds* houseAds = House()) houseAds->Click();
+}
+
+void HouseAdScreen::BannerClick() {
+    if (platform::HouseAds* houseAds = House()) houseAds->BannerClick();
+}
+
+}  // namespace services

@@ -1,0 +1,64 @@
+#include "services/RewardedAdsManager.h"
+
+#include <utility>
+
+#include "host/engine/Log.h"
+#include "progress/MainManager.h"
+
+namespace services {
+
+void RewardedAdsManager::Created() {
+    mainManager = engine().Find<progress::MainManager>();
+    _adUnitId = _androidAdUnitId;
+}
+
+void RewardedAdsManager::Destroyed() {
+    platform::Ads().Forget(static_cast<platform::AdsLoadListener*>(this));
+    platform::Ads().Forget(static_cast<platform::AdsShowListener*>(this));
+}
+
+void RewardedAdsManager::LoadAd() {
+    engine::Log("Loading Ad: " + _adUnitId);
+    platform::Ads().Load(_adUnitId, this);
+}
+
+bool RewardedAdsManager::IsAdReady() const {
+    return platform::Ads().IsInitialized() && platform::Ads().IsReady(_adUnitId);
+}
+
+void RewardedAdsManager::ShowAd(std::function<void()> reward, std::string_view rewardName) {
+    rewardCallback = std::move(reward);
+    rewardName_ = rewardName;
+    platform::Ads().Show(_adUnitId, this);
+}
+
+void RewardedAdsManager::OnAdLoaded(std::string_view unit) {
+    engine::Log("Ad Loaded: " + std::string(unit));
+    if (mainManager) mainManager->isRewardedAdsLoaded = true;
+}
+
+void RewardedAdsManager::OnAdFailedToLoad(std::string_view unit, platform::AdsLoadError error,
+                                          std::string_view message) {
+    engine::Log("Error loading Ad Unit " + std::string(unit) + ": " +
+                std::string(platform::Name(error)) + " - " + std::string(message));
+}
+
+void RewardedAdsManager::OnShowFailure(std::string_view unit, platform::AdsShowError error,
+                                       std::string_view message) {
+    engine::Log("Error showing Ad Unit " + std::string(unit) + ": " +
+                std::string(platform::Name(error)) + " - " + std::string(message));
+}
+
+void RewardedAdsManager::OnShowComplete(std::string_view unit,
+                                        platform::AdsShowCompletionState state) {
+    if (unit != _adUnitId || state != platform::AdsShowCompletionState::Completed) return;
+    engine::Log("Rewarded ad completed");
+    // Taken out before it runs: one watch pays one reward, even if the service reports twice.
+    std::function<void()> reward = std::move(rewardCallback);
+    rewardCallback = nullptr;
+    engine::Log("Reward: " + (reward ? rewardName_ : std::string("none")));
+    if (reward) reward();
+    platform::Ads().Load(_adUnitId, this);
+}
+
+}  // namespace services
