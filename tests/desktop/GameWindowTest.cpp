@@ -446,17 +446,17 @@ TEST_F(GameWindowTest, EveryPopupAsAPlayerSeesIt) {
         const char* name;
         void (ui::WidgetManager::*set)(bool);
     };
-    const Popup popups[] = {{"17_rate_us", &ui::WidgetManager::SetRateUs},
-                            {"18_diamonds_shop", &ui::WidgetManager::SetDiamondsShop},
-                            {"19_quests", &ui::WidgetManager::SetQuestMenu},
-                            {"20_settings", &ui::WidgetManager::SetSettings},
-                            {"21_days_in_row", &ui::WidgetManager::SetDaysInRow},
-                            {"22_energy", &ui::WidgetManager::SetBuyEnergy},
-                            {"23_reward", &ui::WidgetManager::SetCollectedItem},
-                            {"24_new_goal", &ui::WidgetManager::SetNewGoal},
-                            {"25_skins", &ui::WidgetManager::SetSkinsShop},
-                            {"26_no_internet", &ui::WidgetManager::SetLostInternet},
-                            {"27_daily_done", &ui::WidgetManager::SetDailyCompleted}};
+    const Popup popups[] = {{"popup_01_rate_us", &ui::WidgetManager::SetRateUs},
+                            {"popup_02_diamonds_shop", &ui::WidgetManager::SetDiamondsShop},
+                            {"popup_03_quests", &ui::WidgetManager::SetQuestMenu},
+                            {"popup_04_settings", &ui::WidgetManager::SetSettings},
+                            {"popup_05_days_in_row", &ui::WidgetManager::SetDaysInRow},
+                            {"popup_06_energy", &ui::WidgetManager::SetBuyEnergy},
+                            {"popup_07_reward", &ui::WidgetManager::SetCollectedItem},
+                            {"popup_08_new_goal", &ui::WidgetManager::SetNewGoal},
+                            {"popup_09_skins", &ui::WidgetManager::SetSkinsShop},
+                            {"popup_10_no_internet", &ui::WidgetManager::SetLostInternet},
+                            {"popup_11_daily_done", &ui::WidgetManager::SetDailyCompleted}};
     for (const Popup& p : popups) {
         (Widgets().*p.set)(true);
         Frames(40);
@@ -489,7 +489,7 @@ TEST_F(GameWindowTest, TheTestbedShowsEachKindOfElement) {
     content::RegisterTestbedScene(*engine);
     ASSERT_TRUE(engine->scenes().LoadNow("Testbed"));
     Frames(30);
-    Screenshot("28_testbed");
+    Screenshot("testbed");
     EXPECT_GT(Colours(), 20u);
 }
 
