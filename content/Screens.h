@@ -13,18 +13,18 @@ class LevelManager;
 namespace ui {
 class WidgetManager;
 }
-namespace uikit {
-class Label;
+namespace content::panels {
+class ScenePanels;
 }
 
 namespace content {
 
-// The screens of each scene, on canvases over the world. Every panel the scene's screen
-// manager switches is made here and handed to it; those whose inside a later part of the game
-// fills have their frame, title and a way out.
+// The screens of each scene, on canvases over the world: built from the panel files of
+// content/panels, then wired here by element name to the components that read and drive them.
 struct SceneScreens {
     ui::WidgetManager* widgets = nullptr;
     anim::Animator* leaves = nullptr;
+    panels::ScenePanels* panels = nullptr;
 };
 
 SceneScreens BuildLoadingScreens(engine::Engine& e);
@@ -34,10 +34,5 @@ SceneScreens BuildGameScreens(engine::Engine& e);
 // restart, the way home, the pause menu's exit and the ability panel.
 void ConnectGameScreens(const SceneScreens& screens, run::GameFlowManager& flow,
                         run::LevelManager& loader, pickups::AbilityManager& abilities);
-
-// A label showing a number (score, stars...), for the counters; in the game's heavy outlined
-// figures over the world.
-uikit::Label& NumberLabel(engine::Engine& e, engine::SceneObject& parent, const char* name,
-                          float fontSize, engine::Vec2 anchor, engine::Vec2 at, engine::Vec2 size);
 
 }  // namespace content

@@ -13,6 +13,10 @@ class WidgetManager;
 struct DialogPack;
 }  // namespace ui
 
+namespace content::panels {
+class ScenePanels;
+}
+
 namespace content::screens {
 
 // Where the dialog packs live: content/data/dialogs, one pack a file.
@@ -21,10 +25,9 @@ std::string DialogPacksDir();
 std::shared_ptr<const ::ui::DialogPack> FindDialogPack(
     const std::vector<std::shared_ptr<const ::ui::DialogPack>>& packs, std::string_view name);
 
-// The dialog box over everything on `canvas`: a portrait standing on a wooden box with the
-// line in it, popping in and shrinking away on "Close". Its manager reads every pack of the
-// content.
-::ui::DialogManager& BuildDialog(engine::Engine& e, engine::SceneObject& canvas,
-                                 ::ui::WidgetManager& widgets);
+// The dialog box over everything (its layout in content/panels/Dialog.json): a portrait
+// standing on a wooden box with the line in it, popping in and shrinking away on "Close". Its
+// manager reads every pack of the content.
+::ui::DialogManager& BuildDialog(panels::ScenePanels& panels, ::ui::WidgetManager& widgets);
 
 }  // namespace content::screens

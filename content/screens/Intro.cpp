@@ -2,13 +2,12 @@
 
 #include <string>
 
-#include "content/Ui.h"
+#include "content/ScenePanels.h"
 #include "content/screens/Dialog.h"
 #include "host/anim/Animator.h"
 #include "host/text/LocalizationBinding.h"
 #include "host/uikit/Image.h"
 #include "host/uikit/Label.h"
-#include "host/uikit/RectTransform.h"
 #include "ui/DialogPack.h"
 #include "ui/Intro.h"
 #include "ui/WidgetManager.h"
@@ -17,12 +16,8 @@ namespace content::screens {
 
 namespace {
 
-namespace pal = ::content::ui::palette;
 using anim::Ease;
 using anim::Property;
-
-// Over the menu, under the popups and the leaves that close over the story's end.
-constexpr int kIntroCanvasOrder = 10;
 
 // A speaker: comes in from its side with its bubble ("enter", the starting state, so the
 // first appearance needs no parameter), breathes while it speaks ("front"), steps back dimmed
@@ -100,69 +95,46 @@ std::shared_ptr<const anim::AnimatorDefinition> ForestAnimation() {
 }
 
 struct Speaker {
-    anim::Animator* animator;
-    uikit::Label* text;
+    anim::Animator* animator = nullptr;
+    uikit::Label* text = nullptr;
 };
 
-// A portrait ("Face") with its bubble and line; `side` is -1 for the left edge, 1 for the right.
-Speaker AddSpeaker(engine::Engine& e, engine::SceneObject& panel, const char* name,
-                   const char* portrait, const char* bubble, float side, engine::Vec2 anchor,
-                   engine::Vec2 at, engine::Vec2 bubbleAnchor, engine::Vec2 bubbleAt,
-                   engine::Color ink) {
-    engine::SceneObject& o = content::ui::Box(e, panel, name, anchor, at, {540.f, 675.f});
-    engine::SceneObject& face = content::ui::Fill(e, o, "Face");
-    face.GetComponent<uikit::RectTransform>()->pivot = {0.5f, 0.f};
-    content::ui::Picture(face, portrait).preserveAspect = true;
-    // The same picture in ink over it: dims the one who listens without showing the forest
-    // through.
-    engine::SceneObject& shade = content::ui::Fill(e, face, "Shade");
-    content::ui::Picture(shade, portrait, pal::kInk).preserveAspect = true;
-    engine::SceneObject& speech =
-        content::ui::Box(e, o, "Bubble", bubbleAnchor, bubbleAt, {700.f, 370.f});
-    content::ui::Picture(speech, bubble);
-    const float textY = side < 0.f ? 20.f : -32.f;  // clear of the bubble's tail
-    uikit::Label& line = content::ui::Text(e, speech, "TMPtext", "", 44.f, ink, {0.5f, 0.5f},
-                                           {0.f, textY}, {620.f, 270.f});
-    line.wrap = true;
-    line.object().AddComponent<text::LocalizationBinding>();
-    auto& animator = o.AddComponent<anim::Animator>(SpeakerAnimation(side));
-    o.SetActive(false);
-    return {&animator, &line};
+// A portrait ("Face") with its bubble and line, laid out in the panel file; `side` is -1 for
+// the left edge, 1 for the right.
+Speaker WireSpeaker(panels::ScenePanels& panels, const char* name, float side) {
+    Speaker s;
+    engine::SceneObject* o = panels.Find("Intro", name);
+    if (!o) return s;
+    s.animator = &o->AddComponent<anim::Animator>(SpeakerAnimation(side));
+    s.text = panels.Get<uikit::Label>("Intro", std::string(name) + "/Bubble/TMPtext");
+    if (s.text) s.text->object().AddComponent<text::LocalizationBinding>();
+    return s;
 }
 
 }  // namespace
 
-::ui::Intro& BuildIntro(engine::Engine& e, ::ui::WidgetManager& widgets) {
-    engine::SceneObject& canvas = content::ui::Canvas(e, "IntroCanvas", kIntroCanvasOrder);
-    engine::SceneObject& panel = content::ui::Fill(e, canvas, "Intro");
-    panel.SetActive(false);
-    content::ui::Veil(e, panel, pal::kForest);  // under the forest while it zooms past the edges
-    engine::SceneObject& forest = content::ui::Fill(e, panel, "Background");
-    content::ui::Picture(forest, "intro_background");
-    auto& forestAnimator = forest.AddComponent<anim::Animator>(ForestAnimation());
+::ui::Intro& BuildIntro(panels::ScenePanels& panels, ::ui::WidgetManager& widgets) {
+    panels.Build("Intro");
+    engine::SceneObject* panel = panels.Find("Intro", "Intro");
+    widgets.Intro = panel;
+    anim::Animator* forestAnimator = nullptr;
+    if (engine::SceneObject* forest = panels.Find("Intro", "Background"))
+        forestAnimator = &forest->AddComponent<anim::Animator>(ForestAnimation());
+    const Speaker witch = WireSpeaker(panels, "Witch", 1.f);
+    const Speaker princess = WireSpeaker(panels, "Princess", -1.f);
+    if (auto* hint = panels.Get<uikit::Label>("Intro", "Background/Hint/Text")) {
+        anim::Clip pulse;
+        pulse.Keys(Property::Alpha, {{0.f, 0.35f}, {0.9f, 1.f, Ease::InOutSine}});
+        pulse.Wrap(anim::WrapMode::PingPong);
+        auto pulseDef = std::make_shared<anim::AnimatorDefinition>();
+        pulseDef->AddState("pulse", std::move(pulse));
+        hint->object().AddComponent<anim::Animator>(std::move(pulseDef));
+    }
 
-    const Speaker witch =
-        AddSpeaker(e, panel, "Witch", "portrait_witch", "bubble_witch", 1.f, {1.f, 1.f},
-                   {-20.f, -170.f}, {0.f, 0.f}, {-300.f, -190.f}, engine::Color::Hex(0x3f2a5e));
-    const Speaker princess =
-        AddSpeaker(e, panel, "Princess", "portrait_princess", "bubble_princess", -1.f, {0.f, 0.f},
-                   {20.f, 190.f}, {0.f, 0.f}, {350.f, 480.f}, pal::kInk);
-
-    // Under the forest's picture, so that the zoom can fade it out with the rest of the story.
-    engine::SceneObject& hint =
-        content::ui::Box(e, forest, "Hint", {0.5f, 0.f}, {0.f, 70.f}, {1000.f, 90.f});
-    uikit::Label& hintText = content::ui::LocalText(e, hint, "Text", "tap_to_continue", 52.f,
-                                                    pal::kCream, {0.5f, 0.5f}, {}, {1000.f, 90.f});
-    anim::Clip pulse;
-    pulse.Keys(Property::Alpha, {{0.f, 0.35f}, {0.9f, 1.f, Ease::InOutSine}});
-    pulse.Wrap(anim::WrapMode::PingPong);
-    auto pulseDef = std::make_shared<anim::AnimatorDefinition>();
-    pulseDef->AddState("pulse", std::move(pulse));
-    hintText.object().AddComponent<anim::Animator>(std::move(pulseDef));
-    widgets.Intro = &panel;
-
-    auto& intro = canvas.AddComponent<::ui::Intro>();
-    intro.backgroundAnimator = &forestAnimator;
+    // On the story's own canvas, which the panel file names.
+    engine::SceneObject* canvas = panel ? panel->parent() : nullptr;
+    auto& intro = (canvas ? *canvas : panels.object()).AddComponent<::ui::Intro>();
+    intro.backgroundAnimator = forestAnimator;
     intro.princessAnimator = princess.animator;
     intro.princessText = princess.text;
     intro.witchAnimator = witch.animator;

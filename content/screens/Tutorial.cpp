@@ -4,11 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "content/Ui.h"
+#include "content/ScenePanels.h"
 #include "host/anim/Animator.h"
 #include "host/text/LocalizationBinding.h"
-#include "host/uikit/Image.h"
-#include "host/uikit/Label.h"
 #include "host/uikit/RectTransform.h"
 #include "ui/TutorialHighlight.h"
 #include "ui/TutorialManager.h"
@@ -17,16 +15,11 @@
 namespace content {
 namespace {
 
-namespace pal = ui::palette;
 using anim::Ease;
 using anim::Property;
 using engine::SceneObject;
 using engine::Vec2;
 
-// How dark the play area around the spotlight is.
-constexpr float kTutorialDim = 0.66f;
-// Far enough past the spotlight to cover any screen, in canvas units.
-constexpr float kTutorialFar = 6000.f;
 // The hand's swipe: where its fingertip starts and stops along the way to go.
 constexpr float kHandFrom = -120.f;
 constexpr float kHandTo = 230.f;
@@ -46,23 +39,6 @@ constexpr std::array<Lesson, 3> kLessons{{
     {"SwipeLeft", "tutorial_swipe_left", "A", {-1.f, 0.f}, 90.f},
     {"SwipeRight", "tutorial_swipe_right", "D", {1.f, 0.f}, -90.f},
 }};
-
-// Every picture of the tutorial lets touches through: the swipe is made over it.
-uikit::Image& SeeThrough(uikit::Image& image) {
-    image.blocksTouches = false;
-    return image;
-}
-
-// A plain dark band from one edge of the spotlight out past the screen's edge.
-void Band(engine::Engine& e, SceneObject& overlay, const char* name, Vec2 anchorMin, Vec2 anchorMax,
-          Vec2 pivot, Vec2 size) {
-    SceneObject& band = e.CreateObject(name, &overlay);
-    auto& rt = band.AddComponent<uikit::RectTransform>();
-    rt.SetAnchors(anchorMin, anchorMax);
-    rt.pivot = pivot;
-    rt.sizeDelta = size;
-    SeeThrough(ui::Picture(band, "", pal::kForest.WithAlpha(kTutorialDim)));
-}
 
 // Plays `clip` from the start each time its object is switched on, on real time: the game
 // stands still while an overlay is up.
@@ -119,64 +95,29 @@ anim::Clip FadeIn() {
 
 }  // namespace
 
-SceneObject& BuildTutorialPanel(engine::Engine& e, SceneObject& canvas, ::ui::WidgetManager& w) {
-    const Vec2 centre{0.5f, 0.5f};
-    SceneObject& panel = ui::Fill(e, canvas, "Tutorial");
-    SceneObject& highlight = ui::Box(e, panel, "Highlight", centre, {}, {420.f, 420.f});
-    highlight.AddComponent<::ui::TutorialHighlight>().worldSize = kTutorialSpotlightUnits;
+SceneObject& BuildTutorialPanel(panels::ScenePanels& panels, ::ui::WidgetManager& w) {
+    panels.Build("Tutorial");
+    SceneObject* panel = panels.Find("Tutorial", "Tutorial");
+    if (auto* highlight = panels.Get<uikit::RectTransform>("Tutorial", "Highlight"))
+        highlight->object().AddComponent<::ui::TutorialHighlight>().worldSize =
+            kTutorialSpotlightUnits;
     for (const Lesson& lesson : kLessons) {
-        SceneObject& overlay = ui::Fill(e, highlight, lesson.name);
-
-        // The dimmed play area: a soft-edged hole over the character, four bands around it.
-        SeeThrough(ui::Picture(ui::Fill(e, overlay, "Hole"), "tutorial_spotlight",
-                               pal::kWhite.WithAlpha(kTutorialDim)));
-        Band(e, overlay, "Top", {0.f, 1.f}, {1.f, 1.f}, {0.5f, 0.f},
-             {2.f * kTutorialFar, kTutorialFar});
-        Band(e, overlay, "Bottom", {0.f, 0.f}, {1.f, 0.f}, {0.5f, 1.f},
-             {2.f * kTutorialFar, kTutorialFar});
-        Band(e, overlay, "Left", {0.f, 0.f}, {0.f, 1.f}, {1.f, 0.5f}, {kTutorialFar, 0.f});
-        Band(e, overlay, "Right", {1.f, 0.f}, {1.f, 1.f}, {0.f, 0.5f}, {kTutorialFar, 0.f});
-
-        SceneObject& gesture = ui::Fill(e, overlay, "Gesture");
-        SeeThrough(ui::Picture(ui::Fill(e, gesture, "Ring"), "tutorial_ring"));
-        // Just outside the ring, pointing at the tile to hop to.
-        SceneObject& arrow =
-            ui::Box(e, gesture, "Arrow", centre, lesson.way * 255.f, {130.f, 108.f});
-        arrow.localEulerAngles = {0.f, 0.f, lesson.arrowTurn};
-        SeeThrough(ui::Picture(arrow, "tutorial_arrow"));
-        // The fingertip leads: it is the hand's pivot. The hand swipes in a lane beside the
-        // hero, so it does not hide the hero's face.
-        const Vec2 lane = lesson.way.x == 0.f ? Vec2{150.f, 0.f} : Vec2{0.f, -150.f};
-        SceneObject& hand = ui::Box(e, gesture, "Hand", centre, lane, {170.f, 212.f});
-        hand.GetComponent<uikit::RectTransform>()->pivot = {0.375f, 0.96f};
-        SeeThrough(ui::Picture(hand, "tutorial_hand"));
-        Play(gesture, GestureLoop(lesson));
-
-        // The card under the spotlight: the key on its cap, the swipe to make and the key to
-        // press.
-        SceneObject& card =
-            ui::Box(e, overlay, "Hint", {0.5f, 0.f}, {0.f, -150.f}, {1000.f, 300.f});
-        card.GetComponent<uikit::RectTransform>()->pivot = {0.5f, 1.f};
-        SeeThrough(ui::Picture(card, "panel_wide"));
-        SceneObject& cap = ui::Box(e, card, "Key", {0.f, 0.5f}, {60.f, 14.f}, {150.f, 150.f});
-        SeeThrough(ui::Picture(cap, "key_cap"));
-        ui::Text(e, cap, "TMPkey", lesson.key, 84.f, pal::kInk, centre, {-2.f, 10.f},
-                 {130.f, 120.f});
-        ui::LocalText(e, card, "TMPswipe", lesson.hint, 56.f, pal::kInk, {0.f, 0.5f}, {236.f, 52.f},
-                      {720.f, 90.f})
-            .hAlign = uikit::HAlign::Left;
-        uikit::Label& press =
-            ui::LocalText(e, card, "TMPpress", "tutorial_or_press", 44.f, pal::kInk.WithAlpha(0.7f),
-                          {0.f, 0.5f}, {236.f, -34.f}, {720.f, 70.f});
-        press.hAlign = uikit::HAlign::Left;
-        press.object().GetComponent<text::LocalizationBinding>()->SetArguments({lesson.key});
-        Play(card, CardPop());
-
-        Play(overlay, FadeIn());
-        overlay.SetActive(false);
+        SceneObject* overlay = panels.Find("Tutorial", std::string("Highlight/") + lesson.name);
+        if (!overlay) continue;
+        if (SceneObject* gesture = overlay->FindChild("Gesture"))
+            Play(*gesture, GestureLoop(lesson));
+        if (SceneObject* card = overlay->FindChild("Hint")) {
+            if (SceneObject* press = card->FindChild("TMPpress"))
+                if (auto* binding = press->GetComponent<text::LocalizationBinding>())
+                    binding->SetArguments({lesson.key});
+            Play(*card, CardPop());
+        }
+        Play(*overlay, FadeIn());
+        // Off until the tutorial shows it; its animations were made first, while it was on.
+        overlay->SetActive(false);
     }
-    w.Tutorial = &panel;
-    return panel;
+    w.Tutorial = panel;
+    return panel ? *panel : panels.object();
 }
 
 void ConnectTutorial(const ::ui::WidgetManager& w, ::ui::TutorialManager& tutorial) {

@@ -1,5 +1,7 @@
 #include "host/uikit/Label.h"
 
+#include <algorithm>
+
 #include "host/uikit/RectTransform.h"
 #include "host/uikit/TextMeasure.h"
 
@@ -22,6 +24,38 @@ engine::Vec2 Label::Measure(float wrapWidth) const {
 
 float Label::PreferredWidth() const {
     return Measure(0.f).x;
+}
+
+float Label::FittedFontSize() const {
+    if (minFontSize <= 0.f || wrap || minFontSize >= fontSize) return fontSize;
+    const auto* rt = object().GetComponent<RectTransform>();
+    const float room = rt ? rt->size().x : 0.f;
+    if (room <= 0.f || PreferredWidth() <= room) return fontSize;
+    const unsigned generation = TextMeasurerGeneration();
+    if (fit_.text != text || fit_.size != fontSize || fit_.min != minFontSize ||
+        fit_.room != room || fit_.generation != generation) {
+        fit_.result = ShrinkToFit(fontSize, minFontSize, room, [this](float size) {
+            return MeasureText({text, font, size, 0.f}).x;
+        });
+        fit_.text = text;
+        fit_.size = fontSize;
+        fit_.min = minFontSize;
+        fit_.room = room;
+        fit_.generation = generation;
+    }
+    return fit_.result;
+}
+
+float Label::ShrinkToFit(float fontSize, float minSize, float room,
+                         const std::function<float(float size)>& widthAt) {
+    float size = fontSize;
+    for (int step = 0; step < 4 && size > minSize; ++step) {
+        const float width = widthAt(size);
+        if (width <= room) break;
+        // A hair under the ratio: hinting makes widths a little uneven.
+        size = std::max(minSize, size * room / width * 0.98f);
+    }
+    return size;
 }
 
 float Label::PreferredHeight() const {

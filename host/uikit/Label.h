@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,9 @@ class Label : public engine::ComponentOf<Label, Graphic> {
     HAlign hAlign = HAlign::Center;
     VAlign vAlign = VAlign::Middle;
     bool wrap = false;
+    // Above 0, a one-line text too wide for its rectangle is drawn smaller to fit, down to this
+    // size (a longer word in another language, say).
+    float minFontSize = 0.f;
 
     Label() { blocksTouches = false; }
     explicit Label(std::string_view initial) : Label() { text = initial; }
@@ -34,6 +38,12 @@ class Label : public engine::ComponentOf<Label, Graphic> {
     float PreferredWidth() const;
     float PreferredHeight() const;
     engine::Vec2 PreferredSize() const { return {PreferredWidth(), PreferredHeight()}; }
+    // The size the text is drawn at: `fontSize`, or less when it shrinks to fit.
+    float FittedFontSize() const;
+    // The largest size from `fontSize` down to `minSize` at which `widthAt(size)` fits `room`,
+    // found in a few steps (widths are nearly proportional to the size).
+    static float ShrinkToFit(float fontSize, float minSize, float room,
+                             const std::function<float(float size)>& widthAt);
 
   private:
     engine::Vec2 Measure(float wrapWidth) const;
@@ -47,6 +57,15 @@ class Label : public engine::ComponentOf<Label, Graphic> {
         engine::Vec2 result;
     };
     mutable Cache cache_[2];
+    struct Fit {
+        std::string text;
+        float size = -1.f;
+        float min = -1.f;
+        float room = -1.f;
+        unsigned generation = 0;
+        float result = 0.f;
+    };
+    mutable Fit fit_;
 };
 
 }  // namespace uikit

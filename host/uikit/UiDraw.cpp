@@ -86,7 +86,7 @@ void Visit(const engine::SceneObject& o, const tree::Frame& parent, bool isCanva
                 const engine::Affine& m = own.toScreen;
                 item.text = lbl->text;
                 item.font = lbl->font;
-                item.fontSize = lbl->fontSize * std::sqrt(m.c * m.c + m.d * m.d);
+                item.fontSize = lbl->FittedFontSize() * std::sqrt(m.c * m.c + m.d * m.d);
                 item.hAlign = lbl->hAlign;
                 item.vAlign = lbl->vAlign;
                 item.wrap = lbl->wrap;

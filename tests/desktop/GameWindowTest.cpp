@@ -9,6 +9,7 @@
 #include <string>
 
 #include "content/GameScenes.h"
+#include "content/Testbed.h"
 #include "content/screens/Dialog.h"
 #include "host/audio/AudioSystem.h"
 #include "host/audio/HeadlessAudio.h"
@@ -353,6 +354,67 @@ TEST_F(GameWindowTest, EveryLineOfTheStoryAndTheDialogsFitsItsLabelInEveryLangua
                   ->GetComponent<uikit::Label>(),
              "intro_title", true, locale.code);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Every popup of the menu over the menu, and the testbed, for a person to compare.
+TEST_F(GameWindowTest, EveryPopupAsAPlayerSeesIt) {
+    ASSERT_NO_FATAL_FAILURE(FinishedTheTutorialEarlier(10));
+    ASSERT_TRUE(engine->scenes().LoadNow(first));
+    ASSERT_TRUE(RunUntil([&] { return Scene() == "MainMenu"; }));
+    Frames(90);
+    struct Popup {
+        const char* name;
+        void (ui::WidgetManager::*set)(bool);
+    };
+    const Popup popups[] = {{"popup_01_rate_us", &ui::WidgetManager::SetRateUs},
+                            {"popup_02_diamonds_shop", &ui::WidgetManager::SetDiamondsShop},
+                            {"popup_03_quests", &ui::WidgetManager::SetQuestMenu},
+                            {"popup_04_settings", &ui::WidgetManager::SetSettings},
+                            {"popup_05_days_in_row", &ui::WidgetManager::SetDaysInRow},
+                            {"popup_06_energy", &ui::WidgetManager::SetBuyEnergy},
+                            {"popup_07_reward", &ui::WidgetManager::SetCollectedItem},
+                            {"popup_08_new_goal", &ui::WidgetManager::SetNewGoal},
+                            {"popup_09_skins", &ui::WidgetManager::SetSkinsShop},
+                            {"popup_10_no_internet", &ui::WidgetManager::SetLostInternet},
+                            {"popup_11_daily_done", &ui::WidgetManager::SetDailyCompleted}};
+    for (const Popup& p : popups) {
+        (Widgets().*p.set)(true);
+        Frames(40);
+        Screenshot(p.name);
+        EXPECT_GT(Colours(), 20u) << p.name;
+        (Widgets().*p.set)(false);
+        Frames(40);
+    }
+}
+
+// F5 in the window reads the open scene's panel files again; with the files as they are,
+// nothing on screen changes and the scene stays.
+TEST_F(GameWindowTest, F5ReadsThePanelFilesAgain) {
+    ASSERT_TRUE(engine->scenes().LoadNow(first));
+    Frames(5);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.scancode = SDL_SCANCODE_F5;
+    SDL_PushEvent(&key);
+    Frames(1);
+    key.type = SDL_KEYUP;
+    SDL_PushEvent(&key);
+    Frames(2);
+    EXPECT_TRUE(log.Contains("panels: read again and applied")) << log.text();
+    EXPECT_FALSE(engine->scenes().loading());
+    EXPECT_NE(engine->FindObject("LoadingCanvas"), nullptr);
+}
+
+TEST_F(GameWindowTest, TheTestbedShowsEachKindOfElement) {
+    content::RegisterTestbedScene(*engine);
+    ASSERT_TRUE(engine->scenes().LoadNow("Testbed"));
+    Frames(30);
+    Screenshot("testbed");
+    EXPECT_GT(Colours(), 20u);
 }
 
 }  // namespace

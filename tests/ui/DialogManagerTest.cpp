@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/ScenePanels.h"
 #include "content/Ui.h"
 #include "content/screens/Dialog.h"
 #include "host/anim/Animator.h"
@@ -29,9 +30,11 @@ class DialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
         e.SetScreenSize(1080, 1920);
-        canvas = &content::ui::Canvas(e, "PopupCanvas", 0);
-        widgets = &e.CreateObject("WidgetManager").AddComponent<ui::WidgetManager>();
-        dialogs = &content::screens::BuildDialog(e, *canvas, *widgets);
+        engine::SceneObject& screens = e.CreateObject("WidgetManager");
+        widgets = &screens.AddComponent<ui::WidgetManager>();
+        dialogs = &content::screens::BuildDialog(
+            screens.AddComponent<content::panels::ScenePanels>(), *widgets);
+        canvas = e.FindObject("PopupCanvas");
         dialogs->dialogPacks = {Pack("three", {InputTypes::Tap, InputTypes::Tap, InputTypes::Tap}),
                                 Pack("one", {InputTypes::Tap}),
                                 Pack("keys", {InputTypes::None, InputTypes::SwipeUp}),

@@ -1,0 +1,180 @@
+#include "content/PanelCheck.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "host/engine/Engine.h"
+#include "host/uikit/Canvas.h"
+#include "host/uikit/RectTransform.h"
+
+namespace content::panels {
+
+namespace {
+
+constexpr float kSlackPx = 1.f;  // rounding of anchored sizes
+
+std::string FaultAt(const PanelFile& file, const ElementDef& def) {
+    return file.path + ":" + std::to_string(def.line) + ": \"" + def.name + "\" ";
+}
+
+bool InsideRect(const uikit::Rect& in, const uikit::Rect& outer) {
+    return in.min.x >= outer.min.x - kSlackPx && in.min.y >= outer.min.y - kSlackPx &&
+           in.max().x <= outer.max().x + kSlackPx && in.max().y <= outer.max().y + kSlackPx;
+}
+
+class Checker {
+  public:
+    Checker(const PanelFile& file, const LayoutCheck& check, float scale)
+        : file_(file), check_(check), scale_(scale) {}
+
+    void Element(const ElementDef& def, engine::SceneObject& o, const uikit::Rect& parent,
+                 bool parentIsScreen) {
+        const auto* rt = o.GetComponent<uikit::RectTransform>();
+        if (!rt) return;
+        const uikit::Rect r = rt->screenRect();
+        if (!def.outside && !InsideRect(r, parent))
+            out.push_back(FaultAt(file_, def) +
+                          (parentIsScreen ? "runs off the screen" : "sticks out of its parent"));
+        if (def.label) Text(def, r);
+        std::vector<std::pair<const ElementDef*, uikit::Rect>> siblings;
+        for (const ElementDef& child : def.children) {
+            engine::SceneObject* c = nullptr;
+            for (std::size_t i = 0; i < o.childCount() && !c; ++i)
+                if (o.child(i).name == child.name && !used_.contains(&o.child(i))) c = &o.child(i);
+            if (!c) continue;
+            used_.insert(c);
+            Element(child, *c, r, false);
+            if (auto* crt = c->GetComponent<uikit::RectTransform>())
+                siblings.emplace_back(&child, crt->screenRect());
+        }
+        Overlaps(siblings);
+    }
+
+    void Overlaps(const std::vector<std::pair<const ElementDef*, uikit::Rect>>& siblings) {
+        for (std::size_t i = 0; i < siblings.size(); ++i) {
+            for (std::size_t j = i + 1; j < siblings.size(); ++j) {
+                const ElementDef& a = *siblings[i].first;
+                const ElementDef& b = *siblings[j].first;
+                if (a.fill || b.fill || a.overlap || b.overlap) continue;
+                const uikit::Rect cut = siblings[i].second.Intersect(siblings[j].second);
+                if (cut.size.x > kSlackPx && cut.size.y > kSlackPx)
+                    out.push_back(FaultAt(file_, b) + "overlaps \"" + a.name + "\"");
+            }
+        }
+    }
+
+    void Text(const ElementDef& def, const uikit::Rect& box) {
+        std::vector<std::pair<std::string, std::string>> texts;  // locale, text
+        if (!def.label->key.empty()) {
+            if (check_.locales) {
+                for (const auto& [code, entries] : *check_.locales) {
+                    auto it = entries.find(def.label->key);
+                    if (it == entries.end())
+                        out.push_back(FaultAt(file_, def) + "has no text \"" + def.label->key +
+                                      "\" in " + code);
+                    else
+                        texts.emplace_back(code, it->second);
+                }
+            }
+        } else if (!def.label->text.empty()) {
+            texts.emplace_back("", def.label->text);
+        }
+        const engine::Vec2 size = box.size / scale_;  // canvas units
+        for (const auto& [code, text] : texts) {
+            uikit::TextQuery q;
+            q.text = text;
+            q.fontSize = def.label->fontSize;
+            q.wrapWidth = def.label->wrap ? size.x : 0.f;
+            auto measure = [&] {
+                return check_.measure ? check_.measure(q) : uikit::EstimateText(q);
+            };
+            engine::Vec2 need = measure();
+            // As the label does: a one-line text too wide is drawn smaller, down to its minimum.
+            const float least = def.label->minFontSize;
+            if (!def.label->wrap && least > 0.f && need.x > size.x && least < q.fontSize) {
+                q.fontSize = uikit::Label::ShrinkToFit(q.fontSize, least, size.x, [&](float s) {
+                    uikit::TextQuery at = q;
+                    at.fontSize = s;
+                    return check_.measure ? check_.measure(at).x : uikit::EstimateText(at).x;
+                });
+                need = measure();
+            }
+            // A line's height includes the gap to a next line, which the last one needs not.
+            const float leading = 0.2f * q.fontSize;
+            if (need.x > size.x + kSlackPx || need.y > size.y + leading + kSlackPx) {
+                out.push_back(FaultAt(file_, def) + "\"" + text + "\"" +
+                              (code.empty() ? "" : " (" + code + ")") + " needs " +
+                              std::to_string(static_cast<int>(need.x + 0.5f)) + " x " +
+                              std::to_string(static_cast<int>(need.y + 0.5f)) + ", has " +
+                              std::to_string(static_cast<int>(size.x + 0.5f)) + " x " +
+                              std::to_string(static_cast<int>(size.y + 0.5f)));
+            }
+        }
+    }
+
+    std::vector<std::string> out;
+
+  private:
+    const PanelFile& file_;
+    const LayoutCheck& check_;
+    float scale_;
+    std::set<const engine::SceneObject*> used_;
+};
+
+}  // namespace
+
+LocaleTexts ReadLocaleTexts(const std::string& folder) {
+    LocaleTexts all;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path());
+        const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+        if (j.is_discarded() || !j.contains("tables")) continue;
+        auto& texts = all[entry.path().stem().string()];
+        const nlohmann::json table = j["tables"].value("Translates", nlohmann::json::object());
+        for (auto it = table.begin(); it != table.end(); ++it)
+            if (it.value().is_string()) texts[it.key()] = it.value().get<std::string>();
+    }
+    return all;
+}
+
+std::vector<std::string> CheckLayout(const PanelLibrary& library, const PanelFile& file,
+                                     const LayoutCheck& check) {
+    if (!file.error.empty()) return {file.error};
+    engine::Engine e;
+    e.SetScreenSize(static_cast<int>(check.screen.x), static_cast<int>(check.screen.y));
+    engine::SceneObject& canvasObject = e.CreateObject(file.canvas);
+    auto& canvas = canvasObject.AddComponent<uikit::Canvas>();
+    canvas.sortOrder = file.order;
+    engine::SceneObject* parent = &canvasObject;
+    uikit::Rect parentRect{{0.f, 0.f}, check.screen};
+    bool parentIsScreen = true;
+    if (!file.in.empty()) {
+        // The panel it sits in, built too; a file that names a missing one is reported.
+        const PanelFile* host = nullptr;
+        for (const PanelFile& p : library.Panels())
+            if (FindElement(p.elements, file.in) && &p != &file) host = &p;
+        if (!host) return {file.path + ":1: \"in\": no panel has an element \"" + file.in + "\""};
+        BuildPanel(e, canvasObject, *host, {.animate = false, .localize = false});
+        for (std::size_t i = 0; i < canvasObject.childCount() && parent == &canvasObject; ++i) {
+            engine::SceneObject& top = canvasObject.child(i);
+            if (top.name == file.in) parent = &top;
+        }
+        if (auto* rt = parent->GetComponent<uikit::RectTransform>()) {
+            parentRect = rt->screenRect();
+            parentIsScreen = false;
+        }
+    }
+    const std::size_t first = parent->childCount();
+    BuildPanel(e, *parent, file, {.animate = false, .localize = false});
+    Checker checker(file, check, canvas.scaleFactor());
+    for (std::size_t i = 0; i < file.elements.size(); ++i)
+        checker.Element(file.elements[i], parent->child(first + i), parentRect, parentIsScreen);
+    return checker.out;
+}
+
+}  // namespace content::panels

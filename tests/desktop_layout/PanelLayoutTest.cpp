@@ -1,0 +1,89 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "content/PanelCheck.h"
+#include "host/render/DrawList.h"
+#include "host/text/sdl/SdlTextRenderer.h"
+
+namespace {
+
+using content::panels::PanelLibrary;
+
+struct WindowSize {
+    int width;
+    int height;
+};
+
+// The real font, drawn into memory: no window needed.
+class RealFont {
+  public:
+    RealFont() {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+        renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+        if (renderer) text = std::make_unique<text::SdlTextRenderer>(renderer);
+    }
+    ~RealFont() {
+        text.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+    bool ready() const { return text && text->HasFont(); }
+    // Canvas units, measured at the pixel size the label is drawn at on this window.
+    uikit::TextMeasurer At(const WindowSize& w) {
+        const float pixelsPerUnit = std::max(0.25f, std::min(w.width / 1080.f, w.height / 1920.f));
+        return [this, pixelsPerUnit](const uikit::TextQuery& q) -> engine::Vec2 {
+            render::LabelItem label;
+            label.text.assign(q.text);
+            label.fontSize = q.fontSize;
+            label.wrap = q.wrapWidth > 0;
+            label.box = {q.wrapWidth, 0};
+            return text->Measure(label, pixelsPerUnit) / pixelsPerUnit;
+        };
+    }
+
+  private:
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<text::SdlTextRenderer> text;
+};
+
+void PrintTo(const WindowSize& w, std::ostream* os) {
+    *os << w.width << "x" << w.height;
+}
+
+class PanelLayout : public ::testing::TestWithParam<WindowSize> {};
+
+// Every panel file of the game at the phone sizes and on a landscape desktop window: nothing
+// outside its card, no unmarked overlap, every text in every locale inside its box.
+TEST_P(PanelLayout, EveryPanelFileHoldsTogether) {
+    RealFont font;
+    ASSERT_TRUE(font.ready()) << "no font to measure with";
+    const PanelLibrary& library = PanelLibrary::Game();
+    ASSERT_FALSE(library.Panels().empty());
+    const content::panels::LocaleTexts locales =
+        content::panels::ReadLocaleTexts(LEAFHOP_CONTENT_DIR "/locales");
+    ASSERT_EQ(locales.size(), 5u);
+    content::panels::LayoutCheck check;
+    check.screen = {static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)};
+    check.measure = font.At(GetParam());
+    check.locales = &locales;
+    for (const content::panels::PanelFile& file : library.Panels()) {
+        for (const std::string& fault : content::panels::CheckLayout(library, file, check))
+            ADD_FAILURE() << fault;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, PanelLayout,
+                         ::testing::Values(WindowSize{540, 960}, WindowSize{720, 1280},
+                                           WindowSize{1080, 1920}, WindowSize{1280, 720}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
+
+}  // namespace
