@@ -26,88 +26,44 @@
 #include "progress/QuestManager.h"
 #include "run/GameFlowManager.h"
 #include "shop/CollectedManager.h"
-#include "tests/desktop/VirtualDisplay.h"
+#include "tests/desktop/GameOnScreen.h"
 #include "tests/storage/TempFolder.h"
 #include "ui/WidgetManager.h"
 
 namespace {
 
-constexpr double kQuestFrame = 1.0 / 60.0;
-
-// The quest and reward screens in the real window on a virtual display, for a player who has
-// been here before. Screenshots go to <build>/screenshots.
-class QuestWindowTest : public ::testing::Test {
+// The quest and reward screens in the real window, for a player who has been here before.
+class QuestWindowTest : public desktoptest::GameOnScreen {
   protected:
     void SetUp() override {
-        std::string reason;
-        ASSERT_TRUE(desktoptest::EnsureVirtualDisplay(reason)) << reason;
-        previousData = storage::SetDataFolderOverride(folder / "data");
-        platform::CloudStore::Shared().SetFolder(std::nullopt);
-        platform::CloudStore::Shared().SetAvailable(true);
-        platform::SetNetworkReachableOverride(true);
-        auto system =
-            std::make_unique<audio::AudioSystem>(std::make_shared<audio::HeadlessAudio>());
-        system->Clips().SetFolder(LEAFHOP_CONTENT_DIR "/sounds");
-        audio::InstallSystem(std::move(system));
-        render::Sprites().SetArtRoot(LEAFHOP_CONTENT_DIR "/art");
-        render::WindowSettings settings;
-        settings.softwareRenderer = true;
-        settings.vsync = false;
-        std::string error;
-        window = render::DesktopWindow::Open(settings, error);
-        ASSERT_TRUE(window) << error;
-        window->InstallTextMeasurer();
-
-        // An earlier start finished the tutorial and had the welcome-back coins.
+        GameOnScreen::SetUp();
+        if (HasFatalFailure()) return;
+        // An earlier start finished the tutorial and had the welcome-back coins; two days
+        // collected, the last one yesterday: day 3 is offered.
         {
             engine::Engine earlier;
             content::RegisterGameScenes(earlier);
             ASSERT_TRUE(earlier.scenes().LoadNow("Loading"));
-            for (int i = 0; i < 30; ++i) earlier.Frame(kQuestFrame);
+            for (int i = 0; i < 30; ++i) earlier.Frame(kFrame);
             auto* state = earlier.Find<progress::MainManager>();
             ASSERT_TRUE(state && state->isGameLoaded);
             state->tutorialCompleted = true;
             state->isFreeCoinsGiven = true;
             state->stars = 240;
-            // Two days collected, the last one yesterday: day 3 is offered.
             state->daysInRow = 3;
             state->lastTimeDaysInRow = progress::DayStamp(state->Now()) - 86400;
             state->SaveData();
         }
-        engine = std::make_unique<engine::Engine>();
-        window->SyncScreenSize(*engine);
-        drawer = std::make_unique<render::SceneDrawer>(*engine, window->Renderer());
-        const std::string first = content::RegisterGameScenes(*engine);
         ASSERT_TRUE(engine->scenes().LoadNow(first));
         ASSERT_TRUE(RunUntil([&] { return Scene() == "MainMenu"; }));
         Frames(60);
         ASSERT_TRUE(Widgets().DaysInRow->activeSelf());
-        Screenshot("48_days_in_row");
+        Shot("48_days_in_row");
         CloseOffers();
     }
-    void TearDown() override {
-        drawer.reset();
-        engine.reset();
-        window.reset();
-        audio::InstallSystem(nullptr);
-        platform::SetNetworkReachableOverride(std::nullopt);
-        storage::SetDataFolderOverride(previousData);
-    }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            window->PumpEvents(*engine);
-            engine->Frame(kQuestFrame);
-        }
-    }
-    bool RunUntil(const std::function<bool()>& done, int maxFrames = 900) {
-        for (int i = 0; i < maxFrames && !done(); ++i) Frames(1);
-        return done();
-    }
-    void Screenshot(const std::string& name) {
-        const auto dir = std::filesystem::path(LEAFHOP_BINARY_DIR) / "screenshots";
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(window->Renderer().SaveScreenshot((dir / (name + ".png")).string()));
+    // A screenshot of a drawn screen.
+    void Shot(const std::string& name) {
+        Screenshot(name);
         render::Image image;
         EXPECT_TRUE(window->Renderer().Capture(image));
         std::set<std::uint32_t> colours;
@@ -124,13 +80,6 @@ class QuestWindowTest : public ::testing::Test {
     ui::WidgetManager& Widgets() { return *engine->Find<ui::WidgetManager>(); }
     progress::QuestManager& Quests() { return *engine->Find<progress::QuestManager>(); }
     std::vector<progress::Quest>& Set() { return Quests().Set(); }
-
-    engine::LogCapture log;
-    testing_support::TempFolder folder;
-    std::optional<std::filesystem::path> previousData;
-    std::unique_ptr<render::DesktopWindow> window;
-    std::unique_ptr<engine::Engine> engine;
-    std::unique_ptr<render::SceneDrawer> drawer;
 };
 
 TEST_F(QuestWindowTest, TheQuestListTheRewardAndTheSetsPanels) {
@@ -141,26 +90,26 @@ TEST_F(QuestWindowTest, TheQuestListTheRewardAndTheSetsPanels) {
     Set()[1].progress = Set()[1].goal;
     Set()[2].isPassed = Set()[2].isRewardReceived = true;
     Set()[2].progress = Set()[2].goal;
-    Screenshot("40_menu_quest_badge");
+    Shot("40_menu_quest_badge");
     Widgets().SetQuestMenu(true);
     Frames(40);
-    Screenshot("41_quest_list");
+    Shot("41_quest_list");
     Widgets().SetQuestMenu(false);
     Frames(40);
 
     engine->Find<shop::CollectedManager>()->ShowPopup(
         {{"", "star", "", 150}, {"", "icon_diamond", "", 3}});
     Frames(40);
-    Screenshot("42_reward_two_rows");
+    Shot("42_reward_two_rows");
     CloseOffers();
 
     Widgets().SetDailyCompleted(true);
     Frames(40);
-    Screenshot("43_daily_completed");
+    Shot("43_daily_completed");
     Widgets().SetDailyCompleted(false);
     Widgets().SetDailyFailed(true);
     Frames(40);
-    Screenshot("44_daily_failed");
+    Shot("44_daily_failed");
     Widgets().SetDailyFailed(false);
     Frames(10);
 }
@@ -175,7 +124,7 @@ TEST_F(QuestWindowTest, AQuestNoticeOverARun) {
     done.quest = &Set()[0];
     core::EventManager::Broadcast(done);
     Frames(20);
-    Screenshot("45_quest_toast");
+    Shot("45_quest_toast");
 }
 
 }  // namespace
@@ -212,7 +161,7 @@ TEST_P(QuestWindowEnd, TheEndOfARun) {
     ASSERT_TRUE(RunUntil([&] { return flow.isOfferOpen() || flow.isEnded(); }));
     if (flow.isOfferOpen()) flow.CancelRessurectiong();
     Frames(60);
-    Screenshot(GetParam().shot);
+    Shot(GetParam().shot);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shots, QuestWindowEnd,

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kFlowFrame = 1.0 / 60.0;
 
 // Screens with the shared popup frame and two popups inside it, and one panel animated on its
 // own, each with the stock panel animation.
@@ -44,7 +44,7 @@ class UIFlowTest : public ::testing::Test {
     }
     anim::Animator& AnimatorOf(engine::SceneObject& o) { return *o.GetComponent<anim::Animator>(); }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) e.Frame(kFrame);
+        for (int i = 0; i < n; ++i) e.Frame(kFlowFrame);
     }
 
     engine::Engine e;
@@ -132,6 +132,40 @@ TEST_F(UIFlowTest, ShowingDuringAPendingHideDoesNotCancelIt) {
     EXPECT_FALSE(wrapper->activeSelf());
     EXPECT_FALSE(rateUs->activeSelf());
     EXPECT_TRUE(shop->activeSelf()) << "Close names no child";
+}
+
+TEST_F(UIFlowTest, ASecondHideAskedForDuringTheFadeTakesItsChildAlong) {
+    // Close one popup, then open and close another before the frame has faded out.
+    widgets->SetRateUs(true);
+    Frames(30);
+    widgets->SetRateUs(false);
+    Frames(2);
+    widgets->SetDiamondsShop(true);
+    widgets->SetDiamondsShop(false);
+    Frames(60);
+    EXPECT_FALSE(wrapper->activeSelf());
+    EXPECT_FALSE(rateUs->activeSelf());
+    EXPECT_FALSE(shop->activeSelf()) << "the second hide was lost with the first";
+
+    widgets->SetPopupWrapper(true);
+    Frames(30);
+    EXPECT_FALSE(rateUs->activeInHierarchy());
+    EXPECT_FALSE(shop->activeInHierarchy()) << "a closed popup stays closed";
+}
+
+TEST_F(UIFlowTest, AHideCutShortBySwitchingThePanelOffIsNotCarriedIntoTheNextOne) {
+    widgets->SetDiamondsShop(true);
+    Frames(30);
+    widgets->SetDiamondsShop(false);
+    wrapper->SetActive(false);  // the content switches the frame off directly
+    widgets->SetRateUs(true);
+    widgets->SetPopupWrapper(true);
+    Frames(30);
+    EXPECT_TRUE(shop->activeSelf()) << "its hide went with the frame";
+    widgets->SetRateUs(false);
+    Frames(60);
+    EXPECT_FALSE(rateUs->activeSelf());
+    EXPECT_TRUE(shop->activeSelf()) << "only what this hide names";
 }
 
 TEST_F(UIFlowTest, HidingAPanelThatIsAlreadyOffChangesNothing) {
