@@ -6,7 +6,7 @@ namespace platform {
 
 namespace {
 
-std::unique_ptr<ReviewPrompt>& Installed() {
+std::unique_ptr<ReviewPrompt>& InstalledReviewPrompt() {
     static std::unique_ptr<ReviewPrompt> prompt = std::make_unique<ReviewPrompt>();
     return prompt;
 }
@@ -19,12 +19,12 @@ bool ReviewPrompt::Open(std::string_view url) {
 }
 
 ReviewPrompt& Review() {
-    return *Installed();
+    return *InstalledReviewPrompt();
 }
 
 std::unique_ptr<ReviewPrompt> InstallReviewPrompt(std::unique_ptr<ReviewPrompt> prompt) {
-    auto previous = std::move(Installed());
-    Installed() = prompt ? std::move(prompt) : std::make_unique<ReviewPrompt>();
+    auto previous = std::move(InstalledReviewPrompt());
+    InstalledReviewPrompt() = prompt ? std::move(prompt) : std::make_unique<ReviewPrompt>();
     return previous;
 }
 

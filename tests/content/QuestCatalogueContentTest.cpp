@@ -27,8 +27,9 @@ TEST(GameQuestCatalogue, EveryLevelCanDrawFromEightOrMoreAndEveryReportedTypeIsT
         types.insert(q.type);
         EXPECT_TRUE(std::filesystem::exists(kContent + "/art/" + q.icon + ".svg")) << q.icon;
         // One pick-up per report: a per-run count above one could never pass.
-        if (q.type == progress::QuestType::AbilitiesCountForRun && !q.saveProgress)
+        if (q.type == progress::QuestType::AbilitiesCountForRun && !q.saveProgress) {
             EXPECT_EQ(q.goal, 1) << q.id;
+        }
     }
     for (int lvl = 1; lvl <= 3; ++lvl) EXPECT_GE(perLevel[lvl], 8) << "level " << lvl;
     using T = progress::QuestType;
@@ -49,7 +50,9 @@ TEST(GameQuestCatalogue, EveryDescriptionIsTranslatedWithItsGoal) {
             ASSERT_NE(it, table.end()) << locale << ": " << q.description;
             const std::string text = *it;
             // "a power-up" reads its goal of one in words.
-            if (q.goal > 1) EXPECT_NE(text.find("{0}"), std::string::npos) << locale << text;
+            if (q.goal > 1) {
+                EXPECT_NE(text.find("{0}"), std::string::npos) << locale << text;
+            }
         }
     }
 }

@@ -123,7 +123,7 @@ TEST_F(QuestJourney, TwoDaysOfQuestsAndTheDailyReward) {
     ASSERT_TRUE(RunUntilScene("MainMenu", 200));
     Frames(10);
     ASSERT_TRUE(widgets().DaysInRow->activeSelf());
-    auto* panels = e().Find<content::panels::ScenePanels>();
+    auto* panels = Panels();
     Tap(*panels->Find("DaysInRow", "Card/Days/Day1/Take"));
     Frames(40);
     EXPECT_EQ(state()->daysInRow, 1);
@@ -156,7 +156,7 @@ TEST_F(QuestJourney, TwoDaysOfQuestsAndTheDailyReward) {
     EXPECT_EQ(collected.rows()[0]->GetComponentInChildren<uikit::Label>(true)->text, "1000");
     collected.HidePopup();
     Frames(40);
-    panels = e().Find<content::panels::ScenePanels>();
+    panels = Panels();
     EXPECT_TRUE(panels->Find("DaysInRow", "Card/Days/Day1/Take")->activeSelf());
     const int before = state()->stars;
     Tap(*panels->Find("DaysInRow", "Card/Days/Day1/Take"));

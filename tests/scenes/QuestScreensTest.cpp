@@ -37,9 +37,7 @@ class QuestScreensTest : public scenetest::SceneFixture {
     progress::QuestManager& quests() { return *e().Find<progress::QuestManager>(); }
     ui::WidgetManager& widgets() { return *e().Find<ui::WidgetManager>(); }
     shop::QuestsMenu& menu() { return *widgets().QuestMenu->GetComponent<shop::QuestsMenu>(); }
-    engine::SceneObject& Badge() {
-        return *e().Find<content::panels::ScenePanels>()->Find("MainMenu", "Quests/Badge");
-    }
+    engine::SceneObject& Badge() { return *Panels()->Find("MainMenu", "Quests/Badge"); }
     void Open() {
         widgets().SetQuestMenu(true);
         Frames(30);
@@ -142,7 +140,7 @@ namespace {
 TEST_F(QuestScreensTest, APassedQuestShowsANoticeOverTheRunThatGoesAgain) {
     ASSERT_TRUE(e().scenes().LoadNow("Game"));
     Frames(5);
-    auto* panels = e().Find<content::panels::ScenePanels>();
+    auto* panels = Panels();
     engine::SceneObject* toasts = panels->Find("QuestToast", "QuestToasts");
     ASSERT_NE(toasts, nullptr);
     const std::size_t before = toasts->childCount();
@@ -171,7 +169,7 @@ engine::SceneObject& CardPart(const ui::WidgetManager::Panel& panel, const char*
 }
 
 TEST_F(QuestScreensTest, TheFailedPanelsButtonsGiveANewSetWithItsTimeOrAnHourForAnAd) {
-    auto* panels = e().Find<content::panels::ScenePanels>();
+    auto* panels = Panels();
     ASSERT_NE(panels, nullptr);
     widgets().SetDailyFailed(true);
     Frames(5);

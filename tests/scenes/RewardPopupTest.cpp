@@ -102,7 +102,7 @@ TEST_F(RewardPopupTest, TheNextDaysRewardIsOfferedInTheMenuAndCollectingShowsWha
     ASSERT_NO_FATAL_FAILURE(ReturningPlayer(true));
     // The first start offered day 1 and the player closed it: offered again.
     EXPECT_TRUE(widgets().DaysInRow->activeSelf());
-    auto* panels = e().Find<content::panels::ScenePanels>();
+    auto* panels = Panels();
     engine::SceneObject* day1 = panels->Find("DaysInRow", "Card/Days/Day1");
     ASSERT_NE(day1, nullptr);
     EXPECT_TRUE(day1->FindChild("Take")->activeSelf());

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "content/GameScenes.h"
+#include "content/ScenePanels.h"
 #include "host/audio/AudioSystem.h"
 #include "host/audio/HeadlessAudio.h"
 #include "host/engine/Engine.h"
@@ -116,6 +117,11 @@ class SceneFixture : public ::testing::Test {
         ASSERT_TRUE(state()->tutorialCompleted);
     }
 
+    // The panels of the open scene's screens (the house ad card has panels of its own).
+    content::panels::ScenePanels* Panels() {
+        auto* widgets = engine_->Find<::ui::WidgetManager>();
+        return widgets ? widgets->object().GetComponent<content::panels::ScenePanels>() : nullptr;
+    }
     // A finger put down on the middle of an element and lifted on the next frame.
     void Tap(engine::SceneObject& o) {
         const engine::Vec2 p = o.GetComponent<uikit::RectTransform>()->screenRect().centre();
