@@ -103,14 +103,15 @@ void QuestManager::InitQuests() {
     }
     for (const QuestDetails& d : quests) mappedQuests.emplace(d.id, d);
 
-    std::vector<Quest>& set = Set();
     // A record from before quests were drawn holds none: give it a set of its own.
-    if (m && set.empty() && !quests.empty()) {
+    if (m && Set().empty() && !quests.empty()) {
         engine::Log("quests: the saved record holds no quests; a new set is drawn");
         StartNewSet();
         m->SaveData();
     }
-    // A set passed in full before the game was closed is paid by the next end of a run.
+    // A set passed in full before the game was closed is paid by the next end of a run. (The
+    // draw above gives the state a new list: taken only now.)
+    const std::vector<Quest>& set = Set();
     isFinished = !set.empty() &&
                  std::all_of(set.begin(), set.end(), [](const Quest& q) { return q.isPassed; });
 

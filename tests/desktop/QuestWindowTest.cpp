@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -135,6 +136,7 @@ struct EndCase {
     const char* shot;
     bool questPassed;
     int score;
+    friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.shot; }
 };
 
 class QuestWindowEnd : public QuestWindowTest, public testing::WithParamInterface<EndCase> {};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <ostream>
 
 #include "progress/DaysInRow.h"
 #include "tests/support/LocalTime.h"
@@ -25,6 +26,7 @@ struct StreakCase {
     int streak;
     bool offered;
     int streakAfter;
+    friend void PrintTo(const StreakCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class StreakTest : public questtest::QuestFixture,
@@ -64,6 +66,9 @@ struct CollectCase {
     int daysSinceCollected;
     int streak;  // after the check at the start
     int streakAfter;
+    friend void PrintTo(const CollectCase& c, std::ostream* os) {
+        *os << c.daysSinceCollected << " days, streak " << c.streak;
+    }
 };
 
 class CollectTest : public questtest::QuestFixture,

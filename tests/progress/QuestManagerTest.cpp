@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 #include "core/EventManager.h"
 #include "host/engine/Log.h"
@@ -19,6 +20,7 @@ struct LevelCase {
     int bestScore;
     int lvl;
     int reward;
+    friend void PrintTo(const LevelCase& c, std::ostream* os) { *os << "best " << c.bestScore; }
 };
 
 class QuestLevelTest : public QuestFixture, public testing::WithParamInterface<LevelCase> {};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "host/engine/Log.h"
 #include "host/text/LocalizationBinding.h"
 #include "progress/QuestManager.h"
@@ -53,6 +55,10 @@ struct RateCase {
     bool firstLaunch;
     int rateUsStatus;
     bool offered;
+    friend void PrintTo(const RateCase& c, std::ostream* os) {
+        *os << "score " << c.score << " after " << c.runsBefore << " runs"
+            << (c.firstLaunch ? ", first start" : "") << ", status " << c.rateUsStatus;
+    }
 };
 
 class EndGameRate : public EndGame, public testing::WithParamInterface<RateCase> {};

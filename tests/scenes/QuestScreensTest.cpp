@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "content/ScenePanels.h"
 #include "core/EventManager.h"
 #include "host/platform/ReviewPrompt.h"
@@ -60,8 +62,9 @@ TEST_F(QuestScreensTest, TheListMakesARowPerQuestSavesThemSeenAndMakesThemAgainE
         EXPECT_EQ(Row(i).questProgress.id, Set()[static_cast<std::size_t>(i)].id);
         EXPECT_TRUE(Row(i).questDetails.has_value());
     }
-    ASSERT_TRUE(SavedRecord());
-    for (const auto& q : SavedRecord()->questsProgress->quests) EXPECT_FALSE(q.isNew);
+    const auto saved = SavedRecord();
+    ASSERT_TRUE(saved);
+    for (const auto& q : saved->questsProgress->quests) EXPECT_FALSE(q.isNew);
     // The text is the entry with the goal in it.
     const progress::Quest& first = Set()[0];
     const std::string shown = Row(0).localizedDescription->text();
@@ -210,6 +213,7 @@ struct RateChoice {
     int statusBefore;
     int statusAfter;
     bool opened;
+    friend void PrintTo(const RateChoice& c, std::ostream* os) { *os << c.button; }
 };
 
 class RateTest : public QuestScreensTest, public testing::WithParamInterface<RateChoice> {};

@@ -69,6 +69,8 @@ class QuestFixture : public ::testing::Test {
   public:
     static constexpr std::int32_t kStart = 1718100000;
 
+    // Before the engine: the engine's teardown still uses it.
+    platform::CloudStore store_;
     engine::Engine e;
     progress::MainManager* main = nullptr;
     progress::QuestManager* quests = nullptr;
@@ -104,7 +106,6 @@ class QuestFixture : public ::testing::Test {
   private:
     testing_support::TempFolder folder_;
     std::optional<std::filesystem::path> previous_;
-    platform::CloudStore store_;
 };
 
 }  // namespace questtest
