@@ -1,5 +1,6 @@
 #include "content/Screens.h"
 
+#include <string>
 #include <string_view>
 
 #include "content/Leaves.h"
@@ -12,6 +13,7 @@
 #include "host/uikit/Label.h"
 #include "host/uikit/Slider.h"
 #include "pickups/AbilityManager.h"
+#include "progress/EnergyTimer.h"
 #include "progress/MainManager.h"
 #include "run/Countdown.h"
 #include "run/GameFlowManager.h"
@@ -19,10 +21,12 @@
 #include "run/LevelManager.h"
 #include "run/MainMenuLevel.h"
 #include "shop/BuyLifes.h"
+#include "shop/EnergyShop.h"
 #include "ui/BestScore.h"
 #include "ui/CoinStat.h"
 #include "ui/CoinsStat.h"
 #include "ui/DiamondsStat.h"
+#include "ui/EnergyBar.h"
 #include "ui/GoalBar.h"
 #include "ui/PauseMenu.h"
 #include "ui/PlayButton.h"
@@ -97,6 +101,29 @@ void AddStat(ScenePanels& panels, std::string_view stem, std::string_view path) 
         label->object().AddComponent<Stat>().TMP = label;
 }
 
+// The energy shop, and the one refill clock of the scene (on the screen manager's object, which
+// is always active) writing the shop's countdown.
+void EnergyPopup(SceneWidgets s) {
+    ScenePanels& p = s.panels;
+    auto& clock = s.widgets.object().AddComponent<progress::EnergyTimer>();
+    clock.timer = p.Find("BuyEnergy", "Card/Timer");
+    clock.TMP = p.Get<uikit::Label>("BuyEnergy", "Card/Timer/TMP");
+    SceneObject* panel = p.Find("BuyEnergy", "BuyEnergy");
+    if (panel == nullptr) return;
+    auto& shop = panel->AddComponent<shop::EnergyShop>();
+    if (auto* price = p.Get<uikit::Label>("BuyEnergy", "Card/Refill/TMPprice"))
+        price->SetText(std::to_string(shop.priceForFull));
+    if (SceneObject* barObject = p.Find("BuyEnergy", "Card/EnergyBar")) {
+        auto& bar = barObject->AddComponent<::ui::EnergyBar>();
+        bar.slider = p.Get<uikit::Slider>("BuyEnergy", "Card/EnergyBar/Back");
+        bar.TMP = p.Get<uikit::Label>("BuyEnergy", "Card/EnergyBar/TMP");
+    }
+    engine::Handle<shop::EnergyShop> sh = &shop;
+    p.Register("RefillEnergy", [sh] { sh->ButFullEnergy(); });
+    p.Register("CloseBuyEnergy", [sh] { sh->CloseShop(false); });
+    p.Register("CloseBuyEnergyAndPlay", [sh] { sh->CloseShop(true); });
+}
+
 // The popups every scene may open: the shared frame with its wrapped popups, the energy shop,
 // the reward and new-goal cards, the dialog box and the notices.
 void CommonPopups(SceneWidgets s) {
@@ -112,7 +139,6 @@ void CommonPopups(SceneWidgets s) {
         {"CloseQuestMenu", &WidgetManager::SetQuestMenu},
         {"CloseSettings", &WidgetManager::SetSettings},
         {"CloseDaysInRow", &WidgetManager::SetDaysInRow},
-        {"CloseBuyEnergy", &WidgetManager::SetBuyEnergy},
         {"CloseCollectedItem", &WidgetManager::SetCollectedItem},
         {"CloseNewGoal", &WidgetManager::SetNewGoal},
         {"CloseLostInternet", &WidgetManager::SetLostInternet},
@@ -122,6 +148,7 @@ void CommonPopups(SceneWidgets s) {
         s.panels.Register(name, [wh, set] {
             if (WidgetManager* m = wh.Get()) (m->*set)(false);
         });
+    EnergyPopup(s);
 }
 
 }  // namespace
@@ -159,6 +186,14 @@ SceneScreens BuildMainMenuScreens(Engine& e) {
     p.Register("CloseSkinsShop", [ph] { ph->SetShop(false); });
     p.Register("OpenQuests", [wh] { wh->SetQuestMenu(true); });
     p.Register("OpenSettings", [wh] { wh->SetSettings(true); });
+    p.Register("OpenBuyEnergy", [wh] { wh->SetBuyEnergy(true); });
+    if (SceneObject* barObject = p.Find("MainMenu", "TopBar/EnergyBar")) {
+        auto& bar = barObject->AddComponent<::ui::EnergyBar>();
+        bar.slider = p.Get<uikit::Slider>("MainMenu", "TopBar/EnergyBar/Back");
+        bar.TMP = p.Get<uikit::Label>("MainMenu", "TopBar/EnergyBar/TMP");
+        bar.timer = p.Find("MainMenu", "TopBar/EnergyBar/Timer");
+        bar.TMPtimer = p.Get<uikit::Label>("MainMenu", "TopBar/EnergyBar/Timer/TMP");
+    }
     p.BindActions();
 
     anim::Animator& leaves = AddLeaves(e, true);

@@ -493,4 +493,24 @@ TEST_F(GameWindowTest, TheTestbedShowsEachKindOfElement) {
     EXPECT_GT(Colours(), 20u);
 }
 
+// The economy's screens with energy below the ceiling: the bar and its countdown on the menu,
+// then each shop.
+TEST_F(GameWindowTest, TheEconomyScreensAsAPlayerSeesThem) {
+    ASSERT_NO_FATAL_FAILURE(FinishedTheTutorialEarlier(10));
+    ASSERT_TRUE(engine->scenes().LoadNow(first));
+    ASSERT_TRUE(RunUntil([&] { return Scene() == "MainMenu"; }));
+    auto& state = *engine->Find<progress::MainManager>();
+    state.energy = 7;
+    state.diamonds = 12;
+    state.stars = 1500;
+    Frames(90);
+    Screenshot("30_energy_bar");
+    EXPECT_GT(Colours(), 20u);
+    Widgets().SetBuyEnergy(true);
+    Frames(40);
+    Screenshot("31_energy_shop");
+    Widgets().SetBuyEnergy(false);
+    Frames(40);
+}
+
 }  // namespace
