@@ -21,7 +21,9 @@
 #include "run/LevelManager.h"
 #include "run/MainMenuLevel.h"
 #include "shop/BuyLifes.h"
+#include "shop/DiamondsShop.h"
 #include "shop/EnergyShop.h"
+#include "shop/FreeDiamond.h"
 #include "ui/BestScore.h"
 #include "ui/CoinStat.h"
 #include "ui/CoinsStat.h"
@@ -124,6 +126,23 @@ void EnergyPopup(SceneWidgets s) {
     p.Register("CloseBuyEnergyAndPlay", [sh] { sh->CloseShop(true); });
 }
 
+// The diamonds shop; its free reward counts down on the screen manager's object, so the
+// cool-down runs while the popup is closed.
+void DiamondsPopup(SceneWidgets s) {
+    ScenePanels& p = s.panels;
+    SceneObject* panel = p.Find("BuyDiamonds", "BuyDiamonds");
+    if (panel == nullptr) return;
+    auto& shop = panel->AddComponent<shop::DiamondsShop>();
+    if (auto* amount = p.Get<uikit::Label>("BuyDiamonds", "Card/FreeReward/TMPamount"))
+        amount->SetText("+" + std::to_string(shop.freeDiamondsCount));
+    auto& free = s.widgets.object().AddComponent<shop::FreeDiamond>();
+    free.getFree = p.Find("BuyDiamonds", "Card/FreeReward/GetFree");
+    free.timer = p.Find("BuyDiamonds", "Card/FreeReward/Timer");
+    free.TMPTimer = p.Get<uikit::Label>("BuyDiamonds", "Card/FreeReward/Timer/TMPTimer");
+    engine::Handle<shop::FreeDiamond> fh = &free;
+    p.Register("ClaimFreeReward", [fh] { fh->GetCoins(); });
+}
+
 // The popups every scene may open: the shared frame with its wrapped popups, the energy shop,
 // the reward and new-goal cards, the dialog box and the notices.
 void CommonPopups(SceneWidgets s) {
@@ -149,6 +168,7 @@ void CommonPopups(SceneWidgets s) {
             if (WidgetManager* m = wh.Get()) (m->*set)(false);
         });
     EnergyPopup(s);
+    DiamondsPopup(s);
 }
 
 }  // namespace
@@ -252,10 +272,10 @@ void ConnectGameScreens(const SceneScreens& screens, run::GameFlowManager& flow,
     engine::Handle<run::LevelManager> lh = &loader;
     if (SceneObject* hud = screens.widgets->HUD.Get())
         if (auto* pause = hud->GetComponent<::ui::PauseMenu>()) pause->levelManager = &loader;
-    p.Register("BuyForStars", [fh] { fh->buyHeartForDiamonds(); });
     if (SceneObject* revive = screens.widgets->RessurectPlayer.Get())
         if (auto* lifes = revive->GetComponent<shop::BuyLifes>()) {
             engine::Handle<shop::BuyLifes> bh = lifes;
+            p.Register("BuyForStars", [bh] { bh->BuyLifesForDiamonds(); });
             p.Register("BuyForAd", [bh] { bh->BuyLifesForAd(); });
         }
     p.Register("CancelRessurection", [fh] { fh->CancelRessurectiong(); });

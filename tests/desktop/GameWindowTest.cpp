@@ -435,6 +435,18 @@ TEST_F(GameWindowTest, TheEconomyScreensAsAPlayerSeesThem) {
     Screenshot("31_energy_shop");
     Widgets().SetBuyEnergy(false);
     Frames(40);
+    Widgets().SetDiamondsShop(true);
+    Frames(40);
+    Screenshot("32_diamonds_shop_free_reward");
+    // As if the reward was taken five minutes ago, in a later start of the game.
+    state.lastTimeFreeDiamonds = state.Now() - 300;
+    ASSERT_TRUE(engine->scenes().LoadNow("MainMenu"));
+    Frames(10);
+    Widgets().SetDiamondsShop(true);
+    Frames(40);
+    Screenshot("33_diamonds_shop_cool_down");
+    Widgets().SetDiamondsShop(false);
+    Frames(40);
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 
 #include <string>
 
+#include "core/Utils.h"
 #include "host/uikit/Label.h"
 #include "progress/EnergyTimer.h"
 #include "run/GameFlowManager.h"
+#include "shop/FreeDiamond.h"
 #include "tests/scenes/SceneFixture.h"
+#include "tests/support/ScriptedAdsScope.h"
 #include "ui/WidgetManager.h"
 
 namespace {
@@ -124,6 +127,95 @@ TEST_F(EconomyJourney, PlayWithNoEnergyOpensTheEnergyShopAndTimeRefillsIt) {
     state()->clock = [&now] { return now; };
     Frames(2);
     EXPECT_GE(state()->energy, 13);
+}
+
+// The free reward of the diamonds shop, paid in stars for a rewarded ad, and its cool-down
+// across starts of the game.
+class FreeReward : public EconomyJourney {
+  protected:
+    shop::FreeDiamond& free() { return *e().Find<shop::FreeDiamond>(); }
+    engine::SceneObject& Reward(const char* name) {
+        return *widgets().BuyDiamonds->FindChild("Card")->FindChild("FreeReward")->FindChild(name);
+    }
+    void OpenTheShop() {
+        widgets().SetDiamondsShop(true);
+        ASSERT_TRUE(RunUntil([&] { return Open(widgets().BuyDiamonds); }, 60));
+        Frames(40);
+    }
+    testing_support::ScriptedAdsScope scope;
+};
+
+TEST_F(FreeReward, AFreshInstallCanClaimOnceSetUpHasRun) {
+    Start();
+    ASSERT_TRUE(RunUntilScene("Game"));
+    Frames(2);
+    EXPECT_TRUE(free().isActive());
+    OpenTheShop();
+    EXPECT_TRUE(Reward("GetFree").activeSelf());
+    EXPECT_FALSE(Reward("Timer").activeSelf());
+}
+
+TEST_F(FreeReward, AWatchedAdPaysStarsAndTheCoolDownOutlivesARestart) {
+    ReturningPlayer([](progress::MainManager&) {});
+    state()->stars = 40;
+    OpenTheShop();
+    ASSERT_TRUE(Reward("GetFree").activeSelf());
+    Tap(Reward("GetFree"));
+    ASSERT_TRUE(RunUntil([&] { return state()->stars == 140; }, 120));
+    EXPECT_NEAR(state()->lastTimeFreeDiamonds, core::Utils::CurrentTime(), 5);
+    EXPECT_EQ(SavedRecord()->stars, 140);
+    Frames(2);
+    EXPECT_TRUE(Reward("Timer").activeSelf());
+    EXPECT_FALSE(Reward("GetFree").activeSelf());
+    EXPECT_EQ(Text(*Reward("Timer").FindChild("TMPTimer")).substr(0, 3), "29:");
+
+    // As if claimed ten minutes before the game starts again: twenty minutes left, not a
+    // fresh half hour.
+    state()->lastTimeFreeDiamonds -= 600;
+    state()->SaveData();
+    NewEngine();
+    Start();
+    ASSERT_TRUE(RunUntilScene("MainMenu"));
+    Frames(2);
+    EXPECT_FALSE(free().isActive());
+    EXPECT_NEAR(free().timeLeft, 1200.f, 5.f);
+    EXPECT_EQ(state()->stars, 140);
+}
+
+TEST_F(FreeReward, ASkippedAdPaysNothingAndARestartOffersItAgain) {
+    scope.ads->outcome = platform::ScriptedAds::Outcome::Skipped;
+    ReturningPlayer([](progress::MainManager&) {});
+    state()->stars = 40;
+    OpenTheShop();
+    Tap(Reward("GetFree"));
+    Frames(30);
+    EXPECT_EQ(state()->stars, 40);
+    EXPECT_TRUE(Reward("Timer").activeSelf()) << "the countdown restarts at the request";
+    NewEngine();
+    Start();
+    ASSERT_TRUE(RunUntilScene("MainMenu"));
+    Frames(2);
+    EXPECT_TRUE(free().isActive()) << "the saved time did not move";
+}
+
+TEST_F(FreeReward, NothingIsClaimableBeforeSetUpNorWithTheClockMovedBack) {
+    ReturningPlayer([](progress::MainManager&) {});
+    engine::SceneObject& o = e().CreateObject("AnotherFreeReward");
+    engine::SceneObject& claim = e().CreateObject("Claim", &o);
+    auto& second = o.AddComponent<shop::FreeDiamond>();
+    second.getFree = &claim;
+    state()->isGameLoaded = false;
+    Frames(2);
+    EXPECT_FALSE(second.isActive());
+    EXPECT_FALSE(claim.activeSelf());
+    second.GetCoins();
+    EXPECT_EQ(scope.ads->Count("show Rewarded_Android"), 0u);
+    // Set up, with the last reward a year ahead of the clock: a full cool-down, not a year.
+    state()->lastTimeFreeDiamonds = state()->Now() + 31536000;
+    state()->isGameLoaded = true;
+    Frames(1);
+    EXPECT_FALSE(second.isActive());
+    EXPECT_NEAR(second.timeLeft, second.timeToNextCoins, 2.f);
 }
 
 }  // namespace
