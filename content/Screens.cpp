@@ -5,10 +5,13 @@
 
 #include "content/Leaves.h"
 #include "content/ScenePanels.h"
+#include "content/Skins.h"
 #include "content/screens/Dialog.h"
 #include "content/screens/Intro.h"
 #include "content/screens/Tutorial.h"
+#include "host/anim/Skeleton.h"
 #include "host/engine/Engine.h"
+#include "host/text/LocalizationBinding.h"
 #include "host/uikit/Image.h"
 #include "host/uikit/Label.h"
 #include "host/uikit/Slider.h"
@@ -24,6 +27,7 @@
 #include "shop/DiamondsShop.h"
 #include "shop/EnergyShop.h"
 #include "shop/FreeDiamond.h"
+#include "shop/SkinShopManager.h"
 #include "ui/BestScore.h"
 #include "ui/CoinStat.h"
 #include "ui/CoinsStat.h"
@@ -43,6 +47,9 @@ using engine::Engine;
 using engine::SceneObject;
 using panels::ScenePanels;
 using ::ui::WidgetManager;
+
+// The skin shop's preview draws the figure 160 pixels to a world unit.
+constexpr float kPreviewPixelsPerUnit = 160.f;
 
 // The panels the screen manager switches, found by the element's name in the scene's panels.
 struct WidgetSlot {
@@ -171,6 +178,37 @@ void CommonPopups(SceneWidgets s) {
     DiamondsPopup(s);
 }
 
+// The skin shop: the catalogue's skins on the character's preview, which moves as the
+// character does.
+void SkinShop(ScenePanels& p, engine::Handle<::ui::PlayButton> ph) {
+    SceneObject* panel = p.Find("SkinsShop", "SkinsShop");
+    if (panel == nullptr) return;
+    AddStat<::ui::CoinsStat>(p, "SkinsShop", "Card/StarsStats/TMP");
+    AddStat<::ui::DiamondsStat>(p, "SkinsShop", "Card/DiamondsStats/TMP");
+    auto& skins = panel->AddComponent<shop::SkinShopManager>();
+    skins.skins = SkinCatalogue();
+    if (SceneObject* preview = p.Find("SkinsShop", "Card/Preview"))
+        skins.sprite =
+            &preview->AddComponent<anim::Skeleton>(CharacterFigure(kPreviewPixelsPerUnit));
+    skins.moneyBtn = p.Find("SkinsShop", "Card/Buy");
+    skins.choseBtn = p.Find("SkinsShop", "Card/Wear");
+    skins.successBtn = p.Find("SkinsShop", "Card/Worn");
+    skins.coinsButton = p.Find("SkinsShop", "Card/Buy/BuyForCoins");
+    skins.diamondsButton = p.Find("SkinsShop", "Card/Buy/BuyForDiamonds");
+    skins.TMPcoinsPrice = p.Get<uikit::Label>("SkinsShop", "Card/Buy/BuyForCoins/TMPcoinsPrice");
+    skins.TMPdiamondsPrice =
+        p.Get<uikit::Label>("SkinsShop", "Card/Buy/BuyForDiamonds/TMPdiamondsPrice");
+    skins.TMPtotalSkins = p.Get<uikit::Label>("SkinsShop", "Card/TMPtotalSkins");
+    skins.TMPname = p.Get<text::LocalizationBinding>("SkinsShop", "Card/TMPname");
+    engine::Handle<shop::SkinShopManager> sh = &skins;
+    p.Register("SkinLeft", [sh] { sh->ChangeLeft(); });
+    p.Register("SkinRight", [sh] { sh->ChangeRight(); });
+    p.Register("WearSkin", [sh] { sh->ChoseSkin(); });
+    p.Register("BuySkinForCoins", [sh] { sh->BuyForCoins(); });
+    p.Register("BuySkinForDiamonds", [sh] { sh->BuyForDiamonds(); });
+    p.Register("PlayFromSkins", [ph] { ph->Play("Game"); });
+}
+
 }  // namespace
 
 SceneScreens BuildLoadingScreens(Engine& e) {
@@ -207,6 +245,7 @@ SceneScreens BuildMainMenuScreens(Engine& e) {
     p.Register("OpenQuests", [wh] { wh->SetQuestMenu(true); });
     p.Register("OpenSettings", [wh] { wh->SetSettings(true); });
     p.Register("OpenBuyEnergy", [wh] { wh->SetBuyEnergy(true); });
+    SkinShop(p, ph);
     if (SceneObject* barObject = p.Find("MainMenu", "TopBar/EnergyBar")) {
         auto& bar = barObject->AddComponent<::ui::EnergyBar>();
         bar.slider = p.Get<uikit::Slider>("MainMenu", "TopBar/EnergyBar/Back");

@@ -29,6 +29,7 @@
 #include "player/Player.h"
 #include "progress/MainManager.h"
 #include "run/GameFlowManager.h"
+#include "shop/SkinShopManager.h"
 #include "spawn/SpawnManager.h"
 #include "tests/desktop/GameOnScreen.h"
 #include "tests/storage/TempFolder.h"
@@ -447,6 +448,28 @@ TEST_F(GameWindowTest, TheEconomyScreensAsAPlayerSeesThem) {
     Screenshot("33_diamonds_shop_cool_down");
     Widgets().SetDiamondsShop(false);
     Frames(40);
+
+    // The skin shop: a skin for stars, one for diamonds, one owned, the one worn.
+    engine->Find<progress::MainManager>()->availableSkins->push_back("skin4");
+    Widgets().SetSkinsShop(true);
+    Frames(40);
+    Screenshot("34_skins_worn");
+    auto& skins = *Widgets().SkinsShop->GetComponent<shop::SkinShopManager>();
+    skins.ChangeRight();
+    Frames(20);
+    Screenshot("35_skins_buy_for_stars");
+    skins.ChangeLeft();
+    skins.ChangeLeft();
+    Frames(20);
+    Screenshot("36_skins_buy_for_diamonds");
+    for (int i = 0; i < 4; ++i) skins.ChangeRight();
+    Frames(20);
+    Screenshot("37_skins_wear");
+    skins.ChoseSkin();
+    Frames(30);
+    Screenshot("38_skins_happy");
+    Widgets().SetSkinsShop(false);
+    Frames(10);
 }
 
 }  // namespace

@@ -1,14 +1,20 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/Utils.h"
+#include "host/platform/AnalyticsSink.h"
 #include "host/uikit/Label.h"
+#include "player/Player.h"
 #include "progress/EnergyTimer.h"
 #include "run/GameFlowManager.h"
 #include "shop/FreeDiamond.h"
+#include "shop/SkinShopManager.h"
 #include "tests/scenes/SceneFixture.h"
+#include "tests/storage/TempFolder.h"
 #include "tests/support/ScriptedAdsScope.h"
 #include "ui/WidgetManager.h"
 
@@ -216,6 +222,123 @@ TEST_F(FreeReward, NothingIsClaimableBeforeSetUpNorWithTheClockMovedBack) {
     Frames(1);
     EXPECT_FALSE(second.isActive());
     EXPECT_NEAR(second.timeLeft, second.timeToNextCoins, 2.f);
+}
+
+// The skin shop on the main menu, with a small list of skins of its own.
+class SkinShop : public EconomyJourney {
+  protected:
+    void SetUp() override {
+        EconomyJourney::SetUp();
+        platform::AnalyticsSink::Shared().SetFolder(analytics_.path());
+        ReturningPlayer([](progress::MainManager&) {});
+        state()->stars = 0;
+        state()->diamonds = 0;
+    }
+    void TearDown() override {
+        platform::AnalyticsSink::Shared().SetFolder(std::nullopt);
+        EconomyJourney::TearDown();
+    }
+    shop::SkinShopManager& OpenWith(std::vector<shop::SkinShopManager::Skin> skins) {
+        auto& m = *widgets().SkinsShop->GetComponent<shop::SkinShopManager>();
+        if (!skins.empty()) m.skins = std::move(skins);
+        widgets().SkinsShop->SetActive(true);
+        Frames(2);
+        return m;
+    }
+    engine::SceneObject& Card(const char* name) {
+        return *widgets().SkinsShop->FindChild("Card")->FindChild(name);
+    }
+    std::string Events() {
+        platform::AnalyticsSink::Shared().Flush();
+        std::ifstream in(analytics_ / platform::AnalyticsSink::kFileName);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    }
+    testing_support::TempFolder analytics_;
+};
+
+TEST_F(SkinShop, TheRingWrapsBothWaysAndTheLabelFollows) {
+    state()->currentSkin = "b";
+    *state()->availableSkins = {"a", "b"};
+    auto& m = OpenWith({{0, 10, 0, "a"}, {0, 20, 0, "b"}, {0, 30, 0, "c"}});
+    EXPECT_EQ(Text(Card("TMPtotalSkins")), "2/3") << "opens on the worn skin";
+    EXPECT_TRUE(Card("Worn").activeSelf());
+    m.ChangeRight();
+    EXPECT_FALSE(Card("Worn").activeSelf());
+    EXPECT_TRUE(Card("Buy").activeSelf()) << "c is not owned";
+    m.ChangeRight();
+    EXPECT_EQ(Text(Card("TMPtotalSkins")), "1/3");
+    EXPECT_TRUE(Card("Wear").activeSelf()) << "a is owned";
+    m.ChangeLeft();
+    EXPECT_EQ(Text(Card("TMPtotalSkins")), "3/3");
+    EXPECT_EQ(Text(*Card("Buy").FindChild("BuyForCoins")->FindChild("TMPcoinsPrice")), "30");
+    EXPECT_EQ(*state()->currentSkin, "b") << "paging wears nothing";
+}
+
+struct PurchaseCase {
+    const char* name;
+    shop::SkinShopManager::Skin skin;
+    std::int32_t stars, diamonds;
+    bool forDiamonds;
+    bool bought;
+    std::int32_t starsAfter, diamondsAfter;
+    bool logged;
+};
+
+class SkinPurchase : public SkinShop, public testing::WithParamInterface<PurchaseCase> {};
+
+TEST_P(SkinPurchase, PaysItsPriceOrOpensTheDiamondsShop) {
+    const PurchaseCase& c = GetParam();
+    *state()->availableSkins = {"skin1"};
+    state()->currentSkin = "skin1";
+    state()->stars = c.stars;
+    state()->diamonds = c.diamonds;
+    auto& m = OpenWith({{0, 0, 0, "skin1"}, c.skin});
+    m.ChangeRight();
+    EXPECT_EQ(Card("Buy").FindChild("BuyForDiamonds")->activeSelf(), c.forDiamonds);
+    Tap(*Card("Buy").FindChild(c.forDiamonds ? "BuyForDiamonds" : "BuyForCoins"));
+    EXPECT_EQ(state()->stars, c.starsAfter);
+    EXPECT_EQ(state()->diamonds, c.diamondsAfter);
+    EXPECT_EQ(*state()->currentSkin, c.bought ? c.skin.name : "skin1");
+    EXPECT_EQ(Open(widgets().BuyDiamonds), !c.bought);
+    if (c.bought) {
+        EXPECT_TRUE(Card("Worn").activeSelf()) << "put on at once";
+        EXPECT_EQ(SavedRecord()->currentSkin, c.skin.name);
+        EXPECT_EQ(state()->availableSkins->back(), c.skin.name);
+    }
+    EXPECT_EQ(Events().find("skin_purchase") != std::string::npos, c.logged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SkinPurchase,
+    testing::Values(
+        PurchaseCase{"PriceEqualToTheBalance", {0, 500, 0, "fox"}, 500, 0, false, true, 0, 0, true},
+        PurchaseCase{"TooFewStars", {0, 500, 0, "fox"}, 499, 0, false, false, 499, 0, false},
+        PurchaseCase{"FreeStillLogs", {0, 0, 0, "fox"}, 7, 0, false, true, 7, 0, true},
+        PurchaseCase{"ForDiamonds", {3, 0, 0, "owl"}, 100, 3, true, true, 100, 0, false},
+        PurchaseCase{"TooFewDiamonds", {3, 0, 0, "owl"}, 100, 2, true, false, 100, 2, false}),
+    [](const testing::TestParamInfo<PurchaseCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SkinShop, ADiamondSkinIsNotFreeForCoins) {
+    auto& m = OpenWith({{0, 0, 0, "skin1"}, {3, 0, 0, "owl"}});
+    m.ChangeRight();
+    m.BuyForCoins();
+    EXPECT_NE(*state()->currentSkin, "owl");
+    EXPECT_EQ(state()->availableSkins->size(), 1u);
+}
+
+TEST_F(SkinShop, ASkinBoughtIsWornInTheNextRun) {
+    state()->stars = 600;
+    OpenWith({});
+    Tap(Card("Right"));
+    Tap(*Card("Buy").FindChild("BuyForCoins"));
+    ASSERT_EQ(*state()->currentSkin, "skin2");
+    Tap(Card("PlayInSkin"));
+    ASSERT_TRUE(RunUntilScene("Game"));
+    ASSERT_TRUE(RunUntil([&] { return e().Find<player::Player>() != nullptr; }, 120));
+    Frames(5);
+    auto* skeleton = e().Find<player::Player>()->skeleton.Get();
+    ASSERT_NE(skeleton, nullptr);
+    EXPECT_EQ(skeleton->currentSkin(), "skin2");
 }
 
 }  // namespace
