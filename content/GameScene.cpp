@@ -45,8 +45,6 @@ void BuildGameScene(engine::Engine& e, const spawn::SpawnChancesRecords& chances
     const Templates& templates = TemplatesFor(e);
     GameWorld world = BuildGameWorld(e, templates);
     AddSpawnStock(*world.pool, templates);
-    if (auto* main = e.Find<progress::MainManager>(); main && main->currentMap)
-        world.tileManager->currentMap = *main->currentMap;
 
     engine::SceneObject& playerObject = Root(e, "Player");
     playerObject.AddComponent<engine::CircleShape>(kPlayerRadius);

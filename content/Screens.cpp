@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "content/Leaves.h"
 #include "content/ScenePanels.h"
@@ -27,6 +28,7 @@
 #include "shop/DiamondsShop.h"
 #include "shop/EnergyShop.h"
 #include "shop/FreeDiamond.h"
+#include "shop/MapsManager.h"
 #include "shop/SkinShopManager.h"
 #include "ui/BestScore.h"
 #include "ui/CoinStat.h"
@@ -209,6 +211,30 @@ void SkinShop(ScenePanels& p, engine::Handle<::ui::PlayButton> ph) {
     p.Register("PlayFromSkins", [ph] { ph->Play("Game"); });
 }
 
+// The maps of the game in the picker's order; the first is owned from the first launch.
+std::vector<shop::MapsManager::Map> MapCatalogue() {
+    return {{"map1", "map_meadow", "tile_meadow", 0, 0, false},
+            {"map2", "map_autumn", "tile_autumn", 2000, 0, false}};
+}
+
+void MapPicker(ScenePanels& p) {
+    SceneObject* row = p.Find("MainMenu", "Maps");
+    if (row == nullptr) return;
+    auto& maps = row->AddComponent<shop::MapsManager>();
+    maps.maps = MapCatalogue();
+    maps.purchaseButton = p.Find("PlayButton", "BuyMap");
+    maps.playButton = p.Find("PlayButton", "Button");
+    maps.lockIcon = p.Find("MainMenu", "Maps/Frame/Lock");
+    maps.backgroundImage = p.Get<uikit::Image>("MainMenu", "Maps/Frame/Picture");
+    maps.TMPtitle = p.Get<uikit::Label>("MainMenu", "Maps/TMPtitle");
+    maps.localizedTitle = p.Get<text::LocalizationBinding>("MainMenu", "Maps/TMPtitle");
+    maps.TMPprice = p.Get<uikit::Label>("PlayButton", "BuyMap/TMPprice");
+    engine::Handle<shop::MapsManager> mh = &maps;
+    p.Register("MapLeft", [mh] { mh->Left(); });
+    p.Register("MapRight", [mh] { mh->Right(); });
+    p.Register("BuyMap", [mh] { mh->PurchaseMap(); });
+}
+
 }  // namespace
 
 SceneScreens BuildLoadingScreens(Engine& e) {
@@ -246,6 +272,7 @@ SceneScreens BuildMainMenuScreens(Engine& e) {
     p.Register("OpenSettings", [wh] { wh->SetSettings(true); });
     p.Register("OpenBuyEnergy", [wh] { wh->SetBuyEnergy(true); });
     SkinShop(p, ph);
+    MapPicker(p);
     if (SceneObject* barObject = p.Find("MainMenu", "TopBar/EnergyBar")) {
         auto& bar = barObject->AddComponent<::ui::EnergyBar>();
         bar.slider = p.Get<uikit::Slider>("MainMenu", "TopBar/EnergyBar/Back");

@@ -29,6 +29,7 @@
 #include "player/Player.h"
 #include "progress/MainManager.h"
 #include "run/GameFlowManager.h"
+#include "shop/MapsManager.h"
 #include "shop/SkinShopManager.h"
 #include "spawn/SpawnManager.h"
 #include "tests/desktop/GameOnScreen.h"
@@ -470,6 +471,30 @@ TEST_F(GameWindowTest, TheEconomyScreensAsAPlayerSeesThem) {
     Screenshot("38_skins_happy");
     Widgets().SetSkinsShop(false);
     Frames(10);
+
+    // The map picker on the owned map and on the locked one.
+    auto& maps = *engine->Find<shop::MapsManager>();
+    Screenshot("39_maps_owned");
+    maps.Right();
+    Frames(10);
+    Screenshot("40_maps_locked");
+
+    // A run on each map in a skin of the shop.
+    struct Look {
+        const char* map;
+        const char* skin;
+        const char* shot;
+    };
+    for (const Look& look : {Look{"map1", "skin6", "41_run_meadow_ladybug"},
+                             Look{"map2", "skin8", "42_run_autumn_starry_night"}}) {
+        state.availableMaps->maps = {"map1", "map2"};
+        state.currentMap = look.map;
+        state.currentSkin = look.skin;
+        ASSERT_TRUE(engine->scenes().LoadNow("Game"));
+        ASSERT_TRUE(RunUntil([&] { return InputOpen(); }, 600));
+        Frames(30);
+        Screenshot(look.shot);
+    }
 }
 
 }  // namespace

@@ -12,11 +12,13 @@
 #include "progress/EnergyTimer.h"
 #include "run/GameFlowManager.h"
 #include "shop/FreeDiamond.h"
+#include "shop/MapsManager.h"
 #include "shop/SkinShopManager.h"
 #include "tests/scenes/SceneFixture.h"
 #include "tests/storage/TempFolder.h"
 #include "tests/support/ScriptedAdsScope.h"
 #include "ui/WidgetManager.h"
+#include "world/TileManager.h"
 
 namespace {
 
@@ -339,6 +341,78 @@ TEST_F(SkinShop, ASkinBoughtIsWornInTheNextRun) {
     auto* skeleton = e().Find<player::Player>()->skeleton.Get();
     ASSERT_NE(skeleton, nullptr);
     EXPECT_EQ(skeleton->currentSkin(), "skin2");
+}
+
+// The map picker on the main menu: map1 owned, map2 for 2000 stars.
+class MapPicker : public SkinShop {
+  protected:
+    shop::MapsManager& maps() { return *e().Find<shop::MapsManager>(); }
+    engine::SceneObject& Lock() {
+        return *widgets().MainMenu->FindChild("Maps")->FindChild("Frame")->FindChild("Lock");
+    }
+    engine::SceneObject& Buy() { return *widgets().PlayButton->FindChild("BuyMap"); }
+    engine::SceneObject& Play() { return *widgets().PlayButton->FindChild("Button"); }
+    void PlayButtonUp() {
+        ASSERT_TRUE(RunUntil([&] { return Open(widgets().PlayButton); }, 120));
+        Frames(30);
+    }
+};
+
+TEST_F(MapPicker, PagingSelectsOwnedMapsAndKeepsTheLastOwnedPastALockedOne) {
+    ASSERT_EQ(*state()->currentMap, "map1");
+    EXPECT_FALSE(Lock().activeSelf());
+    maps().Right();
+    EXPECT_EQ(maps().currentIndex(), 1);
+    EXPECT_TRUE(Lock().activeSelf());
+    EXPECT_TRUE(Buy().activeSelf());
+    EXPECT_FALSE(Play().activeSelf());
+    EXPECT_EQ(*state()->currentMap, "map1") << "a locked map is not selected";
+    maps().Right();
+    EXPECT_EQ(maps().currentIndex(), 0) << "the ring wraps after the last";
+    maps().Left();
+    EXPECT_EQ(maps().currentIndex(), 1) << "and before the first";
+    state()->availableMaps->maps.push_back("map2");
+    maps().Left();
+    maps().Right();
+    EXPECT_EQ(*state()->currentMap, "map2");
+    EXPECT_EQ(SavedRecord()->currentMap, "map2") << "saved at once";
+}
+
+TEST_F(MapPicker, TooFewStarsOpenTheDiamondsShopAndChangeNothing) {
+    state()->stars = 1999;
+    maps().Right();
+    maps().PurchaseMap();
+    EXPECT_TRUE(Open(widgets().BuyDiamonds));
+    EXPECT_EQ(state()->stars, 1999);
+    EXPECT_EQ(state()->availableMaps->maps, progress::StringList{"map1"});
+    EXPECT_EQ(*state()->currentMap, "map1");
+    EXPECT_TRUE(Lock().activeSelf());
+    EXPECT_EQ(Events().find("map_purchase"), std::string::npos);
+}
+
+TEST_F(MapPicker, AMapBoughtWithItsExactPriceIsSelectedAndPlayed) {
+    state()->stars = 2000;
+    PlayButtonUp();
+    Tap(*widgets().MainMenu->FindChild("Maps")->FindChild("Right"));
+    ASSERT_TRUE(Buy().activeSelf());
+    EXPECT_EQ(Text(*Buy().FindChild("TMPprice")), "2000");
+    Tap(Buy());
+    EXPECT_EQ(state()->stars, 0);
+    EXPECT_EQ(*state()->currentMap, "map2");
+    EXPECT_FALSE(Lock().activeSelf());
+    EXPECT_TRUE(Play().activeSelf());
+    EXPECT_EQ(SavedRecord()->currentMap, "map2");
+    EXPECT_NE(Events().find("\"map_purchase\",\"parameters\":{\"coins\":\"2000\""),
+              std::string::npos)
+        << Events();
+    Tap(Play());
+    ASSERT_TRUE(RunUntilScene("Game"));
+    ASSERT_TRUE(RunUntil([&] { return e().Find<player::Player>() != nullptr; }, 120));
+    Frames(5);
+    auto& grid = *e().Find<world::TileManager>();
+    EXPECT_EQ(grid.currentMap, "map2");
+    ASSERT_TRUE(grid.currentTile.alive());
+    EXPECT_EQ(grid.currentTile->name, grid.tile2->name) << "the autumn tiles";
 }
 
 }  // namespace
