@@ -82,14 +82,17 @@ std::int64_t EnergyTimer::FormatCountdown(float seconds, char (&out)[32]) {
     return static_cast<std::int64_t>(minutes) * 60 + static_cast<std::int64_t>(secs);
 }
 
-void EnergyTimer::DisplayTime(float seconds) {
-    uikit::Label* label = TMP.Get();
-    if (label == nullptr) return;
+void EnergyTimer::ShowCountdown(uikit::Label& label, float seconds,
+                                std::optional<std::int64_t>& shown) {
     char text[32];
-    const std::int64_t shown = FormatCountdown(seconds, text);
-    if (shownSeconds_ == shown) return;
-    shownSeconds_ = shown;
-    label->SetText(text);
+    const std::int64_t whole = FormatCountdown(seconds, text);
+    if (shown == whole) return;
+    shown = whole;
+    label.SetText(text);
+}
+
+void EnergyTimer::DisplayTime(float seconds) {
+    if (uikit::Label* label = TMP.Get()) ShowCountdown(*label, seconds, shownSeconds_);
 }
 
 void EnergyTimer::RemapReferences(engine::Remapper& map) {

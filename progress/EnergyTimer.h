@@ -29,6 +29,9 @@ class EnergyTimer : public engine::ComponentOf<EnergyTimer> {
     // The countdown's text for `seconds` left ("m:ss", one second ahead: 300 shows 5:01) into
     // `out`; returns the whole seconds shown, so a caller rewrites its label only on a change.
     static std::int64_t FormatCountdown(float seconds, char (&out)[32]);
+    // Writes the countdown into `label` when the whole seconds shown differ from `shown`.
+    static void ShowCountdown(uikit::Label& label, float seconds,
+                              std::optional<std::int64_t>& shown);
 
     void RemapReferences(engine::Remapper& map) override;
 

@@ -28,6 +28,7 @@ void EnergyShop::ButFullEnergy() {
     }
     state->diamonds = core::Utils::AddSaturated(state->diamonds, -priceForFull);
     state->energy = state->maxEnergy;
+    state->lentEnergy = 0;  // a full bar is the player's own
     // Saved at once: diamonds spent must not come back if the game is closed now.
     state->SaveData();
 }

@@ -17,6 +17,11 @@ void MapsManager::FindParts() {
     if (!widgetManager.alive()) widgetManager = engine().Find<ui::WidgetManager>();
 }
 
+const MapsManager::Map* MapsManager::Shown() const {
+    if (currentIndex_ < 0 || static_cast<std::size_t>(currentIndex_) >= maps.size()) return nullptr;
+    return &maps[static_cast<std::size_t>(currentIndex_)];
+}
+
 void MapsManager::FirstFrame() {
     FindParts();
     if (const progress::MainManager* state = mainManager.Get(); state && state->isGameLoaded)
@@ -56,10 +61,9 @@ void MapsManager::Left() {
 void MapsManager::RenderButtons() {
     FindParts();
     progress::MainManager* state = mainManager.Get();
-    if (state == nullptr || currentIndex_ < 0 ||
-        static_cast<std::size_t>(currentIndex_) >= maps.size())
-        return;
-    const Map& map = maps[static_cast<std::size_t>(currentIndex_)];
+    const Map* shown = Shown();
+    if (state == nullptr || shown == nullptr) return;
+    const Map& map = *shown;
     if (uikit::Image* picture = backgroundImage.Get()) picture->SetSprite(map.background);
     if (text::LocalizationBinding* title = localizedTitle.Get())
         title->SetEntry("Translates", map.title);
@@ -78,10 +82,9 @@ void MapsManager::RenderButtons() {
 void MapsManager::PurchaseMap() {
     FindParts();
     progress::MainManager* state = mainManager.Get();
-    if (state == nullptr || currentIndex_ < 0 ||
-        static_cast<std::size_t>(currentIndex_) >= maps.size())
-        return;
-    const Map& map = maps[static_cast<std::size_t>(currentIndex_)];
+    const Map* shown = Shown();
+    if (state == nullptr || shown == nullptr) return;
+    const Map& map = *shown;
     if (state->stars < map.coinsPrice) {
         if (ui::WidgetManager* widgets = widgetManager.Get()) widgets->SetDiamondsShop(true);
     } else {

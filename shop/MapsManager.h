@@ -58,6 +58,7 @@ class MapsManager : public engine::ComponentOf<MapsManager> {
   private:
     void FindParts();
     void RenderButtons();
+    const Map* Shown() const;
 
     std::int32_t currentIndex_ = 0;
     engine::Handle<progress::MainManager> mainManager;

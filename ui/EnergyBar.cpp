@@ -40,14 +40,8 @@ void EnergyBar::ShowCountdown() {
     const progress::EnergyTimer* clock = energyTimer.Get();
     const bool counting = clock != nullptr && clock->counting();
     if (shown->activeSelf() != counting) shown->SetActive(counting);
-    uikit::Label* label = TMPtimer.Get();
-    if (!counting || label == nullptr) return;
-    char text[32];
-    const std::int64_t seconds =
-        progress::EnergyTimer::FormatCountdown(clock->timeRemaining(), text);
-    if (shownTimer_ == seconds) return;
-    shownTimer_ = seconds;
-    label->SetText(text);
+    if (uikit::Label* label = TMPtimer.Get(); counting && label != nullptr)
+        progress::EnergyTimer::ShowCountdown(*label, clock->timeRemaining(), shownTimer_);
 }
 
 void EnergyBar::RemapReferences(engine::Remapper& map) {

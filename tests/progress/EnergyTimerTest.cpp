@@ -79,8 +79,9 @@ TEST_P(CatchUp, TheClosedTimeRefillsAndTheFirstFrameFollows) {
     progress::EnergyTimer& timer = StartTimer(c.energy, c.elapsed, c.step);
     e_.Frame(kFrame);
     EXPECT_EQ(state_->energy, c.energyAfterFirstFrame);
-    if (!std::isnan(c.remainingAfterFirstFrame))
+    if (!std::isnan(c.remainingAfterFirstFrame)) {
         EXPECT_NEAR(timer.timeRemaining(), c.remainingAfterFirstFrame, 0.05f);
+    }
     EXPECT_EQ(state_->lastEnergyTime == kNow, c.stamped);
     EXPECT_EQ(Saved(), c.saved);
     EXPECT_EQ(timer.timer->activeSelf(), c.countdownShown);

@@ -137,6 +137,28 @@ TEST_F(EconomyJourney, PlayWithNoEnergyOpensTheEnergyShopAndTimeRefillsIt) {
     EXPECT_GE(state()->energy, 13);
 }
 
+TEST_F(EconomyJourney, TheShopButtonOpensTheSkinsBehindTheLeavesOnlyWithEnergy) {
+    ReturningPlayer([](progress::MainManager& m) { m.energy = 0; });
+    ASSERT_TRUE(RunUntil([&] { return Open(widgets().PlayButton); }, 120));
+    Frames(30);
+    engine::SceneObject& shopButton = *widgets().MainMenu->FindChild("Buttons")->FindChild("Skins");
+    Tap(shopButton);
+    ASSERT_TRUE(RunUntil([&] { return Open(widgets().BuyEnergy); }, 60));
+    Frames(90);
+    EXPECT_FALSE(Open(widgets().SkinsShop)) << "no energy, no shop";
+    widgets().SetBuyEnergy(false);
+    state()->energy = 1;
+    Frames(60);
+    Tap(shopButton);
+    Frames(10);
+    EXPECT_FALSE(Open(widgets().SkinsShop)) << "behind the leaves first";
+    ASSERT_TRUE(RunUntil([&] { return Open(widgets().SkinsShop); }, 90));
+    Frames(60);
+    Tap(*widgets().SkinsShop->FindChild("Card")->FindChild("Close"));
+    ASSERT_TRUE(RunUntil([&] { return !Open(widgets().SkinsShop); }, 90));
+    EXPECT_EQ(state()->energy, 1);
+}
+
 // The free reward of the diamonds shop, paid in stars for a rewarded ad, and its cool-down
 // across starts of the game.
 class FreeReward : public EconomyJourney {
