@@ -114,7 +114,7 @@ void AddStat(ScenePanels& panels, std::string_view stem, std::string_view path) 
 
 // The energy shop, and the one refill clock of the scene (on the screen manager's object, which
 // is always active) writing the shop's countdown.
-void EnergyPopup(SceneWidgets s) {
+void BuildEnergyPopup(SceneWidgets s) {
     ScenePanels& p = s.panels;
     auto& clock = s.widgets.object().AddComponent<progress::EnergyTimer>();
     clock.timer = p.Find("BuyEnergy", "Card/Timer");
@@ -137,7 +137,7 @@ void EnergyPopup(SceneWidgets s) {
 
 // The diamonds shop; its free reward counts down on the screen manager's object, so the
 // cool-down runs while the popup is closed.
-void DiamondsPopup(SceneWidgets s) {
+void BuildDiamondsPopup(SceneWidgets s) {
     ScenePanels& p = s.panels;
     SceneObject* panel = p.Find("BuyDiamonds", "BuyDiamonds");
     if (panel == nullptr) return;
@@ -176,13 +176,13 @@ void CommonPopups(SceneWidgets s) {
         s.panels.Register(name, [wh, set] {
             if (WidgetManager* m = wh.Get()) (m->*set)(false);
         });
-    EnergyPopup(s);
-    DiamondsPopup(s);
+    BuildEnergyPopup(s);
+    BuildDiamondsPopup(s);
 }
 
 // The skin shop: the catalogue's skins on the character's preview, which moves as the
 // character does.
-void SkinShop(ScenePanels& p, engine::Handle<::ui::PlayButton> ph) {
+void BuildSkinShop(ScenePanels& p, engine::Handle<::ui::PlayButton> ph) {
     SceneObject* panel = p.Find("SkinsShop", "SkinsShop");
     if (panel == nullptr) return;
     AddStat<::ui::CoinsStat>(p, "SkinsShop", "Card/StarsStats/TMP");
@@ -217,7 +217,7 @@ std::vector<shop::MapsManager::Map> MapCatalogue() {
             {"map2", "map_autumn", "tile_autumn", 2000, 0, false}};
 }
 
-void MapPicker(ScenePanels& p) {
+void BuildMapPicker(ScenePanels& p) {
     SceneObject* row = p.Find("MainMenu", "Maps");
     if (row == nullptr) return;
     auto& maps = row->AddComponent<shop::MapsManager>();
@@ -271,8 +271,8 @@ SceneScreens BuildMainMenuScreens(Engine& e) {
     p.Register("OpenQuests", [wh] { wh->SetQuestMenu(true); });
     p.Register("OpenSettings", [wh] { wh->SetSettings(true); });
     p.Register("OpenBuyEnergy", [wh] { wh->SetBuyEnergy(true); });
-    SkinShop(p, ph);
-    MapPicker(p);
+    BuildSkinShop(p, ph);
+    BuildMapPicker(p);
     if (SceneObject* barObject = p.Find("MainMenu", "TopBar/EnergyBar")) {
         auto& bar = barObject->AddComponent<::ui::EnergyBar>();
         bar.slider = p.Get<uikit::Slider>("MainMenu", "TopBar/EnergyBar/Back");

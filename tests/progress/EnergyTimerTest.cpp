@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr std::int32_t kNow = 1718100000;
-constexpr float kFrame = 1.f / 60.f;
+constexpr std::int32_t kEnergyNow = 1718100000;
+constexpr float kEnergyFrame = 1.f / 60.f;
 
 // A set-up game state on a fixed clock, and an energy timer started over it.
 class EnergyClock : public testing::Test {
@@ -26,7 +26,7 @@ class EnergyClock : public testing::Test {
         store_.SetFolder(folders_ / "cloud");
         state_ = &progress::CreateGameStateObject(e_, &store_);
         state_->clock = [this] { return now_; };
-        for (int i = 0; i < 10 && !state_->isGameLoaded; ++i) e_.Frame(kFrame);
+        for (int i = 0; i < 10 && !state_->isGameLoaded; ++i) e_.Frame(kEnergyFrame);
         ASSERT_TRUE(state_->isGameLoaded);
     }
     void TearDown() override { storage::SetDataFolderOverride(previous_); }
@@ -57,7 +57,7 @@ class EnergyClock : public testing::Test {
     engine::Engine e_;
     progress::MainManager* state_ = nullptr;
     uikit::Label* label_ = nullptr;
-    std::int32_t now_ = kNow;
+    std::int32_t now_ = kEnergyNow;
 };
 
 struct CatchUpCase {
@@ -77,12 +77,12 @@ class CatchUp : public EnergyClock, public testing::WithParamInterface<CatchUpCa
 TEST_P(CatchUp, TheClosedTimeRefillsAndTheFirstFrameFollows) {
     const CatchUpCase& c = GetParam();
     progress::EnergyTimer& timer = StartTimer(c.energy, c.elapsed, c.step);
-    e_.Frame(kFrame);
+    e_.Frame(kEnergyFrame);
     EXPECT_EQ(state_->energy, c.energyAfterFirstFrame);
     if (!std::isnan(c.remainingAfterFirstFrame)) {
         EXPECT_NEAR(timer.timeRemaining(), c.remainingAfterFirstFrame, 0.05f);
     }
-    EXPECT_EQ(state_->lastEnergyTime == kNow, c.stamped);
+    EXPECT_EQ(state_->lastEnergyTime == kEnergyNow, c.stamped);
     EXPECT_EQ(Saved(), c.saved);
     EXPECT_EQ(timer.timer->activeSelf(), c.countdownShown);
     EXPECT_LE(state_->energy, state_->maxEnergy);
@@ -97,32 +97,33 @@ INSTANTIATE_TEST_SUITE_P(
         CatchUpCase{"TenAfter650", 10, 650, 300.f, 13, 300.f, true, true, true},
         // Exactly one step: no catch-up (strict), the first frame adds one.
         CatchUpCase{"TenAfterExactly300", 10, 300, 300.f, 11, 300.f, true, true, true},
-        CatchUpCase{"TenAfter100", 10, 100, 300.f, 10, 200.f - kFrame, false, true, true},
+        CatchUpCase{"TenAfter100", 10, 100, 300.f, 10, 200.f - kEnergyFrame, false, true, true},
         // At the ceiling the timer neither counts nor saves.
         CatchUpCase{"FullStaysUnsaved", 20, 650, 300.f, 20, 300.f, false, false, false},
         // A year back: no year-long wait, count from now.
-        CatchUpCase{"ClockAYearBack", 10, -31536000, 300.f, 10, 300.f - kFrame, true, true, true},
+        CatchUpCase{"ClockAYearBack", 10, -31536000, 300.f, 10, 300.f - kEnergyFrame, true, true,
+                    true},
         // Ten years on: the ceiling, never more.
         CatchUpCase{"TenYearsOn", 0, 315360000, 300.f, 20, NAN, false, true, false},
         // The step the content gives counts, not a fixed 300: 400 of 600 seconds leave 200.
-        CatchUpCase{"ContentStep600", 10, 400, 600.f, 10, 200.f - kFrame, false, true, true}),
+        CatchUpCase{"ContentStep600", 10, 400, 600.f, 10, 200.f - kEnergyFrame, false, true, true}),
     [](const testing::TestParamInfo<CatchUpCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EnergyClock, TheCountdownRefillsOneStepAndRestampsTheClock) {
     progress::EnergyTimer& timer = StartTimer(10, 0);
-    e_.Frame(kFrame);
+    e_.Frame(kEnergyFrame);
     EXPECT_EQ(label_->text, "5:00");
-    now_ = kNow + 300;
+    now_ = kEnergyNow + 300;
     for (int i = 0; i < 1210 && state_->energy == 10; ++i) e_.Frame(0.25f);
     EXPECT_EQ(state_->energy, 11);
-    EXPECT_EQ(state_->lastEnergyTime, kNow + 300);
+    EXPECT_EQ(state_->lastEnergyTime, kEnergyNow + 300);
     EXPECT_NEAR(timer.timeRemaining(), 300.f, 0.3f);
     EXPECT_FALSE(timer.timerIsRunning);
 }
 
 TEST_F(EnergyClock, ThePausedGameDoesNotRefill) {
     progress::EnergyTimer& timer = StartTimer(10, 0);
-    e_.Frame(kFrame);
+    e_.Frame(kEnergyFrame);
     e_.time().SetScale(0.f);
     for (int i = 0; i < 2000; ++i) e_.Frame(0.25f);
     EXPECT_EQ(state_->energy, 10);
@@ -132,11 +133,11 @@ TEST_F(EnergyClock, ThePausedGameDoesNotRefill) {
 TEST_F(EnergyClock, NothingHappensBeforeSetUp) {
     state_->isGameLoaded = false;
     StartTimer(0, 100000);
-    e_.Frame(kFrame);
+    e_.Frame(kEnergyFrame);
     EXPECT_EQ(state_->energy, 0) << "no saved time to count from yet";
     EXPECT_FALSE(Saved());
     state_->isGameLoaded = true;
-    e_.Frame(kFrame);
+    e_.Frame(kEnergyFrame);
     EXPECT_EQ(state_->energy, 20);
 }
 

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr std::int32_t kNow = 1750000000;
+constexpr std::int32_t kEconomyNow = 1750000000;
 
 // The economy around the run, through the real scenes and their buttons: energy, its shop and
 // its clock, the diamonds shop, the skins and the maps.
@@ -74,8 +74,8 @@ TEST_F(EconomyJourney, LowEnergyShowsItsClockAndTheShopRefillsIt) {
         m.energy = 5;
         m.diamonds = 12;
     });
-    state()->clock = [] { return kNow; };
-    state()->lastEnergyTime = kNow;
+    state()->clock = [] { return kEconomyNow; };
+    state()->lastEnergyTime = kEconomyNow;
     Frames(30);
     EXPECT_EQ(Text(*EnergyBar().FindChild("TMP")), "5/20");
     engine::SceneObject& timer = *EnergyBar().FindChild("Timer");
@@ -113,9 +113,9 @@ TEST_F(EconomyJourney, ARefillWithTooFewDiamondsOpensTheDiamondsShop) {
 
 TEST_F(EconomyJourney, PlayWithNoEnergyOpensTheEnergyShopAndTimeRefillsIt) {
     ReturningPlayer([](progress::MainManager& m) { m.energy = 0; });
-    std::int32_t now = kNow;
+    std::int32_t now = kEconomyNow;
     state()->clock = [&now] { return now; };
-    state()->lastEnergyTime = kNow;
+    state()->lastEnergyTime = kEconomyNow;
     ASSERT_TRUE(RunUntil([&] { return Open(widgets().PlayButton); }, 120));
     Frames(30);
     Tap(Child(widgets().PlayButton, nullptr, "Button"));
@@ -125,7 +125,7 @@ TEST_F(EconomyJourney, PlayWithNoEnergyOpensTheEnergyShopAndTimeRefillsIt) {
     // Five minutes pass with the game open.
     now += 300;
     ASSERT_TRUE(RunUntil([&] { return state()->energy == 1; }, 60 * 301));
-    EXPECT_EQ(state()->lastEnergyTime, kNow + 300);
+    EXPECT_EQ(state()->lastEnergyTime, kEconomyNow + 300);
     EXPECT_EQ(SavedRecord()->energy, 1);
     // Closed for an hour: the next start catches up 12 steps.
     now += 3600;
