@@ -98,14 +98,14 @@ class MainManager : public engine::ComponentOf<MainManager> {
     void CheckDaysInRow();
 
     std::unique_ptr<engine::Component> Clone() const override;
+    // Epoch seconds from the injected clock: every timer of the game reads this one.
+    std::int32_t Now() const;
 
   protected:
     void Created() override;
     void Destroyed() override;
 
   private:
-    std::int32_t Now() const;
-
     engine::Handle<ui::AudioManager> audioManager;
     engine::Handle<CloudSaving> cloudSaving;
     engine::Handle<ui::WidgetManager> widgetManager;

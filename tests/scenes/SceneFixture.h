@@ -17,12 +17,14 @@
 #include "host/platform/Reachability.h"
 #include "host/render/SpriteLibrary.h"
 #include "host/storage/DataFolder.h"
+#include "host/uikit/RectTransform.h"
 #include "player/Player.h"
 #include "progress/MainManager.h"
 #include "progress/SaveSystem.h"
 #include "run/GameFlowManager.h"
 #include "tests/storage/TempFolder.h"
 #include "tests/support/Lessons.h"
+#include "ui/WidgetManager.h"
 
 namespace scenetest {
 
@@ -93,6 +95,37 @@ class SceneFixture : public ::testing::Test {
         engine_->input().PointerUp(from + way * 60.f);
         Frames(1);
     }
+    // Presses an interface element with a finger, as a player would.
+    void Tap(engine::SceneObject& target) {
+        const auto* rect = target.GetComponent<uikit::RectTransform>();
+        ASSERT_NE(rect, nullptr) << target.name;
+        const engine::Vec2 at = rect->screenRect().centre();
+        engine_->input().PointerDown(at);
+        Frames(1);
+        engine_->input().PointerUp(at);
+        Frames(1);
+    }
+    engine::SceneObject& Child(const ui::WidgetManager::Panel& panel, const char* card,
+                               const char* name) {
+        engine::SceneObject* o = panel.Get();
+        if (card != nullptr) o = o->FindChild(card);
+        return *o->FindChild(name);
+    }
+    ui::WidgetManager& widgets() { return *engine_->Find<ui::WidgetManager>(); }
+    // A player who has played before: the first start's save, changed by `change`, and the
+    // game started again on it, in the main menu.
+    void ReturningPlayer(const std::function<void(progress::MainManager&)>& change) {
+        Start();
+        ASSERT_TRUE(RunUntilScene("Game"));
+        state()->tutorialCompleted = true;
+        change(*state());
+        state()->SaveData();
+        NewEngine();
+        Start();
+        ASSERT_TRUE(RunUntilScene("MainMenu"));
+        Frames(30);  // the menu's panels laid out
+    }
+
     engine::SceneObject* Lesson() { return testsupport::LessonOnScreen(*engine_); }
     // A new player's first run up to the end of the tutorial: each lesson answered with its
     // key when it shows, then the hop it teaches.
