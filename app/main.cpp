@@ -16,8 +16,10 @@
 #include "host/platform/AdService.h"
 #include "host/platform/AnalyticsSink.h"
 #include "host/platform/CommandLine.h"
+#include "host/platform/Display.h"
 #include "host/platform/HeadlessRunner.h"
 #include "host/platform/InputScript.h"
+#include "host/platform/PreferredLanguages.h"
 #include "host/render/SpriteLibrary.h"
 
 #ifdef LEAFHOP_HAS_SDL
@@ -118,6 +120,9 @@ int RunWindow(platform::Options opt) {
         output = audio::SdlAudioOutput::Open();
     audio::InstallSystem(std::make_unique<audio::AudioSystem>(std::move(output)));
     audio::System().Clips().SetFolder(LEAFHOP_CONTENT_DIR "/sounds");
+    render::DesktopWindow* shown = window.get();
+    platform::InstallDisplay(
+        {[shown] { return shown->Fullscreen(); }, [shown](bool on) { shown->SetFullscreen(on); }});
     {
         engine::Engine engine;
         if (opt.seed) engine.random().Seed(*opt.seed);
@@ -126,6 +131,7 @@ int RunWindow(platform::Options opt) {
         engine.scenes().LoadNow(RegisterScenes(engine, opt.testbed));
         window->Run(engine);
     }
+    platform::InstallDisplay({});
     return 0;
 #else
     std::printf("leafhop: this build has no window; running headless instead\n");
@@ -157,6 +163,9 @@ int main(int argc, char** argv) {
     }
     PointAtContent();
     SetUpServices(opt);
+#ifdef LEAFHOP_HAS_SDL
+    platform::InstallSdlPreferredLanguages();
+#endif
     int code = 0;
     if (opt.autoplay)
         code = app::RunAutoplay(opt);

@@ -6,6 +6,7 @@
 #include "content/ScenePanels.h"
 #include "content/screens/Dialog.h"
 #include "content/screens/Intro.h"
+#include "content/screens/SettingsMenu.h"
 #include "content/screens/Tutorial.h"
 #include "host/engine/Engine.h"
 #include "host/uikit/Image.h"
@@ -100,8 +101,10 @@ void AddStat(ScenePanels& panels, std::string_view stem, std::string_view path) 
 // The popups every scene may open: the shared frame with its wrapped popups, the energy shop,
 // the reward and new-goal cards, the dialog box and the notices.
 void CommonPopups(SceneWidgets s) {
-    for (const char* stem : {"PopupWrapper", "RateUs", "BuyDiamonds", "QuestMenu", "SettingsMenu",
-                             "DaysInRow", "BuyEnergy", "CollectedItem", "NewGoal"})
+    for (const char* stem : {"PopupWrapper", "RateUs", "BuyDiamonds", "QuestMenu"})
+        s.panels.Build(stem);
+    screens::BuildSettingsMenu(s.panels);
+    for (const char* stem : {"DaysInRow", "BuyEnergy", "CollectedItem", "NewGoal"})
         s.panels.Build(stem);
     screens::BuildDialog(s.panels, s.widgets);
     for (const char* stem : {"LostInternet", "DailyCompleted", "DailyFailed"}) s.panels.Build(stem);
