@@ -27,6 +27,7 @@
 #include "ui/GoalBar.h"
 #include "ui/PauseMenu.h"
 #include "ui/PlayButton.h"
+#include "ui/PopupBack.h"
 #include "ui/ScoreStat.h"
 #include "ui/WidgetManager.h"
 
@@ -83,6 +84,7 @@ struct SceneWidgets {
 
 SceneWidgets MakeScreens(Engine& e) {
     SceneObject& o = e.CreateObject("WidgetManager");
+    o.AddComponent<::ui::PopupBack>();
     return {o.AddComponent<WidgetManager>(), o.AddComponent<ScenePanels>()};
 }
 

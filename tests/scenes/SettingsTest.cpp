@@ -219,3 +219,77 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+using PanelOf = ui::WidgetManager::Panel ui::WidgetManager::*;
+using Opener = void (ui::WidgetManager::*)(bool);
+
+struct BackCase {
+    const char* name;
+    Opener open;
+    PanelOf panel;
+};
+
+class EscapeCloses : public SettingsTest, public ::testing::WithParamInterface<BackCase> {
+  protected:
+    void Escape() {
+        e().input().KeyPressed(engine::Key::Escape);
+        Frames(1);
+        e().input().KeyReleased(engine::Key::Escape);
+        Frames(40);
+    }
+    bool Shown(PanelOf panel) {
+        const auto& p = widgets().*panel;
+        return p.alive() && p->activeInHierarchy();
+    }
+};
+
+TEST_P(EscapeCloses, ThePopupOnTop) {
+    OpenMenu();
+    (widgets().*GetParam().open)(true);
+    Frames(40);
+    ASSERT_TRUE(Shown(GetParam().panel));
+    Escape();
+    EXPECT_FALSE(Shown(GetParam().panel));
+    EXPECT_EQ(e().time().scale(), 1.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Popups, EscapeCloses,
+    ::testing::Values(
+        BackCase{"Settings", &ui::WidgetManager::SetSettings, &ui::WidgetManager::SettingsMenu},
+        BackCase{"Quests", &ui::WidgetManager::SetQuestMenu, &ui::WidgetManager::QuestMenu},
+        BackCase{"Energy", &ui::WidgetManager::SetBuyEnergy, &ui::WidgetManager::BuyEnergy},
+        BackCase{"Diamonds", &ui::WidgetManager::SetDiamondsShop, &ui::WidgetManager::BuyDiamonds},
+        BackCase{"NoConnection", &ui::WidgetManager::SetLostInternet,
+                 &ui::WidgetManager::LostInternet}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EscapeCloses, OnlyTheTopOneOfTwoAndThenTheOther) {
+    OpenMenu();
+    widgets().SetSettings(true);
+    Frames(40);
+    widgets().SetBuyEnergy(true);  // drawn over the shared popup frame
+    Frames(40);
+    Escape();
+    EXPECT_FALSE(Shown(&ui::WidgetManager::BuyEnergy));
+    EXPECT_TRUE(Shown(&ui::WidgetManager::SettingsMenu));
+    Escape();
+    EXPECT_FALSE(Shown(&ui::WidgetManager::SettingsMenu));
+    Escape();  // nothing open in the menu: nothing happens
+    EXPECT_TRUE(Shown(&ui::WidgetManager::MainMenu));
+}
+
+TEST_F(EscapeCloses, LeavesADialogToItsOwnTaps) {
+    OpenMenu();
+    widgets().SetSettings(true);
+    Frames(40);
+    widgets().SetDialog(true);
+    Frames(2);
+    Escape();
+    EXPECT_TRUE(Shown(&ui::WidgetManager::Dialog));
+    EXPECT_TRUE(Shown(&ui::WidgetManager::SettingsMenu)) << "under the dialog, out of reach";
+}
+
+}  // namespace
