@@ -16,6 +16,7 @@
 #include "host/platform/AdService.h"
 #include "host/platform/AnalyticsSink.h"
 #include "host/platform/CommandLine.h"
+#include "host/platform/DeveloperAids.h"
 #include "host/platform/Display.h"
 #include "host/platform/HeadlessRunner.h"
 #include "host/platform/InputScript.h"
@@ -123,6 +124,9 @@ int RunWindow(platform::Options opt) {
     render::DesktopWindow* shown = window.get();
     platform::InstallDisplay(
         {[shown] { return shown->Fullscreen(); }, [shown](bool on) { shown->SetFullscreen(on); }});
+    platform::InstallScreenCapture(
+        {[shown](int w, int h) { shown->Renderer().DrawNextFrameAt(w, h); },
+         [shown](render::Image& out) { return shown->Renderer().Capture(out); }});
     {
         engine::Engine engine;
         if (opt.seed) engine.random().Seed(*opt.seed);
@@ -132,6 +136,7 @@ int RunWindow(platform::Options opt) {
         window->Run(engine);
     }
     platform::InstallDisplay({});
+    platform::InstallScreenCapture({});
     return 0;
 #else
     std::printf("leafhop: this build has no window; running headless instead\n");
@@ -163,6 +168,8 @@ int main(int argc, char** argv) {
     }
     PointAtContent();
     SetUpServices(opt);
+    platform::Developer().screenshotFolder = opt.screenshotDir;
+    platform::Developer().showFps = opt.showFps;
 #ifdef LEAFHOP_HAS_SDL
     platform::InstallSdlPreferredLanguages();
 #endif

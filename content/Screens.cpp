@@ -4,6 +4,7 @@
 
 #include "content/Leaves.h"
 #include "content/ScenePanels.h"
+#include "content/screens/DeveloperAids.h"
 #include "content/screens/Dialog.h"
 #include "content/screens/Intro.h"
 #include "content/screens/SettingsMenu.h"
@@ -85,7 +86,9 @@ struct SceneWidgets {
 SceneWidgets MakeScreens(Engine& e) {
     SceneObject& o = e.CreateObject("WidgetManager");
     o.AddComponent<::ui::PopupBack>();
-    return {o.AddComponent<WidgetManager>(), o.AddComponent<ScenePanels>()};
+    SceneWidgets s{o.AddComponent<WidgetManager>(), o.AddComponent<ScenePanels>()};
+    screens::AddDeveloperAids(s.panels);
+    return s;
 }
 
 void HandPanelsToWidgets(SceneWidgets s) {

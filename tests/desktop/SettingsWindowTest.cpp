@@ -2,17 +2,21 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "content/GameScenes.h"
 #include "host/audio/AudioSystem.h"
 #include "host/audio/HeadlessAudio.h"
 #include "host/engine/Engine.h"
+#include "host/engine/Log.h"
 #include "host/platform/CloudStore.h"
+#include "host/platform/DeveloperAids.h"
 #include "host/platform/Reachability.h"
 #include "host/render/SceneDrawer.h"
 #include "host/render/SpriteLibrary.h"
@@ -23,6 +27,8 @@
 #include "progress/MainManager.h"
 #include "tests/desktop/VirtualDisplay.h"
 #include "tests/storage/TempFolder.h"
+#include "ui/FPS.h"
+#include "ui/TakeScreenshot.h"
 #include "ui/WidgetManager.h"
 
 namespace {
@@ -52,9 +58,16 @@ class MenuWindowTest : public ::testing::Test {
         window = render::DesktopWindow::Open(settings, error);
         ASSERT_TRUE(window) << error;
         window->InstallTextMeasurer();
+        // As the game binary does for its window.
+        render::DesktopWindow* shown = window.get();
+        platform::InstallScreenCapture(
+            {[shown](int w, int h) { shown->Renderer().DrawNextFrameAt(w, h); },
+             [shown](render::Image& out) { return shown->Renderer().Capture(out); }});
         NewStart();
     }
     void TearDown() override {
+        platform::Developer() = {};
+        platform::InstallScreenCapture({});
         drawer.reset();
         engine.reset();
         window.reset();
@@ -122,6 +135,87 @@ TEST_F(MenuWindowTest, TheSettingsPopupInEveryLanguage) {
         Frames(3);
         Screenshot("settings_" + texts->selectedLocale()->code);
     }
+}
+
+void PressKey(engine::Engine& e, engine::Key key) {
+    e.input().KeyPressed(key);
+}
+
+// Width and height from a PNG's header.
+std::pair<int, int> PngSize(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[24] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    auto word = [&](int at) {
+        return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3];
+    };
+    return {word(16), word(20)};
+}
+
+TEST_F(MenuWindowTest, TKeepsThePlayAreaAtTheReferenceSizeWhateverTheWindow) {
+    const std::filesystem::path shots = folder / "shots";
+    std::filesystem::create_directories(shots);
+    platform::Developer().screenshotFolder = shots;
+    ASSERT_NO_FATAL_FAILURE(OpenMenu());
+    auto* camera = engine->Find<ui::TakeScreenshot>();
+    ASSERT_NE(camera, nullptr);
+    for (const auto& [w, h] : {std::pair{540, 960}, std::pair{720, 1280}, std::pair{900, 700}}) {
+        SDL_SetWindowSize(window->Handle(), w, h);
+        Frames(3);
+        window->SyncScreenSize(*engine);
+        Frames(3);
+        const int before = camera->number();
+        engine::LogCapture log;
+        PressKey(*engine, engine::Key::T);
+        Frames(1);
+        engine->input().KeyReleased(engine::Key::T);
+        Frames(1);
+        ASSERT_EQ(camera->number(), before + 1) << w << "x" << h << ": " << log.text();
+        const std::filesystem::path file = camera->lastFile();
+        EXPECT_EQ(file.parent_path(), shots);
+        EXPECT_EQ(file.filename().string().rfind("Screenshot", 0), 0u);
+        EXPECT_TRUE(log.Contains(file.filename().string())) << "the log names the file";
+        EXPECT_EQ(PngSize(file), std::make_pair(1080, 1920)) << w << "x" << h;
+        if (w == 720)
+            std::filesystem::copy_file(
+                file,
+                std::filesystem::path(LEAFHOP_BINARY_DIR) / "screenshots" / "t_key_720x1280.png",
+                std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
+TEST_F(MenuWindowTest, AScreenshotIntoAMissingFolderIsLostAndPlayGoesOn) {
+    platform::Developer().screenshotFolder = folder / "no" / "such" / "folder";
+    ASSERT_NO_FATAL_FAILURE(OpenMenu());
+    auto* camera = engine->Find<ui::TakeScreenshot>();
+    engine::LogCapture log;
+    PressKey(*engine, engine::Key::T);
+    Frames(1);
+    engine->input().KeyReleased(engine::Key::T);
+    Frames(30);
+    EXPECT_EQ(camera->number(), 0);
+    EXPECT_TRUE(log.Contains("screenshot not saved")) << log.text();
+    EXPECT_FALSE(std::filesystem::exists(folder / "no"));
+    widgets().SetSettings(true);  // the game still answers
+    Frames(30);
+    EXPECT_TRUE(widgets().SettingsMenu->activeInHierarchy());
+}
+
+TEST_F(MenuWindowTest, TheFrameRateOverlayShowsWithTheOptionAndF3HidesIt) {
+    platform::Developer().showFps = true;
+    ASSERT_NO_FATAL_FAILURE(OpenMenu());
+    auto* fps = engine->Find<ui::FPS>();
+    ASSERT_NE(fps, nullptr);
+    ASSERT_TRUE(fps->overlay->activeInHierarchy());
+    Frames(120);
+    EXPECT_NE(fps->fpsText->text, "0");
+    EXPECT_NE(fps->reservedMemoryText->text, "0");
+    Screenshot("fps_overlay");
+    PressKey(*engine, engine::Key::F3);
+    Frames(1);
+    engine->input().KeyReleased(engine::Key::F3);
+    Frames(1);
+    EXPECT_FALSE(fps->overlay->activeInHierarchy());
 }
 
 }  // namespace
