@@ -34,6 +34,15 @@ constexpr float kFigureDrop = -0.95f;
 
 }  // namespace
 
+std::shared_ptr<const anim::SkeletonData> CharacterFigure() {
+    static const std::shared_ptr<const anim::SkeletonData> figure = [] {
+        std::shared_ptr<anim::SkeletonData> data = anim::StockFigure();
+        data->AddSkin("skin1", {});
+        return std::shared_ptr<const anim::SkeletonData>(data);
+    }();
+    return figure;
+}
+
 void BuildCharacterFigure(engine::Engine& e, engine::SceneObject& character,
                           engine::SceneObject& figure) {
     engine::SceneObject& shadow = e.CreateObject("Shadow", &character);

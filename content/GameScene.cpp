@@ -33,17 +33,6 @@
 namespace content {
 namespace {
 
-// The character's figure: the stock motions, and the skins the shop sells (until the skin
-// shop brings their looks, each skin is the plain figure).
-std::shared_ptr<const anim::SkeletonData> CharacterFigure() {
-    static const std::shared_ptr<const anim::SkeletonData> figure = [] {
-        std::shared_ptr<anim::SkeletonData> data = anim::StockFigure();
-        data->AddSkin("skin1", {});
-        return std::shared_ptr<const anim::SkeletonData>(data);
-    }();
-    return figure;
-}
-
 engine::SceneObject& Root(engine::Engine& e, const char* name) {
     engine::SceneObject& o = e.CreateObject(name);
     o.SetActive(false);  // started together with the rest of the scene

@@ -137,6 +137,22 @@ TEST_F(MenuWindowTest, TheSettingsPopupInEveryLanguage) {
     }
 }
 
+// The menu moves: the character breathes, leaves drift, plants sway.
+TEST_F(MenuWindowTest, TheMainMenuIsAliveASecondLater) {
+    ASSERT_NO_FATAL_FAILURE(OpenMenu());
+    render::Image before, after;
+    ASSERT_TRUE(window->Renderer().Capture(before));
+    Screenshot("menu_alive_1");
+    Frames(60);
+    ASSERT_TRUE(window->Renderer().Capture(after));
+    Screenshot("menu_alive_2");
+    ASSERT_EQ(before.rgba.size(), after.rgba.size());
+    int changed = 0;
+    for (int y = 0; y < before.height; ++y)
+        for (int x = 0; x < before.width; ++x) changed += before.At(x, y) != after.At(x, y);
+    EXPECT_GT(changed, before.width * before.height / 200) << "at least half a percent moves";
+}
+
 void PressKey(engine::Engine& e, engine::Key key) {
     e.input().KeyPressed(key);
 }

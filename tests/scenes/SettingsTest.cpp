@@ -13,6 +13,7 @@
 #include "host/uikit/RectTransform.h"
 #include "tests/scenes/SceneFixture.h"
 #include "ui/LocalizationManager.h"
+#include "ui/MenuScenery.h"
 #include "ui/WidgetManager.h"
 
 namespace {
@@ -182,6 +183,26 @@ TEST_F(SettingsTest, TwoQuickTapsWhileTheTextsLoadKeepTheFirst) {
     languages.ChangeLocale(3);  // once settled, the next tap is heard
     Frames(2);
     EXPECT_EQ(l.selectedLocale()->code, "es");
+}
+
+// The menu's character idles in the skin it wears; the leaves keep falling and come back in.
+TEST_F(SettingsTest, TheMenuCharacterIdlesInItsSkinAndTheLeavesDrift) {
+    OpenMenu();
+    auto* scenery = e().Find<ui::MenuScenery>();
+    ASSERT_NE(scenery, nullptr);
+    ASSERT_TRUE(scenery->figure.alive());
+    ASSERT_TRUE(state()->currentSkin.has_value());
+    EXPECT_EQ(scenery->figure->currentSkin(), *state()->currentSkin);
+    EXPECT_EQ(scenery->figure->currentAnimation(), "idle");
+    ASSERT_FALSE(scenery->leaves.empty());
+    const engine::Vec3 before = scenery->leaves[0].leaf->localPosition;
+    Frames(60);
+    EXPECT_LT(scenery->leaves[0].leaf->localPosition.y, before.y);
+    Frames(60 * 60);  // a minute: every leaf has wrapped round and is still in view
+    for (const auto& d : scenery->leaves) {
+        EXPECT_GE(d.leaf->localPosition.y, scenery->bottom);
+        EXPECT_LE(d.leaf->localPosition.y, scenery->top);
+    }
 }
 
 struct FirstStartCase {
