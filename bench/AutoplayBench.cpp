@@ -1,14 +1,19 @@
 // The autoplay bot playing the real game headless: phases per second, and heap allocations
 // per phase while a run is being played (steady state: target 0). The time of a phase is also
 // given as a ratio to an idle frame of the same scene, measured in the same run. Times are the
-// thread's processor time.
+// thread's processor time. The second figure draws every frame too, into the headless renderer
+// (the world in drawing order, the interface), as the game does on a screen.
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 #include "bench/support/CountingAllocator.h"
 #include "bench/support/PlayedGame.h"
 #include "content/GameScene.h"
 #include "core/EventManager.h"
 #include "host/engine/Engine.h"
+#include "host/render/HeadlessRenderer.h"
+#include "host/render/SceneDrawer.h"
 #include "player/Player.h"
 #include "progress/MainManager.h"
 #include "progress/QuestManager.h"
@@ -20,10 +25,18 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 using bench::CpuSeconds;
-using Game = bench::PlayedGame;
 
-void AutoplayPhases(benchmark::State& state) {
-    Game g(11);
+// The played game, drawn every frame into the headless renderer when asked.
+struct Game : bench::PlayedGame {
+    render::HeadlessRenderer renderer;
+    std::unique_ptr<render::SceneDrawer> drawer;
+    Game(uint64_t seed, bool drawn) : PlayedGame(seed) {
+        if (drawn) drawer = std::make_unique<render::SceneDrawer>(e, renderer);
+    }
+};
+
+void AutoplayPhases(benchmark::State& state, bool drawn) {
+    Game g(11, drawn);
     run::AutoplayBot::Settings settings;
     settings.seed = 11;
     settings.phases = UINT64_MAX;
@@ -60,7 +73,7 @@ void AutoplayPhases(benchmark::State& state) {
     const uint64_t phases = bot.phases() - phasesBefore;
     const double playedFrame = (CpuSeconds() - start) / static_cast<double>(frames);
     // The baseline, in the same run: a frame of the same scene with nobody playing.
-    Game idle(11);
+    Game idle(11, drawn);
     for (int i = 0; i < 120; ++i) idle.e.Frame(kFrame);
     const double idleStart = CpuSeconds();
     for (int i = 0; i < 20000; ++i) idle.e.Frame(kFrame);
@@ -76,5 +89,6 @@ void AutoplayPhases(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(AutoplayPhases)->Iterations(200000);
+BENCHMARK_CAPTURE(AutoplayPhases, Headless, false)->Iterations(200000);
+BENCHMARK_CAPTURE(AutoplayPhases, Drawn, true)->Iterations(200000);
 BENCHMARK_MAIN();

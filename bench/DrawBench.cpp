@@ -1,7 +1,9 @@
 // The CPU cost of drawing a frame through the desktop backend: an empty frame, then 300 sprites
 // with 30 labels whose text stays the same, then the same scene with every label changing each
 // frame, then the steady scene with a menu (title, clipped list of buttons) over it. Each figure is
-// also printed as a ratio to the empty frame measured in this run.
+// also printed as a ratio to the empty frame measured in this run. Last, what putting the
+// world's items in drawing order costs (lower on the screen in front within a layer), beside
+// collecting them.
 //
 // Run it under Xvfb (xvfb-run -a build/release/bench/DrawBench) for the X11 window with SDL's
 // software renderer; without a display it draws into SDL's offscreen video driver.
@@ -221,6 +223,46 @@ void BM_HeadlessCollect300Sprites30LabelsAndMenu(benchmark::State& state) {
     state.counters["interface_items"] = static_cast<double>(drawer.InterfaceList().Size());
 }
 BENCHMARK(BM_HeadlessCollect300Sprites30LabelsAndMenu)->Unit(benchmark::kMicrosecond);
+
+// Putting a frame's world items in drawing order: the scene collected into a list each frame,
+// then sorted (layer, then height on the screen, then order) as a backend asks for it, against
+// collecting alone, both timed in this run.
+void BM_OrderWorldItems(benchmark::State& state) {
+    Scene scene(true);
+    render::FrameView view;
+    render::SceneDrawer::ViewOf(scene.e, view);
+    render::DrawList list;
+    auto collect = [&] { render::SceneDrawer::Collect(scene.e, view, list); };
+    auto collectAndOrder = [&] {
+        collect();
+        benchmark::DoNotOptimize(list.Ordered().data());
+    };
+    collectAndOrder();  // buffers at their working size
+    constexpr int kRounds = 200;
+    auto seconds = [&](auto&& body) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kRounds; ++i) body();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+               kRounds;
+    };
+    double collectOnly = 0, ordered = 0;
+    const std::uint64_t allocBefore = bench::Allocations();
+    std::uint64_t frames = 0;
+    for (auto _ : state) {
+        collectOnly += seconds(collect);
+        ordered += seconds(collectAndOrder);
+        frames += 2 * kRounds;
+    }
+    // Counted before the counters below, which allocate.
+    const std::uint64_t made = bench::Allocations() - allocBefore;
+    const double n = static_cast<double>(state.iterations());
+    state.counters["items"] = static_cast<double>(list.Size());
+    state.counters["collect_us"] = collectOnly / n * 1e6;
+    state.counters["order_us"] = (ordered - collectOnly) / n * 1e6;
+    state.counters["order_x_collect"] = collectOnly > 0 ? (ordered - collectOnly) / collectOnly : 0;
+    state.counters["allocs_per_frame"] = static_cast<double>(made) / static_cast<double>(frames);
+}
+BENCHMARK(BM_OrderWorldItems)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,18 +6,33 @@
 
 namespace content {
 
-// How the content names a picture: an SVG under content/art and a drawing order (lower is
-// further back). It is the render layer's sprite view with the content's short constructor.
+// Sorting layers of the world, back to front. Within a layer what stands lower on the screen is
+// drawn in front, so nothing standing on a tile hides what stands in front of it; the drawing
+// order only settles what stands at the same height.
+inline constexpr int kBackdropLayer = -4;
+inline constexpr int kGroundLayer = -3;        // the tiles
+inline constexpr int kGroundDetailLayer = -2;  // what lies on the tiles: flowers, pebbles
+// The character, its effects and its dust. Its figure reaches up over the side above it and out
+// over the sides beside it, and whatever kills it ends up on it: everything standing is drawn
+// over it, so nothing deadly is ever hidden behind it.
+inline constexpr int kCharacterLayer = -1;
+inline constexpr int kStandingLayer = 0;  // hazards and pick-ups
+inline constexpr int kFlyingLayer = 1;    // what flies over them: wasps, spiders, arrows, sparks
+
+// How the content names a picture: an SVG under content/art, a drawing order (lower is further
+// back among pictures at the same height) and a sorting layer. It is the render layer's sprite
+// view with the content's short constructor.
 class Art : public engine::ComponentOf<Art, render::SpriteView> {
   public:
     Art() = default;
-    Art(std::string_view sprite, int order) {
+    Art(std::string_view sprite, int order, int layer = kStandingLayer) {
         SetSprite(sprite);
         sortingOrder = order;
+        sortingLayer = layer;
     }
 };
 
-// Drawing orders of the world's layers.
+// Drawing orders within the layers.
 inline constexpr int kBackdropOrder = -100;
 inline constexpr int kTileOrder = -20;
 inline constexpr int kDecorationOrder = -10;

@@ -1,7 +1,12 @@
 #include "content/Character.h"
 
+#include <string>
+
 #include "content/Art.h"
+#include "content/Templates.h"
 #include "host/anim/SkeletonData.h"
+#include "host/render/DepthGroup.h"
+#include "host/render/ParticleEmitter.h"
 
 namespace content {
 
@@ -31,6 +36,8 @@ constexpr Part kParts[] = {
 };
 
 constexpr float kFigureDrop = -0.95f;
+// Where the feet touch the ground, under the character's position.
+constexpr float kFeetDrop = -0.8f;
 
 }  // namespace
 
@@ -45,18 +52,50 @@ std::shared_ptr<const anim::SkeletonData> CharacterFigure() {
 
 void BuildCharacterFigure(engine::Engine& e, engine::SceneObject& character,
                           engine::SceneObject& figure) {
+    // The whole figure stands where the character stands, however high its parts reach.
+    if (!character.GetComponent<render::DepthGroup>()) character.AddComponent<render::DepthGroup>();
     engine::SceneObject& shadow = e.CreateObject("Shadow", &character);
     shadow.localPosition = {0.f, kFigureDrop + 0.1f, 0.f};
-    shadow.AddComponent<Art>("hero_shadow", kCharacterOrder - 1);
+    shadow.AddComponent<Art>("hero_shadow", kCharacterOrder - 1, kCharacterLayer);
 
     figure.localPosition = {0.f, kFigureDrop, 0.f};
     for (const Part& p : kParts) {
         engine::SceneObject& part = e.CreateObject(p.name, &figure);
         part.localPosition = {p.at.x, p.at.y, 0.f};
-        auto& art = part.AddComponent<Art>(p.sprite, kCharacterOrder + p.order);
+        auto& art = part.AddComponent<Art>(p.sprite, kCharacterOrder + p.order, kCharacterLayer);
         art.pivot = p.pivot;
         art.flipX = p.flipX;
     }
+}
+
+void BuildCharacterTemplates(engine::Engine& e, Templates& templates) {
+    // Placed where the character stands as a hop starts: soft puffs roll out along the ground
+    // from the feet, over them (and under everything standing), swell and fade within half a
+    // second.
+    engine::SceneObject& dust = e.CreateTemplate(std::string(names::kHopDust));
+    dust.AddComponent<render::DepthGroup>();
+    engine::SceneObject& puff = e.CreateObject("Puff", &dust);
+    puff.localPosition = {0.f, kFeetDrop, 0.f};
+    auto& emitter = puff.AddComponent<render::ParticleEmitter>();
+    emitter.SetSprite("dust_puff.svg");
+    emitter.sortingOrder = kCharacterOrder + 3;
+    emitter.sortingLayer = kCharacterLayer;
+    emitter.burstWhenEnabled = true;
+    render::BurstSettings& b = emitter.burst;
+    b.count = 12;
+    b.lifetime = 0.5f;
+    b.lifetimeJitter = 0.3f;
+    b.speedMin = 1.6f;
+    b.speedMax = 3.4f;
+    b.spread = 360.f;
+    b.gravity = {0.f, 0.3f};  // the dust lifts off the ground a little
+    b.drag = 6.f;
+    b.sizeStart = 0.5f;
+    b.sizeEnd = 0.9f;
+    b.spin = 60.f;
+    b.colorStart = render::Color::Hex(0xeadcbd, 0.9f);
+    b.colorEnd = render::Color::Hex(0xcdb88f, 0.f);
+    templates.Add(dust);
 }
 
 }  // namespace content

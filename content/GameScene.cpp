@@ -56,6 +56,7 @@ void BuildGameScene(engine::Engine& e, const spawn::SpawnChancesRecords& chances
     engine::SceneObject& figure = e.CreateObject("Skeleton", &playerObject);
     BuildCharacterFigure(e, playerObject, figure);
     hero.skeleton = &figure.AddComponent<anim::Skeleton>(CharacterFigure());
+    hero.dustParticles = templates.Find(names::kHopDust);
     // After the ability manager, whose new-phase count it reads.
     playerObject.AddComponent<pickups::Shield>();
     AbilityEffects effects = AddAbilityEffects(e, playerObject);
@@ -90,7 +91,7 @@ void BuildGameScene(engine::Engine& e, const spawn::SpawnChancesRecords& chances
     // The forest floor behind the tiles, carried along with the view.
     engine::SceneObject& backdrop = e.CreateObject("Backdrop", &cameraObject);
     backdrop.localPosition = {0.f, 0.f, 10.f};
-    backdrop.AddComponent<Art>("game_backdrop", kBackdropOrder);
+    backdrop.AddComponent<Art>("game_backdrop", kBackdropOrder, kBackdropLayer);
     backdrop.AddComponent<player::ScaleToFitScreen>();
 
     engine::SceneObject& runObject = Root(e, "GameFlowManager");

@@ -38,7 +38,7 @@ engine::SceneObject& MenuCamera(engine::Engine& e) {
 
 void Backdrop(engine::Engine& e, const char* sprite) {
     engine::SceneObject& bg = e.CreateObject("Background");
-    bg.AddComponent<Art>(sprite, kBackdropOrder);
+    bg.AddComponent<Art>(sprite, kBackdropOrder, kBackdropLayer);
     bg.AddComponent<player::ScaleToFitScreen>();
 }
 

@@ -232,9 +232,9 @@ void MakeWorm(engine::Engine& e, Templates& templates) {
 
 SceneObject& MakeMover(engine::Engine& e, Templates& templates, std::string_view name,
                        const char* sprite, float speed, float startOut, float stopAt,
-                       bool hurriedByScore) {
+                       bool hurriedByScore, int layer = kStandingLayer) {
     SceneObject& t = Make(e, templates, name);
-    t.AddComponent<Art>(sprite, kHazardOrder);
+    t.AddComponent<Art>(sprite, kHazardOrder, layer);
     t.AddComponent<engine::CircleShape>(0.4f);
     // The mover first: its hand-out gives back its speed before anything sets one.
     auto& mover = t.AddComponent<player::BaseMovement>();
@@ -251,7 +251,7 @@ SceneObject& MakeMover(engine::Engine& e, Templates& templates, std::string_view
 void MakeWasp(engine::Engine& e, Templates& templates) {
     // Circles the tile through every exit: leave when it has passed.
     SceneObject& t = Make(e, templates, names::kWasp);
-    t.AddComponent<Art>("wasp.svg", kHazardOrder + 1);
+    t.AddComponent<Art>("wasp.svg", kHazardOrder, kFlyingLayer);
     t.AddComponent<engine::CircleShape>(0.4f);
     auto& c = t.AddComponent<spawn::CircularEnemy>();
     c.radius = 1.5f;
@@ -262,7 +262,7 @@ void MakeWasp(engine::Engine& e, Templates& templates) {
 void MakeSpider(engine::Engine& e, Templates& templates) {
     // Swings out wide and spirals in until it circles just clear of the centre.
     SceneObject& t = Make(e, templates, names::kSpider);
-    t.AddComponent<Art>("spider.svg", kHazardOrder + 1);
+    t.AddComponent<Art>("spider.svg", kHazardOrder, kFlyingLayer);
     t.AddComponent<engine::CircleShape>(0.4f);
     auto& c = t.AddComponent<spawn::CircularEnemy>();
     c.radius = 3.f;
@@ -309,7 +309,8 @@ void MakeHazardBurst(engine::Engine& e, Templates& templates) {
     auto& sparks = t.AddComponent<render::ParticleEmitter>();
     sparks.burstWhenEnabled = true;
     sparks.SetSprite("burst.svg");
-    sparks.sortingOrder = kEffectOrder + 1;
+    sparks.sortingOrder = kEffectOrder;
+    sparks.sortingLayer = kFlyingLayer;
     sparks.burst.count = 18;
     sparks.burst.speedMin = 2.f;
     sparks.burst.speedMax = 5.f;
@@ -333,7 +334,7 @@ void BuildHazardTemplates(engine::Engine& e, Templates& templates) {
     MakeMover(e, templates, names::kWalker, "beetle.svg", 6.f, 4.f, 1.2f, true)
         .AddComponent<anim::Skeleton>(WalkerFigure());
     // Arrows fly in faster from further out and are not hurried by the score.
-    MakeMover(e, templates, names::kArrow, "arrow.svg", 11.f, 8.f, 1.3f, false);
+    MakeMover(e, templates, names::kArrow, "arrow.svg", 11.f, 8.f, 1.3f, false, kFlyingLayer);
     MakeWasp(e, templates);
     MakeSpider(e, templates);
     // A hedge of three brambles along a side, from the tile's edge in to the point.

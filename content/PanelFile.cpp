@@ -169,6 +169,14 @@ class Reader {
         return v.get<std::string>();
     }
     engine::Color Colour(const json& v, int line) {
+        if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
+            float c[4] = {1.f, 1.f, 1.f, 1.f};
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                c[i] = Number(v[i], line, std::nullopt, "a colour's part");
+                if (c[i] < 0.f || c[i] > 1.f) throw PanelFault{line, "a colour's parts are 0..1"};
+            }
+            return {c[0], c[1], c[2], c[3]};
+        }
         const std::string s = Text(v, line, "a colour");
         std::string base = s;
         float alpha = -1.f;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/Character.h"
 #include "content/Hazards.h"
 #include "host/engine/Engine.h"
 #include "host/engine/Log.h"
@@ -49,6 +50,7 @@ const Templates& TemplatesFor(engine::Engine& engine) {
         if (b->engine == &engine) return b->templates;
     auto& fresh = built.emplace_back(std::make_unique<Built>(Built{&engine, {}}));
     BuildWorldTemplates(engine, fresh->templates);
+    BuildCharacterTemplates(engine, fresh->templates);
     BuildPickupTemplates(engine, fresh->templates);
     BuildHazardTemplates(engine, fresh->templates);
     BuildSpawnTemplates(engine, fresh->templates);

@@ -23,7 +23,8 @@ void BuildWorld(engine::Engine& e) {
             bool corner = x != 0 && y != 0;
             engine::SceneObject& t = e.CreateObject("Tile");
             t.SetPosition({x * 4.f, y * 4.f + 2.f, 0.f});
-            t.AddComponent<Art>(corner ? "tile_meadow_diagonal" : "tile_meadow", kTileOrder);
+            t.AddComponent<Art>(corner ? "tile_meadow_diagonal" : "tile_meadow", kTileOrder,
+                                kGroundLayer);
         }
     }
     const char* kinds[] = {

@@ -38,14 +38,14 @@ constexpr std::array<Point, 4> kCornerPoints{{
 void MakeDecoration(engine::Engine& e, Templates& templates, std::string_view name,
                     const char* sprite) {
     engine::SceneObject& deco = e.CreateTemplate(std::string(name));
-    deco.AddComponent<Art>(sprite, kDecorationOrder);
+    deco.AddComponent<Art>(sprite, kDecorationOrder, kGroundDetailLayer);
     templates.Add(deco);
 }
 
 void MakeTile(engine::Engine& e, Templates& templates, std::string_view name, world::TileTypes type,
               const char* sprite, std::initializer_list<std::string_view> decorations) {
     engine::SceneObject& t = e.CreateTemplate(std::string(name));
-    t.AddComponent<Art>(sprite, kTileOrder);
+    t.AddComponent<Art>(sprite, kTileOrder, kGroundLayer);
     world::Tile& tile = t.AddComponent<world::Tile>();
     tile.type = type;
     for (const Point& p : kSidePoints) {

@@ -78,10 +78,12 @@ void AbilityManager::Frame() {
         shownCount_ = activationsLeft;
         countShown_ = true;
     }
-    if (activationsLeft <= 0 && activeAbility != AbilityTypes::None) {
-        DisableAbility();
-        if (ui::WidgetManager* w = widgetManager.Get()) w->SetAbilityStats(false);
-    }
+    if (activationsLeft <= 0 && activeAbility != AbilityTypes::None) EndAbility();
+}
+
+void AbilityManager::EndAbility() {
+    DisableAbility();
+    if (ui::WidgetManager* w = widgetManager.Get()) w->SetAbilityStats(false);
 }
 
 }  // namespace pickups

@@ -51,6 +51,9 @@ class AbilityManager : public engine::ComponentOf<AbilityManager> {
     void UseAbility() { activationsLeft -= 1; }
     void SetAbilityVisibility(bool status);
     void DisableAbility();
+    // Ends the active ability and hides its panel: what the count running out does, and what a
+    // resurrection does so no effect or count is left on screen for an ability that is gone.
+    void EndAbility();
 
     void OnNewPhaseEvent(core::NewPhaseEvent& evt);
 

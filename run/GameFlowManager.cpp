@@ -191,7 +191,8 @@ engine::Sequence GameFlowManager::RessurectPlayer() {
         player->canHandleInput = false;
     }
     if (spawnManager) spawnManager->DestroySpawned();
-    if (abilityManager) abilityManager->activeAbility = pickups::AbilityTypes::None;
+    if (abilityManager && abilityManager->activeAbility != pickups::AbilityTypes::None)
+        abilityManager->EndAbility();
     co_await engine::Wait(delayAfterRessurecting);
     SetLeaves(false);
     co_await engine::Wait(1.5f);
@@ -222,6 +223,12 @@ void GameFlowManager::EndGameFlow() {
 
 void GameFlowManager::RestartLevel() {
     if (restarting_ || !mainManager) return;
+    if (levelManager && levelManager->isLoading()) {
+        // Another scene is on its way (the home button): restarting now would spend energy and
+        // clear the bus for a load that never comes.
+        levelManager->LoadLevelByName("Game");
+        return;
+    }
     if (mainManager->energy <= 0) {
         if (widgetManager) widgetManager->SetBuyEnergy(true);
         return;

@@ -1,10 +1,17 @@
 #include "run/LevelManager.h"
 
 #include "host/engine/Engine.h"
+#include "host/engine/Log.h"
 
 namespace run {
 
 void LevelManager::LoadLevelByName(std::string_view name) {
+    if (loading_) {
+        engine::Log("LevelManager: \"" + std::string(name) + "\" asked for while \"" + levelName +
+                    "\" is already under way; ignored");
+        return;
+    }
+    loading_ = true;
     levelName = name;
     StartSequence(Transition(std::string(name)));
 }
@@ -15,6 +22,8 @@ engine::Sequence LevelManager::Transition(std::string name) {
     co_await engine::Wait(kCoverSeconds);
     levelName = name;
     engine().scenes().LoadInBackground(levelName);
+    // An unknown scene loads nothing (the scenes say so): the next request may go ahead.
+    loading_ = engine().scenes().loading();
 }
 
 void LevelManager::LoadLevel() {

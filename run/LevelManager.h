@@ -23,7 +23,10 @@ class LevelManager : public engine::ComponentOf<LevelManager> {
     bool leavesAppearing = false;
     std::string levelName;
 
+    // Ignored, with a log line, while an earlier request is still on its way: a second load
+    // would be lost behind the first one, side effects and all.
     void LoadLevelByName(std::string_view name);
+    bool isLoading() const { return loading_; }
     // The scene after the active one in the build order, at once and without the leaves.
     void LoadLevel();
 
@@ -31,6 +34,8 @@ class LevelManager : public engine::ComponentOf<LevelManager> {
 
   private:
     engine::Sequence Transition(std::string name);
+
+    bool loading_ = false;
 };
 
 }  // namespace run

@@ -14,6 +14,11 @@ void UIFlow::Created() {
     UseRealTime();
 }
 
+void UIFlow::Disabled() {
+    // Switched off from outside: the engine has stopped the waiting hides with it.
+    if (!finishingHides_) pendingHides_.clear();
+}
+
 void UIFlow::UseRealTime() {
     // The content may give the animator after creation; every show and hide makes sure.
     if (anim::Animator* a = animator.Get()) a->unscaledTime = true;
@@ -46,14 +51,25 @@ engine::Sequence UIFlow::Hide(engine::Handle<engine::SceneObject> childUI) {
         co_return;
     }
     a->SetBool(kAppear, false);
+    pendingHides_.push_back(childUI);
     while (animator.alive() && !animator->IsInState(kFadeout)) co_await engine::NextFrame();
     if (anim::Animator* still = animator.Get()) {
         // From the beginning next time it is shown.
         still->Restart();
         still->Advance(0.f);
     }
+    FinishHides();
+}
+
+void UIFlow::FinishHides() {
+    // Switching the panel off stops every sequence of this component, so the first hide to see
+    // "fadeout" switches off the children of all the hides waiting with it.
+    finishingHides_ = true;
     object().SetActive(false);
-    if (engine::SceneObject* child = childUI.Get()) child->SetActive(false);
+    for (const auto& child : pendingHides_)
+        if (engine::SceneObject* c = child.Get()) c->SetActive(false);
+    pendingHides_.clear();
+    finishingHides_ = false;
 }
 
 }  // namespace ui

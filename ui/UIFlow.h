@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "host/anim/Animator.h"
 #include "host/engine/Component.h"
 #include "host/engine/Handle.h"
@@ -24,11 +26,18 @@ class UIFlow : public engine::ComponentOf<UIFlow> {
 
   protected:
     void Created() override;
+    void Disabled() override;
 
   private:
     void UseRealTime();
     void Show(engine::SceneObject* childUI);
     engine::Sequence Hide(engine::Handle<engine::SceneObject> childUI);
+    void FinishHides();
+
+    // The children of the hides still waiting for "fadeout", in the order they were asked for
+    // (an empty handle for a hide that names none).
+    std::vector<engine::Handle<engine::SceneObject>> pendingHides_;
+    bool finishingHides_ = false;
 };
 
 }  // namespace ui

@@ -1,7 +1,8 @@
 #include "host/render/DrawList.h"
 
 #include <algorithm>
-#include <tuple>
+#include <cmath>
+#include <utility>
 
 namespace render {
 
@@ -55,6 +56,17 @@ Particle& DrawList::AddParticle() {
     return particles.emplace_back();
 }
 
+void DrawList::StampDepth(std::size_t firstEntry, float depth) {
+    // A position gone wrong must not break the sort's ordering.
+    if (std::isnan(depth)) depth = 0;
+    for (std::size_t i = firstEntry; i < entries.size(); ++i) LayeringOf(entries[i]).depth = depth;
+    if (firstEntry < entries.size()) sorted = false;
+}
+
+Layering& DrawList::LayeringOf(const DrawEntry& e) {
+    return const_cast<Layering&>(std::as_const(*this).LayeringOf(e));
+}
+
 const Layering& DrawList::LayeringOf(const DrawEntry& e) const {
     switch (e.kind) {
         case ItemKind::Sprite:
@@ -89,7 +101,9 @@ std::span<const DrawEntry> DrawList::Ordered() const {
         // submission number, so tag it before sorting (std::sort is not stable but allocates
         // nothing, unlike std::stable_sort).
         struct Keyed {
-            int space, layer, order;
+            int space, layer;
+            float depth;
+            int order;
             std::uint32_t seq;
             DrawEntry entry;
         };
@@ -98,11 +112,14 @@ std::span<const DrawEntry> DrawList::Ordered() const {
         keyed.reserve(entries.size());
         for (std::uint32_t i = 0; i < entries.size(); ++i) {
             const Layering& l = LayeringOf(entries[i]);
-            keyed.push_back({static_cast<int>(l.space), l.layer, l.order, i, entries[i]});
+            keyed.push_back({static_cast<int>(l.space), l.layer, l.depth, l.order, i, entries[i]});
         }
         std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-            return std::tie(a.space, a.layer, a.order, a.seq) <
-                   std::tie(b.space, b.layer, b.order, b.seq);
+            if (a.space != b.space) return a.space < b.space;
+            if (a.layer != b.layer) return a.layer < b.layer;
+            if (a.depth != b.depth) return a.depth > b.depth;  // further up is further back
+            if (a.order != b.order) return a.order < b.order;
+            return a.seq < b.seq;
         });
         for (std::size_t i = 0; i < keyed.size(); ++i) entries[i] = keyed[i].entry;
         sorted = true;

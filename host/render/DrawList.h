@@ -24,7 +24,10 @@ enum class Space : std::uint8_t { World, Screen };
 struct Layering {
     Space space = Space::World;
     int layer = 0;  // sorting layer: lower is drawn first
-    int order = 0;  // order within the layer
+    int order = 0;  // order among items of the layer at the same depth
+    // Within a layer of the world, the y the item stands at: higher is further back, so what
+    // stands lower on the screen is drawn in front. The scene drawer sets it.
+    float depth = 0;
 };
 
 // Draw only inside this rectangle, in the item's own space (world units or canvas units).
@@ -118,6 +121,8 @@ class DrawList {
     // A batch filled one particle at a time with AddParticle (which adds to the last batch).
     ParticleBatch& BeginParticles() { return AddParticles({}); }
     Particle& AddParticle();
+    // Gives every item added since the list held `firstEntry` items the depth they stand at.
+    void StampDepth(std::size_t firstEntry, float depth);
 
     std::span<const SpriteItem> Sprites() const { return sprites; }
     std::span<const ShapeItem> Shapes() const { return shapes; }
@@ -127,10 +132,12 @@ class DrawList {
     std::size_t Size() const { return entries.size(); }
     bool Empty() const { return entries.empty(); }
 
-    // Every item in drawing order: world before screen, then by layer, order and submission.
+    // Every item in drawing order: world before screen, then by layer, then higher depth first,
+    // then by order and submission.
     std::span<const DrawEntry> Ordered() const;
 
     const Layering& LayeringOf(const DrawEntry& e) const;
+    Layering& LayeringOf(const DrawEntry& e);
     const Clip& ClipOf(const DrawEntry& e) const;
 
     // First label showing exactly this text, or null; for tests and tools.

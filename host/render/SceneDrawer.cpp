@@ -2,19 +2,34 @@
 
 #include "host/engine/Engine.h"
 #include "host/engine/Log.h"
+#include "host/render/DepthGroup.h"
 #include "host/render/Drawable.h"
 
 namespace render {
 namespace {
 
-void Walk(const engine::SceneObject& o, const DrawContext& context, DrawList& list) {
+// Everything under the outermost depth group above `o` stands at that group's depth.
+struct DepthOfGroup {
+    bool inGroup = false;
+    float depth = 0;
+};
+
+void Walk(const engine::SceneObject& o, const DrawContext& context, DrawList& list,
+          DepthOfGroup group) {
     if (!o.activeInHierarchy()) return;
+    const std::size_t mark = list.Size();
+    bool startsGroup = false;
     for (const auto& c : o.components()) {
         if (const auto* d = dynamic_cast<const Drawable*>(c.get())) {
             if (d->isActiveAndEnabled()) d->AppendTo(list, context);
+        } else if (!group.inGroup && !startsGroup) {
+            const auto* g = dynamic_cast<const DepthGroup*>(c.get());
+            startsGroup = g != nullptr && g->enabled();
         }
     }
-    for (std::size_t i = 0; i < o.childCount(); ++i) Walk(o.child(i), context, list);
+    if (startsGroup) group = {true, o.position().y};
+    if (list.Size() > mark) list.StampDepth(mark, group.inGroup ? group.depth : o.position().y);
+    for (std::size_t i = 0; i < o.childCount(); ++i) Walk(o.child(i), context, list, group);
 }
 
 }  // namespace
@@ -40,16 +55,20 @@ bool SceneDrawer::ViewOf(const engine::Engine& e, FrameView& view) {
     return true;
 }
 
-void SceneDrawer::Collect(const engine::Engine& e, const FrameView& view, DrawList& list) {
-    list.Clear();
+DrawContext SceneDrawer::ContextOf(const engine::Engine& e, const FrameView& view) {
     const float halfH = view.camera.orthographicSize;
     const float aspect = e.screenHeight() > 0 ? static_cast<float>(e.screenWidth()) /
                                                     static_cast<float>(e.screenHeight())
                                               : kPlayAspect;
     const float halfW = halfH * aspect;
     const Vec2 c = view.camera.position;
-    const DrawContext context{{c.x - halfW, c.y - halfH}, {c.x + halfW, c.y + halfH}};
-    for (std::size_t i = 0; i < e.rootCount(); ++i) Walk(e.root(i), context, list);
+    return {{c.x - halfW, c.y - halfH}, {c.x + halfW, c.y + halfH}};
+}
+
+void SceneDrawer::Collect(const engine::Engine& e, const FrameView& view, DrawList& list) {
+    list.Clear();
+    const DrawContext context = ContextOf(e, view);
+    for (std::size_t i = 0; i < e.rootCount(); ++i) Walk(e.root(i), context, list, {});
 }
 
 void SceneDrawer::Draw() {

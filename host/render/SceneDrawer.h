@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/render/DrawList.h"
+#include "host/render/Drawable.h"
 #include "host/render/Renderer.h"
 #include "host/render/UiOverlay.h"
 
@@ -15,7 +16,8 @@ class SceneObject;
 namespace render {
 
 // The engine's draw step: walks the active scene objects, lets every drawable add its items
-// through the main camera and hands the list to the renderer, then the interface (every active
+// through the main camera, each at the depth its object stands at (its own y, or its depth
+// group's), and hands the list to the renderer, then the interface (every active
 // root canvas, see UiOverlay), then the overlays. Each is a list of its own, drawn over the ones
 // before it.
 class SceneDrawer {
@@ -48,6 +50,8 @@ class SceneDrawer {
     static bool ViewOf(const engine::Engine& engine, FrameView& view);
     // Fills `list` with the scene as the view sees it.
     static void Collect(const engine::Engine& engine, const FrameView& view, DrawList& list);
+    // The world rectangle the view shows on the engine's screen.
+    static DrawContext ContextOf(const engine::Engine& engine, const FrameView& view);
 
   private:
     engine::Engine& engine;

@@ -30,7 +30,7 @@
 #include "progress/MainManager.h"
 #include "run/GameFlowManager.h"
 #include "spawn/SpawnManager.h"
-#include "tests/desktop/VirtualDisplay.h"
+#include "tests/desktop/GameOnScreen.h"
 #include "tests/storage/TempFolder.h"
 #include "tests/support/Lessons.h"
 #include "ui/DialogManager.h"
@@ -40,64 +40,8 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-
-// The real game in the real window (a 540 x 960 software-rendered window on a virtual
-// display), on a fresh install, driven frame by frame on a virtual clock. Screenshots go to
-// <build>/screenshots for a person to look at.
-class GameWindowTest : public ::testing::Test {
+class GameWindowTest : public desktoptest::GameOnScreen {
   protected:
-    void SetUp() override {
-        std::string reason;
-        ASSERT_TRUE(desktoptest::EnsureVirtualDisplay(reason)) << reason;
-        previousData = storage::SetDataFolderOverride(folder / "data");
-        platform::CloudStore::Shared().SetFolder(std::nullopt);
-        platform::CloudStore::Shared().SetAvailable(true);
-        platform::SetNetworkReachableOverride(true);
-        auto system =
-            std::make_unique<audio::AudioSystem>(std::make_shared<audio::HeadlessAudio>());
-        system->Clips().SetFolder(LEAFHOP_CONTENT_DIR "/sounds");
-        audio::InstallSystem(std::move(system));
-        render::Sprites().SetArtRoot(LEAFHOP_CONTENT_DIR "/art");
-
-        render::WindowSettings settings;
-        settings.softwareRenderer = true;
-        settings.vsync = false;
-        std::string error;
-        window = render::DesktopWindow::Open(settings, error);
-        ASSERT_TRUE(window) << error;
-        window->InstallTextMeasurer();
-        engine = std::make_unique<engine::Engine>();
-        window->SyncScreenSize(*engine);
-        drawer = std::make_unique<render::SceneDrawer>(*engine, window->Renderer());
-        first = content::RegisterGameScenes(*engine);
-    }
-    void TearDown() override {
-        drawer.reset();
-        engine.reset();
-        window.reset();
-        audio::InstallSystem(nullptr);
-        platform::SetNetworkReachableOverride(std::nullopt);
-        storage::SetDataFolderOverride(previousData);
-    }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            window->PumpEvents(*engine);
-            engine->Frame(kFrame);
-        }
-    }
-    bool RunUntil(const std::function<bool()>& done, int maxFrames = 900) {
-        for (int i = 0; i < maxFrames && !done(); ++i) Frames(1);
-        return done();
-    }
-    std::filesystem::path Screenshot(const std::string& name) {
-        const auto dir = std::filesystem::path(LEAFHOP_BINARY_DIR) / "screenshots";
-        std::filesystem::create_directories(dir);
-        const auto path = dir / (name + ".png");
-        EXPECT_TRUE(window->Renderer().SaveScreenshot(path.string())) << path;
-        return path;
-    }
     // Distinct colours in a coarse sample of the last frame: a drawn screen has many.
     std::size_t Colours() {
         render::Image image;
@@ -106,18 +50,6 @@ class GameWindowTest : public ::testing::Test {
         for (int y = 0; y < image.height; y += 9)
             for (int x = 0; x < image.width; x += 9) colours.insert(image.At(x, y));
         return colours.size();
-    }
-    // An earlier start of the game on this device finished the tutorial.
-    void FinishedTheTutorialEarlier(int bestScore) {
-        engine::Engine earlier;
-        content::RegisterGameScenes(earlier);
-        ASSERT_TRUE(earlier.scenes().LoadNow("Loading"));
-        for (int i = 0; i < 30; ++i) earlier.Frame(kFrame);
-        auto* state = earlier.Find<progress::MainManager>();
-        ASSERT_TRUE(state && state->isGameLoaded);
-        state->tutorialCompleted = true;
-        state->bestScore = bestScore;
-        state->SaveData();
     }
     const std::string& Scene() const { return engine->scenes().activeName(); }
     ui::WidgetManager& Widgets() { return *engine->Find<ui::WidgetManager>(); }
@@ -173,14 +105,6 @@ class GameWindowTest : public ::testing::Test {
                   b = static_cast<int>((p >> 8) & 0xff);
         return r > 230 && g > 220 && b > 190;
     }
-
-    engine::LogCapture log;
-    testing_support::TempFolder folder;
-    std::optional<std::filesystem::path> previousData;
-    std::unique_ptr<render::DesktopWindow> window;
-    std::unique_ptr<engine::Engine> engine;
-    std::unique_ptr<render::SceneDrawer> drawer;
-    std::string first;
 };
 
 TEST_F(GameWindowTest, AFreshInstallOpensThroughTheLeavesIntoARun) {
@@ -446,17 +370,17 @@ TEST_F(GameWindowTest, EveryPopupAsAPlayerSeesIt) {
         const char* name;
         void (ui::WidgetManager::*set)(bool);
     };
-    const Popup popups[] = {{"17_rate_us", &ui::WidgetManager::SetRateUs},
-                            {"18_diamonds_shop", &ui::WidgetManager::SetDiamondsShop},
-                            {"19_quests", &ui::WidgetManager::SetQuestMenu},
-                            {"20_settings", &ui::WidgetManager::SetSettings},
-                            {"21_days_in_row", &ui::WidgetManager::SetDaysInRow},
-                            {"22_energy", &ui::WidgetManager::SetBuyEnergy},
-                            {"23_reward", &ui::WidgetManager::SetCollectedItem},
-                            {"24_new_goal", &ui::WidgetManager::SetNewGoal},
-                            {"25_skins", &ui::WidgetManager::SetSkinsShop},
-                            {"26_no_internet", &ui::WidgetManager::SetLostInternet},
-                            {"27_daily_done", &ui::WidgetManager::SetDailyCompleted}};
+    const Popup popups[] = {{"popup_01_rate_us", &ui::WidgetManager::SetRateUs},
+                            {"popup_02_diamonds_shop", &ui::WidgetManager::SetDiamondsShop},
+                            {"popup_03_quests", &ui::WidgetManager::SetQuestMenu},
+                            {"popup_04_settings", &ui::WidgetManager::SetSettings},
+                            {"popup_05_days_in_row", &ui::WidgetManager::SetDaysInRow},
+                            {"popup_06_energy", &ui::WidgetManager::SetBuyEnergy},
+                            {"popup_07_reward", &ui::WidgetManager::SetCollectedItem},
+                            {"popup_08_new_goal", &ui::WidgetManager::SetNewGoal},
+                            {"popup_09_skins", &ui::WidgetManager::SetSkinsShop},
+                            {"popup_10_no_internet", &ui::WidgetManager::SetLostInternet},
+                            {"popup_11_daily_done", &ui::WidgetManager::SetDailyCompleted}};
     for (const Popup& p : popups) {
         (Widgets().*p.set)(true);
         Frames(40);
@@ -489,7 +413,7 @@ TEST_F(GameWindowTest, TheTestbedShowsEachKindOfElement) {
     content::RegisterTestbedScene(*engine);
     ASSERT_TRUE(engine->scenes().LoadNow("Testbed"));
     Frames(30);
-    Screenshot("28_testbed");
+    Screenshot("testbed");
     EXPECT_GT(Colours(), 20u);
 }
 

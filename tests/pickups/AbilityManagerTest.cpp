@@ -101,12 +101,25 @@ TEST_F(Abilities, EffectsShowForShieldAndMagnetAndASwitchDoesNotHideTheOldOne) {
     EXPECT_FALSE(abilities().abilityEffect) << "turbo has no effect object";
 }
 
-TEST_F(Abilities, AResurrectionClearsTheAbilityWithoutTouchingThePanel) {
+// Pick up a magnet, die, come back: the ability is over, its effect leaves and its panel goes,
+// and the next pick-up works as on a fresh run.
+TEST_F(Abilities, AResurrectionEndsTheAbilityWithItsEffectAndItsPanel) {
     abilities().SetActiveAbility(AbilityTypes::Magnet, 5, "magnet");
+    engine::SceneObject& magnet = *abilities().magnet;
     flow().score = 6;
     player().onDie();
     ASSERT_TRUE(RunUntil([&] { return flow().isOfferOpen(); }, 600));
     flow().BuyHeartForAdd();
+    ASSERT_TRUE(RunUntil([&] { return player().CanHandleInput(); }, 600));
     EXPECT_EQ(abilities().activeAbility, AbilityTypes::None);
-    EXPECT_TRUE(Open(widgets().AbilityStats)) << "the panel stays as it was";
+    EXPECT_FALSE(abilities().EffectAppears(magnet));
+    EXPECT_FALSE(Open(widgets().AbilityStats));
+    Frames(60);
+    EXPECT_FALSE(widgets().AbilityStats->activeSelf()) << "faded out, not counting on screen";
+
+    abilities().SetActiveAbility(AbilityTypes::Magnet, 2, "magnet");
+    EXPECT_TRUE(Open(widgets().AbilityStats));
+    EXPECT_TRUE(abilities().EffectAppears(magnet));
+    Frames(1);
+    EXPECT_EQ(count->text, "2");
 }

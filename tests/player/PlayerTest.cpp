@@ -6,6 +6,8 @@
 #include "content/World.h"
 #include "core/Directions.h"
 #include "core/PoolManager.h"
+#include "host/render/HeadlessRenderer.h"
+#include "host/render/SceneDrawer.h"
 #include "pickups/Collectable.h"
 #include "spawn/Trap.h"
 #include "tests/support/RunFixture.h"
@@ -144,6 +146,42 @@ TEST_F(Character, ASwipeMovesLikeAKeyAndTheMoveEndsInAPhase) {
     EXPECT_EQ(flow().score, 1);
     EXPECT_EQ(playerPos(), (Vec2{-pitch(), 0.f}));
     EXPECT_EQ(player().skeleton->currentAnimation(), "idle");
+}
+
+// Every hop kicks up a short puff of dust at the character's feet, drawn behind it; the same
+// effect is replayed each time, so hopping makes nothing.
+TEST_F(Character, EachHopKicksUpAShortPuffOfDustAndMakesNothing) {
+    render::HeadlessRenderer renderer;
+    render::SceneDrawer drawer(e, renderer);
+    auto dust = [&] {
+        std::vector<render::Particle> out;
+        const render::DrawList& list = renderer.LastFrame();
+        for (const render::ParticleBatch& b : list.Batches())
+            for (const render::Particle& p : list.Particles().subspan(b.first, b.count))
+                out.push_back(p);
+        return out;
+    };
+    const uint64_t created = e.objectsCreated();
+    for (int hop = 0; hop < 3; ++hop) {
+        SCOPED_TRACE("hop " + std::to_string(hop));
+        Clear();
+        const Vec2 feet = playerPos() + Vec2{0.f, -0.8f};
+        Frames(1);
+        EXPECT_TRUE(dust().empty()) << "no dust while standing";
+        Press(engine::Key::W);
+        Frames(3);
+        const auto puff = dust();
+        ASSERT_GE(puff.size(), 5u);
+        for (const render::Particle& p : puff) {
+            EXPECT_LT((p.position - feet).Length(), 1.2f) << "at the feet";
+            EXPECT_GT(p.size, 0.1f) << "big enough to see";
+            EXPECT_GT(p.color.a, 0.2f);
+        }
+        ASSERT_TRUE(Settled());
+        Frames(30);
+        EXPECT_TRUE(dust().empty()) << "gone within a second of the hop";
+    }
+    EXPECT_EQ(e.objectsCreated(), created) << "the puff is replayed, not made anew";
 }
 
 struct TutorialMove {

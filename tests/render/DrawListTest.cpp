@@ -16,10 +16,11 @@ struct Placed {
     Space space;
     int layer;
     int order;
+    float depth = 0;  // the world y the item stands at
 };
 
 void Add(DrawList& list, const Placed& p) {
-    render::Layering l{p.space, p.layer, p.order};
+    render::Layering l{p.space, p.layer, p.order, p.depth};
     switch (p.kind) {
         case ItemKind::Sprite:
             list.AddSprite().layering = l;
@@ -48,7 +49,7 @@ void PrintTo(const OrderCase& c, std::ostream* os) {
 
 class DrawOrder : public ::testing::TestWithParam<OrderCase> {};
 
-TEST_P(DrawOrder, SortsByLayerThenOrderThenSubmission) {
+TEST_P(DrawOrder, SortsByLayerThenDepthThenOrderThenSubmission) {
     DrawList list;
     for (const Placed& p : GetParam().submitted) Add(list, p);
 
@@ -83,7 +84,20 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"ScreenOverWorld", {{L, U, -5, 0}, {S, W, 9, 9}}, {1, 0}},
         OrderCase{"MixedKinds",
                   {{P, W, 2, 0}, {S, W, 0, 1}, {H, W, 0, 0}, {L, U, 0, 0}, {S, W, 2, 0}},
-                  {2, 1, 0, 4, 3}}),
+                  {2, 1, 0, 4, 3}},
+        // Within a layer the item lower on the screen is in front, whatever its order.
+        OrderCase{"LowerOnScreenInFront", {{S, W, 0, 0, -1.f}, {S, W, 0, 9, 2.f}}, {1, 0}},
+        OrderCase{"EqualDepthKeepsOrderThenSubmission",
+                  {{S, W, 0, 3, 1.f}, {H, W, 0, 1, 1.f}, {S, W, 0, 1, 1.f}},
+                  {1, 2, 0}},
+        OrderCase{"LayerBeatsDepth", {{S, W, 1, 0, 5.f}, {S, W, 0, 0, -5.f}}, {1, 0}},
+        OrderCase{"DepthSortsManyItems",
+                  {{S, W, 0, 0, 0.f},
+                   {S, W, 0, 0, 3.f},
+                   {P, W, 0, 0, -2.f},
+                   {S, W, 0, 0, 1.5f},
+                   {L, W, 0, 0, 3.f}},
+                  {1, 4, 3, 0, 2}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DrawList, AddingAfterSortingKeepsSubmissionTies) {
@@ -95,6 +109,18 @@ TEST(DrawList, AddingAfterSortingKeepsSubmissionTies) {
     std::vector<render::SpriteId> ids;
     for (const auto& e : list.Ordered()) ids.push_back(list.Sprites()[e.index].sprite);
     EXPECT_EQ(ids, (std::vector<render::SpriteId>{1, 2, 3}));
+}
+
+TEST(DrawList, StampedDepthReachesOnlyTheItemsAddedSinceTheMark) {
+    DrawList list;
+    list.AddSprite().layering.depth = 7.f;
+    const std::size_t mark = list.Size();
+    list.AddSprite();
+    list.AddShape();
+    list.StampDepth(mark, -2.5f);
+    EXPECT_FLOAT_EQ(list.Sprites()[0].layering.depth, 7.f);
+    EXPECT_FLOAT_EQ(list.Sprites()[1].layering.depth, -2.5f);
+    EXPECT_FLOAT_EQ(list.Shapes()[0].layering.depth, -2.5f);
 }
 
 TEST(DrawList, ReusedLabelSlotStartsFresh) {

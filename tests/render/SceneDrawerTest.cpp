@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "host/anim/Animator.h"
 #include "host/anim/Appearance.h"
 #include "host/anim/Skeleton.h"
 #include "host/engine/Engine.h"
+#include "host/render/DepthGroup.h"
 #include "host/render/HeadlessRenderer.h"
 #include "host/render/LabelView.h"
 #include "host/render/ParticleEmitter.h"
@@ -78,14 +80,15 @@ TEST_F(SceneDrawerTest, SmallSceneIsDrawnInSortingOrderAtItsPlaces) {
     Sprite("Star", "star", {1, 0, 0}, 5);
     SceneObject& grid = e.CreateObject("Grid");
     grid.localPosition = {0, -1, 0};
-    Sprite("Tile0", "tile_grass_light", {-1, 0, 0}, 0, &grid);
-    Sprite("Tile1", "tile_grass_dark", {0, 0, 0}, 0, &grid);
-    Sprite("Tile2", "tile_grass_light", {1, 0, 0}, 0, &grid);
+    for (auto [name, art, x] : {std::tuple{"Tile0", "tile_grass_light", -1.f},
+                                {"Tile1", "tile_grass_dark", 0.f},
+                                {"Tile2", "tile_grass_light", 1.f}})
+        Sprite(name, art, {x, 0, 0}, 0, &grid).sortingLayer = -1;
     SceneObject& score = e.CreateObject("Score");
     score.localPosition = {0, 3, 0};
     auto& label = score.AddComponent<render::LabelView>();
     label.text = "12";
-    label.sortingOrder = 20;
+    label.sortingLayer = 1;  // over everything standing, though it is higher up
 
     e.Frame(kFrame);
 
@@ -99,6 +102,31 @@ TEST_F(SceneDrawerTest, SmallSceneIsDrawnInSortingOrderAtItsPlaces) {
     const auto* text = renderer.LastFrame().FindLabel("12");
     ASSERT_NE(text, nullptr);
     EXPECT_FLOAT_EQ(text->position.y, 3);
+}
+
+// The character between a hazard on the side above and one on the side below: the one above is
+// behind it, the one below in front, and the character's parts, which stand at the character's
+// own place however high they reach, keep their order among themselves.
+TEST_F(SceneDrawerTest, WithinALayerTheObjectLowerOnTheScreenIsInFront) {
+    Sprite("Below", "spikes", {0, -1.5f, 0}, 0);
+    SceneObject& hero = e.CreateObject("Player");
+    hero.AddComponent<render::DepthGroup>();
+    Sprite("Leaf", "hero_leaf_left", {0, 1.2f, 0}, 7, &hero);
+    Sprite("Body", "hero_body", {0, 0.3f, 0}, 6, &hero);
+    Sprite("Shadow", "hero_shadow", {0, -0.8f, 0}, 4, &hero);
+    Sprite("Above", "thorns_a", {0, 1.5f, 0}, 0);
+    Sprite("Beside", "burr", {1.5f, 0, 0}, 0);
+    Sprite("Tile", "tile_meadow", {0, 0, 0}, 0).sortingLayer = -1;
+
+    e.Frame(kFrame);
+    EXPECT_EQ(Drawn(), (std::vector<std::string>{"tile_meadow", "thorns_a", "burr", "hero_shadow",
+                                                 "hero_body", "hero_leaf_left", "spikes"}));
+
+    // The character walks down past the hazard below: now it is the one further down.
+    hero.localPosition = {0, -2.f, 0};
+    e.Frame(kFrame);
+    EXPECT_EQ(Drawn(), (std::vector<std::string>{"tile_meadow", "thorns_a", "burr", "spikes",
+                                                 "hero_shadow", "hero_body", "hero_leaf_left"}));
 }
 
 TEST_F(SceneDrawerTest, TransformTintAndMirroringReachTheItem) {

@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "content/ScenePanels.h"
 #include "content/Testbed.h"
@@ -35,9 +36,11 @@ TEST_F(GamePanels, EveryPanelFileReadsAndIsUsedByAScene) {
     content::RegisterTestbedScene(e());
     for (const char* scene : {"Loading", "MainMenu", "Game", "Testbed"}) {
         ASSERT_TRUE(e().scenes().LoadNow(scene));
+        std::vector<content::panels::ScenePanels*> all;
+        e().FindAll(all);
         for (const auto& file : library.Panels())
-            if (e().Find<content::panels::ScenePanels>()->HasPanel(file.stem))
-                used.insert(file.stem);
+            for (const auto* panels : all)
+                if (panels->HasPanel(file.stem)) used.insert(file.stem);
     }
     for (const auto& file : library.Panels()) {
         EXPECT_EQ(file.error, "");

@@ -7,6 +7,7 @@
 #include "run/GameFlowManager.h"
 #include "run/LevelManager.h"
 #include "tests/scenes/SceneFixture.h"
+#include "tests/support/LogLines.h"
 #include "ui/WidgetManager.h"
 
 namespace {
@@ -76,6 +77,30 @@ TEST_F(LevelStart, TheMenusPlayButtonWaitsHalfASecondOnceTheTutorialIsDone) {
     EXPECT_FALSE(widgets().PlayButton->activeSelf());
     Frames(4);
     EXPECT_TRUE(widgets().PlayButton->activeSelf());
+}
+
+TEST_F(LevelStart, ARequestWhileALoadIsUnderWayIsIgnoredWithOneLogLine) {
+    Frames(5);
+    auto& loader = *e().Find<run::LevelManager>();
+    loader.LoadLevelByName("MainMenu");
+    Frames(20);
+    loader.LoadLevelByName("Game");
+    loader.LoadLevelByName("Game");
+    EXPECT_EQ(testsupport::LinesWith(log_, "already under way"), 2);
+    EXPECT_EQ(loader.levelName, "MainMenu");
+    ASSERT_TRUE(RunUntilScene("MainMenu", 60));
+    Frames(120);
+    EXPECT_EQ(scene(), "MainMenu");
+}
+
+TEST_F(LevelStart, AnUnknownSceneDoesNotBlockTheNextRequest) {
+    Frames(5);
+    auto& loader = *e().Find<run::LevelManager>();
+    loader.LoadLevelByName("Nowhere");
+    Frames(60);
+    EXPECT_EQ(scene(), "Game");
+    loader.LoadLevelByName("MainMenu");
+    ASSERT_TRUE(RunUntilScene("MainMenu", 60));
 }
 
 // Listens to the bus from outside any scene, as a stale subscriber would.

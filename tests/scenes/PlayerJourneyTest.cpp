@@ -11,6 +11,7 @@
 #include "run/GameFlowManager.h"
 #include "spawn/SpawnManager.h"
 #include "tests/scenes/SceneFixture.h"
+#include "tests/support/LogLines.h"
 #include "ui/Intro.h"
 #include "ui/WidgetManager.h"
 
@@ -185,6 +186,26 @@ TEST_F(PlayerJourney, ADeathBeforeSixGoesStraightToTheEndPanelAndARecordIsSaved)
     Frames(2);
     engine::SceneObject* menu = widgets().MainMenu.Get();
     EXPECT_EQ(LabelText(*menu->FindChild("Best")->FindChild("TMPbestScore")), "3");
+}
+
+// Home, then the restart before the leaves have closed: the first choice stands, and the
+// second leaves nothing behind (no energy spent, no second load).
+TEST_F(PlayerJourney, HomeThenAgainOnTheEndPanelLoadsTheMenuOnce) {
+    Start();
+    ASSERT_TRUE(RunUntilScene("Game"));
+    ASSERT_TRUE(RunUntil([&] { return InputOpen(); }, 400));
+    hero().onDie();
+    ASSERT_TRUE(RunUntil([&] { return widgets().EndGame->activeInHierarchy(); }, 300));
+    const int energy = state()->energy;
+    Tap(Child(widgets().EndGame, "Card", "Home"));
+    Frames(10);
+    Tap(Child(widgets().EndGame, "Card", "Restart"));
+    EXPECT_EQ(testsupport::LinesWith(log_, "already under way"), 1);
+    ASSERT_TRUE(RunUntilScene("MainMenu", 120));
+    Frames(120);
+    EXPECT_EQ(scene(), "MainMenu") << "no second load";
+    EXPECT_EQ(state()->energy, energy) << "the ignored restart spent nothing";
+    EXPECT_TRUE(widgets().PlayButton->activeSelf());
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -10,6 +14,9 @@
 #include "core/Events.h"
 #include "core/PoolManager.h"
 #include "host/platform/HeadlessRunner.h"
+#include "host/render/DepthGroup.h"
+#include "host/render/SceneDrawer.h"
+#include "host/render/SpriteView.h"
 #include "pickups/MoveToPoint.h"
 #include "pickups/Star.h"
 #include "run/AutoplayBot.h"
@@ -64,6 +71,86 @@ class Ledger {
     std::vector<std::string> doubles_;
 };
 
+// The depth a picture of `o` stands at: its own y, or the y of the outermost depth group above.
+float DepthOf(const SceneObject& o) {
+    float depth = o.position().y;
+    for (const SceneObject* p = &o; p != nullptr; p = p->parent())
+        if (p->GetComponent<render::DepthGroup>()) depth = p->position().y;
+    return depth;
+}
+
+// Where a picture comes in the drawing order of the world: later is in front.
+std::tuple<int, float, int> DrawnAt(const render::SpriteItem& s, const SceneObject& o) {
+    return {s.layering.layer, -DepthOf(o), s.layering.order};
+}
+
+// Why a player could not have seen `deadly` kill the character; empty when they could: one of
+// its pictures is drawn at least half opaque and at least half its size, with its middle on
+// screen, in front of the character, and the character's circle reaches into the picture.
+std::string NotInSight(engine::Engine& e, const SceneObject& deadly, const SceneObject& hero) {
+    render::FrameView view;
+    if (!render::SceneDrawer::ViewOf(e, view)) return "there is no camera";
+    const render::DrawContext context = render::SceneDrawer::ContextOf(e, view);
+    render::DrawList list;
+    // The frontmost picture of the character.
+    std::vector<render::SpriteView*> pictures;
+    hero.GetComponentsInChildren(pictures);
+    std::tuple<int, float, int> heroFront{INT_MIN, 0.f, INT_MIN};
+    for (const render::SpriteView* picture : pictures) {
+        list.Clear();
+        picture->AppendTo(list, context);
+        if (!list.Sprites().empty())
+            heroFront = std::max(heroFront, DrawnAt(list.Sprites()[0], picture->object()));
+    }
+    const auto* body = hero.GetComponent<engine::CircleShape>();
+    const float reach = body ? body->radius : 0.f;
+    const engine::Vec2 at = hero.position().xy();
+    deadly.GetComponentsInChildren(pictures);
+    std::string why = "it has no picture";
+    for (const render::SpriteView* picture : pictures) {
+        if (!picture->isActiveAndEnabled()) {
+            why = "its picture is switched off";
+            continue;
+        }
+        list.Clear();
+        picture->AppendTo(list, context);
+        if (list.Sprites().empty()) {
+            why = "its picture is transparent, empty or out of view";
+            continue;
+        }
+        const render::SpriteItem& s = list.Sprites()[0];
+        // The character's centre in the picture's own frame (about its pivot, unturned), and
+        // the picture's box in that frame.
+        const float turn = -s.rotation * 3.14159265f / 180.f;
+        const engine::Vec2 d = at - s.position;
+        const engine::Vec2 local{d.x * std::cos(turn) - d.y * std::sin(turn),
+                                 d.x * std::sin(turn) + d.y * std::cos(turn)};
+        const float w = std::abs(s.size.x * s.scale.x), h = std::abs(s.size.y * s.scale.y);
+        const float px = s.scale.x < 0 ? 1 - s.pivot.x : s.pivot.x;
+        const float py = s.scale.y < 0 ? 1 - s.pivot.y : s.pivot.y;
+        const float dx = std::max({-px * w - local.x, local.x - (1 - px) * w, 0.f});
+        const float dy = std::max({-py * h - local.y, local.y - (1 - py) * h, 0.f});
+        const engine::Vec2 mid{s.position.x + (0.5f - s.pivot.x) * s.size.x * s.scale.x,
+                               s.position.y + (0.5f - s.pivot.y) * s.size.y * s.scale.y};
+        if (s.alpha * s.tint.a < 0.5f) {
+            why = "its picture is faded to " + std::to_string(s.alpha * s.tint.a);
+        } else if (std::abs(s.scale.x) < 0.5f || std::abs(s.scale.y) < 0.5f) {
+            why = "its picture is shrunk to " + std::to_string(s.scale.x) + " x " +
+                  std::to_string(s.scale.y);
+        } else if (mid.x < context.viewMin.x || mid.x > context.viewMax.x ||
+                   mid.y < context.viewMin.y || mid.y > context.viewMax.y) {
+            why = "its picture is off screen";
+        } else if (DrawnAt(s, picture->object()) <= heroFront) {
+            why = "its picture is drawn behind the character";
+        } else if (dx * dx + dy * dy > reach * reach) {
+            why = "it kills from beyond its picture";
+        } else {
+            return "";
+        }
+    }
+    return why;
+}
+
 class DeathProbe {
   public:
     engine::Engine* e = nullptr;
@@ -73,14 +160,23 @@ class DeathProbe {
         ++deaths;
         auto* p = e->Find<player::Player>();
         if (!p) return;
+        const std::string score = std::to_string(e->Find<run::GameFlowManager>()->score);
         if (p->abilityManager && p->abilityManager->activeAbility == AbilityTypes::Shield)
             unexplained.push_back("died with the shield active");
         std::vector<spawn::DeathDealer*> deadly;
         e->FindAll(deadly);
-        for (spawn::DeathDealer* d : deadly)
-            if (e->contacts().Touching(p->object(), d->object())) return;
-        unexplained.push_back("died touching nothing deadly at score " +
-                              std::to_string(e->Find<run::GameFlowManager>()->score));
+        std::string unseen;
+        for (spawn::DeathDealer* d : deadly) {
+            if (!e->contacts().Touching(p->object(), d->object())) continue;
+            const std::string why = NotInSight(*e, d->object(), p->object());
+            if (why.empty()) return;
+            unseen += " " + d->object().name + " (" + why + ")";
+        }
+        if (unseen.empty())
+            unexplained.push_back("died touching nothing deadly at score " + score);
+        else
+            unexplained.push_back("died at score " + score +
+                                  " touching only what could not be seen:" + unseen);
     }
 };
 

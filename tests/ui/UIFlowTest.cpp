@@ -134,6 +134,40 @@ TEST_F(UIFlowTest, ShowingDuringAPendingHideDoesNotCancelIt) {
     EXPECT_TRUE(shop->activeSelf()) << "Close names no child";
 }
 
+TEST_F(UIFlowTest, ASecondHideAskedForDuringTheFadeTakesItsChildAlong) {
+    // Close one popup, then open and close another before the frame has faded out.
+    widgets->SetRateUs(true);
+    Frames(30);
+    widgets->SetRateUs(false);
+    Frames(2);
+    widgets->SetDiamondsShop(true);
+    widgets->SetDiamondsShop(false);
+    Frames(60);
+    EXPECT_FALSE(wrapper->activeSelf());
+    EXPECT_FALSE(rateUs->activeSelf());
+    EXPECT_FALSE(shop->activeSelf()) << "the second hide was lost with the first";
+
+    widgets->SetPopupWrapper(true);
+    Frames(30);
+    EXPECT_FALSE(rateUs->activeInHierarchy());
+    EXPECT_FALSE(shop->activeInHierarchy()) << "a closed popup stays closed";
+}
+
+TEST_F(UIFlowTest, AHideCutShortBySwitchingThePanelOffIsNotCarriedIntoTheNextOne) {
+    widgets->SetDiamondsShop(true);
+    Frames(30);
+    widgets->SetDiamondsShop(false);
+    wrapper->SetActive(false);  // the content switches the frame off directly
+    widgets->SetRateUs(true);
+    widgets->SetPopupWrapper(true);
+    Frames(30);
+    EXPECT_TRUE(shop->activeSelf()) << "its hide went with the frame";
+    widgets->SetRateUs(false);
+    Frames(60);
+    EXPECT_FALSE(rateUs->activeSelf());
+    EXPECT_TRUE(shop->activeSelf()) << "only what this hide names";
+}
+
 TEST_F(UIFlowTest, HidingAPanelThatIsAlreadyOffChangesNothing) {
     shop->SetActive(true);  // left on inside a closed frame
     widgets->SetDiamondsShop(false);

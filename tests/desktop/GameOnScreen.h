@@ -1,0 +1,109 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "content/GameScenes.h"
+#include "host/audio/AudioSystem.h"
+#include "host/audio/HeadlessAudio.h"
+#include "host/engine/Engine.h"
+#include "host/engine/Log.h"
+#include "host/platform/CloudStore.h"
+#include "host/platform/Reachability.h"
+#include "host/render/SceneDrawer.h"
+#include "host/render/SpriteLibrary.h"
+#include "host/render/sdl/DesktopWindow.h"
+#include "host/render/sdl/SdlRenderer.h"
+#include "host/storage/DataFolder.h"
+#include "progress/MainManager.h"
+#include "tests/desktop/VirtualDisplay.h"
+#include "tests/storage/TempFolder.h"
+
+namespace desktoptest {
+
+// The real game in the real window (a 540 x 960 software-rendered window on a virtual
+// display), on a fresh install, driven frame by frame on a virtual clock. Screenshots go to
+// <build>/screenshots for a person to look at.
+class GameOnScreen : public ::testing::Test {
+  protected:
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    void SetUp() override {
+        std::string reason;
+        ASSERT_TRUE(EnsureVirtualDisplay(reason)) << reason;
+        previousData = storage::SetDataFolderOverride(folder / "data");
+        platform::CloudStore::Shared().SetFolder(std::nullopt);
+        platform::CloudStore::Shared().SetAvailable(true);
+        platform::SetNetworkReachableOverride(true);
+        auto system =
+            std::make_unique<audio::AudioSystem>(std::make_shared<audio::HeadlessAudio>());
+        system->Clips().SetFolder(LEAFHOP_CONTENT_DIR "/sounds");
+        audio::InstallSystem(std::move(system));
+        render::Sprites().SetArtRoot(LEAFHOP_CONTENT_DIR "/art");
+
+        render::WindowSettings settings;
+        settings.softwareRenderer = true;
+        settings.vsync = false;
+        std::string error;
+        window = render::DesktopWindow::Open(settings, error);
+        ASSERT_TRUE(window) << error;
+        window->InstallTextMeasurer();
+        engine = std::make_unique<engine::Engine>();
+        window->SyncScreenSize(*engine);
+        drawer = std::make_unique<render::SceneDrawer>(*engine, window->Renderer());
+        first = content::RegisterGameScenes(*engine);
+    }
+    void TearDown() override {
+        drawer.reset();
+        engine.reset();
+        window.reset();
+        audio::InstallSystem(nullptr);
+        platform::SetNetworkReachableOverride(std::nullopt);
+        storage::SetDataFolderOverride(previousData);
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            window->PumpEvents(*engine);
+            engine->Frame(kFrame);
+        }
+    }
+    bool RunUntil(const std::function<bool()>& done, int maxFrames = 900) {
+        for (int i = 0; i < maxFrames && !done(); ++i) Frames(1);
+        return done();
+    }
+    // An earlier start of the game on this device finished the tutorial.
+    void FinishedTheTutorialEarlier(int bestScore) {
+        engine::Engine earlier;
+        content::RegisterGameScenes(earlier);
+        ASSERT_TRUE(earlier.scenes().LoadNow("Loading"));
+        for (int i = 0; i < 30; ++i) earlier.Frame(kFrame);
+        auto* state = earlier.Find<progress::MainManager>();
+        ASSERT_TRUE(state && state->isGameLoaded);
+        state->tutorialCompleted = true;
+        state->bestScore = bestScore;
+        state->SaveData();
+    }
+    std::filesystem::path Screenshot(const std::string& name) {
+        const auto dir = std::filesystem::path(LEAFHOP_BINARY_DIR) / "screenshots";
+        std::filesystem::create_directories(dir);
+        const auto path = dir / (name + ".png");
+        EXPECT_TRUE(window->Renderer().SaveScreenshot(path.string())) << path;
+        return path;
+    }
+
+    engine::LogCapture log;
+    testing_support::TempFolder folder;
+    std::optional<std::filesystem::path> previousData;
+    std::unique_ptr<render::DesktopWindow> window;
+    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<render::SceneDrawer> drawer;
+    std::string first;
+};
+
+}  // namespace desktoptest
