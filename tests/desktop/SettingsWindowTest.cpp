@@ -25,7 +25,7 @@
 #include "host/storage/DataFolder.h"
 #include "host/text/Localization.h"
 #include "progress/MainManager.h"
-#include "tests/desktop/VirtualDisplay.h"
+#include "tests/desktop/GameOnScreen.h"
 #include "tests/storage/TempFolder.h"
 #include "ui/FPS.h"
 #include "ui/TakeScreenshot.h"
@@ -33,95 +33,31 @@
 
 namespace {
 
-constexpr double kSettingsFrame = 1.0 / 60.0;
-
-// The menus of a returning player in the real window on the virtual display. Screenshots go
-// to <build>/screenshots for a person to look at.
-class MenuWindowTest : public ::testing::Test {
+// The menus of a returning player in the real window on the virtual display.
+class MenuWindowTest : public desktoptest::GameOnScreen {
   protected:
     void SetUp() override {
-        std::string reason;
-        ASSERT_TRUE(desktoptest::EnsureVirtualDisplay(reason)) << reason;
-        previousData = storage::SetDataFolderOverride(folder / "data");
-        platform::CloudStore::Shared().SetFolder(std::nullopt);
-        platform::CloudStore::Shared().SetAvailable(true);
-        platform::SetNetworkReachableOverride(true);
-        auto system =
-            std::make_unique<audio::AudioSystem>(std::make_shared<audio::HeadlessAudio>());
-        system->Clips().SetFolder(LEAFHOP_CONTENT_DIR "/sounds");
-        audio::InstallSystem(std::move(system));
-        render::Sprites().SetArtRoot(LEAFHOP_CONTENT_DIR "/art");
-        render::WindowSettings settings;
-        settings.softwareRenderer = true;
-        settings.vsync = false;
-        std::string error;
-        window = render::DesktopWindow::Open(settings, error);
-        ASSERT_TRUE(window) << error;
-        window->InstallTextMeasurer();
+        GameOnScreen::SetUp();
+        if (!window) return;
         // As the game binary does for its window.
         render::DesktopWindow* shown = window.get();
         platform::InstallScreenCapture(
             {[shown](int w, int h) { shown->Renderer().DrawNextFrameAt(w, h); },
              [shown](render::Image& out) { return shown->Renderer().Capture(out); }});
-        NewStart();
     }
     void TearDown() override {
         platform::Developer() = {};
         platform::InstallScreenCapture({});
-        drawer.reset();
-        engine.reset();
-        window.reset();
-        audio::InstallSystem(nullptr);
-        platform::SetNetworkReachableOverride(std::nullopt);
-        storage::SetDataFolderOverride(previousData);
-    }
-    void NewStart() {
-        drawer.reset();
-        engine.reset();
-        engine = std::make_unique<engine::Engine>();
-        window->SyncScreenSize(*engine);
-        drawer = std::make_unique<render::SceneDrawer>(*engine, window->Renderer());
-        first = content::RegisterGameScenes(*engine);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            window->PumpEvents(*engine);
-            engine->Frame(kSettingsFrame);
-        }
-    }
-    bool RunUntil(const std::function<bool()>& done, int maxFrames = 900) {
-        for (int i = 0; i < maxFrames && !done(); ++i) Frames(1);
-        return done();
-    }
-    void Screenshot(const std::string& name) {
-        const auto dir = std::filesystem::path(LEAFHOP_BINARY_DIR) / "screenshots";
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(window->Renderer().SaveScreenshot((dir / (name + ".png")).string()));
+        GameOnScreen::TearDown();
     }
     // A player past the tutorial, in the main menu.
     void OpenMenu() {
-        ASSERT_TRUE(engine->scenes().LoadNow("Loading"));
-        ASSERT_TRUE(RunUntil([&] {
-            auto* state = engine->Find<progress::MainManager>();
-            return state && state->isGameLoaded;
-        }));
-        auto* state = engine->Find<progress::MainManager>();
-        state->tutorialCompleted = true;
-        state->bestScore = 37;
-        state->SaveData();
-        NewStart();
+        ASSERT_NO_FATAL_FAILURE(FinishedTheTutorialEarlier(37));
         ASSERT_TRUE(engine->scenes().LoadNow(first));
         ASSERT_TRUE(RunUntil([&] { return engine->scenes().activeName() == "MainMenu"; }));
         Frames(90);
     }
     ui::WidgetManager& widgets() { return *engine->Find<ui::WidgetManager>(); }
-
-    testing_support::TempFolder folder;
-    std::optional<std::filesystem::path> previousData;
-    std::unique_ptr<render::DesktopWindow> window;
-    std::unique_ptr<engine::Engine> engine;
-    std::unique_ptr<render::SceneDrawer> drawer;
-    std::string first;
 };
 
 TEST_F(MenuWindowTest, TheSettingsPopupInEveryLanguage) {
@@ -181,16 +117,16 @@ TEST_F(MenuWindowTest, TKeepsThePlayAreaAtTheReferenceSizeWhateverTheWindow) {
         window->SyncScreenSize(*engine);
         Frames(3);
         const int before = camera->number();
-        engine::LogCapture log;
+        engine::LogCapture captured;
         PressKey(*engine, engine::Key::T);
         Frames(1);
         engine->input().KeyReleased(engine::Key::T);
         Frames(1);
-        ASSERT_EQ(camera->number(), before + 1) << w << "x" << h << ": " << log.text();
+        ASSERT_EQ(camera->number(), before + 1) << w << "x" << h << ": " << captured.text();
         const std::filesystem::path file = camera->lastFile();
         EXPECT_EQ(file.parent_path(), shots);
         EXPECT_EQ(file.filename().string().rfind("Screenshot", 0), 0u);
-        EXPECT_TRUE(log.Contains(file.filename().string())) << "the log names the file";
+        EXPECT_TRUE(captured.Contains(file.filename().string())) << "the log names the file";
         EXPECT_EQ(PngSize(file), std::make_pair(1080, 1920)) << w << "x" << h;
         if (w == 720)
             std::filesystem::copy_file(
@@ -204,13 +140,13 @@ TEST_F(MenuWindowTest, AScreenshotIntoAMissingFolderIsLostAndPlayGoesOn) {
     platform::Developer().screenshotFolder = folder / "no" / "such" / "folder";
     ASSERT_NO_FATAL_FAILURE(OpenMenu());
     auto* camera = engine->Find<ui::TakeScreenshot>();
-    engine::LogCapture log;
+    engine::LogCapture captured;
     PressKey(*engine, engine::Key::T);
     Frames(1);
     engine->input().KeyReleased(engine::Key::T);
     Frames(30);
     EXPECT_EQ(camera->number(), 0);
-    EXPECT_TRUE(log.Contains("screenshot not saved")) << log.text();
+    EXPECT_TRUE(captured.Contains("screenshot not saved")) << captured.text();
     EXPECT_FALSE(std::filesystem::exists(folder / "no"));
     widgets().SetSettings(true);  // the game still answers
     Frames(30);
