@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/setup.sh
 leafhop_need_packages "${LEAFHOP_BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev
-leafhop_build release
+leafhop_build release leafhop
 exec build/release/app/leafhop "$@"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian 12 machine and runs every test twice: in the normal build and in the
-# sanitizer build. Ends with one line "N passed, N failed" for the whole run.
+# Sets up a fresh Debian 12 machine and runs every test in the sanitizer build, and every test
+# but those of the real window in the normal build too. Ends with one line "N passed, N failed"
+# for the whole run.
 set -uo pipefail
 cd "$(dirname "$0")"
 . scripts/setup.sh
@@ -10,14 +11,21 @@ passed=0
 failed=0
 for preset in debug asan; do
     echo "== $preset: build"
+    SECONDS=0
     if ! leafhop_build "$preset"; then
         echo "== $preset: build failed"
         failed=$((failed + 1))
         continue
     fi
-    echo "== $preset: tests"
+    echo "== $preset: built in ${SECONDS} s; tests"
+    SECONDS=0
     log="build/$preset/ctest.log"
-    ctest --test-dir "build/$preset" -j "$(nproc)" --output-on-failure 2>&1 | tee "$log"
+    # The window tests spend their time in SDL's software renderer, which no sanitizer changes:
+    # they run in the sanitizer build only. Every other test runs in both.
+    only=()
+    [ "$preset" = debug ] && only=(-LE window)
+    ctest --test-dir "build/$preset" -j "$(nproc)" --output-on-failure "${only[@]}" 2>&1 | tee "$log"
+    echo "== $preset: tests ran in ${SECONDS} s"
     total=$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\2/p' "$log" | tail -1)
     bad=$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -1)
     if [ -z "$total" ]; then

@@ -126,8 +126,8 @@ void CommonPopups(SceneWidgets s) {
         {"CloseLostInternet", &WidgetManager::SetLostInternet},
         {"CloseDailyCompleted", &WidgetManager::SetDailyCompleted},
         {"CloseDailyFailed", &WidgetManager::SetDailyFailed}};
-    for (const auto& [name, set] : closes)
-        s.panels.Register(name, [wh, set] {
+    for (const auto& close : closes)
+        s.panels.Register(close.first, [wh, set = close.second] {
             if (WidgetManager* m = wh.Get()) (m->*set)(false);
         });
 }

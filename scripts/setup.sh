@@ -21,17 +21,27 @@ leafhop_need_packages() {
     fi
 }
 
-LEAFHOP_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config nlohmann-json3-dev
+LEAFHOP_BUILD_PACKAGES=(cmake ninja-build g++ lld pkg-config nlohmann-json3-dev
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev fonts-dejavu-core)
 LEAFHOP_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev mono-mcs mono-runtime xvfb xauth
     clang libclang-rt-14-dev)
 
-# Configures (once) and builds a preset incrementally.
+# Configures (once) and builds a preset incrementally: all of it, or the targets named after it.
+# With LEAFHOP_CCACHE=1 (or CCACHE_DIR set) and ccache installed, compiles go through ccache,
+# keyed to this clone's folder so that a clone in another folder hits the same cache.
 leafhop_build() {
     local preset=$1
+    shift
     local dir="build/$preset"
-    if [ ! -f "$dir/build.ninja" ]; then
-        cmake --preset "$preset" >/dev/null || return 1
+    local configure=()
+    if [ "${LEAFHOP_CCACHE:-${CCACHE_DIR:+1}}" = 1 ] && command -v ccache >/dev/null; then
+        configure+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+        export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
     fi
-    cmake --build "$dir" -j "$(nproc)" || return 1
+    if [ ! -f "$dir/build.ninja" ]; then
+        cmake --preset "$preset" "${configure[@]}" >/dev/null || return 1
+    fi
+    local targets=()
+    [ $# -gt 0 ] && targets=(--target "$@")
+    cmake --build "$dir" -j "$(nproc)" "${targets[@]}" || return 1
 }

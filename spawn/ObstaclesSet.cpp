@@ -4,7 +4,7 @@
 
 namespace spawn {
 namespace {
-void Note(std::string& problems, const std::string& what) {
+void NoteProblem(std::string& problems, const std::string& what) {
     if (!problems.empty()) problems += "; ";
     problems += what;
 }
@@ -13,27 +13,28 @@ void Note(std::string& problems, const std::string& what) {
 bool ReadObstaclesSet(const nlohmann::json& j, const TemplateLookup& find,
                       engine::SceneObject* fallback, ObstaclesSet& out, std::string& problems) {
     const bool isObject = j.is_object();
-    if (!isObject) Note(problems, "not an object");
+    if (!isObject) NoteProblem(problems, "not an object");
     VisitObstacleLists(out, [&](const char* field, TemplateList& list) {
         list.clear();
         if (isObject) {
             auto it = j.find(field);
             if (it == j.end()) {
-                Note(problems, std::string("'") + field + "' is missing");
+                NoteProblem(problems, std::string("'") + field + "' is missing");
             } else if (!it->is_array()) {
-                Note(problems, std::string("'") + field + "' is not a list of template names");
+                NoteProblem(problems,
+                            std::string("'") + field + "' is not a list of template names");
             } else {
                 for (const auto& entry : *it) {
                     if (!entry.is_string()) {
-                        Note(problems,
-                             std::string("'") + field + "' holds a value that is not a name");
+                        NoteProblem(problems, std::string("'") + field +
+                                                  "' holds a value that is not a name");
                         continue;
                     }
                     const auto& name = entry.get_ref<const std::string&>();
                     engine::SceneObject* t = find ? find(name) : nullptr;
                     if (!t) {
-                        Note(problems, std::string("'") + field +
-                                           "' names the unknown template \"" + name + "\"");
+                        NoteProblem(problems, std::string("'") + field +
+                                                  "' names the unknown template \"" + name + "\"");
                         continue;
                     }
                     list.emplace_back(t);
@@ -41,7 +42,7 @@ bool ReadObstaclesSet(const nlohmann::json& j, const TemplateLookup& find,
                 if (list.empty() && !it->empty()) {
                     // already reported entry by entry
                 } else if (list.empty()) {
-                    Note(problems, std::string("'") + field + "' is empty");
+                    NoteProblem(problems, std::string("'") + field + "' is empty");
                 }
             }
         }

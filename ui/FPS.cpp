@@ -12,7 +12,7 @@ namespace ui {
 
 namespace {
 
-std::int32_t Megabytes(std::int64_t bytes) {
+std::int32_t FpsMegabytes(std::int64_t bytes) {
     return static_cast<std::int32_t>((bytes + (1 << 19)) >> 20);
 }
 
@@ -35,9 +35,9 @@ void FPS::Frame() {
     if (shown != nullptr && !shown->activeInHierarchy()) return;
     if (uikit::Label* l = fpsText.Get()) ShowNumber(*l, Rate(deltaTime), shownFps_);
     if (uikit::Label* l = reservedMemoryText.Get())
-        ShowNumber(*l, Megabytes(platform::ResidentBytes()), shownReserved_);
+        ShowNumber(*l, FpsMegabytes(platform::ResidentBytes()), shownReserved_);
     if (uikit::Label* l = allocatedMemoryText.Get())
-        ShowNumber(*l, Megabytes(platform::HeapBytes()), shownAllocated_);
+        ShowNumber(*l, FpsMegabytes(platform::HeapBytes()), shownAllocated_);
     if (uikit::Label* l = cloudDebugText.Get()) {
         const progress::CloudSaving* cloud = engine().Find<progress::CloudSaving>();
         const int status = cloud == nullptr ? 0 : cloud->syncStatus();

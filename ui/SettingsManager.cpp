@@ -12,7 +12,7 @@ namespace ui {
 
 namespace {
 
-void PointAt(text::LocalizationBinding* binding, std::string_view entry) {
+void ShowSettingEntry(text::LocalizationBinding* binding, std::string_view entry) {
     // Only on a change: the binding shows the text again each time it is told.
     if (binding != nullptr && binding->entry != entry) binding->SetEntry(entry);
 }
@@ -52,14 +52,14 @@ void SettingsManager::ToggleAds() {
 void SettingsManager::Frame() {
     const progress::MainManager* state = State();
     const bool soundOn = state != nullptr && state->isSoundOn;
-    PointAt(soundStatusEvent.Get(), soundOn ? "sound_status_on" : "sound_status_off");
+    ShowSettingEntry(soundStatusEvent.Get(), soundOn ? "sound_status_on" : "sound_status_off");
     if (uikit::Image* icon = soundIcon.Get()) {
         const std::string_view sprite = soundOn ? "icon_sound_on" : "icon_sound_off";
         if (icon->sprite != sprite) icon->SetSprite(sprite);
     }
-    PointAt(fullscreenStatusEvent.Get(),
-            platform::IsFullscreen() ? "fullscreen_on" : "fullscreen_off");
-    PointAt(adsStatusEvent.Get(), state != nullptr && state->noAds ? "ads_off" : "ads_on");
+    ShowSettingEntry(fullscreenStatusEvent.Get(),
+                     platform::IsFullscreen() ? "fullscreen_on" : "fullscreen_off");
+    ShowSettingEntry(adsStatusEvent.Get(), state != nullptr && state->noAds ? "ads_off" : "ads_on");
     const text::Localization* texts = engine().Find<text::Localization>();
     const int selected = texts != nullptr ? texts->selectedIndex() : -1;
     for (size_t i = 0; i < languageButtons.size(); ++i) {

@@ -9,11 +9,11 @@
 namespace anim {
 namespace {
 
-engine::SceneObject* FindDescendant(engine::SceneObject& root, std::string_view name) {
+engine::SceneObject* FindBoneObject(engine::SceneObject& root, std::string_view name) {
     for (size_t i = 0; i < root.childCount(); ++i) {
         engine::SceneObject& c = root.child(i);
         if (c.name == name) return &c;
-        if (auto* found = FindDescendant(c, name)) return found;
+        if (auto* found = FindBoneObject(c, name)) return found;
     }
     return nullptr;
 }
@@ -70,7 +70,7 @@ void Skeleton::BuildParts() {
     if (!data) return;
     auto add = [&](const std::string& name) {
         if (PartIndex(name) >= 0) return;
-        engine::SceneObject* o = name.empty() ? &object() : FindDescendant(object(), name);
+        engine::SceneObject* o = name.empty() ? &object() : FindBoneObject(object(), name);
         // A part the figure lacks stays in the list, unbound, so indices stay stable.
         parts_.push_back({name, o ? engine::Handle<Appearance>(&Appearance::Ensure(*o))
                                   : engine::Handle<Appearance>()});

@@ -33,7 +33,7 @@ namespace {
 
 using Access = detail::PressAccess;
 
-constexpr float kInvisible = 0.01f;
+constexpr float kTouchInvisible = 0.01f;
 
 bool TakesTouches(const engine::SceneObject& o) {
     ElementParts scratch;
@@ -51,7 +51,7 @@ engine::SceneObject* HitIn(engine::SceneObject& o, const tree::Frame& parent, bo
                            engine::Vec2 p) {
     if (!o.activeInHierarchy()) return nullptr;
     tree::Frame own = isCanvas ? parent : tree::ChildFrame(o, parent);
-    if (own.alpha <= kInvisible) return nullptr;
+    if (own.alpha <= kTouchInvisible) return nullptr;
     tree::Frame forChildren = tree::ChildClip(o, own);
     if (!forChildren.clipped || forChildren.clip.Contains(p)) {
         for (size_t i = o.childCount(); i-- > 0;)

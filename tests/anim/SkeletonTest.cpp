@@ -14,7 +14,7 @@ using anim::SkeletonData;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kSkeletonFrame = 1.0 / 60.0;
 
 std::shared_ptr<SkeletonData> HeroData() {
     auto data = anim::StockFigure(1.f);
@@ -38,7 +38,7 @@ struct FigureFixture : ::testing::Test {
         return *o.GetComponent<Appearance>();
     }
     void Run(double seconds) {
-        for (double t = 0; t < seconds - 1e-9; t += kFrame) e.Frame(kFrame);
+        for (double t = 0; t < seconds - 1e-9; t += kSkeletonFrame) e.Frame(kSkeletonFrame);
     }
     // How far the whole figure is from rest (offsets, scales, rotations of every part).
     float Displacement() const {
@@ -87,8 +87,8 @@ TEST_P(StockAnimation, MovesTheFigure) {
     const float d = a->clip.duration();
     ASSERT_GT(d, 0.1f);
     float most = 0.f;
-    for (double t = 0; t < d; t += kFrame) {
-        e.Frame(kFrame);
+    for (double t = 0; t < d; t += kSkeletonFrame) {
+        e.Frame(kSkeletonFrame);
         most = std::max(most, Displacement());
     }
     EXPECT_GT(most, 0.1f);
@@ -154,7 +154,7 @@ TEST_F(FigureFixture, ANewAnimationBlendsFromThePoseTheLastOneLeft) {
     ASSERT_GT(lying, 60.f);
     skeleton.SetAnimation(0, "idle", true);
     EXPECT_NEAR(Look(hero).rotation, lying, 1e-3f);
-    e.Frame(kFrame);
+    e.Frame(kSkeletonFrame);
     EXPECT_GT(Look(hero).rotation, lying * 0.5f);  // on its way, not snapped upright
     Run(0.3);
     EXPECT_NEAR(Look(hero).rotation, 0.f, 1e-4f);

@@ -8,7 +8,7 @@ using engine::Sequence;
 
 namespace {
 
-constexpr double kFrame = 0.1;
+constexpr double kSequenceFrame = 0.1;
 
 class Runner : public engine::ComponentOf<Runner> {
   public:
@@ -56,10 +56,10 @@ struct SequenceFixture : ::testing::Test {
 TEST_F(SequenceFixture, StartsAtOnceAndResumesAfterScaledTime) {
     r.StartSequence(r.Scaled());
     EXPECT_EQ(r.steps, (std::vector<std::string>{"start"}));
-    e.Frame(kFrame);
-    e.Frame(kFrame);
+    e.Frame(kSequenceFrame);
+    e.Frame(kSequenceFrame);
     EXPECT_EQ(r.steps.size(), 1u);
-    e.Frame(kFrame);
+    e.Frame(kSequenceFrame);
     EXPECT_EQ(r.steps.back(), "scaled");
 }
 
@@ -67,10 +67,10 @@ TEST_F(SequenceFixture, TimeScaleZeroStopsScaledWaitsButNotRealOnes) {
     r.StartSequence(r.Scaled());
     r.StartSequence(r.Real());
     e.time().SetScale(0.f);
-    for (int i = 0; i < 10; ++i) e.Frame(kFrame);
+    for (int i = 0; i < 10; ++i) e.Frame(kSequenceFrame);
     EXPECT_EQ(r.steps, (std::vector<std::string>{"start", "real"}));
     e.time().SetScale(1.f);
-    for (int i = 0; i < 3; ++i) e.Frame(kFrame);
+    for (int i = 0; i < 3; ++i) e.Frame(kSequenceFrame);
     EXPECT_EQ(r.steps.back(), "scaled");
 }
 
@@ -80,19 +80,19 @@ TEST_F(SequenceFixture, NextFrameEndOfFrameAndCondition) {
     EXPECT_TRUE(r.steps.empty());
     int drawnSteps = -1;
     e.SetDrawHook([&] { drawnSteps = static_cast<int>(r.steps.size()); });
-    e.Frame(kFrame);
+    e.Frame(kSequenceFrame);
     // "next" before drawing, "end" after it, in the same frame
     EXPECT_EQ(drawnSteps, 1);
     EXPECT_EQ(r.steps, (std::vector<std::string>{"next", "end"}));
     r.flag = true;
-    e.Frame(kFrame);
+    e.Frame(kSequenceFrame);
     EXPECT_EQ(r.steps.back(), "cond");
 }
 
 TEST_F(SequenceFixture, AwaitingAnotherSequenceRunsItToItsEnd) {
     r.StartSequence(r.Outer());
     EXPECT_EQ(r.steps, (std::vector<std::string>{"inner-start"}));
-    e.Frame(kFrame);
+    e.Frame(kSequenceFrame);
     EXPECT_EQ(r.steps, (std::vector<std::string>{"inner-start", "inner-end", "outer-after"}));
     EXPECT_EQ(e.runningSequences(), 0u);
 }
@@ -101,13 +101,13 @@ TEST_F(SequenceFixture, OwnerDeactivationOrDestructionStopsItsSequences) {
     r.StartSequence(r.Scaled());
     o.SetActive(false);
     o.SetActive(true);
-    for (int i = 0; i < 5; ++i) e.Frame(kFrame);
+    for (int i = 0; i < 5; ++i) e.Frame(kSequenceFrame);
     EXPECT_EQ(r.steps, (std::vector<std::string>{"start"})) << "a deactivated owner's waits end";
 
     r.StartSequence(r.Real());
     e.Destroy(o);
-    e.Frame(kFrame);
-    for (int i = 0; i < 5; ++i) e.Frame(kFrame);
+    e.Frame(kSequenceFrame);
+    for (int i = 0; i < 5; ++i) e.Frame(kSequenceFrame);
     EXPECT_EQ(e.runningSequences(), 0u);
 }
 
@@ -115,7 +115,7 @@ TEST_F(SequenceFixture, StopSequenceByIdLeavesOthersRunning) {
     auto a = r.StartSequence(r.Scaled());
     r.StartSequence(r.Real());
     r.StopSequence(a);
-    for (int i = 0; i < 5; ++i) e.Frame(kFrame);
+    for (int i = 0; i < 5; ++i) e.Frame(kSequenceFrame);
     EXPECT_EQ(r.steps, (std::vector<std::string>{"start", "real"}));
 }
 
@@ -150,7 +150,7 @@ TEST_F(SequenceFixture, RecycledFramesAndRecordsBehaveLikeFreshOnes) {
         auto a = r.StartSequence(r.Frames());
         r.StartSequence(r.Outer());
         if (round % 3 == 0) r.StopSequence(a);
-        e.Frame(kFrame);
+        e.Frame(kSequenceFrame);
         const std::vector<std::string> stopped{"inner-start", "inner-end", "outer-after"};
         const std::vector<std::string> both{"inner-start", "next", "inner-end", "outer-after",
                                             "end"};

@@ -21,7 +21,7 @@ using engine::Vec2;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kOverlayFrame = 1.0 / 60.0;
 
 // One screen item as a test reads it: what it is and its box in canvas units.
 struct Shown {
@@ -120,7 +120,7 @@ class InterfaceOnScreen : public ::testing::TestWithParam<WindowSize> {};
 
 TEST_P(InterfaceOnScreen, ImageLabelAndButtonBecomeScreenItemsInOrderAtTheirPlaces) {
     TitleScreen ui(GetParam().w, GetParam().h);
-    ui.e.Frame(kFrame);
+    ui.e.Frame(kOverlayFrame);
 
     ASSERT_EQ(ui.renderer.LastLists().size(), 2u);
     const auto shown = ShownIn(ui.Interface());
@@ -168,7 +168,7 @@ TEST(InterfaceOnScreenAlone, ClipFadeAndCanvasOrderCarryOver) {
     auto& veil = ui.Element("veil", top, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
     veil.AddComponent<uikit::Image>().color = engine::Color{0, 0, 0, 0.5f};
     ui.canvas.sortOrder = -1;
-    ui.e.Frame(kFrame);
+    ui.e.Frame(kOverlayFrame);
 
     const auto& list = ui.Interface();
     const auto shown = ShownIn(list);
@@ -216,7 +216,7 @@ TEST_P(ImageFill, ShowsTheFilledPartOnly) {
     ui.canvasObject.FindChild("logo")->SetActive(false);
     ui.canvasObject.FindChild("title")->SetActive(false);
     ui.canvasObject.FindChild("play")->SetActive(false);
-    ui.e.Frame(kFrame);
+    ui.e.Frame(kOverlayFrame);
 
     const auto& list = ui.Interface();
     if (!c.drawn) {
@@ -267,8 +267,8 @@ TEST(DemoScene, ShowsItsTitleAndAPlayButtonThatStartsItAfresh) {
     render::Sprites().SetArtRoot(LEAFHOP_CONTENT_DIR "/art");
     content::RegisterDemoScene(e);
     ASSERT_TRUE(e.scenes().LoadNow("Demo"));
-    e.Frame(kFrame);
-    e.Frame(kFrame);
+    e.Frame(kOverlayFrame);
+    e.Frame(kOverlayFrame);
 
     const auto shown = ShownIn(renderer.LastLists()[1]);
     ASSERT_EQ(shown.size(), 3u);
@@ -280,14 +280,14 @@ TEST(DemoScene, ShowsItsTitleAndAPlayButtonThatStartsItAfresh) {
     EXPECT_NEAR(shown[1].centre.y, 120 + 75, 0.01f);
 
     e.input().KeyPressed(engine::Key::W);
-    e.Frame(kFrame);
+    e.Frame(kOverlayFrame);
     e.input().KeyReleased(engine::Key::W);
     ASSERT_EQ(content::Demo().hops, 1);
     const Vec2 button = shown[1].centre * 0.5f;  // canvas units to this screen's pixels
     e.input().PointerDown(button);
-    e.Frame(kFrame);
+    e.Frame(kOverlayFrame);
     e.input().PointerUp(button);
-    for (int i = 0; i < 3; ++i) e.Frame(kFrame);
+    for (int i = 0; i < 3; ++i) e.Frame(kOverlayFrame);
     EXPECT_EQ(content::Demo().hops, 0);  // built again
     EXPECT_EQ(ShownIn(renderer.LastLists()[1]).size(), 3u);
 }

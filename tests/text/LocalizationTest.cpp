@@ -20,7 +20,7 @@ using text::Localization;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kLocalizationFrame = 1.0 / 60.0;
 
 int Lines(const engine::LogCapture& log) {
     return static_cast<int>(std::count(log.text().begin(), log.text().end(), '\n'));
@@ -64,7 +64,7 @@ struct Tables : ::testing::Test {
 
     void Start() {
         loc = &host.AddComponent<Localization>(folder.path());
-        e.Frame(kFrame);
+        e.Frame(kLocalizationFrame);
         ASSERT_TRUE(loc->isReady());
     }
     void SetUp() override {
@@ -86,7 +86,7 @@ TEST_F(Tables, InitialisationCompletesOnTheNextFrameAndTellsThoseWaiting) {
     EXPECT_EQ(l.Get("Translates", "play"), "play");  // not yet: the key, quietly
     EXPECT_EQ(Lines(log), 0);
 
-    e.Frame(kFrame);
+    e.Frame(kLocalizationFrame);
     EXPECT_TRUE(l.isReady());
     EXPECT_EQ(ready, 1);
     EXPECT_EQ(changed, 1);
@@ -96,7 +96,7 @@ TEST_F(Tables, InitialisationCompletesOnTheNextFrameAndTellsThoseWaiting) {
 
     l.WhenReady([&] { ++ready; });  // already ready: at once
     EXPECT_EQ(ready, 2);
-    e.Frame(kFrame);
+    e.Frame(kLocalizationFrame);
     EXPECT_EQ(changed, 1);
 }
 
@@ -148,7 +148,7 @@ TEST_F(Tables, SwitchingTheLocaleTellsListenersAndRefreshesBoundLabels) {
 
     EXPECT_TRUE(loc->SelectLocale(1));
     EXPECT_EQ(told, 1);
-    e.Frame(kFrame);
+    e.Frame(kLocalizationFrame);
     EXPECT_EQ(label.text, "Рекорд: 12");
     EXPECT_EQ(binding.text(), "Рекорд: 12");
 
@@ -164,7 +164,7 @@ TEST_F(Tables, SwitchingTheLocaleTellsListenersAndRefreshesBoundLabels) {
     binding.SetEntry("new_record");  // re-pointed: shows at once
     EXPECT_EQ(label.text, "Новый рекорд! 12");
     binding.arguments = {"13"};  // written straight into the field: shown on the next frame
-    e.Frame(kFrame);
+    e.Frame(kLocalizationFrame);
     EXPECT_EQ(label.text, "Новый рекорд! 13");
     label.text = "scribbled";
     binding.SetEntry("new_record");  // the same entry again, as content may do every frame
@@ -179,8 +179,8 @@ TEST_F(Tables, ABindingWaitsForTheTablesAndAChoiceMadeEarlyIsKept) {
     binding.SetEntry("Translates", "play");
     EXPECT_EQ(label.text, "…");
     EXPECT_TRUE(l.SelectLocale("de"));
-    e.Frame(kFrame);
-    e.Frame(kFrame);
+    e.Frame(kLocalizationFrame);
+    e.Frame(kLocalizationFrame);
     EXPECT_EQ(l.selectedLocale()->code, "de");
     EXPECT_EQ(label.text, "Spielen");
 }
@@ -209,7 +209,7 @@ TEST(LocalizationBindings, WithNoTablesAtAllShowTheKeyAndSaySoOnce) {
     engine::LogCapture log;
     auto& binding = row.AddComponent<text::LocalizationBinding>();
     binding.SetEntry("play");
-    for (int i = 0; i < 3; ++i) e.Frame(kFrame);
+    for (int i = 0; i < 3; ++i) e.Frame(kLocalizationFrame);
     EXPECT_EQ(label.text, "play");
     EXPECT_EQ(Lines(log), 1);
 }
@@ -254,7 +254,7 @@ TEST(LocaleFiles, AMissingFolderLeavesTheKeysShowingAndPlayGoesOn) {
     engine::Engine e;
     engine::LogCapture log;
     Localization& l = e.CreateObject("l").AddComponent<Localization>("/nonexistent/locales");
-    e.Frame(kFrame);
+    e.Frame(kLocalizationFrame);
     EXPECT_TRUE(l.isReady());
     EXPECT_TRUE(l.availableLocales().empty());
     EXPECT_EQ(l.Get("Translates", "play"), "play");

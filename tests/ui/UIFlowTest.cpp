@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kFlowFrame = 1.0 / 60.0;
 
 // Screens with the shared popup frame and two popups inside it, and one panel animated on its
 // own, each with the stock panel animation.
@@ -44,7 +44,7 @@ class UIFlowTest : public ::testing::Test {
     }
     anim::Animator& AnimatorOf(engine::SceneObject& o) { return *o.GetComponent<anim::Animator>(); }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) e.Frame(kFrame);
+        for (int i = 0; i < n; ++i) e.Frame(kFlowFrame);
     }
 
     engine::Engine e;

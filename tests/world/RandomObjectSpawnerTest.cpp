@@ -12,7 +12,7 @@ using engine::SceneObject;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kSpawnerFrame = 1.0 / 60.0;
 
 struct SpawnerFixture : ::testing::Test {
     engine::Engine e;
@@ -35,7 +35,7 @@ struct SpawnerFixture : ::testing::Test {
 
 TEST_F(SpawnerFixture, PlacesOneOfItsTemplatesAtItsOwnPositionEachAsLikely) {
     pool.pool = {{4, &a}, {4, &b}, {4, &c}};
-    e.Frame(kFrame);
+    e.Frame(kSpawnerFrame);
     e.random().Seed(3);
     auto& s = Spawner("S", {2.f, 3.f});
     std::map<std::string, int> seen;
@@ -52,7 +52,7 @@ TEST_F(SpawnerFixture, PlacesOneOfItsTemplatesAtItsOwnPositionEachAsLikely) {
 
 TEST_F(SpawnerFixture, GoingOutOfPlayGivesBackWhatItPlacedAndNothingWhenItPlacedNothing) {
     pool.pool = {{2, &a}, {2, &b}, {2, &c}};
-    e.Frame(kFrame);
+    e.Frame(kSpawnerFrame);
     auto& idle = Spawner("Idle", {0.f, 0.f});
     engine::LogCapture log;
     idle.object().SetActive(false);
@@ -69,7 +69,7 @@ TEST_F(SpawnerFixture, GoingOutOfPlayGivesBackWhatItPlacedAndNothingWhenItPlaced
 TEST_F(SpawnerFixture, ADecorationThePoolMovedElsewhereStaysWhereItIsNow) {
     // One of each: the second spawner's hand-out takes the first one's decoration away.
     pool.pool = {{1, &a}};
-    e.Frame(kFrame);
+    e.Frame(kSpawnerFrame);
     auto& first = Spawner("First", {0.f, 0.f});
     auto& second = Spawner("Second", {4.f, 0.f});
     first.objects = second.objects = {&a};
@@ -82,7 +82,7 @@ TEST_F(SpawnerFixture, ADecorationThePoolMovedElsewhereStaysWhereItIsNow) {
 }
 
 TEST_F(SpawnerFixture, NothingToPlaceIsReportedNotFatal) {
-    e.Frame(kFrame);
+    e.Frame(kSpawnerFrame);
     auto& s = Spawner("Empty", {0.f, 0.f});
     s.objects.clear();
     engine::LogCapture log;
