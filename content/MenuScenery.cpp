@@ -14,8 +14,8 @@ constexpr int kMenuPlantOrder = kDecorationOrder;
 constexpr int kMenuLeafOrder = 20;
 
 // Where things stand on the menu art (10.8 x 19.2 units, y up, the middle at 0).
-constexpr engine::Vec3 kHeroSpot{0.2f, -5.35f, 0.f};
-constexpr float kHeroScale = 0.66f;
+constexpr engine::Vec3 kMenuHeroSpot{0.2f, -5.35f, 0.f};
+constexpr float kMenuHeroScale = 0.66f;
 
 struct MenuPlant {
     const char* sprite;
@@ -51,8 +51,8 @@ void AddMenuScenery(engine::Engine& e) {
     auto& scenery = root.AddComponent<::ui::MenuScenery>();
 
     engine::SceneObject& hero = e.CreateObject("MenuCharacter", &root);
-    hero.localPosition = kHeroSpot;
-    hero.localScale = {kHeroScale, kHeroScale, 1.f};
+    hero.localPosition = kMenuHeroSpot;
+    hero.localScale = {kMenuHeroScale, kMenuHeroScale, 1.f};
     engine::SceneObject& figure = e.CreateObject("Skeleton", &hero);
     BuildCharacterFigure(e, hero, figure);
     scenery.figure = &figure.AddComponent<anim::Skeleton>(CharacterFigure());

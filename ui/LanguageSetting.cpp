@@ -38,7 +38,7 @@ nlohmann::json ReadSettingsFile(bool logFaults) {
     return j;
 }
 
-bool IsOurs(std::span<const std::string> ours, std::string_view code) {
+bool IsOurLanguage(std::span<const std::string> ours, std::string_view code) {
     return std::find(ours.begin(), ours.end(), code) != ours.end();
 }
 
@@ -70,11 +70,11 @@ bool SaveLanguage(std::string_view code) {
 
 std::string StartLanguage(std::span<const std::string> ours) {
     if (std::optional<std::string> saved = LoadLanguage()) {
-        if (IsOurs(ours, *saved)) return *saved;
+        if (IsOurLanguage(ours, *saved)) return *saved;
         engine::LogError("settings: no language \"" + *saved + "\"; choosing one afresh");
     }
     for (const std::string& code : platform::PreferredLanguages())
-        if (IsOurs(ours, code)) return code;
+        if (IsOurLanguage(ours, code)) return code;
     return "en";
 }
 

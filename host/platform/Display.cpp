@@ -11,7 +11,7 @@ struct DisplayState {
     bool standInFullscreen = false;
 };
 
-DisplayState& Display() {
+DisplayState& TheDisplay() {
     static DisplayState state;
     return state;
 }
@@ -19,16 +19,16 @@ DisplayState& Display() {
 }  // namespace
 
 void InstallDisplay(DisplayHooks hooks) {
-    Display().hooks = std::move(hooks);
+    TheDisplay().hooks = std::move(hooks);
 }
 
 bool IsFullscreen() {
-    DisplayState& d = Display();
+    DisplayState& d = TheDisplay();
     return d.hooks.isFullscreen ? d.hooks.isFullscreen() : d.standInFullscreen;
 }
 
 void SetFullscreen(bool on) {
-    DisplayState& d = Display();
+    DisplayState& d = TheDisplay();
     if (d.hooks.setFullscreen)
         d.hooks.setFullscreen(on);
     else

@@ -89,12 +89,12 @@ TEST_F(MenuWindowTest, TheMainMenuIsAliveASecondLater) {
     EXPECT_GT(changed, before.width * before.height / 200) << "at least half a percent moves";
 }
 
-void PressKey(engine::Engine& e, engine::Key key) {
+void PressMenuKey(engine::Engine& e, engine::Key key) {
     e.input().KeyPressed(key);
 }
 
 // Width and height from a PNG's header.
-std::pair<int, int> PngSize(const std::filesystem::path& file) {
+std::pair<int, int> MenuPngSize(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     unsigned char header[24] = {};
     in.read(reinterpret_cast<char*>(header), sizeof header);
@@ -118,7 +118,7 @@ TEST_F(MenuWindowTest, TKeepsThePlayAreaAtTheReferenceSizeWhateverTheWindow) {
         Frames(3);
         const int before = camera->number();
         engine::LogCapture captured;
-        PressKey(*engine, engine::Key::T);
+        PressMenuKey(*engine, engine::Key::T);
         Frames(1);
         engine->input().KeyReleased(engine::Key::T);
         Frames(1);
@@ -127,7 +127,7 @@ TEST_F(MenuWindowTest, TKeepsThePlayAreaAtTheReferenceSizeWhateverTheWindow) {
         EXPECT_EQ(file.parent_path(), shots);
         EXPECT_EQ(file.filename().string().rfind("Screenshot", 0), 0u);
         EXPECT_TRUE(captured.Contains(file.filename().string())) << "the log names the file";
-        EXPECT_EQ(PngSize(file), std::make_pair(1080, 1920)) << w << "x" << h;
+        EXPECT_EQ(MenuPngSize(file), std::make_pair(1080, 1920)) << w << "x" << h;
         if (w == 720)
             std::filesystem::copy_file(
                 file,
@@ -141,7 +141,7 @@ TEST_F(MenuWindowTest, AScreenshotIntoAMissingFolderIsLostAndPlayGoesOn) {
     ASSERT_NO_FATAL_FAILURE(OpenMenu());
     auto* camera = engine->Find<ui::TakeScreenshot>();
     engine::LogCapture captured;
-    PressKey(*engine, engine::Key::T);
+    PressMenuKey(*engine, engine::Key::T);
     Frames(1);
     engine->input().KeyReleased(engine::Key::T);
     Frames(30);
@@ -163,7 +163,7 @@ TEST_F(MenuWindowTest, TheFrameRateOverlayShowsWithTheOptionAndF3HidesIt) {
     EXPECT_NE(fps->fpsText->text, "0");
     EXPECT_NE(fps->reservedMemoryText->text, "0");
     Screenshot("fps_overlay");
-    PressKey(*engine, engine::Key::F3);
+    PressMenuKey(*engine, engine::Key::F3);
     Frames(1);
     engine->input().KeyReleased(engine::Key::F3);
     Frames(1);

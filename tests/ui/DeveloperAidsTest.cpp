@@ -13,7 +13,7 @@ namespace {
 
 constexpr double kAidsFrame = 1.0 / 60.0;
 
-engine::SceneObject& Tagged(engine::Engine& e, const char* name, const char* tag) {
+engine::SceneObject& TaggedAidsObject(engine::Engine& e, const char* name, const char* tag) {
     engine::SceneObject& o = e.CreateObject(name);
     o.SetActive(false);
     o.tag = tag;
@@ -24,9 +24,9 @@ engine::SceneObject& Tagged(engine::Engine& e, const char* name, const char* tag
 
 TEST(DontDestroy, KeepsTheFirstCopyAndRemovesLaterOnes) {
     engine::Engine e;
-    engine::Handle<engine::SceneObject> first = &Tagged(e, "Aids", "Developer");
-    engine::Handle<engine::SceneObject> second = &Tagged(e, "Aids", "Developer");
-    engine::Handle<engine::SceneObject> other = &Tagged(e, "Other", "Music");
+    engine::Handle<engine::SceneObject> first = &TaggedAidsObject(e, "Aids", "Developer");
+    engine::Handle<engine::SceneObject> second = &TaggedAidsObject(e, "Aids", "Developer");
+    engine::Handle<engine::SceneObject> other = &TaggedAidsObject(e, "Other", "Music");
     EXPECT_TRUE(second->GetComponent<ui::DontDestroy>()->isLaterCopy());
     e.Frame(kAidsFrame);
     ASSERT_TRUE(first.alive());
@@ -34,8 +34,8 @@ TEST(DontDestroy, KeepsTheFirstCopyAndRemovesLaterOnes) {
     EXPECT_FALSE(second.alive());
     EXPECT_TRUE(other.alive()) << "another tag is another object";
 
-    e.scenes().Register("Next",
-                        [](engine::Engine& engine) { Tagged(engine, "Aids", "Developer"); });
+    e.scenes().Register(
+        "Next", [](engine::Engine& engine) { TaggedAidsObject(engine, "Aids", "Developer"); });
     ASSERT_TRUE(e.scenes().LoadNow("Next"));
     e.Frame(kAidsFrame);
     EXPECT_TRUE(first.alive()) << "the first lives as long as the game";
