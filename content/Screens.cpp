@@ -7,8 +7,10 @@
 #include "content/Leaves.h"
 #include "content/ScenePanels.h"
 #include "content/Skins.h"
+#include "content/screens/DeveloperAids.h"
 #include "content/screens/Dialog.h"
 #include "content/screens/Intro.h"
+#include "content/screens/SettingsMenu.h"
 #include "content/screens/Tutorial.h"
 #include "host/anim/Skeleton.h"
 #include "host/engine/Engine.h"
@@ -38,6 +40,7 @@
 #include "ui/GoalBar.h"
 #include "ui/PauseMenu.h"
 #include "ui/PlayButton.h"
+#include "ui/PopupBack.h"
 #include "ui/ScoreStat.h"
 #include "ui/WidgetManager.h"
 
@@ -97,7 +100,10 @@ struct SceneWidgets {
 
 SceneWidgets MakeScreens(Engine& e) {
     SceneObject& o = e.CreateObject("WidgetManager");
-    return {o.AddComponent<WidgetManager>(), o.AddComponent<ScenePanels>()};
+    o.AddComponent<::ui::PopupBack>();
+    SceneWidgets s{o.AddComponent<WidgetManager>(), o.AddComponent<ScenePanels>()};
+    screens::AddDeveloperAids(s.panels);
+    return s;
 }
 
 void HandPanelsToWidgets(SceneWidgets s) {
@@ -155,8 +161,10 @@ void BuildDiamondsPopup(SceneWidgets s) {
 // The popups every scene may open: the shared frame with its wrapped popups, the energy shop,
 // the reward and new-goal cards, the dialog box and the notices.
 void CommonPopups(SceneWidgets s) {
-    for (const char* stem : {"PopupWrapper", "RateUs", "BuyDiamonds", "QuestMenu", "SettingsMenu",
-                             "DaysInRow", "BuyEnergy", "CollectedItem", "NewGoal"})
+    for (const char* stem : {"PopupWrapper", "RateUs", "BuyDiamonds", "QuestMenu"})
+        s.panels.Build(stem);
+    screens::BuildSettingsMenu(s.panels);
+    for (const char* stem : {"DaysInRow", "BuyEnergy", "CollectedItem", "NewGoal"})
         s.panels.Build(stem);
     screens::BuildDialog(s.panels, s.widgets);
     for (const char* stem : {"LostInternet", "DailyCompleted", "DailyFailed"}) s.panels.Build(stem);
