@@ -16,9 +16,12 @@
 #include "host/platform/AdService.h"
 #include "host/platform/AnalyticsSink.h"
 #include "host/platform/CommandLine.h"
+#include "host/platform/DeveloperAids.h"
+#include "host/platform/Display.h"
 #include "host/platform/HeadlessRunner.h"
 #include "host/platform/InputScript.h"
 #include "host/platform/ReviewPrompt.h"
+#include "host/platform/PreferredLanguages.h"
 #include "host/render/SpriteLibrary.h"
 
 #ifdef LEAFHOP_HAS_SDL
@@ -121,6 +124,12 @@ int RunWindow(platform::Options opt) {
     audio::InstallSystem(std::make_unique<audio::AudioSystem>(std::move(output)));
     audio::System().Clips().SetFolder(LEAFHOP_CONTENT_DIR "/sounds");
     platform::InstallReviewPrompt(platform::MakeSdlReviewPrompt());
+    render::DesktopWindow* shown = window.get();
+    platform::InstallDisplay(
+        {[shown] { return shown->Fullscreen(); }, [shown](bool on) { shown->SetFullscreen(on); }});
+    platform::InstallScreenCapture(
+        {[shown](int w, int h) { shown->Renderer().DrawNextFrameAt(w, h); },
+         [shown](render::Image& out) { return shown->Renderer().Capture(out); }});
     {
         engine::Engine engine;
         if (opt.seed) engine.random().Seed(*opt.seed);
@@ -129,6 +138,8 @@ int RunWindow(platform::Options opt) {
         engine.scenes().LoadNow(RegisterScenes(engine, opt.testbed));
         window->Run(engine);
     }
+    platform::InstallDisplay({});
+    platform::InstallScreenCapture({});
     return 0;
 #else
     std::printf("leafhop: this build has no window; running headless instead\n");
@@ -160,6 +171,11 @@ int main(int argc, char** argv) {
     }
     PointAtContent();
     SetUpServices(opt);
+    platform::Developer().screenshotFolder = opt.screenshotDir;
+    platform::Developer().showFps = opt.showFps;
+#ifdef LEAFHOP_HAS_SDL
+    platform::InstallSdlPreferredLanguages();
+#endif
     int code = 0;
     if (opt.autoplay)
         code = app::RunAutoplay(opt);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
 
+#include "host/anim/SkeletonData.h"
 #include "host/engine/Engine.h"
 
 namespace content {

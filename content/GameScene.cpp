@@ -5,6 +5,7 @@
 #include "content/GameScenes.h"
 #include "content/Hazards.h"
 #include "content/Screens.h"
+#include "content/Skins.h"
 #include "content/Spawning.h"
 #include "content/Templates.h"
 #include "content/World.h"
@@ -33,17 +34,6 @@
 namespace content {
 namespace {
 
-// The character's figure: the stock motions, and the skins the shop sells (until the skin
-// shop brings their looks, each skin is the plain figure).
-std::shared_ptr<const anim::SkeletonData> CharacterFigure() {
-    static const std::shared_ptr<const anim::SkeletonData> figure = [] {
-        std::shared_ptr<anim::SkeletonData> data = anim::StockFigure();
-        data->AddSkin("skin1", {});
-        return std::shared_ptr<const anim::SkeletonData>(data);
-    }();
-    return figure;
-}
-
 engine::SceneObject& Root(engine::Engine& e, const char* name) {
     engine::SceneObject& o = e.CreateObject(name);
     o.SetActive(false);  // started together with the rest of the scene
@@ -55,8 +45,6 @@ void BuildGameScene(engine::Engine& e, const spawn::SpawnChancesRecords& chances
     const Templates& templates = TemplatesFor(e);
     GameWorld world = BuildGameWorld(e, templates);
     AddSpawnStock(*world.pool, templates);
-    if (auto* main = e.Find<progress::MainManager>(); main && main->currentMap)
-        world.tileManager->currentMap = *main->currentMap;
 
     engine::SceneObject& playerObject = Root(e, "Player");
     playerObject.AddComponent<engine::CircleShape>(kPlayerRadius);

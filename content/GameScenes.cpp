@@ -4,6 +4,7 @@
 #include "content/Art.h"
 #include "content/GameLocalization.h"
 #include "content/GameScene.h"
+#include "content/MenuScenery.h"
 #include "content/Screens.h"
 #include "content/Sounds.h"
 #include "content/World.h"
@@ -61,6 +62,7 @@ void BuildMainMenu(engine::Engine& e) {
     scroll.contentTop = 9.6f;
     scroll.contentBottom = -9.6f;
     Backdrop(e, "menu_background");
+    AddMenuScenery(e);
     AddSwipeInput(e);
     SceneScreens screens = BuildMainMenuScreens(e);
     engine::SceneObject& level = e.CreateObject("MainMenuLevel");

@@ -1,18 +1,26 @@
 #include "content/Screens.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "content/Leaves.h"
 #include "content/ScenePanels.h"
+#include "content/Skins.h"
+#include "content/screens/DeveloperAids.h"
 #include "content/screens/Dialog.h"
 #include "content/screens/Intro.h"
 #include "content/screens/Rewards.h"
+#include "content/screens/SettingsMenu.h"
 #include "content/screens/Tutorial.h"
+#include "host/anim/Skeleton.h"
 #include "host/engine/Engine.h"
+#include "host/text/LocalizationBinding.h"
 #include "host/uikit/Image.h"
 #include "host/uikit/Label.h"
 #include "host/uikit/Slider.h"
 #include "pickups/AbilityManager.h"
+#include "progress/EnergyTimer.h"
 #include "progress/MainManager.h"
 #include "run/Countdown.h"
 #include "run/GameFlowManager.h"
@@ -20,14 +28,21 @@
 #include "run/LevelManager.h"
 #include "run/MainMenuLevel.h"
 #include "shop/BuyLifes.h"
+#include "shop/DiamondsShop.h"
+#include "shop/EnergyShop.h"
+#include "shop/FreeDiamond.h"
+#include "shop/MapsManager.h"
+#include "shop/SkinShopManager.h"
 #include "ui/BestScore.h"
 #include "ui/CoinStat.h"
 #include "ui/CoinsStat.h"
 #include "ui/DiamondsStat.h"
+#include "ui/EnergyBar.h"
 #include "ui/GoalBar.h"
 #include "ui/MenuOffers.h"
 #include "ui/PauseMenu.h"
 #include "ui/PlayButton.h"
+#include "ui/PopupBack.h"
 #include "ui/ScoreStat.h"
 #include "ui/WidgetManager.h"
 
@@ -39,6 +54,9 @@ using engine::Engine;
 using engine::SceneObject;
 using panels::ScenePanels;
 using ::ui::WidgetManager;
+
+// The skin shop's preview draws the figure 160 pixels to a world unit.
+constexpr float kPreviewPixelsPerUnit = 160.f;
 
 // The panels the screen manager switches, found by the element's name in the scene's panels.
 struct WidgetSlot {
@@ -84,7 +102,10 @@ struct SceneWidgets {
 
 SceneWidgets MakeScreens(Engine& e) {
     SceneObject& o = e.CreateObject("WidgetManager");
-    return {o.AddComponent<WidgetManager>(), o.AddComponent<ScenePanels>()};
+    o.AddComponent<::ui::PopupBack>();
+    SceneWidgets s{o.AddComponent<WidgetManager>(), o.AddComponent<ScenePanels>()};
+    screens::AddDeveloperAids(s.panels);
+    return s;
 }
 
 void HandPanelsToWidgets(SceneWidgets s) {
@@ -99,11 +120,53 @@ void AddStat(ScenePanels& panels, std::string_view stem, std::string_view path) 
         label->object().AddComponent<Stat>().TMP = label;
 }
 
+// The energy shop, and the one refill clock of the scene (on the screen manager's object, which
+// is always active) writing the shop's countdown.
+void BuildEnergyPopup(SceneWidgets s) {
+    ScenePanels& p = s.panels;
+    auto& clock = s.widgets.object().AddComponent<progress::EnergyTimer>();
+    clock.timer = p.Find("BuyEnergy", "Card/Timer");
+    clock.TMP = p.Get<uikit::Label>("BuyEnergy", "Card/Timer/TMP");
+    SceneObject* panel = p.Find("BuyEnergy", "BuyEnergy");
+    if (panel == nullptr) return;
+    auto& shop = panel->AddComponent<shop::EnergyShop>();
+    if (auto* price = p.Get<uikit::Label>("BuyEnergy", "Card/Refill/TMPprice"))
+        price->SetText(std::to_string(shop.priceForFull));
+    if (SceneObject* barObject = p.Find("BuyEnergy", "Card/EnergyBar")) {
+        auto& bar = barObject->AddComponent<::ui::EnergyBar>();
+        bar.slider = p.Get<uikit::Slider>("BuyEnergy", "Card/EnergyBar/Back");
+        bar.TMP = p.Get<uikit::Label>("BuyEnergy", "Card/EnergyBar/TMP");
+    }
+    engine::Handle<shop::EnergyShop> sh = &shop;
+    p.Register("RefillEnergy", [sh] { sh->ButFullEnergy(); });
+    p.Register("CloseBuyEnergy", [sh] { sh->CloseShop(false); });
+    p.Register("CloseBuyEnergyAndPlay", [sh] { sh->CloseShop(true); });
+}
+
+// The diamonds shop; its free reward counts down on the screen manager's object, so the
+// cool-down runs while the popup is closed.
+void BuildDiamondsPopup(SceneWidgets s) {
+    ScenePanels& p = s.panels;
+    SceneObject* panel = p.Find("BuyDiamonds", "BuyDiamonds");
+    if (panel == nullptr) return;
+    auto& shop = panel->AddComponent<shop::DiamondsShop>();
+    if (auto* amount = p.Get<uikit::Label>("BuyDiamonds", "Card/FreeReward/TMPamount"))
+        amount->SetText("+" + std::to_string(shop.freeDiamondsCount));
+    auto& free = s.widgets.object().AddComponent<shop::FreeDiamond>();
+    free.getFree = p.Find("BuyDiamonds", "Card/FreeReward/GetFree");
+    free.timer = p.Find("BuyDiamonds", "Card/FreeReward/Timer");
+    free.TMPTimer = p.Get<uikit::Label>("BuyDiamonds", "Card/FreeReward/Timer/TMPTimer");
+    engine::Handle<shop::FreeDiamond> fh = &free;
+    p.Register("ClaimFreeReward", [fh] { fh->GetCoins(); });
+}
+
 // The popups every scene may open: the shared frame with its wrapped popups, the energy shop,
 // the reward and new-goal cards, the dialog box and the notices.
 void CommonPopups(SceneWidgets s) {
-    for (const char* stem : {"PopupWrapper", "RateUs", "BuyDiamonds", "QuestMenu", "SettingsMenu",
-                             "DaysInRow", "BuyEnergy", "CollectedItem", "NewGoal"})
+    for (const char* stem : {"PopupWrapper", "RateUs", "BuyDiamonds", "QuestMenu"})
+        s.panels.Build(stem);
+    screens::BuildSettingsMenu(s.panels);
+    for (const char* stem : {"DaysInRow", "BuyEnergy", "CollectedItem", "NewGoal"})
         s.panels.Build(stem);
     screens::BuildDialog(s.panels, s.widgets);
     for (const char* stem : {"LostInternet", "DailyCompleted", "DailyFailed"}) s.panels.Build(stem);
@@ -114,19 +177,76 @@ void CommonPopups(SceneWidgets s) {
         {"CloseQuestMenu", &WidgetManager::SetQuestMenu},
         {"CloseSettings", &WidgetManager::SetSettings},
         {"CloseDaysInRow", &WidgetManager::SetDaysInRow},
-        {"CloseBuyEnergy", &WidgetManager::SetBuyEnergy},
+        {"CloseCollectedItem", &WidgetManager::SetCollectedItem},
         {"CloseNewGoal", &WidgetManager::SetNewGoal},
         {"CloseLostInternet", &WidgetManager::SetLostInternet},
         {"CloseDailyCompleted", &WidgetManager::SetDailyCompleted},
         {"CloseDailyFailed", &WidgetManager::SetDailyFailed}};
-    for (const auto& [name, set] : closes)
-        s.panels.Register(name, [wh, set] {
+    for (const auto& close : closes)
+        s.panels.Register(close.first, [wh, set = close.second] {
             if (WidgetManager* m = wh.Get()) (m->*set)(false);
         });
     screens::WireCollectedItem(s.panels, s.widgets);
     screens::WireQuestScreens(s.panels, s.widgets);
     screens::WireDaysInRow(s.panels);
     screens::WireRateUs(s.panels);
+    BuildEnergyPopup(s);
+    BuildDiamondsPopup(s);
+}
+
+// The skin shop: the catalogue's skins on the character's preview, which moves as the
+// character does.
+void BuildSkinShop(ScenePanels& p, engine::Handle<::ui::PlayButton> ph) {
+    SceneObject* panel = p.Find("SkinsShop", "SkinsShop");
+    if (panel == nullptr) return;
+    AddStat<::ui::CoinsStat>(p, "SkinsShop", "Card/StarsStats/TMP");
+    AddStat<::ui::DiamondsStat>(p, "SkinsShop", "Card/DiamondsStats/TMP");
+    auto& skins = panel->AddComponent<shop::SkinShopManager>();
+    skins.skins = SkinCatalogue();
+    if (SceneObject* preview = p.Find("SkinsShop", "Card/Preview"))
+        skins.sprite =
+            &preview->AddComponent<anim::Skeleton>(CharacterFigure(kPreviewPixelsPerUnit));
+    skins.moneyBtn = p.Find("SkinsShop", "Card/Buy");
+    skins.choseBtn = p.Find("SkinsShop", "Card/Wear");
+    skins.successBtn = p.Find("SkinsShop", "Card/Worn");
+    skins.coinsButton = p.Find("SkinsShop", "Card/Buy/BuyForCoins");
+    skins.diamondsButton = p.Find("SkinsShop", "Card/Buy/BuyForDiamonds");
+    skins.TMPcoinsPrice = p.Get<uikit::Label>("SkinsShop", "Card/Buy/BuyForCoins/TMPcoinsPrice");
+    skins.TMPdiamondsPrice =
+        p.Get<uikit::Label>("SkinsShop", "Card/Buy/BuyForDiamonds/TMPdiamondsPrice");
+    skins.TMPtotalSkins = p.Get<uikit::Label>("SkinsShop", "Card/TMPtotalSkins");
+    skins.TMPname = p.Get<text::LocalizationBinding>("SkinsShop", "Card/TMPname");
+    engine::Handle<shop::SkinShopManager> sh = &skins;
+    p.Register("SkinLeft", [sh] { sh->ChangeLeft(); });
+    p.Register("SkinRight", [sh] { sh->ChangeRight(); });
+    p.Register("WearSkin", [sh] { sh->ChoseSkin(); });
+    p.Register("BuySkinForCoins", [sh] { sh->BuyForCoins(); });
+    p.Register("BuySkinForDiamonds", [sh] { sh->BuyForDiamonds(); });
+    p.Register("PlayFromSkins", [ph] { ph->Play("Game"); });
+}
+
+// The maps of the game in the picker's order; the first is owned from the first launch.
+std::vector<shop::MapsManager::Map> MapCatalogue() {
+    return {{"map1", "map_meadow", "tile_meadow", 0, 0, false},
+            {"map2", "map_autumn", "tile_autumn", 2000, 0, false}};
+}
+
+void BuildMapPicker(ScenePanels& p) {
+    SceneObject* row = p.Find("MainMenu", "Maps");
+    if (row == nullptr) return;
+    auto& maps = row->AddComponent<shop::MapsManager>();
+    maps.maps = MapCatalogue();
+    maps.purchaseButton = p.Find("PlayButton", "BuyMap");
+    maps.playButton = p.Find("PlayButton", "Button");
+    maps.lockIcon = p.Find("MainMenu", "Maps/Frame/Lock");
+    maps.backgroundImage = p.Get<uikit::Image>("MainMenu", "Maps/Frame/Picture");
+    maps.TMPtitle = p.Get<uikit::Label>("MainMenu", "Maps/TMPtitle");
+    maps.localizedTitle = p.Get<text::LocalizationBinding>("MainMenu", "Maps/TMPtitle");
+    maps.TMPprice = p.Get<uikit::Label>("PlayButton", "BuyMap/TMPprice");
+    engine::Handle<shop::MapsManager> mh = &maps;
+    p.Register("MapLeft", [mh] { mh->Left(); });
+    p.Register("MapRight", [mh] { mh->Right(); });
+    p.Register("BuyMap", [mh] { mh->PurchaseMap(); });
 }
 
 }  // namespace
@@ -166,6 +286,16 @@ SceneScreens BuildMainMenuScreens(Engine& e) {
     p.Register("OpenSettings", [wh] { wh->SetSettings(true); });
     s.widgets.object().AddComponent<::ui::MenuOffers>();
     screens::WireQuestBadge(p);
+    p.Register("OpenBuyEnergy", [wh] { wh->SetBuyEnergy(true); });
+    BuildSkinShop(p, ph);
+    BuildMapPicker(p);
+    if (SceneObject* barObject = p.Find("MainMenu", "TopBar/EnergyBar")) {
+        auto& bar = barObject->AddComponent<::ui::EnergyBar>();
+        bar.slider = p.Get<uikit::Slider>("MainMenu", "TopBar/EnergyBar/Back");
+        bar.TMP = p.Get<uikit::Label>("MainMenu", "TopBar/EnergyBar/TMP");
+        bar.timer = p.Find("MainMenu", "TopBar/EnergyBar/Timer");
+        bar.TMPtimer = p.Get<uikit::Label>("MainMenu", "TopBar/EnergyBar/Timer/TMP");
+    }
     p.BindActions();
 
     anim::Animator& leaves = AddLeaves(e, true);
@@ -222,10 +352,10 @@ void ConnectGameScreens(const SceneScreens& screens, run::GameFlowManager& flow,
     engine::Handle<run::LevelManager> lh = &loader;
     if (SceneObject* hud = screens.widgets->HUD.Get())
         if (auto* pause = hud->GetComponent<::ui::PauseMenu>()) pause->levelManager = &loader;
-    p.Register("BuyForStars", [fh] { fh->buyHeartForDiamonds(); });
     if (SceneObject* revive = screens.widgets->RessurectPlayer.Get())
         if (auto* lifes = revive->GetComponent<shop::BuyLifes>()) {
             engine::Handle<shop::BuyLifes> bh = lifes;
+            p.Register("BuyForStars", [bh] { bh->BuyLifesForDiamonds(); });
             p.Register("BuyForAd", [bh] { bh->BuyLifesForAd(); });
         }
     p.Register("CancelRessurection", [fh] { fh->CancelRessurectiong(); });

@@ -2,6 +2,7 @@
 
 #include "host/engine/Engine.h"
 #include "host/engine/Log.h"
+#include "host/uikit/Label.h"
 #include "progress/MainManager.h"
 #include "progress/PlayerDataJson.h"
 
@@ -71,7 +72,9 @@ void CloudSaving::OnSynchronizeComplete(const platform::CloudStore::SynchronizeR
     const std::string status = result.success ? "True" : "False";
     engine::Log("Received synchronize finish callback.");
     engine::Log("Status: " + status);
-    // The outcome belongs on the `debug` label once labels exist.
+    syncStatus_ = result.success ? 1 : -1;
+    if (engine::SceneObject* label = debug.Get())
+        if (auto* text = label->GetComponent<uikit::Label>()) text->SetText(status);
     myCloudData = GetCloudData(cloudKey);
     StartSetupOnce();
 }

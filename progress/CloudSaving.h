@@ -32,6 +32,9 @@ class CloudSaving : public engine::ComponentOf<CloudSaving> {
     engine::Handle<engine::SceneObject> debug2;
     bool isSyncAfterReconnectInternet = false;  // declared; unused
 
+    // The last synchronisation: 1 succeeded, -1 failed, 0 none yet (the developer overlay).
+    int syncStatus() const { return syncStatus_; }
+
     platform::CloudStore* store = nullptr;
 
     void SaveCloudData(std::string_view key, const PlayerData& data);
@@ -45,6 +48,7 @@ class CloudSaving : public engine::ComponentOf<CloudSaving> {
     void Frame() override;
 
   private:
+    int syncStatus_ = 0;
     platform::CloudStore& Store() const {
         return store != nullptr ? *store : platform::CloudStore::Shared();
     }

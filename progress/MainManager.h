@@ -100,10 +100,10 @@ class MainManager : public engine::ComponentOf<MainManager> {
     // record's quest and map objects and its skin list themselves, not copies.
     PlayerData& LoadData(PlayerData& data);
     void CheckDaysInRow();
-    // Epoch seconds on the game's clock.
-    std::int32_t Now() const;
 
     std::unique_ptr<engine::Component> Clone() const override;
+    // Epoch seconds from the injected clock: every timer of the game reads this one.
+    std::int32_t Now() const;
 
   protected:
     void Created() override;

@@ -233,10 +233,8 @@ void GameFlowManager::RestartLevel() {
         if (widgetManager) widgetManager->SetBuyEnergy(true);
         return;
     }
+    // Energy gates a restart but a run costs none.
     restarting_ = true;
-    // A new run costs one energy.
-    mainManager->energy = core::Utils::AddSaturated(mainManager->energy, -1);
-    mainManager->SaveData();
     core::EventManager::RemoveAllListeners();
     if (levelManager)
         levelManager->LoadLevelByName("Game");

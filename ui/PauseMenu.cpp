@@ -34,8 +34,7 @@ bool PauseMenu::InPlay() const {
     return hero == nullptr || !hero->isDead;
 }
 
-void PauseMenu::Frame() {
-    if (!engine().input().KeyDown(engine::Key::Escape)) return;
+void PauseMenu::Back() {
     const WidgetManager* widgets = widgetManager.Get();
     if (widgets == nullptr) return;
     if (widgets->PauseMenu.alive() && widgets->PauseMenu->activeSelf())

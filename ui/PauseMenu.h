@@ -13,8 +13,7 @@ namespace ui {
 class WidgetManager;
 
 // The pause button and the pause menu's choices: stop time, come back through the countdown,
-// or leave for the main menu. On a keyboard, Escape pauses a run in play and resumes from the
-// pause menu.
+// or leave for the main menu.
 class PauseMenu : public engine::ComponentOf<PauseMenu> {
   public:
     engine::Handle<WidgetManager> widgetManager;
@@ -23,14 +22,13 @@ class PauseMenu : public engine::ComponentOf<PauseMenu> {
     void Pause();
     void Resume();
     void Exit();
+    // Escape with no popup open: pauses a run in play, resumes from the pause menu.
+    void Back();
 
     void RemapReferences(engine::Remapper& map) override {
         map(widgetManager);
         map(levelManager);
     }
-
-  protected:
-    void Frame() override;
 
   private:
     // A run in play: time runs, the character is alive and no countdown, end-of-run panel or

@@ -5,6 +5,7 @@
 #include "core/PoolManager.h"
 #include "host/engine/Engine.h"
 #include "host/engine/Log.h"
+#include "progress/MainManager.h"
 
 namespace world {
 
@@ -61,6 +62,9 @@ bool TileManager::HasFree(const engine::Handle<engine::SceneObject>& tileTemplat
 }
 
 void TileManager::InitialSpawn() {
+    // The map chosen in the game state when the run starts, not when the scene was built.
+    if (const auto* state = engine().Find<progress::MainManager>(); state && state->currentMap)
+        currentMap = *state->currentMap;
     if (currentMap == "map2") {
         tile = tile2;
         diagonalTiles = diagonalTiles2;

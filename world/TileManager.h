@@ -56,8 +56,8 @@ class TileManager : public engine::ComponentOf<TileManager> {
     engine::Handle<core::PoolManager> poolManager;
     // Direction in which the current tile is to be left; written by the spawn director.
     engine::Vec2 exitDirection;
-    // The map in play, as the game state has it ("map2" selects the second map's tiles).
-    // Set by the scene until the game state is wired to the grid.
+    // The map in play ("map2" selects the second map's tiles): the game state's at each start
+    // of the grid; without a game state (a bare grid) what was set here.
     std::string currentMap;
     // One key, Diagonal: the diagonal tiles in play.
     std::map<TileTypes, std::int32_t> tilesHistory;

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-enum class Key : uint8_t { W, A, S, D, Space, T, Escape, F11, Enter, F5, Count };
+enum class Key : uint8_t { W, A, S, D, Space, T, Escape, F11, Enter, F5, F3, Count };
 enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended, Cancelled };
 
 // Screen positions are in pixels with the origin at the bottom left and y pointing up, so that

@@ -46,6 +46,7 @@ std::string UsageText() {
            "  --size WxH          window size in pixels (default 540x960)\n"
            "  --fullscreen        start in fullscreen (F11 toggles)\n"
            "  --mute              start with sound off for this session\n"
+           "  --fps               show the frame rate and memory overlay (F3 toggles)\n"
            "  --ads MODE          house (the game's own cards), off, or fail (no ad ever loads)\n"
            "  --analytics on|off  write analytics events (default on in the window)\n"
            "  --help              this text\n";
@@ -91,6 +92,8 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
             out.fullscreen = true;
         } else if (a == "--mute") {
             out.mute = true;
+        } else if (a == "--fps") {
+            out.showFps = true;
         } else if (a == "--help" || a == "-h") {
             out.help = true;
         } else if (a == "--seed" || a == "--frames" || a == "--phases") {

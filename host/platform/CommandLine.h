@@ -26,6 +26,7 @@ struct Options {
     bool sizeGiven = false;
     bool fullscreen = false;
     bool mute = false;
+    bool showFps = false;
     // "house", "off" or "fail"; empty: house in the window, off headless.
     std::string ads;
     // "on" or "off"; empty: on in the window, off headless.

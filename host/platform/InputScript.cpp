@@ -19,7 +19,7 @@ bool ParseKey(std::string_view s, engine::Key& k) {
         {"W", engine::Key::W},           {"A", engine::Key::A},         {"S", engine::Key::S},
         {"D", engine::Key::D},           {"Space", engine::Key::Space}, {"T", engine::Key::T},
         {"Escape", engine::Key::Escape}, {"Enter", engine::Key::Enter}, {"F11", engine::Key::F11},
-        {"F5", engine::Key::F5},
+        {"F5", engine::Key::F5},         {"F3", engine::Key::F3},
     };
     for (const Name& n : names) {
         if (n.name == s) {
@@ -85,7 +85,7 @@ bool InputScript::Parse(std::string_view text, std::string_view source, std::str
         const std::string& kind = w[1];
         if (kind == "key") {
             if (w.size() != 3 || !ParseKey(w[2], e.key))
-                return fail("expected: <frame> key W|A|S|D|Space|T|Escape|Enter|F11|F5");
+                return fail("expected: <frame> key W|A|S|D|Space|T|Escape|Enter|F11|F5|F3");
             events_.push_back(e);
             ScriptEvent up = e;
             up.kind = ScriptEvent::Kind::KeyUp;

@@ -19,6 +19,7 @@ Localization::Localization(const Localization& o)
       locales_(o.locales_),
       infos_(o.infos_),
       selected_(o.selected_),
+      pendingIndex_(o.pendingIndex_),
       ready_(o.ready_),
       loading_(o.loading_),
       revision_(o.revision_) {}
@@ -47,6 +48,15 @@ void Localization::Complete() {
     loading_ = false;
     ready_ = true;
     int start = IndexOf(startLocale);
+    if (pendingIndex_ >= 0) {
+        if (static_cast<size_t>(pendingIndex_) < locales_.size())
+            start = pendingIndex_;
+        else
+            engine::LogError("no locale number " + std::to_string(pendingIndex_) + " (there are " +
+                             std::to_string(locales_.size()) + "); keeping \"" + startLocale +
+                             "\"");
+        pendingIndex_ = -1;
+    }
     if (start < 0 && !locales_.empty()) {
         if (!startLocale.empty())
             engine::LogError("no locale \"" + startLocale + "\"; starting in \"" +
@@ -167,6 +177,7 @@ const LocaleInfo* Localization::selectedLocale() const {
 bool Localization::SelectLocale(std::string_view code) {
     if (!ready_) {
         startLocale = std::string(code);
+        pendingIndex_ = -1;
         return true;
     }
     int i = IndexOf(code);
@@ -178,14 +189,15 @@ bool Localization::SelectLocale(std::string_view code) {
 }
 
 bool Localization::SelectLocale(int index) {
+    if (!ready_ && index >= 0) {
+        // The folder is read when initialisation completes; the index is checked then.
+        pendingIndex_ = index;
+        return true;
+    }
     if (index < 0 || static_cast<size_t>(index) >= locales_.size()) {
         engine::LogError("no locale number " + std::to_string(index) + " (there are " +
                          std::to_string(locales_.size()) + "); keeping the current one");
         return false;
-    }
-    if (!ready_) {
-        startLocale = locales_[static_cast<size_t>(index)].info.code;
-        return true;
     }
     if (index == selected_) return true;
     selected_ = index;

@@ -53,7 +53,9 @@ class Localization : public engine::ComponentOf<Localization> {
     int selectedIndex() const { return selected_; }
     const LocaleInfo* selectedLocale() const;
     // Changes the texts and tells the listeners. Before initialisation has completed, the
-    // choice is kept and applied when it does. An unknown locale is logged and changes nothing.
+    // choice is kept and applied when it does (an index is checked against the list then,
+    // since the folder's locales are not known yet). An unknown locale is logged and changes
+    // nothing.
     bool SelectLocale(std::string_view code);
     bool SelectLocale(int index);
 
@@ -100,6 +102,7 @@ class Localization : public engine::ComponentOf<Localization> {
     std::vector<Locale> locales_;
     std::vector<LocaleInfo> infos_;
     int selected_ = -1;
+    int pendingIndex_ = -1;  // chosen by index before the folder was read
     bool ready_ = false;
     bool loading_ = false;
     uint64_t revision_ = 0;

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <typeinfo>
 
+#include "host/anim/Appearance.h"
 #include "host/engine/Engine.h"
 #include "host/uikit/Canvas.h"
 #include "host/uikit/Control.h"
@@ -66,6 +67,9 @@ void Visit(const engine::SceneObject& o, const tree::Frame& parent, bool isCanva
         engine::Color tint;
         if (parts.control && parts.control->isActiveAndEnabled())
             tint = parts.control->visualTint();
+        // A skeleton's skin dresses interface figures as it does world ones.
+        const anim::Appearance* look = parts.appearance;
+        if (look != nullptr) tint = tint * look->tint;
         const bool outside = own.clipped && parts.graphicCount > 0 &&
                              own.clip.Intersect(tree::ScreenBox(own)).size.x <= 0.f;
         for (size_t g = 0; g < parts.graphicCount && !outside; ++g) {
@@ -76,7 +80,7 @@ void Visit(const engine::SceneObject& o, const tree::Frame& parent, bool isCanva
             if (col.a <= kInvisible) continue;
             if (const Image* img = As<Image>(graphic)) {
                 UiDrawItem& item = Add(cx, o, own, col, UiDrawItem::Kind::Image);
-                item.sprite = img->sprite;
+                item.sprite = look != nullptr && !look->sprite.empty() ? look->sprite : img->sprite;
                 item.fill = img->fillMethod;
                 item.fillAmount = img->fillAmount;
                 item.preserveAspect = img->preserveAspect;

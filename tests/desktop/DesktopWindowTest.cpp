@@ -298,7 +298,8 @@ TEST_F(DesktopTest, MouseIsOneTouchAndArrowsAreWasd) {
     for (auto [code, key] :
          {std::pair{SDL_SCANCODE_D, engine::Key::D}, std::pair{SDL_SCANCODE_DOWN, engine::Key::S},
           std::pair{SDL_SCANCODE_SPACE, engine::Key::Space},
-          std::pair{SDL_SCANCODE_T, engine::Key::T}, std::pair{SDL_SCANCODE_F5, engine::Key::F5}}) {
+          std::pair{SDL_SCANCODE_T, engine::Key::T}, std::pair{SDL_SCANCODE_F5, engine::Key::F5},
+          std::pair{SDL_SCANCODE_F3, engine::Key::F3}}) {
         Key(SDL_KEYDOWN, code);
         window->Step(e);
         EXPECT_TRUE(e.input().KeyDown(key)) << SDL_GetScancodeName(code);

@@ -29,6 +29,8 @@
 #include "player/Player.h"
 #include "progress/MainManager.h"
 #include "run/GameFlowManager.h"
+#include "shop/MapsManager.h"
+#include "shop/SkinShopManager.h"
 #include "spawn/SpawnManager.h"
 #include "tests/desktop/GameOnScreen.h"
 #include "tests/storage/TempFolder.h"
@@ -418,6 +420,84 @@ TEST_F(GameWindowTest, TheTestbedShowsEachKindOfElement) {
     Frames(30);
     Screenshot("testbed");
     EXPECT_GT(Colours(), 20u);
+}
+
+// The economy's screens with energy below the ceiling: the bar and its countdown on the menu,
+// then each shop.
+TEST_F(GameWindowTest, TheEconomyScreensAsAPlayerSeesThem) {
+    ASSERT_NO_FATAL_FAILURE(FinishedTheTutorialEarlier(10));
+    ASSERT_TRUE(engine->scenes().LoadNow(first));
+    ASSERT_TRUE(RunUntil([&] { return Scene() == "MainMenu"; }));
+    auto& state = *engine->Find<progress::MainManager>();
+    state.energy = 7;
+    state.diamonds = 12;
+    state.stars = 1500;
+    Frames(90);
+    Screenshot("30_energy_bar");
+    EXPECT_GT(Colours(), 20u);
+    Widgets().SetBuyEnergy(true);
+    Frames(40);
+    Screenshot("31_energy_shop");
+    Widgets().SetBuyEnergy(false);
+    Frames(40);
+    Widgets().SetDiamondsShop(true);
+    Frames(40);
+    Screenshot("32_diamonds_shop_free_reward");
+    // As if the reward was taken five minutes ago, in a later start of the game.
+    state.lastTimeFreeDiamonds = state.Now() - 300;
+    ASSERT_TRUE(engine->scenes().LoadNow("MainMenu"));
+    Frames(10);
+    Widgets().SetDiamondsShop(true);
+    Frames(40);
+    Screenshot("33_diamonds_shop_cool_down");
+    Widgets().SetDiamondsShop(false);
+    Frames(40);
+
+    // The skin shop: a skin for stars, one for diamonds, one owned, the one worn.
+    engine->Find<progress::MainManager>()->availableSkins->push_back("skin4");
+    Widgets().SetSkinsShop(true);
+    Frames(40);
+    Screenshot("34_skins_worn");
+    auto& skins = *Widgets().SkinsShop->GetComponent<shop::SkinShopManager>();
+    skins.ChangeRight();
+    Frames(20);
+    Screenshot("35_skins_buy_for_stars");
+    skins.ChangeLeft();
+    skins.ChangeLeft();
+    Frames(20);
+    Screenshot("36_skins_buy_for_diamonds");
+    for (int i = 0; i < 4; ++i) skins.ChangeRight();
+    Frames(20);
+    Screenshot("37_skins_wear");
+    skins.ChoseSkin();
+    Frames(30);
+    Screenshot("38_skins_happy");
+    Widgets().SetSkinsShop(false);
+    Frames(10);
+
+    // The map picker on the owned map and on the locked one.
+    auto& maps = *engine->Find<shop::MapsManager>();
+    Screenshot("39_maps_owned");
+    maps.Right();
+    Frames(10);
+    Screenshot("40_maps_locked");
+
+    // A run on each map in a skin of the shop.
+    struct Look {
+        const char* map;
+        const char* skin;
+        const char* shot;
+    };
+    for (const Look& look : {Look{"map1", "skin6", "41_run_meadow_ladybug"},
+                             Look{"map2", "skin8", "42_run_autumn_starry_night"}}) {
+        state.availableMaps->maps = {"map1", "map2"};
+        state.currentMap = look.map;
+        state.currentSkin = look.skin;
+        ASSERT_TRUE(engine->scenes().LoadNow("Game"));
+        ASSERT_TRUE(RunUntil([&] { return InputOpen(); }, 600));
+        Frames(30);
+        Screenshot(look.shot);
+    }
 }
 
 }  // namespace

@@ -212,14 +212,14 @@ TEST_F(Run, RestartWithoutEnergyOpensTheEnergyShopAndStays) {
     EXPECT_TRUE(flow().isEnded()) << "the same run's screen";
 }
 
-TEST_F(Run, RestartSpendsOneEnergyClearsTheBusAndLoadsAFreshRun) {
+TEST_F(Run, RestartLeavesEnergyUnchangedClearsTheBusAndLoadsAFreshRun) {
     flow().score = 3;
     Die();
     main->energy = 5;
     engine::Handle<run::GameFlowManager> old = &flow();
     flow().RestartLevel();
     flow().RestartLevel();
-    EXPECT_EQ(main->energy, 4) << "one energy for one restart";
+    EXPECT_EQ(main->energy, 5) << "a run costs no energy";
     EXPECT_FALSE(Open(widgets().EndGame));
     EXPECT_EQ(core::EventManager::SubscriptionCount(), 0u);
     EXPECT_TRUE(e.Find<run::LevelManager>()->leavesAppearing);

@@ -27,22 +27,6 @@ class PlayerJourney : public scenetest::SceneFixture {
     run::GameFlowManager& flow() { return *e().Find<run::GameFlowManager>(); }
     player::Player& hero() { return *e().Find<player::Player>(); }
 
-    // Presses an interface element with a finger, as a player would.
-    void Tap(engine::SceneObject& target) {
-        const auto* rect = target.GetComponent<uikit::RectTransform>();
-        ASSERT_NE(rect, nullptr) << target.name;
-        const engine::Vec2 at = rect->screenRect().centre();
-        e().input().PointerDown(at);
-        Frames(1);
-        e().input().PointerUp(at);
-        Frames(1);
-    }
-    engine::SceneObject& Child(const ui::WidgetManager::Panel& panel, const char* card,
-                               const char* name) {
-        engine::SceneObject* o = panel.Get();
-        if (card != nullptr) o = o->FindChild(card);
-        return *o->FindChild(name);
-    }
     bool InputOpen() { return e().Find<player::Player>() && hero().CanHandleInput(); }
     // A hop up with the path cleared first, and the hazard the move may drop in the way taken
     // away as it lands, so no hazard decides the test.

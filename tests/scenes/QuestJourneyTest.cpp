@@ -27,6 +27,7 @@ class QuestJourney : public scenetest::SceneFixture {
 
     // A start of the game on the clock.
     void StartOnClock() {
+        keepMenuOffers = true;
         Start();
         state()->clock = [this] { return now; };
     }

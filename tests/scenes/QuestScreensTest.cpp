@@ -24,6 +24,7 @@ class QuestScreensTest : public scenetest::SceneFixture {
   protected:
     void SetUp() override {
         SceneFixture::SetUp();
+        keepMenuOffers = true;
         Start();
         ASSERT_TRUE(RunUntilScene("Game"));
         state()->tutorialCompleted = true;

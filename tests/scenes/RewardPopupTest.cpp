@@ -16,6 +16,7 @@ class RewardPopupTest : public scenetest::SceneFixture {
   protected:
     // A player who has been here before and already had the welcome-back coins.
     void ReturningPlayer(bool giftGiven) {
+        keepMenuOffers = true;
         Start();
         ASSERT_TRUE(RunUntilScene("Game"));
         state()->tutorialCompleted = true;

@@ -65,13 +65,13 @@ class SceneFixture : public ::testing::Test {
     void Start() { ASSERT_TRUE(engine_->scenes().LoadNow(firstScene_)); }
 
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine_->Frame(kFrame);
+        for (int i = 0; i < n; ++i) Step();
     }
     // Runs frames until `done` holds; false if it did not within `maxFrames`.
     bool RunUntil(const std::function<bool()>& done, int maxFrames = 600) {
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;
-            engine_->Frame(kFrame);
+            Step();
         }
         return done();
     }
@@ -97,6 +97,37 @@ class SceneFixture : public ::testing::Test {
         engine_->input().PointerUp(from + way * 60.f);
         Frames(1);
     }
+    // Presses an interface element with a finger, as a player would.
+    void Tap(engine::SceneObject& target) {
+        const auto* rect = target.GetComponent<uikit::RectTransform>();
+        ASSERT_NE(rect, nullptr) << target.name;
+        const engine::Vec2 at = rect->screenRect().centre();
+        engine_->input().PointerDown(at);
+        Frames(1);
+        engine_->input().PointerUp(at);
+        Frames(1);
+    }
+    engine::SceneObject& Child(const ui::WidgetManager::Panel& panel, const char* card,
+                               const char* name) {
+        engine::SceneObject* o = panel.Get();
+        if (card != nullptr) o = o->FindChild(card);
+        return *o->FindChild(name);
+    }
+    ui::WidgetManager& widgets() { return *engine_->Find<ui::WidgetManager>(); }
+    // A player who has played before: the first start's save, changed by `change`, and the
+    // game started again on it, in the main menu.
+    void ReturningPlayer(const std::function<void(progress::MainManager&)>& change) {
+        Start();
+        ASSERT_TRUE(RunUntilScene("Game"));
+        state()->tutorialCompleted = true;
+        change(*state());
+        state()->SaveData();
+        NewEngine();
+        Start();
+        ASSERT_TRUE(RunUntilScene("MainMenu"));
+        Frames(30);  // the menu's panels laid out
+    }
+
     engine::SceneObject* Lesson() { return testsupport::LessonOnScreen(*engine_); }
     // A new player's first run up to the end of the tutorial: each lesson answered with its
     // key when it shows, then the hop it teaches.
@@ -117,18 +148,22 @@ class SceneFixture : public ::testing::Test {
         ASSERT_TRUE(state()->tutorialCompleted);
     }
 
+    // One frame. Unless a test keeps them, what a start offers in the menu (the welcome-back
+    // stars, the daily reward) is taken as seen, so the menu's own buttons are free to tap.
+    void Step() {
+        engine_->Frame(kFrame);
+        if (keepMenuOffers) return;
+        if (auto* s = state()) {
+            s->freeCoinsToShow = 0;
+            s->isDaysInRowOffered = false;
+        }
+    }
+    bool keepMenuOffers = false;
+
     // The panels of the open scene's screens (the house ad card has panels of its own).
     content::panels::ScenePanels* Panels() {
         auto* widgets = engine_->Find<::ui::WidgetManager>();
         return widgets ? widgets->object().GetComponent<content::panels::ScenePanels>() : nullptr;
-    }
-    // A finger put down on the middle of an element and lifted on the next frame.
-    void Tap(engine::SceneObject& o) {
-        const engine::Vec2 p = o.GetComponent<uikit::RectTransform>()->screenRect().centre();
-        engine_->input().PointerDown(p);
-        Frames(1);
-        engine_->input().PointerUp(p);
-        Frames(1);
     }
     // Closes what the menu offers at a start (the reward popup, the daily reward), as a player
     // does before going on, and lets them fade out.

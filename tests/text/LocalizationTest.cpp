@@ -185,6 +185,23 @@ TEST_F(Tables, ABindingWaitsForTheTablesAndAChoiceMadeEarlyIsKept) {
     EXPECT_EQ(label.text, "Spielen");
 }
 
+// The folder is read when initialisation completes, so an index chosen before is checked then.
+TEST_F(Tables, AnIndexChosenBeforeTheFolderIsReadIsAppliedWhenItIs) {
+    Localization& l = host.AddComponent<Localization>(folder.path());
+    ASSERT_TRUE(l.availableLocales().empty());
+    EXPECT_TRUE(l.SelectLocale(1));
+    e.Frame(kFrame);
+    ASSERT_TRUE(l.isReady());
+    EXPECT_EQ(l.selectedLocale()->code, l.availableLocales()[1].code);
+
+    engine::LogCapture log;
+    Localization& other = e.CreateObject("other").AddComponent<Localization>(folder.path());
+    EXPECT_TRUE(other.SelectLocale(99));
+    e.Frame(kFrame);
+    EXPECT_EQ(other.selectedLocale()->code, "en");
+    EXPECT_TRUE(log.Contains("no locale number 99"));
+}
+
 TEST(LocalizationBindings, WithNoTablesAtAllShowTheKeyAndSaySoOnce) {
     engine::Engine e;
     engine::SceneObject& row = e.CreateObject("row");

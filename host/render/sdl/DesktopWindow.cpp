@@ -40,6 +40,8 @@ std::optional<engine::Key> KeyFromScancode(int scancode) {
             return Key::F11;
         case SDL_SCANCODE_F5:
             return Key::F5;
+        case SDL_SCANCODE_F3:
+            return Key::F3;
         case SDL_SCANCODE_RETURN:
         case SDL_SCANCODE_KP_ENTER:
             return Key::Enter;

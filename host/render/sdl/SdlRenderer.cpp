@@ -55,16 +55,16 @@ void SdlRenderer::UpdateOutputSize() {
 }
 
 bool SdlRenderer::EnsureTarget() {
-    if (area.w <= 0 || area.h <= 0) return false;
+    if (drawn.w <= 0 || drawn.h <= 0) return false;
     if (target) {
         int w = 0, h = 0;
         SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
-        if (w == area.w && h == area.h) return true;
+        if (w == drawn.w && h == drawn.h) return true;
         SDL_DestroyTexture(target);
         target = nullptr;
     }
-    target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, area.w,
-                               area.h);
+    target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                               drawn.w, drawn.h);
     if (!target) {
         engine::Log(std::string("Could not make the frame texture: ") + SDL_GetError());
         return false;
@@ -79,8 +79,14 @@ void SdlRenderer::ClearCaches() {
 
 void SdlRenderer::BeginFrame(const FrameView& v) {
     UpdateOutputSize();
+    drawn = area;
+    if (nextFrameW > 0 && nextFrameH > 0) {
+        drawn.w = nextFrameW;
+        drawn.h = nextFrameH;
+        nextFrameW = nextFrameH = 0;
+    }
     view = v;
-    transform = ViewTransform(view, area.w, area.h);
+    transform = ViewTransform(view, drawn.w, drawn.h);
     inFrame = EnsureTarget();
     if (!inFrame) return;
     SDL_SetRenderTarget(renderer, target);
@@ -167,11 +173,11 @@ void SdlRenderer::EndFrame() {
 
 bool SdlRenderer::Capture(Image& out) {
     if (!target) return false;
-    out.Resize(area.w, area.h);
+    out.Resize(drawn.w, drawn.h);
     SDL_Texture* previous = SDL_GetRenderTarget(renderer);
     SDL_SetRenderTarget(renderer, target);
     const int rc = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(),
-                                        area.w * 4);
+                                        drawn.w * 4);
     SDL_SetRenderTarget(renderer, previous);
     if (rc != 0) {
         engine::Log(std::string("Screen capture failed: ") + SDL_GetError());
@@ -233,8 +239,8 @@ void SdlRenderer::DrawSprite(const SpriteItem& s, const ViewTransform& t, Space 
 
     // Off the play area entirely (whatever the rotation): nothing to draw.
     const float reach = w + h;
-    if (at.x + reach < 0 || at.y + reach < 0 || at.x - reach > static_cast<float>(area.w) ||
-        at.y - reach > static_cast<float>(area.h)) {
+    if (at.x + reach < 0 || at.y + reach < 0 || at.x - reach > static_cast<float>(drawn.w) ||
+        at.y - reach > static_cast<float>(drawn.h)) {
         return;
     }
 

@@ -31,6 +31,12 @@ class SdlRenderer final : public Renderer {
     PixelRect PlayArea() const override { return {0, 0, area.w, area.h}; }
     // Where the play area sits in the output, in output pixels.
     PixelRect AreaInOutput() const { return area; }
+    // The next frame's play area is drawn at this size (shown scaled into the window as
+    // usual), so a capture right after it has that size whatever the window's.
+    void DrawNextFrameAt(int width, int height) {
+        nextFrameW = width;
+        nextFrameH = height;
+    }
     // Re-reads the output size (after a resize or a change of display scale).
     void UpdateOutputSize();
 
@@ -64,6 +70,9 @@ class SdlRenderer final : public Renderer {
     SvgRasterCache rasters;
     SDL_Texture* target = nullptr;
     PixelRect area;
+    PixelRect drawn;  // the frame texture's size: the play area, or a capture's
+    int nextFrameW = 0;
+    int nextFrameH = 0;
     int outputW = 0;
     int outputH = 0;
     float lastPixelsPerUnit = 0;

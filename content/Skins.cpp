@@ -1,0 +1,71 @@
+#include "content/Skins.h"
+
+#include <map>
+#include <string>
+
+namespace content {
+
+namespace {
+
+using SkinAttachment = anim::SkeletonData::Attachment;
+
+struct SkinLook {
+    shop::SkinShopManager::Skin price;
+    std::vector<SkinAttachment> parts;
+};
+
+// Leaves and body swapped for drawn variants; the arms and feet tinted to match the body.
+std::vector<SkinAttachment> SkinParts(const char* body, const char* leaves,
+                                      engine::Color limbs = {}) {
+    std::vector<SkinAttachment> parts;
+    if (body != nullptr)
+        parts.push_back({anim::parts::kBody, std::string("hero_body_") + body, {}});
+    if (leaves != nullptr) {
+        parts.push_back({anim::parts::kEarLeft, std::string("hero_leaf_left_") + leaves, {}});
+        parts.push_back({anim::parts::kEarRight, std::string("hero_leaf_right_") + leaves, {}});
+    }
+    if (limbs != engine::Color{})
+        for (const char* limb : {anim::parts::kArmLeft, anim::parts::kArmRight,
+                                 anim::parts::kLegLeft, anim::parts::kLegRight})
+            parts.push_back({limb, "", limbs});
+    return parts;
+}
+
+const std::vector<SkinLook>& SkinLooks() {
+    static const std::vector<SkinLook> looks = {
+        {{0, 0, 0, "skin1"}, {}},
+        {{0, 500, 0, "skin2"}, SkinParts(nullptr, "autumn")},
+        {{0, 800, 0, "skin3"}, SkinParts("acorn", nullptr)},
+        {{0, 1200, 0, "skin4"}, SkinParts("frost", "frost", engine::Color{0.86f, 0.95f, 1.f, 1.f})},
+        {{0, 1500, 0, "skin5"}, SkinParts("moss", "fern", engine::Color{0.78f, 0.92f, 0.66f, 1.f})},
+        {{0, 2500, 0, "skin6"},
+         SkinParts("ladybug", nullptr, engine::Color{0.95f, 0.42f, 0.36f, 1.f})},
+        {{3, 0, 0, "skin7"}, SkinParts("berry", "berry", engine::Color{1.f, 0.82f, 0.9f, 1.f})},
+        {{5, 0, 0, "skin8"}, SkinParts("night", "gold", engine::Color{0.45f, 0.5f, 0.85f, 1.f})},
+    };
+    return looks;
+}
+
+}  // namespace
+
+const std::vector<shop::SkinShopManager::Skin>& SkinCatalogue() {
+    static const std::vector<shop::SkinShopManager::Skin> skins = [] {
+        std::vector<shop::SkinShopManager::Skin> list;
+        for (const SkinLook& look : SkinLooks()) list.push_back(look.price);
+        return list;
+    }();
+    return skins;
+}
+
+std::shared_ptr<const anim::SkeletonData> CharacterFigure(float height) {
+    static std::map<float, std::shared_ptr<const anim::SkeletonData>> figures;
+    auto& figure = figures[height];
+    if (!figure) {
+        std::shared_ptr<anim::SkeletonData> data = anim::StockFigure(height);
+        for (const SkinLook& look : SkinLooks()) data->AddSkin(look.price.name, look.parts);
+        figure = data;
+    }
+    return figure;
+}
+
+}  // namespace content

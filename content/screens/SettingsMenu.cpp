@@ -1,0 +1,44 @@
+#include "content/screens/SettingsMenu.h"
+
+#include <string>
+
+#include "content/ScenePanels.h"
+#include "host/text/LocalizationBinding.h"
+#include "host/uikit/Image.h"
+#include "host/uikit/Label.h"
+#include "ui/LocalizationManager.h"
+#include "ui/SettingsManager.h"
+
+namespace content::screens {
+
+void BuildSettingsMenu(panels::ScenePanels& panels) {
+    panels.Build("SettingsMenu");
+    engine::SceneObject* popup = panels.Find("SettingsMenu", "SettingsMenu");
+    if (popup == nullptr) return;
+    auto& settings = popup->AddComponent<::ui::SettingsManager>();
+    settings.TMPsoundStatus = panels.Get<uikit::Label>("SettingsMenu", "Card/Sound/Caption");
+    settings.soundStatusEvent =
+        panels.Get<text::LocalizationBinding>("SettingsMenu", "Card/Sound/Caption");
+    settings.soundIcon = panels.Get<uikit::Image>("SettingsMenu", "Card/Sound/Icon");
+    settings.fullscreenStatusEvent =
+        panels.Get<text::LocalizationBinding>("SettingsMenu", "Card/Fullscreen/Caption");
+    settings.adsStatusEvent =
+        panels.Get<text::LocalizationBinding>("SettingsMenu", "Card/Ads/Caption");
+    // On the screen manager's object, which outlives the popup's closing: a change waiting
+    // for the texts goes on when the popup is put away.
+    auto& languages = panels.object().AddComponent<::ui::LocalizationManager>();
+
+    engine::Handle<::ui::SettingsManager> sh = &settings;
+    panels.Register("ToggleAudio", [sh] { sh->ToggleAudio(); });
+    panels.Register("ToggleFullscreen", [sh] { sh->ToggleFullscreen(); });
+    panels.Register("ToggleAds", [sh] { sh->ToggleAds(); });
+    engine::Handle<::ui::LocalizationManager> lh = &languages;
+    for (int i = 0; i < kLanguageButtons; ++i) {
+        const std::string name = "Language" + std::to_string(i);
+        settings.languageButtons.push_back(
+            panels.Get<uikit::Image>("SettingsMenu", "Card/Languages/" + name));
+        panels.Register("ChangeLocale" + std::to_string(i), [lh, i] { lh->ChangeLocale(i); });
+    }
+}
+
+}  // namespace content::screens

@@ -1,0 +1,62 @@
+#include "shop/DiamondsShop.h"
+
+#include "core/Utils.h"
+#include "host/engine/Engine.h"
+#include "host/engine/Log.h"
+#include "progress/MainManager.h"
+#include "services/RewardedAdsManager.h"
+#include "ui/WidgetManager.h"
+
+namespace shop {
+
+void DiamondsShop::FirstFrame() {
+    FindParts();
+}
+
+void DiamondsShop::FindParts() {
+    if (!mainManager.alive()) mainManager = engine().Find<progress::MainManager>();
+    if (!widgetManager.alive()) widgetManager = engine().Find<ui::WidgetManager>();
+    if (!rewardedAdsManager.alive())
+        rewardedAdsManager = engine().Find<services::RewardedAdsManager>();
+}
+
+void DiamondsShop::GetFreeDiamonds() {
+    FindParts();
+    services::RewardedAdsManager* ads = rewardedAdsManager.Get();
+    if (ads == nullptr) {
+        engine::Log("DiamondsShop: no rewarded ads in this game; the free reward is not paid");
+        return;
+    }
+    engine::Handle<DiamondsShop> self = this;
+    ads->ShowAd(
+        [self] {
+            if (DiamondsShop* shop = self.Get()) shop->GetFreeDiamondsCallBack();
+        },
+        "free coins");
+}
+
+void DiamondsShop::BuyFreeDiamonds() {
+    GetFreeDiamonds();
+}
+
+void DiamondsShop::Close() {
+    FindParts();
+    if (ui::WidgetManager* widgets = widgetManager.Get()) widgets->SetDiamondsShop(false);
+}
+
+void DiamondsShop::GetFreeDiamondsCallBack() {
+    FindParts();
+    progress::MainManager* state = mainManager.Get();
+    if (state == nullptr) return;
+    state->stars = core::Utils::AddSaturated(state->stars, freeDiamondsCount);
+    state->lastTimeFreeDiamonds = state->Now();
+    state->SaveData();
+}
+
+void DiamondsShop::RemapReferences(engine::Remapper& map) {
+    map(mainManager);
+    map(widgetManager);
+    map(rewardedAdsManager);
+}
+
+}  // namespace shop

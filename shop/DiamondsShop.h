@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "host/engine/Component.h"
+#include "host/engine/Handle.h"
+
+namespace progress {
+class MainManager;
+}
+namespace services {
+class RewardedAdsManager;
+}
+namespace ui {
+class WidgetManager;
+}
+
+namespace shop {
+
+// The diamonds shop popup: every purchase the player cannot afford opens it. Its own offer is
+// the free reward for a rewarded ad, paid in coins.
+class DiamondsShop : public engine::ComponentOf<DiamondsShop> {
+  public:
+    // The coin picture of the reward.
+    std::string coinSprite = "coin_gold";
+    std::int32_t freeDiamondsCount = 100;
+
+    // Both ask for a rewarded ad that pays the free reward.
+    void GetFreeDiamonds();
+    void BuyFreeDiamonds();
+    void Close();
+    // The ad was watched to the end.
+    void GetFreeDiamondsCallBack();
+
+    void RemapReferences(engine::Remapper& map) override;
+
+  protected:
+    void FirstFrame() override;
+
+  private:
+    void FindParts();
+
+    engine::Handle<progress::MainManager> mainManager;
+    engine::Handle<ui::WidgetManager> widgetManager;
+    engine::Handle<services::RewardedAdsManager> rewardedAdsManager;
+};
+
+}  // namespace shop

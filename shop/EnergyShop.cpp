@@ -1,0 +1,49 @@
+#include "shop/EnergyShop.h"
+
+#include "core/Utils.h"
+#include "host/engine/Engine.h"
+#include "progress/MainManager.h"
+#include "run/LevelManager.h"
+#include "ui/WidgetManager.h"
+
+namespace shop {
+
+void EnergyShop::FirstFrame() {
+    FindParts();
+}
+
+void EnergyShop::FindParts() {
+    if (!mainManager.alive()) mainManager = engine().Find<progress::MainManager>();
+    if (!widgetManager.alive()) widgetManager = engine().Find<ui::WidgetManager>();
+    if (!levelManager.alive()) levelManager = engine().Find<run::LevelManager>();
+}
+
+void EnergyShop::ButFullEnergy() {
+    FindParts();
+    progress::MainManager* state = mainManager.Get();
+    if (state == nullptr) return;
+    if (state->diamonds < priceForFull) {
+        if (ui::WidgetManager* widgets = widgetManager.Get()) widgets->SetDiamondsShop(true);
+        return;
+    }
+    state->diamonds = core::Utils::AddSaturated(state->diamonds, -priceForFull);
+    state->energy = state->maxEnergy;
+    state->lentEnergy = 0;  // a full bar is the player's own
+    // Saved at once: diamonds spent must not come back if the game is closed now.
+    state->SaveData();
+}
+
+void EnergyShop::CloseShop(bool isGameLevel) {
+    FindParts();
+    if (isGameLevel)
+        if (run::LevelManager* loader = levelManager.Get()) loader->LoadLevelByName("Game");
+    if (ui::WidgetManager* widgets = widgetManager.Get()) widgets->SetBuyEnergy(false);
+}
+
+void EnergyShop::RemapReferences(engine::Remapper& map) {
+    map(mainManager);
+    map(widgetManager);
+    map(levelManager);
+}
+
+}  // namespace shop

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+
+#include "host/engine/Component.h"
+#include "host/engine/Handle.h"
+
+namespace progress {
+class MainManager;
+}
+namespace run {
+class LevelManager;
+}
+namespace ui {
+class WidgetManager;
+}
+
+namespace shop {
+
+// The energy shop popup: a full refill for diamonds, close, or close and play.
+class EnergyShop : public engine::ComponentOf<EnergyShop> {
+  public:
+    std::int32_t priceForFull = 5;
+    float priceForEndless = 0.f;  // declared; unused
+
+    // The refill button (spelled so).
+    void ButFullEnergy();
+    // `isGameLevel`: load the game on the way out.
+    void CloseShop(bool isGameLevel);
+
+    void RemapReferences(engine::Remapper& map) override;
+
+  protected:
+    void FirstFrame() override;
+
+  private:
+    void FindParts();
+
+    engine::Handle<progress::MainManager> mainManager;
+    engine::Handle<ui::WidgetManager> widgetManager;
+    engine::Handle<run::LevelManager> levelManager;
+};
+
+}  // namespace shop

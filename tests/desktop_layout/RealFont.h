@@ -1,0 +1,57 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <memory>
+#include <ostream>
+
+#include "host/render/DrawList.h"
+#include "host/text/sdl/SdlTextRenderer.h"
+#include "host/uikit/TextMeasure.h"
+
+namespace layouttest {
+
+struct WindowSize {
+    int width;
+    int height;
+};
+
+// The real font, drawn into memory: no window needed.
+class RealFont {
+  public:
+    RealFont() {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+        renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+        if (renderer) text = std::make_unique<text::SdlTextRenderer>(renderer);
+    }
+    ~RealFont() {
+        text.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+    bool ready() const { return text && text->HasFont(); }
+    // Canvas units, measured at the pixel size the label is drawn at on this window.
+    uikit::TextMeasurer At(const WindowSize& w) {
+        const float pixelsPerUnit = std::max(0.25f, std::min(w.width / 1080.f, w.height / 1920.f));
+        return [this, pixelsPerUnit](const uikit::TextQuery& q) -> engine::Vec2 {
+            render::LabelItem label;
+            label.text.assign(q.text);
+            label.fontSize = q.fontSize;
+            label.wrap = q.wrapWidth > 0;
+            label.box = {q.wrapWidth, 0};
+            return text->Measure(label, pixelsPerUnit) / pixelsPerUnit;
+        };
+    }
+
+  private:
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<text::SdlTextRenderer> text;
+};
+
+inline void PrintTo(const WindowSize& w, std::ostream* os) {
+    *os << w.width << "x" << w.height;
+}
+
+}  // namespace layouttest

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "content/GameScenes.h"
+#include "content/PanelCheck.h"
+#include "host/audio/AudioSystem.h"
+#include "host/audio/HeadlessAudio.h"
+#include "host/engine/Engine.h"
+#include "host/engine/Log.h"
+#include "host/platform/CloudStore.h"
+#include "host/platform/Reachability.h"
+#include "host/render/SpriteLibrary.h"
+#include "host/storage/DataFolder.h"
+#include "host/text/Localization.h"
+#include "host/text/LocalizationBinding.h"
+#include "host/uikit/Label.h"
+#include "host/uikit/RectTransform.h"
+#include "tests/desktop_layout/RealFont.h"
+#include "tests/storage/TempFolder.h"
+#include "ui/SettingsManager.h"
+#include "ui/WidgetManager.h"
+
+namespace {
+
+constexpr double kCoverageFrame = 1.0 / 60.0;
+
+// Every text the running screens show, the ones their code switches to included: the entry is
+// in all five languages and, with the real font at the reference size, fits its label.
+class TextCoverage : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(font.ready()) << "no font to measure with";
+        previousMeasure = uikit::SetTextMeasurer(font.At({1080, 1920}));
+        previousData = storage::SetDataFolderOverride(folder.path() / "data");
+        platform::CloudStore::Shared().SetFolder(std::nullopt);
+        platform::CloudStore::Shared().SetAvailable(true);
+        platform::SetNetworkReachableOverride(true);
+        audio::InstallSystem(
+            std::make_unique<audio::AudioSystem>(std::make_shared<audio::HeadlessAudio>()));
+        render::Sprites().SetArtRoot(LEAFHOP_CONTENT_DIR "/art");
+        locales = content::panels::ReadLocaleTexts(LEAFHOP_CONTENT_DIR "/locales");
+        e.SetScreenSize(1080, 1920);
+        content::RegisterGameScenes(e);
+    }
+    void TearDown() override {
+        uikit::SetTextMeasurer(previousMeasure);
+        audio::InstallSystem(nullptr);
+        platform::SetNetworkReachableOverride(std::nullopt);
+        storage::SetDataFolderOverride(previousData);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) e.Frame(kCoverageFrame);
+    }
+
+    // Every binding of the scene, shown or not, in every language.
+    void CheckScene(const std::string& scene) {
+        std::vector<text::LocalizationBinding*> bindings;
+        e.FindAll(bindings, true);
+        for (const text::LocalizationBinding* b : bindings) {
+            if (b->table != "Translates" || b->entry.empty()) continue;
+            const uikit::Label* label =
+                b->label.Get() ? b->label.Get() : b->object().GetComponent<uikit::Label>();
+            const auto* rect = b->object().GetComponent<uikit::RectTransform>();
+            for (const auto& [code, texts] : locales) {
+                auto it = texts.find(b->entry);
+                if (it == texts.end()) {
+                    ADD_FAILURE() << scene << ": \"" << b->entry << "\" missing in " << code;
+                    continue;
+                }
+                if (label == nullptr || rect == nullptr || !b->object().activeInHierarchy())
+                    continue;
+                const std::string shown = text::Localization::Format(it->second, b->arguments);
+                const std::string id = code + "/" + b->entry + "/" + b->object().name;
+                if (!measured.insert(id).second) continue;
+                EXPECT_TRUE(Fits(*label, rect->size(), shown))
+                    << scene << ": \"" << shown << "\" (" << code << ", " << b->entry
+                    << ") does not fit " << rect->size().x << " x " << rect->size().y;
+            }
+        }
+    }
+    bool Fits(const uikit::Label& label, engine::Vec2 box, const std::string& shown) {
+        auto measureAt = [&](float size, float wrapWidth) {
+            return uikit::MeasureText({shown, label.font, size, wrapWidth});
+        };
+        if (label.wrap) return measureAt(label.fontSize, box.x).y <= box.y + 1.f;
+        const float size =
+            label.minFontSize > 0.f
+                ? uikit::Label::ShrinkToFit(label.fontSize, label.minFontSize, box.x,
+                                            [&](float s) { return measureAt(s, 0.f).x; })
+                : label.fontSize;
+        const engine::Vec2 need = measureAt(size, 0.f);
+        return need.x <= box.x + 1.f && need.y <= box.y + 1.f;
+    }
+
+    layouttest::RealFont font;
+    uikit::TextMeasurer previousMeasure;
+    testing_support::TempFolder folder;
+    std::optional<std::filesystem::path> previousData;
+    content::panels::LocaleTexts locales;
+    engine::Engine e;
+    std::set<std::string> measured;
+    engine::LogCapture quiet;
+};
+
+TEST_F(TextCoverage, EveryTextOfEveryScreenIsInEveryLanguageAndFits) {
+    ASSERT_EQ(locales.size(), 5u);
+    for (const char* scene : {"Loading", "MainMenu", "Game"}) {
+        ASSERT_TRUE(e.scenes().LoadNow(scene)) << scene;
+        Frames(3);
+        CheckScene(scene);
+        auto* widgets = e.Find<ui::WidgetManager>();
+        ASSERT_NE(widgets, nullptr);
+        widgets->SetSettings(true);
+        Frames(40);
+        CheckScene(scene);
+        // The settings' other halves: what each switch says once flipped.
+        if (auto* settings = e.Find<ui::SettingsManager>()) {
+            settings->ToggleAudio();
+            settings->ToggleAds();
+            settings->ToggleFullscreen();
+            Frames(2);
+            CheckScene(scene);
+            settings->ToggleAudio();
+            settings->ToggleAds();
+            settings->ToggleFullscreen();
+        }
+    }
+    EXPECT_GT(measured.size(), 40u) << "the check measured the screens' texts";
+}
+
+}  // namespace

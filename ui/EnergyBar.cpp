@@ -1,0 +1,56 @@
+#include "ui/EnergyBar.h"
+
+#include <cstdio>
+
+#include "host/engine/Engine.h"
+#include "progress/EnergyTimer.h"
+#include "progress/MainManager.h"
+
+namespace ui {
+
+void EnergyBar::FirstFrame() {
+    mainManager = engine().Find<progress::MainManager>();
+    energyTimer = engine().Find<progress::EnergyTimer>();
+    if (const progress::MainManager* state = mainManager.Get())
+        if (uikit::Slider* bar = slider.Get())
+            bar->SetMaxValue(static_cast<float>(state->maxEnergy));
+}
+
+void EnergyBar::Frame() {
+    const progress::MainManager* state = mainManager.Get();
+    if (state == nullptr) return;
+    if (uikit::Slider* bar = slider.Get()) bar->SetValue(static_cast<float>(state->energy));
+    ShowCountdown();
+    uikit::Label* label = TMP.Get();
+    if (label == nullptr) return;
+    // Rewritten only when the count changes.
+    const std::int64_t key = (static_cast<std::int64_t>(state->energy) << 32) ^
+                             static_cast<std::uint32_t>(state->maxEnergy);
+    if (shown_ == key) return;
+    shown_ = key;
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%d/%d", static_cast<int>(state->energy),
+                  static_cast<int>(state->maxEnergy));
+    label->SetText(buffer);
+}
+
+void EnergyBar::ShowCountdown() {
+    engine::SceneObject* shown = timer.Get();
+    if (shown == nullptr) return;
+    const progress::EnergyTimer* clock = energyTimer.Get();
+    const bool counting = clock != nullptr && clock->counting();
+    if (shown->activeSelf() != counting) shown->SetActive(counting);
+    if (uikit::Label* label = TMPtimer.Get(); counting && label != nullptr)
+        progress::EnergyTimer::ShowCountdown(*label, clock->timeRemaining(), shownTimer_);
+}
+
+void EnergyBar::RemapReferences(engine::Remapper& map) {
+    map(slider);
+    map(TMP);
+    map(timer);
+    map(TMPtimer);
+    map(mainManager);
+    map(energyTimer);
+}
+
+}  // namespace ui

@@ -1,0 +1,81 @@
+#include "ui/LanguageSetting.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "host/engine/Log.h"
+#include "host/platform/PreferredLanguages.h"
+#include "host/storage/AtomicFile.h"
+#include "host/storage/DataFolder.h"
+
+namespace ui {
+
+namespace {
+
+constexpr std::size_t kSettingsFileLimit = 64 * 1024;
+
+std::filesystem::path SettingsPath() {
+    return storage::DataFolder() / "settings.json";
+}
+
+// The whole file as an object (empty when missing or unreadable), so other settings survive.
+nlohmann::json ReadSettingsFile(bool logFaults) {
+    const storage::ReadResult read = storage::ReadFileLimited(SettingsPath(), kSettingsFileLimit);
+    if (read.status == storage::ReadStatus::NotFound) return nlohmann::json::object();
+    if (read.status != storage::ReadStatus::Ok) {
+        if (logFaults)
+            engine::LogError("settings: " + SettingsPath().string() + " cannot be read (" +
+                             read.error + "); using the defaults");
+        return nlohmann::json::object();
+    }
+    nlohmann::json j = nlohmann::json::parse(read.bytes.begin(), read.bytes.end(), nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        if (logFaults)
+            engine::LogError("settings: " + SettingsPath().string() +
+                             " is malformed; using the defaults");
+        return nlohmann::json::object();
+    }
+    return j;
+}
+
+bool IsOurLanguage(std::span<const std::string> ours, std::string_view code) {
+    return std::find(ours.begin(), ours.end(), code) != ours.end();
+}
+
+}  // namespace
+
+std::optional<std::string> LoadLanguage() {
+    const nlohmann::json j = ReadSettingsFile(true);
+    auto it = j.find("language");
+    if (it == j.end()) return std::nullopt;
+    if (!it->is_string()) {
+        engine::LogError("settings: \"language\" is not text; choosing one afresh");
+        return std::nullopt;
+    }
+    return it->get<std::string>();
+}
+
+bool SaveLanguage(std::string_view code) {
+    nlohmann::json j = ReadSettingsFile(false);
+    j["language"] = std::string(code);
+    const std::string text = j.dump(2) + "\n";
+    std::string error;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    if (!storage::WriteFileAtomically(SettingsPath(), {bytes, text.size()}, &error)) {
+        engine::LogError("settings: the language could not be kept (" + error + ")");
+        return false;
+    }
+    return true;
+}
+
+std::string StartLanguage(std::span<const std::string> ours) {
+    if (std::optional<std::string> saved = LoadLanguage()) {
+        if (IsOurLanguage(ours, *saved)) return *saved;
+        engine::LogError("settings: no language \"" + *saved + "\"; choosing one afresh");
+    }
+    for (const std::string& code : platform::PreferredLanguages())
+        if (IsOurLanguage(ours, code)) return code;
+    return "en";
+}
+
+}  // namespace ui

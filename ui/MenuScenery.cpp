@@ -1,0 +1,44 @@
+#include "ui/MenuScenery.h"
+
+#include <cmath>
+
+#include "host/engine/Engine.h"
+#include "progress/MainManager.h"
+
+namespace ui {
+
+void MenuScenery::FirstFrame() {
+    anim::Skeleton* hero = figure.Get();
+    if (hero == nullptr) return;
+    if (const auto* state = engine().Find<progress::MainManager>(); state && state->currentSkin)
+        hero->SetSkin(*state->currentSkin);
+    hero->SetAnimation(0, "idle", true);
+}
+
+void MenuScenery::Frame() {
+    const float dt = engine().time().frameDelta();
+    time_ += dt;
+    const float span = top - bottom;
+    for (Drifter& d : leaves) {
+        engine::SceneObject* leaf = d.leaf.Get();
+        if (leaf == nullptr) continue;
+        engine::Vec3& p = leaf->localPosition;
+        p.y -= d.fallSpeed * dt;
+        if (p.y < bottom) p.y += span;
+        const float sway = std::sin(time_ * d.swayRate + d.phase);
+        p.x = d.baseX + d.swayWidth * sway;
+        // A leaf rocks as it swings, and turns slowly over as it falls.
+        leaf->localEulerAngles.z = 25.f * sway + d.spinRate * std::sin(time_ * 0.3f + d.phase);
+    }
+    for (Swayer& s : plants)
+        if (engine::SceneObject* plant = s.plant.Get())
+            plant->localEulerAngles.z = s.degrees * std::sin(time_ * s.rate + s.phase);
+}
+
+void MenuScenery::RemapReferences(engine::Remapper& map) {
+    map(figure);
+    for (Drifter& d : leaves) map(d.leaf);
+    for (Swayer& s : plants) map(s.plant);
+}
+
+}  // namespace ui

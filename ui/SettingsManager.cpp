@@ -1,0 +1,84 @@
+#include "ui/SettingsManager.h"
+
+#include <string_view>
+
+#include "host/engine/Engine.h"
+#include "host/platform/Display.h"
+#include "host/text/Localization.h"
+#include "progress/MainManager.h"
+#include "ui/AudioManager.h"
+
+namespace ui {
+
+namespace {
+
+void ShowSettingEntry(text::LocalizationBinding* binding, std::string_view entry) {
+    // Only on a change: the binding shows the text again each time it is told.
+    if (binding != nullptr && binding->entry != entry) binding->SetEntry(entry);
+}
+
+}  // namespace
+
+void SettingsManager::FirstFrame() {
+    audioManager = engine().Find<AudioManager>();
+    mainManager = engine().Find<progress::MainManager>();
+}
+
+progress::MainManager* SettingsManager::State() {
+    if (!mainManager.alive()) mainManager = engine().Find<progress::MainManager>();
+    return mainManager.Get();
+}
+
+void SettingsManager::ToggleAudio() {
+    if (!audioManager.alive()) audioManager = engine().Find<AudioManager>();
+    if (AudioManager* audio = audioManager.Get()) audio->ToggleMute();
+    if (progress::MainManager* state = State()) {
+        state->isSoundOn = !state->isSoundOn;
+        state->SaveData();
+    }
+}
+
+void SettingsManager::ToggleFullscreen() {
+    platform::SetFullscreen(!platform::IsFullscreen());
+}
+
+void SettingsManager::ToggleAds() {
+    if (progress::MainManager* state = State()) {
+        state->noAds = !state->noAds;
+        state->SaveData();
+    }
+}
+
+void SettingsManager::Frame() {
+    const progress::MainManager* state = State();
+    const bool soundOn = state != nullptr && state->isSoundOn;
+    ShowSettingEntry(soundStatusEvent.Get(), soundOn ? "sound_status_on" : "sound_status_off");
+    if (uikit::Image* icon = soundIcon.Get()) {
+        const std::string_view sprite = soundOn ? "icon_sound_on" : "icon_sound_off";
+        if (icon->sprite != sprite) icon->SetSprite(sprite);
+    }
+    ShowSettingEntry(fullscreenStatusEvent.Get(),
+                     platform::IsFullscreen() ? "fullscreen_on" : "fullscreen_off");
+    ShowSettingEntry(adsStatusEvent.Get(), state != nullptr && state->noAds ? "ads_off" : "ads_on");
+    const text::Localization* texts = engine().Find<text::Localization>();
+    const int selected = texts != nullptr ? texts->selectedIndex() : -1;
+    for (size_t i = 0; i < languageButtons.size(); ++i) {
+        uikit::Image* button = languageButtons[i].Get();
+        if (button == nullptr) continue;
+        const std::string_view sprite = static_cast<int>(i) == selected ? "btn_green" : "btn_blue";
+        if (button->sprite != sprite) button->SetSprite(sprite);
+    }
+}
+
+void SettingsManager::RemapReferences(engine::Remapper& map) {
+    map(TMPsoundStatus);
+    map(soundStatusEvent);
+    map(soundIcon);
+    map(fullscreenStatusEvent);
+    map(adsStatusEvent);
+    for (auto& button : languageButtons) map(button);
+    map(audioManager);
+    map(mainManager);
+}
+
+}  // namespace ui

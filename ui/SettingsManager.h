@@ -1,0 +1,50 @@
+#pragma once
+
+#include <vector>
+
+#include "host/engine/Component.h"
+#include "host/engine/Handle.h"
+#include "host/text/LocalizationBinding.h"
+#include "host/uikit/Image.h"
+#include "host/uikit/Label.h"
+
+namespace progress {
+class MainManager;
+}
+
+namespace ui {
+
+class AudioManager;
+
+// The settings popup: sound, fullscreen and ads switches, each button saying where it stands
+// in the player's language.
+class SettingsManager : public engine::ComponentOf<SettingsManager> {
+  public:
+    engine::Handle<uikit::Label> TMPsoundStatus;
+    engine::Handle<text::LocalizationBinding> soundStatusEvent;
+    engine::Handle<uikit::Image> soundIcon;  // optional: a speaker that follows the setting
+    engine::Handle<text::LocalizationBinding> fullscreenStatusEvent;
+    engine::Handle<text::LocalizationBinding> adsStatusEvent;
+    // One per language, in the order of the list of languages; the one in use is green.
+    std::vector<engine::Handle<uikit::Image>> languageButtons;
+
+    // Music mute, effects and the saved setting move together.
+    void ToggleAudio();
+    void ToggleFullscreen();
+    // Ads off: no banner, no interstitial, and the rewarded offers greyed out.
+    void ToggleAds();
+
+    void RemapReferences(engine::Remapper& map) override;
+
+  protected:
+    void FirstFrame() override;
+    void Frame() override;
+
+  private:
+    progress::MainManager* State();
+
+    engine::Handle<AudioManager> audioManager;
+    engine::Handle<progress::MainManager> mainManager;
+};
+
+}  // namespace ui
