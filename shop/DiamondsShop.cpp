@@ -5,6 +5,7 @@
 #include "host/engine/Log.h"
 #include "progress/MainManager.h"
 #include "services/RewardedAdsManager.h"
+#include "shop/CollectedManager.h"
 #include "ui/WidgetManager.h"
 
 namespace shop {
@@ -18,6 +19,7 @@ void DiamondsShop::FindParts() {
     if (!widgetManager.alive()) widgetManager = engine().Find<ui::WidgetManager>();
     if (!rewardedAdsManager.alive())
         rewardedAdsManager = engine().Find<services::RewardedAdsManager>();
+    if (!collectedManager.alive()) collectedManager = engine().Find<CollectedManager>();
 }
 
 void DiamondsShop::GetFreeDiamonds() {
@@ -51,12 +53,15 @@ void DiamondsShop::GetFreeDiamondsCallBack() {
     state->stars = core::Utils::AddSaturated(state->stars, freeDiamondsCount);
     state->lastTimeFreeDiamonds = state->Now();
     state->SaveData();
+    if (CollectedManager* popup = collectedManager.Get())
+        popup->ShowPopup({CollectedItem("", coinSprite, "", freeDiamondsCount)});
 }
 
 void DiamondsShop::RemapReferences(engine::Remapper& map) {
     map(mainManager);
     map(widgetManager);
     map(rewardedAdsManager);
+    map(collectedManager);
 }
 
 }  // namespace shop

@@ -18,6 +18,8 @@ class WidgetManager;
 
 namespace shop {
 
+class CollectedManager;
+
 // The diamonds shop popup: every purchase the player cannot afford opens it. Its own offer is
 // the free reward for a rewarded ad, paid in coins.
 class DiamondsShop : public engine::ComponentOf<DiamondsShop> {
@@ -44,6 +46,7 @@ class DiamondsShop : public engine::ComponentOf<DiamondsShop> {
     engine::Handle<progress::MainManager> mainManager;
     engine::Handle<ui::WidgetManager> widgetManager;
     engine::Handle<services::RewardedAdsManager> rewardedAdsManager;
+    engine::Handle<CollectedManager> collectedManager;
 };
 
 }  // namespace shop

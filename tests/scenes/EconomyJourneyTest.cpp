@@ -8,10 +8,12 @@
 
 #include "core/Utils.h"
 #include "host/platform/AnalyticsSink.h"
+#include "host/uikit/Image.h"
 #include "host/uikit/Label.h"
 #include "player/Player.h"
 #include "progress/EnergyTimer.h"
 #include "run/GameFlowManager.h"
+#include "shop/CollectedManager.h"
 #include "shop/FreeDiamond.h"
 #include "shop/MapsManager.h"
 #include "shop/SkinShopManager.h"
@@ -196,6 +198,13 @@ TEST_F(FreeReward, AWatchedAdPaysStarsAndTheCoolDownOutlivesARestart) {
     EXPECT_NEAR(state()->lastTimeFreeDiamonds, core::Utils::CurrentTime(), 5);
     EXPECT_EQ(SavedRecord()->stars, 140);
     Frames(2);
+    // The reward popup tells what came in: one row, the coin picture, the amount.
+    ASSERT_TRUE(widgets().CollectedItem->activeSelf());
+    const auto& rows = e().Find<shop::CollectedManager>()->rows();
+    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_NE(rows[0].Get(), nullptr);
+    EXPECT_EQ(rows[0].Get()->GetComponentInChildren<uikit::Label>(true)->text, "100");
+    EXPECT_EQ(rows[0].Get()->GetComponentInChildren<uikit::Image>(true)->sprite, "coin_gold");
     EXPECT_TRUE(Reward("Timer").activeSelf());
     EXPECT_FALSE(Reward("GetFree").activeSelf());
     EXPECT_EQ(Text(*Reward("Timer").FindChild("TMPTimer")).substr(0, 3), "29:");
