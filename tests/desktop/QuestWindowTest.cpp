@@ -59,7 +59,7 @@ class QuestWindowTest : public desktoptest::GameOnScreen {
         ASSERT_TRUE(RunUntil([&] { return Scene() == "MainMenu"; }));
         Frames(60);
         ASSERT_TRUE(Widgets().DaysInRow->activeSelf());
-        Shot("48_days_in_row");
+        Shot("58_days_in_row");
         CloseOffers();
     }
     // A screenshot of a drawn screen.
@@ -91,26 +91,26 @@ TEST_F(QuestWindowTest, TheQuestListTheRewardAndTheSetsPanels) {
     Set()[1].progress = Set()[1].goal;
     Set()[2].isPassed = Set()[2].isRewardReceived = true;
     Set()[2].progress = Set()[2].goal;
-    Shot("40_menu_quest_badge");
+    Shot("50_menu_quest_badge");
     Widgets().SetQuestMenu(true);
     Frames(40);
-    Shot("41_quest_list");
+    Shot("51_quest_list");
     Widgets().SetQuestMenu(false);
     Frames(40);
 
     engine->Find<shop::CollectedManager>()->ShowPopup(
         {{"", "star", "", 150}, {"", "icon_diamond", "", 3}});
     Frames(40);
-    Shot("42_reward_two_rows");
+    Shot("52_reward_two_rows");
     CloseOffers();
 
     Widgets().SetDailyCompleted(true);
     Frames(40);
-    Shot("43_daily_completed");
+    Shot("53_daily_completed");
     Widgets().SetDailyCompleted(false);
     Widgets().SetDailyFailed(true);
     Frames(40);
-    Shot("44_daily_failed");
+    Shot("54_daily_failed");
     Widgets().SetDailyFailed(false);
     Frames(10);
 }
@@ -125,7 +125,7 @@ TEST_F(QuestWindowTest, AQuestNoticeOverARun) {
     done.quest = &Set()[0];
     core::EventManager::Broadcast(done);
     Frames(20);
-    Shot("45_quest_toast");
+    Shot("55_quest_toast");
 }
 
 }  // namespace
@@ -167,7 +167,7 @@ TEST_P(QuestWindowEnd, TheEndOfARun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shots, QuestWindowEnd,
-                         testing::Values(EndCase{"46_end_of_run_quests", true, 14},
-                                         EndCase{"47_end_of_run_no_quests", false, 3}));
+                         testing::Values(EndCase{"56_end_of_run_quests", true, 14},
+                                         EndCase{"57_end_of_run_no_quests", false, 3}));
 
 }  // namespace
