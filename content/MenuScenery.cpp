@@ -45,7 +45,7 @@ struct BackdropPiece {
     float pulse;
 };
 constexpr BackdropPiece kBackdropPieces[] = {
-    {"menu_sun", {-3.f, 6.8f}, {2.24f, 2.24f}, {0.5f, 0.5f}, 0.f, 0.7f, 0.04f},
+    {"menu_sun", {-3.f, 6.8f}, {2.24f, 2.24f}, {0.5f, 0.5f}, 0.f, 0.9f, 0.04f},
     // The trees sway from their trunks' feet, slower than the plants: they are bigger.
     {"menu_trees_left", {-4.52f, -3.2f}, {3.28f, 8.f}, {32.f / 82.f, 0.f}, 1.2f, 0.55f, 0.f},
     {"menu_trees_right", {4.52f, -3.6f}, {3.36f, 8.8f}, {52.f / 84.f, 0.f}, 1.f, 0.47f, 0.f},
