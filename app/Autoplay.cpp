@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/GameScene.h"
+#include "content/GameScenes.h"
 #include "core/EventManager.h"
 #include "core/Utils.h"
 #include "host/engine/Engine.h"
@@ -52,7 +53,7 @@ int RunAutoplay(const platform::Options& options) {
     e.random().Seed(seed);
     // A fresh install in a scratch folder (or the save in --data-dir).
     progress::MainManager& main = progress::CreateGameStateObject(e, cloud);
-    main.object().AddComponent<progress::QuestManager>();
+    content::AddQuests(main.object());
     // Set-up waits for the store's first synchronisation, a frame or two.
     for (int i = 0; i < 10 && !main.isGameLoaded; ++i) e.Frame(1.0 / 60.0);
     if (!main.isGameLoaded) {

@@ -20,12 +20,14 @@
 #include "host/platform/Display.h"
 #include "host/platform/HeadlessRunner.h"
 #include "host/platform/InputScript.h"
+#include "host/platform/ReviewPrompt.h"
 #include "host/platform/PreferredLanguages.h"
 #include "host/render/SpriteLibrary.h"
 
 #ifdef LEAFHOP_HAS_SDL
 #include "host/audio/HeadlessAudio.h"
 #include "host/audio/sdl/SdlAudioOutput.h"
+#include "host/platform/sdl/SdlReviewPrompt.h"
 #include "host/render/SceneDrawer.h"
 #include "host/render/sdl/DesktopWindow.h"
 #include "host/render/sdl/SdlRenderer.h"
@@ -121,6 +123,7 @@ int RunWindow(platform::Options opt) {
         output = audio::SdlAudioOutput::Open();
     audio::InstallSystem(std::make_unique<audio::AudioSystem>(std::move(output)));
     audio::System().Clips().SetFolder(LEAFHOP_CONTENT_DIR "/sounds");
+    platform::InstallReviewPrompt(platform::MakeSdlReviewPrompt());
     render::DesktopWindow* shown = window.get();
     platform::InstallDisplay(
         {[shown] { return shown->Fullscreen(); }, [shown](bool on) { shown->SetFullscreen(on); }});

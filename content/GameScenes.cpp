@@ -12,6 +12,7 @@
 #include "player/MainMenuCamera.h"
 #include "player/MenuCamera.h"
 #include "progress/MainManager.h"
+#include "progress/QuestManager.h"
 #include "run/LevelManager.h"
 #include "run/LoadingScreenManager.h"
 #include "run/MainMenuLevel.h"
@@ -78,8 +79,15 @@ void EnsureLastingObjects(engine::Engine& e) {
         sounds.SetActive(true);
     }
     EnsureLocalization(e);
-    if (e.Find<progress::MainManager>() == nullptr) progress::CreateGameStateObject(e);
+    if (e.Find<progress::MainManager>() == nullptr)
+        AddQuests(progress::CreateGameStateObject(e).object());
     EnsureAdsObject(e);
+}
+
+void AddQuests(engine::SceneObject& gameState) {
+    if (gameState.GetComponent<progress::QuestManager>()) return;
+    gameState.AddComponent<progress::QuestManager>().UseCatalogue(
+        progress::LoadQuestCatalogue(std::string(LEAFHOP_CONTENT_DIR) + "/data/Quests.json"));
 }
 
 std::string RegisterGameScenes(engine::Engine& e) {

@@ -19,4 +19,7 @@ std::string RegisterGameScenes(engine::Engine& engine);
 // Made by the first scene that is built; later calls find them and do nothing.
 void EnsureLastingObjects(engine::Engine& engine);
 
+// The daily quests on the game state's object, with the content's catalogue.
+void AddQuests(engine::SceneObject& gameState);
+
 }  // namespace content

@@ -10,6 +10,7 @@
 #include "content/screens/DeveloperAids.h"
 #include "content/screens/Dialog.h"
 #include "content/screens/Intro.h"
+#include "content/screens/Rewards.h"
 #include "content/screens/SettingsMenu.h"
 #include "content/screens/Tutorial.h"
 #include "host/anim/Skeleton.h"
@@ -38,6 +39,7 @@
 #include "ui/DiamondsStat.h"
 #include "ui/EnergyBar.h"
 #include "ui/GoalBar.h"
+#include "ui/MenuOffers.h"
 #include "ui/PauseMenu.h"
 #include "ui/PlayButton.h"
 #include "ui/PopupBack.h"
@@ -184,6 +186,10 @@ void CommonPopups(SceneWidgets s) {
         s.panels.Register(close.first, [wh, set = close.second] {
             if (WidgetManager* m = wh.Get()) (m->*set)(false);
         });
+    screens::WireCollectedItem(s.panels, s.widgets);
+    screens::WireQuestScreens(s.panels, s.widgets);
+    screens::WireDaysInRow(s.panels);
+    screens::WireRateUs(s.panels);
     BuildEnergyPopup(s);
     BuildDiamondsPopup(s);
 }
@@ -278,6 +284,8 @@ SceneScreens BuildMainMenuScreens(Engine& e) {
     p.Register("CloseSkinsShop", [ph] { ph->SetShop(false); });
     p.Register("OpenQuests", [wh] { wh->SetQuestMenu(true); });
     p.Register("OpenSettings", [wh] { wh->SetSettings(true); });
+    s.widgets.object().AddComponent<::ui::MenuOffers>();
+    screens::WireQuestBadge(p);
     p.Register("OpenBuyEnergy", [wh] { wh->SetBuyEnergy(true); });
     BuildSkinShop(p, ph);
     BuildMapPicker(p);
@@ -298,13 +306,14 @@ SceneScreens BuildMainMenuScreens(Engine& e) {
 SceneScreens BuildGameScreens(Engine& e) {
     SceneWidgets s = MakeScreens(e);
     ScenePanels& p = s.panels;
-    for (const char* stem :
-         {"HUD", "GoalBar", "AbilityStats", "Countdown", "PauseMenu", "RessurectPlayer", "EndGame"})
+    for (const char* stem : {"HUD", "QuestToast", "GoalBar", "AbilityStats", "Countdown",
+                             "PauseMenu", "RessurectPlayer", "EndGame"})
         p.Build(stem);
     BuildTutorialPanel(p, s.widgets);
     CommonPopups(s);
     HandPanelsToWidgets(s);
     WidgetManager& w = s.widgets;
+    screens::WireQuestToasts(p, w);
 
     AddStat<::ui::CoinStat>(p, "HUD", "TopBar/StarsStats/TMP");
     AddStat<::ui::ScoreStat>(p, "HUD", "TMPscore");
@@ -331,10 +340,7 @@ SceneScreens BuildGameScreens(Engine& e) {
         lifes.TMPdiamonds = p.Get<uikit::Label>("RessurectPlayer", "Card/BuyForStars/TMPdiamonds");
         lifes.BuyForAdButton = p.Find("RessurectPlayer", "Card/BuyForAdButton");
     }
-    AddStat<::ui::ScoreStat>(p, "EndGame", "Card/TMPscore");
-    AddStat<::ui::CoinStat>(p, "EndGame", "Card/Results/TMPstars");
-    if (auto* best = p.Get<uikit::Label>("EndGame", "Card/Results/TMPbestScore"))
-        best->object().AddComponent<::ui::BestScore>().TMPbestScore = best;
+    screens::WireEndGame(p);
 
     return {&w, &AddLeaves(e, true), &p};
 }

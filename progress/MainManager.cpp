@@ -8,6 +8,7 @@
 #include "host/engine/Log.h"
 #include "host/platform/Reachability.h"
 #include "progress/CloudSaving.h"
+#include "progress/DaysInRow.h"
 #include "progress/QuestManager.h"
 #include "progress/SaveSystem.h"
 #include "shop/MapsManager.h"
@@ -105,6 +106,7 @@ void MainManager::InitialSetup() {
         if (!isFreeCoinsGiven) {
             isFreeCoinsGiven = true;
             stars = core::Utils::AddSaturated(stars, 1000);
+            freeCoinsToShow = 1000;
         }
     } else {
         isFirstLaunch = true;
@@ -206,7 +208,15 @@ PlayerData& MainManager::LoadData(PlayerData& data) {
 }
 
 void MainManager::CheckDaysInRow() {
-    // The days-in-a-row check comes with the daily-reward work; set-up already calls it here.
+    const double d = static_cast<double>(DayStamp(Now())) - static_cast<double>(lastTimeDaysInRow);
+    // Reached the sixth day: the streak starts again, whatever the date.
+    if (d >= 172800.0 || daysInRow > 5) {
+        daysInRow = 1;
+        isDaysInRowOffered = true;
+    } else if (d >= 86400.0) {
+        isDaysInRowOffered = true;
+    }
+    // The main menu opens the popup: set-up runs behind the loading screen.
 }
 
 MainManager& CreateGameStateObject(engine::Engine& engine, platform::CloudStore* cloudStore) {

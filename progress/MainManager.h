@@ -83,6 +83,10 @@ class MainManager : public engine::ComponentOf<MainManager> {
     std::shared_ptr<Quests> questsProgress = std::make_shared<Quests>();
     std::shared_ptr<AvailableMaps> availableMaps = std::make_shared<AvailableMaps>();
     bool isFreeCoinsGiven = false;
+    // Not saved: what set-up found for the main menu to show (set-up runs behind the loading
+    // screen, whose popups would go with it). Coins given at this start; the daily reward.
+    std::int32_t freeCoinsToShow = 0;
+    bool isDaysInRowOffered = false;
 
     // The object carrying the scene-transition animator (content); set-up uncovers it.
     engine::Handle<engine::SceneObject> levelTransition;

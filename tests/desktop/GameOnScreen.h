@@ -20,6 +20,7 @@
 #include "host/render/sdl/DesktopWindow.h"
 #include "host/render/sdl/SdlRenderer.h"
 #include "host/storage/DataFolder.h"
+#include "progress/DaysInRow.h"
 #include "progress/MainManager.h"
 #include "tests/desktop/VirtualDisplay.h"
 #include "tests/storage/TempFolder.h"
@@ -87,6 +88,10 @@ class GameOnScreen : public ::testing::Test {
         ASSERT_TRUE(state && state->isGameLoaded);
         state->tutorialCompleted = true;
         state->bestScore = bestScore;
+        // The welcome-back coins and today's reward already had: the menu opens with no popup
+        // over it.
+        state->isFreeCoinsGiven = true;
+        state->lastTimeDaysInRow = progress::DayStamp(state->Now());
         state->SaveData();
     }
     std::filesystem::path Screenshot(const std::string& name) {

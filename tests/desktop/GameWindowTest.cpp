@@ -151,7 +151,10 @@ namespace {
 
 TEST_F(GameWindowTest, TheRunsPanelsAsAPlayerSeesThem) {
     ASSERT_TRUE(engine->scenes().LoadNow(first));
-    ASSERT_TRUE(RunUntil([&] { return Scene() == "Game" && InputOpen(); }));
+    ASSERT_TRUE(RunUntil([&] { return Scene() == "Game"; }));
+    // The run's draws from here on, whatever set-up drew before (the day's quests).
+    engine->random().Seed(3);
+    ASSERT_TRUE(RunUntil([&] { return InputOpen(); }));
     PlayTheTutorial();
     // Six hops with the way cleared, by key as on a keyboard.
     auto& flow = *engine->Find<run::GameFlowManager>();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -306,6 +307,8 @@ struct PurchaseCase {
     bool bought;
     std::int32_t starsAfter, diamondsAfter;
     bool logged;
+    // Named, not dumped as bytes: a name with addresses in it differs from run to run.
+    friend void PrintTo(const PurchaseCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SkinPurchase : public SkinShop, public testing::WithParamInterface<PurchaseCase> {};

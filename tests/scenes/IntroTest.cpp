@@ -27,6 +27,7 @@ class IntroTest : public scenetest::SceneFixture {
         ASSERT_TRUE(RunUntilScene("Game"));
         ASSERT_TRUE(e().scenes().LoadNow("MainMenu"));
         Frames(40);
+        CloseOffers();  // the first start's daily reward
         ASSERT_NE(intro(), nullptr);
     }
     ui::Intro* intro() { return e().Find<ui::Intro>(); }
@@ -80,6 +81,7 @@ TEST_F(IntroTest, TheFirstStartPlaysOnceThroughTheStoryThenStraightIntoRuns) {
     ASSERT_TRUE(RunUntilScene("Game")) << "a fresh install opens into a run, not the story";
     EXPECT_TRUE(state()->isFirstLaunch);
     ASSERT_TRUE(e().scenes().LoadNow("MainMenu"));
+    CloseOffers();  // the first start's daily reward
     ASSERT_TRUE(RunUntil([&] { return widgets().PlayButton->activeSelf(); }, 120));
     Frames(60);  // the leaves have blown away
 
@@ -115,6 +117,7 @@ TEST_F(IntroTest, AfterTheFirstStartPlayStartsTheRunAtOnce) {
     Start();
     ASSERT_TRUE(RunUntilScene("MainMenu"));
     EXPECT_FALSE(state()->isFirstLaunch);
+    CloseOffers();
     ASSERT_TRUE(RunUntil([&] { return widgets().PlayButton->activeSelf(); }, 120));
     Frames(30);
     TapButton(*widgets().PlayButton->FindChild("Button"));

@@ -132,6 +132,7 @@ TEST_F(PlayerJourney, FromAFreshInstallThroughDeathRestartPauseMenuAndBack) {
     Tap(Child(widgets().PauseMenu, "Card", "Exit"));
     ASSERT_TRUE(RunUntilScene("MainMenu", 120));
     EXPECT_EQ(e().time().scale(), 1.f);
+    CloseOffers();  // the first start's daily reward
     ASSERT_TRUE(RunUntil([&] { return widgets().PlayButton->activeInHierarchy(); }, 120));
     Frames(30);
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "content/GameScenes.h"
+#include "content/ScenePanels.h"
 #include "host/audio/AudioSystem.h"
 #include "host/audio/HeadlessAudio.h"
 #include "host/engine/Engine.h"
@@ -22,6 +23,7 @@
 #include "progress/MainManager.h"
 #include "progress/SaveSystem.h"
 #include "run/GameFlowManager.h"
+#include "shop/CollectedManager.h"
 #include "tests/storage/TempFolder.h"
 #include "tests/support/Lessons.h"
 #include "ui/WidgetManager.h"
@@ -63,13 +65,13 @@ class SceneFixture : public ::testing::Test {
     void Start() { ASSERT_TRUE(engine_->scenes().LoadNow(firstScene_)); }
 
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine_->Frame(kFrame);
+        for (int i = 0; i < n; ++i) Step();
     }
     // Runs frames until `done` holds; false if it did not within `maxFrames`.
     bool RunUntil(const std::function<bool()>& done, int maxFrames = 600) {
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;
-            engine_->Frame(kFrame);
+            Step();
         }
         return done();
     }
@@ -144,6 +146,32 @@ class SceneFixture : public ::testing::Test {
                 240));
         }
         ASSERT_TRUE(state()->tutorialCompleted);
+    }
+
+    // One frame. Unless a test keeps them, what a start offers in the menu (the welcome-back
+    // stars, the daily reward) is taken as seen, so the menu's own buttons are free to tap.
+    void Step() {
+        engine_->Frame(kFrame);
+        if (keepMenuOffers) return;
+        if (auto* s = state()) {
+            s->freeCoinsToShow = 0;
+            s->isDaysInRowOffered = false;
+        }
+    }
+    bool keepMenuOffers = false;
+
+    // The panels of the open scene's screens (the house ad card has panels of its own).
+    content::panels::ScenePanels* Panels() {
+        auto* widgets = engine_->Find<::ui::WidgetManager>();
+        return widgets ? widgets->object().GetComponent<content::panels::ScenePanels>() : nullptr;
+    }
+    // Closes what the menu offers at a start (the reward popup, the daily reward), as a player
+    // does before going on, and lets them fade out.
+    void CloseOffers() {
+        Frames(2);
+        if (auto* collected = engine_->Find<shop::CollectedManager>()) collected->HidePopup();
+        if (auto* widgets = engine_->Find<::ui::WidgetManager>()) widgets->SetDaysInRow(false);
+        Frames(40);
     }
 
     engine::Engine& e() { return *engine_; }

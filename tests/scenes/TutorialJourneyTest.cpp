@@ -22,6 +22,8 @@ class TutorialJourney : public scenetest::SceneFixture {
         SceneFixture::SetUp();
         Start();
         ASSERT_TRUE(RunUntilScene("Game"));
+        // The run's draws from here on, whatever set-up drew before (the day's quests).
+        e().random().Seed(3);
     }
     run::GameFlowManager& flow() { return *e().Find<run::GameFlowManager>(); }
     player::Player& hero() { return *e().Find<player::Player>(); }

@@ -1,0 +1,35 @@
+#include "progress/DaysInRow.h"
+
+#include "content/ScenePanels.h"
+#include "content/screens/Rewards.h"
+#include "host/text/LocalizationBinding.h"
+
+namespace content::screens {
+
+namespace {
+
+// What each day of the streak pays: a little more each day, the most on the sixth.
+constexpr std::int32_t kDayRewards[] = {50, 75, 100, 150, 200, 300};
+
+}  // namespace
+
+void WireDaysInRow(panels::ScenePanels& panels) {
+    engine::SceneObject* popup = panels.Find("DaysInRow", "DaysInRow");
+    if (!popup) return;
+    auto& days = popup->AddComponent<progress::DaysInRow>();
+    days.container = panels.Find("DaysInRow", "Card/Days");
+    engine::Handle<progress::DaysInRow> dh = &days;
+    for (int i = 0; i < 6; ++i) {
+        const std::string day = std::to_string(i + 1);
+        const std::int32_t amount = kDayRewards[i];
+        days.days.push_back({i + 1, amount});
+        if (auto* title =
+                panels.Get<text::LocalizationBinding>("DaysInRow", "Day" + day + "/Face/Title"))
+            title->SetArguments({day});
+        panels.Register("TakeDay" + day, [dh, amount] {
+            if (progress::DaysInRow* d = dh.Get()) d->GetReward(amount);
+        });
+    }
+}
+
+}  // namespace content::screens

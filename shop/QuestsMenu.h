@@ -1,0 +1,45 @@
+#pragma once
+
+#include <vector>
+
+#include "host/engine/Component.h"
+#include "host/engine/Handle.h"
+#include "host/engine/SceneObject.h"
+#include "host/uikit/Label.h"
+#include "progress/PlayerData.h"
+
+namespace progress {
+class MainManager;
+class QuestManager;
+}  // namespace progress
+
+namespace shop {
+
+// The quest list popup: a row per quest of the set each time it opens, the set's bonus.
+class QuestsMenu : public engine::ComponentOf<QuestsMenu> {
+  public:
+    engine::Handle<engine::SceneObject> parenContainer;
+    engine::Handle<engine::SceneObject> menuItem;  // the row template, with a QuestMenuItem
+    engine::Handle<uikit::Label> TMPreward;
+
+    const std::vector<engine::Handle<engine::SceneObject>>& rows() const { return spawnedItems; }
+
+    void RemapReferences(engine::Remapper& map) override {
+        map(parenContainer);
+        map(menuItem);
+        map(TMPreward);
+    }
+
+  protected:
+    void Enabled() override;
+    void Disabled() override;
+
+  private:
+    std::vector<engine::Handle<engine::SceneObject>> spawnedItems;
+};
+
+// Fills a row template for a quest of the set (the end-of-run screen lists rows too).
+void SetUpQuestRow(engine::SceneObject& row, const progress::QuestManager& quests,
+                   const progress::Quest& quest);
+
+}  // namespace shop

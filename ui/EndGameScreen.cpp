@@ -1,0 +1,105 @@
+#include "ui/EndGameScreen.h"
+
+#include <string>
+
+#include "core/Utils.h"
+#include "host/engine/Engine.h"
+#include "host/engine/Log.h"
+#include "progress/MainManager.h"
+#include "progress/QuestManager.h"
+#include "run/GameFlowManager.h"
+#include "services/RewardedAdsManager.h"
+#include "shop/QuestsMenu.h"
+#include "ui/WidgetManager.h"
+
+namespace ui {
+
+void EndGameScreen::Enabled() {
+    auto* main = engine().Find<progress::MainManager>();
+    auto* flow = engine().Find<run::GameFlowManager>();
+    auto* questManager = engine().Find<progress::QuestManager>();
+    auto* widgets = engine().Find<WidgetManager>();
+    if (!main || !flow) return;
+    // Opened before the run settles the best score: this is the best before the run.
+    const std::int32_t best = main->bestScore;
+    const std::int32_t score = flow->score;
+    if (uikit::Slider* bar = slider.Get()) {
+        bar->SetMaxValue(static_cast<float>(best));
+        bar->SetValue(static_cast<float>(score));
+    }
+    if (questManager) {
+        questManager->CheckIsCompleted(progress::QuestType::ScoreForRun, score);
+        questManager->CheckIsCompleted(progress::QuestType::TotalScore, score);
+    }
+    // The run's "end_game" event is logged by the run itself as it opens this panel.
+    const bool record = score > best;
+    if (record && !main->isFirstLaunch && main->runsCount >= 6 && main->rateUsStatus != 3 &&
+        !main->wasReviewAsked) {
+        main->wasReviewAsked = true;
+        if (widgets) widgets->SetRateUs(true);
+    }
+    if (totalScore) totalScore->SetText(std::to_string(score));
+    if (text::LocalizationBinding* line = bestScoreEvent.Get()) {
+        line->SetArguments({std::to_string(best)});
+        line->SetEntry("Translates", record ? "new_record" : "best_score");
+    }
+    if (TMPcoins)
+        TMPcoins->SetText(std::to_string(core::Utils::AddSaturated(flow->stars, flow->oldStars)));
+
+    const bool finished = questManager && questManager->isFinished;
+    if (flow->completedQuests.empty() || finished || !questManager) {
+        if (questsContainer) questsContainer->SetActive(false);
+        if (noQuests) noQuests->SetActive(true);
+    } else {
+        ListQuests();
+        if (questsContainer) questsContainer->SetActive(true);
+        if (noQuests) noQuests->SetActive(false);
+    }
+    if (finished) {
+        if (quests) quests->SetActive(false);
+        if (widgets) widgets->SetDailyCompleted(true);
+        questManager->OnCompleteDailyQuests();
+    }
+    main->SaveData();
+}
+
+void EndGameScreen::ListQuests() {
+    auto* questManager = engine().Find<progress::QuestManager>();
+    engine::SceneObject* row = questMenuItem.Get();
+    engine::SceneObject* parent = questsList.Get();
+    if (!questManager || !row || !parent) return;
+    for (const progress::Quest& q : questManager->Set()) {
+        if (!q.isPassed || q.isRewardReceived) continue;
+        shop::SetUpQuestRow(*row, *questManager, q);
+        row->localScale = {0.9f, 0.9f, 0.f};
+        engine::SceneObject& copy = engine().Copy(*row, parent);
+        copy.SetActive(true);
+        rows_.push_back(copy.handle());
+    }
+}
+
+void EndGameScreen::AddFreeCoins() {
+    auto* ads = engine().Find<services::RewardedAdsManager>();
+    if (!ads) {
+        engine::Log("end of run: no rewarded ads here; no free stars");
+        return;
+    }
+    engine::Handle<EndGameScreen> self = this;
+    ads->ShowAd([self] {
+        if (EndGameScreen* s = self.Get()) s->AddFreeCoinsCallback();
+    });
+}
+
+void EndGameScreen::AddFreeCoinsCallback() {
+    auto* main = engine().Find<progress::MainManager>();
+    auto* flow = engine().Find<run::GameFlowManager>();
+    if (!main) return;
+    main->stars = core::Utils::AddSaturated(main->stars, kCoinsForAd);
+    if (TMPcoins && flow)
+        TMPcoins->SetText(std::to_string(core::Utils::AddSaturated(
+            core::Utils::AddSaturated(flow->stars, flow->oldStars), kCoinsForAd)));
+    main->SaveData();
+    if (addCoinsForAd) addCoinsForAd->SetActive(false);
+}
+
+}  // namespace ui

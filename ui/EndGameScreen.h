@@ -1,0 +1,59 @@
+#pragma once
+
+#include <vector>
+
+#include "host/engine/Component.h"
+#include "host/engine/Handle.h"
+#include "host/engine/SceneObject.h"
+#include "host/text/LocalizationBinding.h"
+#include "host/uikit/Label.h"
+#include "host/uikit/Slider.h"
+
+namespace ui {
+
+// The end-of-run summary, filled each time the panel opens: the score against the best, the
+// run's stars, the quests passed whose reward waits; it pays a finished set of quests, offers
+// the rate-the-game popup after a record, and pays free stars for an advertisement.
+class EndGameScreen : public engine::ComponentOf<EndGameScreen> {
+  public:
+    static constexpr std::int32_t kCoinsForAd = 25;
+
+    engine::Handle<uikit::Slider> slider;
+    engine::Handle<uikit::Label> totalScore;
+    engine::Handle<engine::SceneObject> questsList;
+    engine::Handle<engine::SceneObject> questsContainer;
+    engine::Handle<engine::SceneObject> quests;
+    engine::Handle<engine::SceneObject> questMenuItem;  // the row template
+    engine::Handle<uikit::Label> TMPcoins;
+    engine::Handle<text::LocalizationBinding> bestScoreEvent;
+    engine::Handle<engine::SceneObject> addCoinsForAd;
+    engine::Handle<engine::SceneObject> noQuests;
+
+    void AddFreeCoins();
+    void AddFreeCoinsCallback();
+
+    // The quest rows made for this screen.
+    const std::vector<engine::Handle<engine::SceneObject>>& rows() const { return rows_; }
+
+    void RemapReferences(engine::Remapper& map) override {
+        map(slider);
+        map(totalScore);
+        map(questsList);
+        map(questsContainer);
+        map(quests);
+        map(questMenuItem);
+        map(TMPcoins);
+        map(bestScoreEvent);
+        map(addCoinsForAd);
+        map(noQuests);
+    }
+
+  protected:
+    void Enabled() override;
+
+  private:
+    void ListQuests();
+    std::vector<engine::Handle<engine::SceneObject>> rows_;
+};
+
+}  // namespace ui
