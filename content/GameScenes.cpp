@@ -1,7 +1,6 @@
 #include "content/GameScenes.h"
 
 #include "content/Ads.h"
-#include "content/Art.h"
 #include "content/GameLocalization.h"
 #include "content/GameScene.h"
 #include "content/MenuScenery.h"
@@ -12,7 +11,6 @@
 #include "player/CameraViewportHandler.h"
 #include "player/MainMenuCamera.h"
 #include "player/MenuCamera.h"
-#include "player/ScaleToFitScreen.h"
 #include "progress/MainManager.h"
 #include "progress/QuestManager.h"
 #include "run/LevelManager.h"
@@ -37,16 +35,10 @@ engine::SceneObject& MenuCamera(engine::Engine& e) {
     return cam;
 }
 
-void Backdrop(engine::Engine& e, const char* sprite) {
-    engine::SceneObject& bg = e.CreateObject("Background");
-    bg.AddComponent<Art>(sprite, kBackdropOrder, kBackdropLayer);
-    bg.AddComponent<player::ScaleToFitScreen>();
-}
-
 void BuildLoading(engine::Engine& e) {
     EnsureLastingObjects(e);
     MenuCamera(e);
-    Backdrop(e, "menu_background");
+    AddMenuBackdrop(e);
     SceneScreens screens = BuildLoadingScreens(e);
     engine::SceneObject& flow = e.CreateObject("LoadingScreenManager");
     auto& loader = flow.AddComponent<run::LevelManager>();
@@ -61,7 +53,6 @@ void BuildMainMenu(engine::Engine& e) {
     // The menu's art spans the view exactly, so it stays; a taller menu would scroll.
     scroll.contentTop = 9.6f;
     scroll.contentBottom = -9.6f;
-    Backdrop(e, "menu_background");
     AddMenuScenery(e);
     AddSwipeInput(e);
     SceneScreens screens = BuildMainMenuScreens(e);

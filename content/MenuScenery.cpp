@@ -4,6 +4,8 @@
 #include "content/Character.h"
 #include "content/Skins.h"
 #include "host/anim/Skeleton.h"
+#include "host/render/DepthGroup.h"
+#include "player/ScaleToFitScreen.h"
 #include "ui/MenuScenery.h"
 
 namespace content {
@@ -31,6 +33,42 @@ constexpr MenuPlant kMenuPlants[] = {
     {"deco_toadstools", {4.1f, -4.1f}, 2.6f, 2.f, 1.4f},
 };
 
+// The backdrop's pieces, cut from one picture and put back where they were on it. They stand
+// at the backdrop's depth, in this order, so the lawn still hides the trees' feet.
+struct BackdropPiece {
+    const char* sprite;
+    engine::Vec2 at;  // where its pivot stands
+    engine::Vec2 size;
+    engine::Vec2 pivot;
+    float degrees;
+    float rate;
+    float pulse;
+};
+constexpr BackdropPiece kBackdropPieces[] = {
+    {"menu_sun", {-3.f, 6.8f}, {2.24f, 2.24f}, {0.5f, 0.5f}, 0.f, 0.9f, 0.04f},
+    // The trees sway from their trunks' feet, slower than the plants: they are bigger.
+    {"menu_trees_left", {-4.52f, -3.2f}, {3.28f, 8.f}, {32.f / 82.f, 0.f}, 1.2f, 0.55f, 0.f},
+    {"menu_trees_right", {4.52f, -3.6f}, {3.36f, 8.8f}, {52.f / 84.f, 0.f}, 1.f, 0.47f, 0.f},
+    {"menu_lawn", {0.f, -6.08f}, {10.8f, 7.04f}, {0.5f, 0.5f}, 0.f, 0.f, 0.f},
+};
+
+void BuildBackdrop(engine::Engine& e, ::ui::MenuScenery* scenery) {
+    engine::SceneObject& bg = e.CreateObject("Background");
+    bg.AddComponent<Art>("menu_background", kBackdropOrder, kBackdropLayer);
+    bg.AddComponent<render::DepthGroup>();
+    bg.AddComponent<player::ScaleToFitScreen>();
+    int order = kBackdropOrder;
+    for (const BackdropPiece& p : kBackdropPieces) {
+        engine::SceneObject& piece = e.CreateObject(p.sprite, &bg);
+        piece.localPosition = {p.at.x, p.at.y, 0.f};
+        auto& art = piece.AddComponent<Art>(p.sprite, ++order, kBackdropLayer);
+        art.SetSize(p.size);
+        art.pivot = p.pivot;
+        if (scenery != nullptr && (p.degrees != 0.f || p.pulse != 0.f))
+            scenery->plants.push_back({&piece, p.degrees, p.rate, p.at.x, p.pulse});
+    }
+}
+
 struct MenuLeaf {
     const char* sprite;
     float x, y, size, fall, sway, swayRate, spin, phase;
@@ -46,10 +84,15 @@ constexpr MenuLeaf kMenuLeaves[] = {
 
 }  // namespace
 
+void AddMenuBackdrop(engine::Engine& e) {
+    BuildBackdrop(e, nullptr);
+}
+
 void AddMenuScenery(engine::Engine& e) {
     engine::SceneObject& root = e.CreateObject("MenuScenery");
     root.SetActive(false);
     auto& scenery = root.AddComponent<::ui::MenuScenery>();
+    BuildBackdrop(e, &scenery);
 
     engine::SceneObject& hero = e.CreateObject("MenuCharacter", &root);
     hero.localPosition = kMenuHeroSpot;

@@ -30,9 +30,16 @@ void MenuScenery::Frame() {
         // A leaf rocks as it swings, and turns slowly over as it falls.
         leaf->localEulerAngles.z = 25.f * sway + d.spinRate * std::sin(time_ * 0.3f + d.phase);
     }
-    for (Swayer& s : plants)
-        if (engine::SceneObject* plant = s.plant.Get())
-            plant->localEulerAngles.z = s.degrees * std::sin(time_ * s.rate + s.phase);
+    for (Swayer& s : plants) {
+        engine::SceneObject* plant = s.plant.Get();
+        if (plant == nullptr) continue;
+        const float wave = std::sin(time_ * s.rate + s.phase);
+        plant->localEulerAngles.z = s.degrees * wave;
+        if (s.pulse != 0.f) {
+            const float scale = 1.f + s.pulse * wave;
+            plant->localScale = {scale, scale, 1.f};
+        }
+    }
 }
 
 void MenuScenery::RemapReferences(engine::Remapper& map) {

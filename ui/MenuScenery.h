@@ -14,7 +14,8 @@ class MainManager;
 namespace ui {
 
 // What keeps the main menu alive behind its buttons: the character idling on the lawn in the
-// skin it wears, leaves drifting down across the view, and plants swaying in the breeze. It
+// skin it wears, leaves drifting down across the view, plants and trees swaying in the breeze and
+// the sun glowing. It
 // only moves what the content placed, so a menu frame costs no more than a few sprites.
 class MenuScenery : public engine::ComponentOf<MenuScenery> {
   public:
@@ -32,6 +33,7 @@ class MenuScenery : public engine::ComponentOf<MenuScenery> {
         float degrees = 3.f;
         float rate = 1.3f;
         float phase = 0.f;
+        float pulse = 0.f;  // how much it swells and shrinks, as a share of its size
     };
 
     engine::Handle<anim::Skeleton> figure;
