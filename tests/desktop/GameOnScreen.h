@@ -78,21 +78,27 @@ class GameOnScreen : public ::testing::Test {
         for (int i = 0; i < maxFrames && !done(); ++i) Frames(1);
         return done();
     }
-    // An earlier start of the game on this device finished the tutorial.
-    void FinishedTheTutorialEarlier(int bestScore) {
+    // An earlier start of the game on this device, which left its game state as `change` says.
+    void EarlierStart(const std::function<void(progress::MainManager&)>& change) {
         engine::Engine earlier;
         content::RegisterGameScenes(earlier);
         ASSERT_TRUE(earlier.scenes().LoadNow("Loading"));
         for (int i = 0; i < 30; ++i) earlier.Frame(kFrame);
         auto* state = earlier.Find<progress::MainManager>();
         ASSERT_TRUE(state && state->isGameLoaded);
-        state->tutorialCompleted = true;
-        state->bestScore = bestScore;
-        // The welcome-back coins and today's reward already had: the menu opens with no popup
-        // over it.
-        state->isFreeCoinsGiven = true;
-        state->lastTimeDaysInRow = progress::DayStamp(state->Now());
+        change(*state);
         state->SaveData();
+    }
+    // An earlier start of the game on this device finished the tutorial.
+    void FinishedTheTutorialEarlier(int bestScore) {
+        EarlierStart([&](progress::MainManager& state) {
+            state.tutorialCompleted = true;
+            state.bestScore = bestScore;
+            // The welcome-back coins and today's reward already had: the menu opens with no
+            // popup over it.
+            state.isFreeCoinsGiven = true;
+            state.lastTimeDaysInRow = progress::DayStamp(state.Now());
+        });
     }
     std::filesystem::path Screenshot(const std::string& name) {
         const auto dir = std::filesystem::path(LEAFHOP_BINARY_DIR) / "screenshots";

@@ -34,68 +34,24 @@
 #include "services/HouseAdScreen.h"
 #include "services/InterstitialAdsManager.h"
 #include "spawn/SpawnManager.h"
-#include "tests/desktop/VirtualDisplay.h"
+#include "tests/desktop/GameOnScreen.h"
 #include "tests/storage/TempFolder.h"
 #include "ui/WidgetManager.h"
 
 namespace {
 
-constexpr double kAdFrame = 1.0 / 60.0;
-
-// The real game in the real window with the house ads, on a virtual clock. Screenshots go to
-// <build>/screenshots.
-class HouseAdsWindow : public ::testing::Test {
+// The real game in the real window with the house ads, on a virtual clock.
+class HouseAdsWindow : public desktoptest::GameOnScreen {
   protected:
     void SetUp() override {
-        std::string reason;
-        ASSERT_TRUE(desktoptest::EnsureVirtualDisplay(reason)) << reason;
-        previousData = storage::SetDataFolderOverride(folder / "data");
-        platform::CloudStore::Shared().SetFolder(std::nullopt);
-        platform::CloudStore::Shared().SetAvailable(true);
-        platform::SetNetworkReachableOverride(true);
         previousAds = platform::InstallAdService(content::MakeAdService(content::AdsMode::House));
-        auto system =
-            std::make_unique<audio::AudioSystem>(std::make_shared<audio::HeadlessAudio>());
-        system->Clips().SetFolder(LEAFHOP_CONTENT_DIR "/sounds");
-        audio::InstallSystem(std::move(system));
-        render::Sprites().SetArtRoot(LEAFHOP_CONTENT_DIR "/art");
-        render::WindowSettings settings;
-        settings.softwareRenderer = true;
-        settings.vsync = false;
-        std::string error;
-        window = render::DesktopWindow::Open(settings, error);
-        ASSERT_TRUE(window) << error;
-        window->InstallTextMeasurer();
-        engine = std::make_unique<engine::Engine>();
-        window->SyncScreenSize(*engine);
-        drawer = std::make_unique<render::SceneDrawer>(*engine, window->Renderer());
-        first = content::RegisterGameScenes(*engine);
+        GameOnScreen::SetUp();
     }
     void TearDown() override {
-        drawer.reset();
-        engine.reset();
-        window.reset();
-        audio::InstallSystem(nullptr);
+        GameOnScreen::TearDown();
         platform::InstallAdService(std::move(previousAds));
-        platform::SetNetworkReachableOverride(std::nullopt);
-        storage::SetDataFolderOverride(previousData);
     }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            window->PumpEvents(*engine);
-            engine->Frame(kAdFrame);
-        }
-    }
-    bool RunUntil(const std::function<bool()>& done, int maxFrames = 900) {
-        for (int i = 0; i < maxFrames && !done(); ++i) Frames(1);
-        return done();
-    }
-    void Screenshot(const std::string& name) {
-        const auto dir = std::filesystem::path(LEAFHOP_BINARY_DIR) / "screenshots";
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(window->Renderer().SaveScreenshot((dir / (name + ".png")).string()));
-    }
     void Tap(engine::SceneObject& target) {
         const engine::Vec2 at = target.GetComponent<uikit::RectTransform>()->screenRect().centre();
         engine->input().PointerDown(at);
@@ -131,14 +87,7 @@ class HouseAdsWindow : public ::testing::Test {
         Frames(30);
     }
 
-    engine::LogCapture log;
-    testing_support::TempFolder folder;
-    std::optional<std::filesystem::path> previousData;
     std::unique_ptr<platform::AdService> previousAds;
-    std::unique_ptr<render::DesktopWindow> window;
-    std::unique_ptr<engine::Engine> engine;
-    std::unique_ptr<render::SceneDrawer> drawer;
-    std::string first;
 };
 
 TEST_F(HouseAdsWindow, DeathThenAWatchedAdResurrects) {

@@ -41,20 +41,14 @@ class QuestWindowTest : public desktoptest::GameOnScreen {
         if (HasFatalFailure()) return;
         // An earlier start finished the tutorial and had the welcome-back coins; two days
         // collected, the last one yesterday: day 3 is offered.
-        {
-            engine::Engine earlier;
-            content::RegisterGameScenes(earlier);
-            ASSERT_TRUE(earlier.scenes().LoadNow("Loading"));
-            for (int i = 0; i < 30; ++i) earlier.Frame(kFrame);
-            auto* state = earlier.Find<progress::MainManager>();
-            ASSERT_TRUE(state && state->isGameLoaded);
-            state->tutorialCompleted = true;
-            state->isFreeCoinsGiven = true;
-            state->stars = 240;
-            state->daysInRow = 3;
-            state->lastTimeDaysInRow = progress::DayStamp(state->Now()) - 86400;
-            state->SaveData();
-        }
+        EarlierStart([](progress::MainManager& state) {
+            state.tutorialCompleted = true;
+            state.isFreeCoinsGiven = true;
+            state.stars = 240;
+            state.daysInRow = 3;
+            state.lastTimeDaysInRow = progress::DayStamp(state.Now()) - 86400;
+        });
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(engine->scenes().LoadNow(first));
         ASSERT_TRUE(RunUntil([&] { return Scene() == "MainMenu"; }));
         Frames(60);
