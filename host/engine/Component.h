@@ -68,7 +68,10 @@ class Component : public Tracked {
 
     SceneObject* object_ = nullptr;
     uint64_t seq_ = 0;
+    int order_ = 0;  // ExecutionOrder, read once when the engine takes the component in
     bool enabled_ = true;
+    bool flushed_ = false;  // the engine's moment lists know of it
+    bool inLive_ = false;   // on the list the moment loops walk
     bool created_ = false;
     bool on_ = false;  // Enabled ran and Disabled has not yet
     bool firstFrameDone_ = false;
