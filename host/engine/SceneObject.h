@@ -110,6 +110,16 @@ class SceneObject : public Tracked {
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    // What a per-frame walk of the host found on this object, kept for the next frame (the
+    // interface kit, its one user, keeps there the parts of an element that has no
+    // RectTransform to hold them). Made the first time it is needed, gone with the object; a
+    // copy starts without one.
+    struct Memo {
+        virtual ~Memo() = default;
+    };
+    Memo* memo() const { return memo_.get(); }
+    void SetMemo(std::unique_ptr<Memo> memo) const { memo_ = std::move(memo); }
+
   private:
     friend class Engine;
 
@@ -128,6 +138,7 @@ class SceneObject : public Tracked {
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::unique_ptr<Memo> memo_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool template_ = false;

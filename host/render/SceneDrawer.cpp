@@ -20,11 +20,11 @@ void Walk(const engine::SceneObject& o, const DrawContext& context, DrawList& li
     const std::size_t mark = list.Size();
     bool startsGroup = false;
     for (const auto& c : o.components()) {
-        if (const auto* d = dynamic_cast<const Drawable*>(c.get())) {
-            if (d->isActiveAndEnabled()) d->AppendTo(list, context);
-        } else if (!group.inGroup && !startsGroup) {
-            const auto* g = dynamic_cast<const DepthGroup*>(c.get());
-            startsGroup = g != nullptr && g->enabled();
+        if (c->kind() == engine::Component::Kind::Drawable) {
+            const auto& d = static_cast<const Drawable&>(*c);
+            if (d.isActiveAndEnabled()) d.AppendTo(list, context);
+        } else if (c->kind() == engine::Component::Kind::DepthGroup && !group.inGroup) {
+            startsGroup = startsGroup || c->enabled();
         }
     }
     if (startsGroup) group = {true, o.position().y};

@@ -44,7 +44,8 @@ struct ElementParts {
     void Fill(const engine::SceneObject& object);
 };
 
-// The parts of `object`: kept on its RectTransform, else found into `scratch`.
+// The parts of `object`: kept on its RectTransform, else on the object itself (`scratch` is
+// no longer needed and left untouched).
 const ElementParts& PartsOf(const engine::SceneObject& object, ElementParts& scratch);
 
 }  // namespace uikit

@@ -26,7 +26,7 @@ class Label : public engine::ComponentOf<Label, Graphic> {
     // size (a longer word in another language, say).
     float minFontSize = 0.f;
 
-    Label() { blocksTouches = false; }
+    Label() : ComponentOf<Label, Graphic>(Kind::Label) { blocksTouches = false; }
     explicit Label(std::string_view initial) : Label() { text = initial; }
 
     void SetText(std::string_view value) {
