@@ -151,6 +151,11 @@ bool Contacts::EntriesOverlap(const ShapeEntry& a, const ShapeEntry& b) {
     return (c.center - nearest).SqrLength() < r * r;
 }
 
+Contacts::Contacts(Engine& engine) : engine_(engine) {
+    // A busy moment of play should not be the first to need more room.
+    for (auto* pairs : {&current_, &found_, &began_, &ended_}) pairs->reserve(256);
+}
+
 void Contacts::Step() {
     found_.clear();
     // A uniform grid, its cells about twice the average shape: each shape goes into the cells

@@ -73,7 +73,7 @@ class BoxShape : public ComponentOf<BoxShape, Shape> {
 // touching count once.
 class Contacts {
   public:
-    explicit Contacts(Engine& engine) : engine_(engine) {}
+    explicit Contacts(Engine& engine);
     void Step();
     // Ends every contact of `object` at once (it was deactivated or is going away).
     void EndContactsOf(SceneObject& object);

@@ -31,6 +31,7 @@ class Canvas : public engine::ComponentOf<Canvas> {
     int ExecutionOrder() const override { return kExecutionOrder; }
 
   protected:
+    void FirstFrame() override;
     void Frame() override;
 
   private:

@@ -49,6 +49,12 @@ struct PartsMemo final : engine::SceneObject::Memo {
 };
 }  // namespace
 
+void PrepareParts(const engine::SceneObject& root) {
+    ElementParts scratch;
+    PartsOf(root, scratch);
+    for (size_t i = 0; i < root.childCount(); ++i) PrepareParts(root.child(i));
+}
+
 const ElementParts& PartsOf(const engine::SceneObject& o, ElementParts& /*scratch*/) {
     for (const auto& owned : o.components()) {
         if (owned->kind() == engine::Component::Kind::RectTransform)

@@ -44,6 +44,10 @@ struct ElementParts {
     void Fill(const engine::SceneObject& object);
 };
 
+// Finds the parts of every element under `root`, shown or not, so that a panel first shown in
+// the middle of a run makes nothing then.
+void PrepareParts(const engine::SceneObject& root);
+
 // The parts of `object`: kept on its RectTransform, else on the object itself (`scratch` is
 // no longer needed and left untouched).
 const ElementParts& PartsOf(const engine::SceneObject& object, ElementParts& scratch);
