@@ -12,6 +12,7 @@ void NewGoalItem::FirstFrame() {
     if (!finished) {
         goal = *goals->currentGoal;
         if (anim::Skeleton* s = skeleton.Get()) s->SetSkin(goal.skin);
+        if (text::LocalizationBinding* n = name.Get()) n->SetEntry(goal.goalName);
     }
     if (engine::SceneObject* done = allDone.Get()) done->SetActive(finished);
     if (finished)
