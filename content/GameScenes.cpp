@@ -3,6 +3,7 @@
 #include "content/Ads.h"
 #include "content/GameLocalization.h"
 #include "content/GameScene.h"
+#include "content/Goals.h"
 #include "content/MenuScenery.h"
 #include "content/Screens.h"
 #include "content/Sounds.h"
@@ -56,6 +57,7 @@ void BuildMainMenu(engine::Engine& e) {
     AddMenuScenery(e);
     AddSwipeInput(e);
     SceneScreens screens = BuildMainMenuScreens(e);
+    AddGoalManager(e);
     engine::SceneObject& level = e.CreateObject("MainMenuLevel");
     level.SetActive(false);
     level.AddComponent<run::LevelManager>().leavesAnimator = screens.leaves;

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "content/Goals.h"
 #include "content/Hazards.h"
 #include "content/Templates.h"
 #include "core/PoolManager.h"
@@ -16,6 +17,7 @@ std::string SpawnDataDir() {
 void AddSpawnStock(core::PoolManager& pool, const Templates& templates) {
     AddPickupStock(pool, templates);
     AddHazardStock(pool, templates);
+    AddGoalStock(pool, templates);
 }
 
 void SetSpawnTemplates(spawn::SpawnManager& spawner, const Templates& templates) {
@@ -27,6 +29,7 @@ void SetSpawnTemplates(spawn::SpawnManager& spawner, const Templates& templates)
     for (std::string_view p : {names::kShieldPickup, names::kDoubleCoinsPickup,
                                names::kMagnetPickup, names::kStarsRainPickup, names::kTurboPickup})
         spawner.abilities.emplace_back(templates.Find(p));
+    SetGoalTemplates(spawner, templates);
 }
 
 }  // namespace content

@@ -5,6 +5,7 @@
 #include "host/engine/Log.h"
 #include "pickups/AbilityManager.h"
 #include "player/Player.h"
+#include "progress/GoalManager.h"
 #include "progress/MainManager.h"
 #include "run/GameFlowManager.h"
 #include "world/Tile.h"
@@ -23,6 +24,7 @@ void SpawnManager::Created() {
     abilityManager = engine().Find<pickups::AbilityManager>();
     gameFlowManager = engine().Find<run::GameFlowManager>();
     mainManager = engine().Find<progress::MainManager>();
+    goalManager = engine().Find<progress::GoalManager>();
     // Working sizes up front: a fill or an instant step then never grows a list during a run.
     spawnedObjects.reserve(kListCapacity);
     spawnedInstant.reserve(kListCapacity);
@@ -138,6 +140,8 @@ void SpawnManager::Spawn() {
     }
     if (!spawnPoints) spawnPoints = &noPoints_;
     if (!diagonalSpawnPoints) diagonalSpawnPoints = &noPoints_;
+    // The goals may have come into the scene after the director.
+    if (!goalManager) goalManager = engine().Find<progress::GoalManager>();
     const pickups::AbilityTypes ability =
         abilityManager ? abilityManager->activeAbility : pickups::AbilityTypes::None;
 
@@ -162,6 +166,12 @@ void SpawnManager::Spawn() {
         }
         if (ability == pickups::AbilityTypes::Turbo) break;
         if (!p) continue;
+        // A goal reached: its caged animal takes the first side after the exit, once.
+        if (AnimalWanted() && Place(enchantedAnimal.Get(), *p, spawnedObjects)) {
+            isAnimalSpawned = true;
+            animalGoal_ = goalManager->currentIndex;
+            continue;
+        }
         if (i == 1 && !diagonal) {
             Place(PickItemToSpawn(*movingEnemies), *p, spawnedObjects);
             continue;
@@ -276,6 +286,21 @@ void SpawnManager::SpawnDiagonal() {
     for (size_t k = 0; k < 4; ++k)
         if (engine::SceneObject* p = (*diagonalSpawnPoints)[k].Get())
             Place(PickItemToSpawn(list), *p, spawnedObjects);
+}
+
+bool SpawnManager::AnimalWanted() const {
+    const progress::GoalManager* goals = goalManager.Get();
+    return goals != nullptr && enchantedAnimal && goals->isGoalReached() &&
+           animalGoal_ != goals->currentIndex;
+}
+
+engine::SceneObject* SpawnManager::SpawnAt(const engine::SceneObject& objectTemplate,
+                                           engine::Vec2 position) {
+    if (!poolManager) return nullptr;
+    engine::SceneObject* placed =
+        poolManager->Spawn(objectTemplate, position, engine::Rotation::Identity());
+    if (placed) spawnedObjects.emplace_back(placed);
+    return placed;
 }
 
 void SpawnManager::SpawnToTest(const engine::SceneObject& objectTemplate, engine::Vec2 point) {
