@@ -204,7 +204,8 @@ TEST_F(Goals, ATapFreesTheAnimalItGreetsRunsOffAndItsDiamondShowsTheRewardThenTh
     if (auto* w = e.Find<ui::WidgetManager>())
         if (auto* panel = w->object().GetComponent<content::panels::ScenePanels>())
             toasts = panel->Find("QuestToast", "QuestToasts");
-    const size_t toastsBefore = toasts ? toasts->childCount() : 0;
+    ASSERT_NE(toasts, nullptr);
+    const size_t toastsBefore = toasts->childCount();
 
     TapWorld(stood);
     EXPECT_TRUE(animal.isResqued);
@@ -213,7 +214,8 @@ TEST_F(Goals, ATapFreesTheAnimalItGreetsRunsOffAndItsDiamondShowsTheRewardThenTh
     EXPECT_FALSE(goals().goalBarAnimator->GetBool("success"));
     EXPECT_EQ(animal.skeleton->currentAnimation(), "ressurection");
     EXPECT_TRUE(animal.cage->GetBool("open")) << "the brambles fall away";
-    if (toasts) EXPECT_EQ(toasts->childCount(), toastsBefore) << "no quest notice for it";
+    ASSERT_NE(toasts, nullptr);
+    EXPECT_EQ(toasts->childCount(), toastsBefore) << "no quest notice for it";
 
     // A second tap on the freed animal does nothing more.
     TapWorld(stood);
