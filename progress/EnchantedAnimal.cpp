@@ -51,6 +51,7 @@ void EnchantedAnimal::RemapReferences(engine::Remapper& map) {
 
 void EnchantedAnimal::OnObjectSpawn() {
     isResqued = false;
+    placed_ = true;
     if (player::BaseMovement* mover = baseMovement.Get())
         mover->desiredPosition = object().position().xy();
     // Dressed as the animal of the goal it stands for.
@@ -63,6 +64,13 @@ void EnchantedAnimal::OnObjectSpawn() {
         figure->ResetToSetupPose();
         figure->SetAnimation(0, "idle", true);
     }
+}
+
+void EnchantedAnimal::Disabled() {
+    // Given back still caged: the tile it stood on is left behind.
+    if (placed_ && !isResqued)
+        if (GoalManager* goals = goalManager.Get()) goals->OnAnimalMissed();
+    placed_ = false;
 }
 
 bool EnchantedAnimal::HitsCollider(engine::Vec2 screenPx) {

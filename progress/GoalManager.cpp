@@ -49,8 +49,12 @@ bool GoalManager::isGoalReached() const {
            flow->starsForGoal >= currentGoal->starsToComplete;
 }
 
+void GoalManager::OnAnimalMissed() {
+    animalMissed_ = true;
+}
+
 void GoalManager::Frame() {
-    const bool reached = isGoalReached();
+    const bool reached = isGoalReached() && !animalMissed_;
     if (reached != successShown_) ShowSuccess(reached);
 }
 

@@ -151,10 +151,13 @@ TEST_F(Goals, AReachedGoalCagesItsAnimalOnASideOnceAndTheCuePulsesUntilItIsFreed
     ASSERT_NE(cue, nullptr);
     Frames(2);
     EXPECT_FALSE(cue->GetBool("success"));
+    EXPECT_TRUE(cue->IsInState("hidden"));
     flow().starsForGoal = 3;
     Frames(2);
     EXPECT_TRUE(cue->GetBool("success"));
     EXPECT_TRUE(Out<progress::EnchantedAnimal>().empty()) << "not before the next fill";
+    Frames(30);
+    EXPECT_TRUE(cue->IsInState("success")) << "the banner has come in and pulses";
 
     Hop({0.f, 1.f});
     auto animals = Out<progress::EnchantedAnimal>();
@@ -172,7 +175,8 @@ TEST_F(Goals, AReachedGoalCagesItsAnimalOnASideOnceAndTheCuePulsesUntilItIsFreed
     Hop(grid().exitDirection);
     Hop(grid().exitDirection);
     EXPECT_TRUE(Out<progress::EnchantedAnimal>().empty());
-    EXPECT_TRUE(cue->GetBool("success")) << "still reached; only the rescue completes it";
+    EXPECT_TRUE(goals().isGoalReached()) << "only the rescue completes it";
+    EXPECT_FALSE(cue->GetBool("success")) << "the cue goes with the animal left behind";
     EXPECT_EQ(main->currentGoal, 0);
 }
 
