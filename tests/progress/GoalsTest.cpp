@@ -309,6 +309,40 @@ TEST_P(DiamondPopups, EachWaitsForTheirInputAndTimeRunsAtFullSpeedAfter) {
 INSTANTIATE_TEST_SUITE_P(Input, DiamondPopups,
                          ::testing::Values(ContinueCase{"W", true}, ContinueCase{"tap", false}));
 
+class LastGoal : public Goals {
+  protected:
+    void SetUp() override {
+        startGoal = 2;
+        Goals::SetUp();
+    }
+};
+
+// The chain's last animal freed, its diamond shows the reward and no next goal: there is none.
+TEST_F(LastGoal, ItsDiamondShowsTheRewardAndNoNextGoal) {
+    Start();
+    progress::EnchantedAnimal& animal = AnimalAt({1.5f, 0.f});
+    Frames(1);
+    const Vec2 stood = animal.object().position().xy();
+    animal.ResqueAnimal();
+    EXPECT_TRUE(goals().isAllFinished);
+    EXPECT_EQ(main->diamonds, 14);
+    ReadDialog();
+    ASSERT_TRUE(RunUntil([&] { return !Out<progress::AnimalDiamond>().empty(); }, 120));
+    EXPECT_EQ(Out<progress::AnimalDiamond>()[0]->diamondsReward, 4);
+    player().object().SetPosition({stood.x, stood.y, 0.f});
+    player().baseMovement->desiredPosition = stood;
+    ASSERT_TRUE(RunUntil([&] { return Open(widgets().CollectedItem); }, 30));
+    Press(engine::Key::W);
+    bool nextGoalShown = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            nextGoalShown |= Open(widgets().NewGoal);
+            return e.time().scale() == 1.f;
+        },
+        200));
+    EXPECT_FALSE(nextGoalShown);
+}
+
 // Freed, the animal runs 20 units on from the character, with the run that fits the way.
 struct RunOffCase {
     const char* name;
