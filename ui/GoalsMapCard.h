@@ -3,6 +3,7 @@
 #include "host/engine/Component.h"
 #include "host/engine/Handle.h"
 #include "host/engine/SceneObject.h"
+#include "host/uikit/Image.h"
 #include "host/uikit/ScrollSnap.h"
 
 namespace progress {
@@ -23,6 +24,7 @@ class GoalsMapCard : public engine::ComponentOf<GoalsMapCard> {
     engine::Handle<engine::SceneObject> lock;
     engine::Handle<engine::SceneObject> marker;
     engine::Handle<engine::SceneObject> figure;
+    engine::Handle<uikit::Image> aura;
 
     // After the list's own first frame, which sets its starting page.
     int ExecutionOrder() const override { return 10; }
@@ -33,6 +35,7 @@ class GoalsMapCard : public engine::ComponentOf<GoalsMapCard> {
         map(lock);
         map(marker);
         map(figure);
+        map(aura);
     }
 
   protected:

@@ -72,6 +72,7 @@ void FillGoalCard(engine::Engine& e, engine::SceneObject& card, const progress::
     state.lock = GoalCardObject(card, "Lock");
     state.marker = GoalCardObject(card, "Marker");
     state.figure = figure;
+    state.aura = look.aura;
     if (engine::SceneObject* marker = state.marker.Get())
         marker->AddComponent<::ui::GoalsProgressMarker>();
 }
