@@ -5,11 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "content/Animals.h"
 #include "content/Art.h"
-#include "content/Character.h"
 #include "content/Hazards.h"
 #include "content/ScenePanels.h"
-#include "content/Skins.h"
 #include "content/Templates.h"
 #include "core/PoolManager.h"
 #include "host/anim/AnimatorDefinition.h"
@@ -35,6 +34,10 @@ using engine::SceneObject;
 // How big the animal stands in its cage on a side of a tile (the side's hazards are about a
 // unit across), and how fast it runs off once freed.
 constexpr float kAnimalFigureScale = 0.55f;
+// Its feet a little under the point, so the figure's middle stands on it.
+constexpr float kAnimalFeetDrop = -0.5f;
+constexpr int kAnimalOrder = kPickupOrder;
+constexpr int kCageOrder = kAnimalOrder + 8;  // over every part of the figure
 constexpr float kAnimalRadius = 0.55f;
 constexpr float kAnimalRunSpeed = 7.f;
 constexpr float kCageSize = 1.45f;
@@ -113,14 +116,23 @@ void MakeEnchantedAnimal(engine::Engine& e, Templates& templates) {
     auto& animal = t.AddComponent<progress::EnchantedAnimal>();
     animal.animalDiamond = templates.Find(names::kAnimalDiamond);
 
+    // The figure is drawn where the animal stands, its shadow under it.
+    t.AddComponent<render::DepthGroup>();
+    SceneObject& shadow = e.CreateObject("Shadow", &t);
+    shadow.localPosition = {0.f, kAnimalFeetDrop + 0.05f, 0.f};
+    shadow.localScale = {0.7f, 0.7f, 1.f};
+    shadow.AddComponent<Art>("hero_shadow.svg", kAnimalOrder - 1);
     SceneObject& figure = e.CreateObject("Skeleton", &t);
+    figure.localPosition = {0.f, kAnimalFeetDrop, 0.f};
     figure.localScale = {kAnimalFigureScale, kAnimalFigureScale, 1.f};
-    // Until the animals have figures of their own, the character's stands in.
-    BuildCharacterFigure(e, t, figure);
-    animal.skeleton = &figure.AddComponent<anim::Skeleton>(CharacterFigure());
+    animal.skeleton =
+        &BuildAnimalFigure(e, figure, AnimalSkins().front(), kAnimalOrder, kStandingLayer);
+    // Each goal's animal runs with its own gait.
+    for (const progress::Goal& goal : GoalChain())
+        animal.figures.try_emplace(goal.skin, AnimalFigure(KnownAnimal(goal.skin)));
 
     SceneObject& cage = e.CreateObject("Cage", &t);
-    cage.AddComponent<Art>("bramble_cage.svg", kPickupOrder + 1).SetSize({kCageSize, kCageSize});
+    cage.AddComponent<Art>("bramble_cage.svg", kCageOrder).SetSize({kCageSize, kCageSize});
     animal.cage = &cage.AddComponent<anim::Animator>(CageAnimation());
 
     SceneObject& sparks = e.CreateObject("Sparks", &t);

@@ -6,12 +6,10 @@
 #include "host/anim/Animator.h"
 #include "host/engine/Engine.h"
 #include "progress/Goal.h"
+#include "progress/GoalManager.h"
 
 namespace core {
 class PoolManager;
-}
-namespace progress {
-class GoalManager;
 }
 namespace spawn {
 class SpawnManager;
