@@ -13,7 +13,7 @@
 namespace {
 
 // The forest friends and the new-goal card in the real main menu of a returning player.
-class GoalsMapTest : public scenetest::SceneFixture, public ::testing::WithParamInterface<int> {
+class GoalsMapScreen : public scenetest::SceneFixture {
   protected:
     void Open(int currentGoal) {
         ReturningPlayer([&](progress::MainManager& s) { s.currentGoal = currentGoal; });
@@ -34,6 +34,8 @@ class GoalsMapTest : public scenetest::SceneFixture, public ::testing::WithParam
     }
 };
 
+class GoalsMapTest : public GoalsMapScreen, public ::testing::WithParamInterface<int> {};
+
 TEST_P(GoalsMapTest, EntriesBeforeTheCurrentGoalPutAwayTheirAuraAndInfoBar) {
     const int current = GetParam();
     Open(current);
@@ -53,6 +55,20 @@ TEST_P(GoalsMapTest, EntriesBeforeTheCurrentGoalPutAwayTheirAuraAndInfoBar) {
     // The cover is page 0; the list opens on the friend to free now, or on the last one.
     const int last = static_cast<int>(chain.size());
     EXPECT_EQ(List().currentPage(), current < last ? current + 1 : last);
+}
+
+TEST_F(GoalsMapScreen, ItsArrowsTurnThePagesAndEscapeClosesIt) {
+    Open(0);
+    Tap(Child(widgets().GoalsMap, "Card", "Next"));
+    Frames(30);
+    EXPECT_EQ(List().currentPage(), 2);
+    Tap(Child(widgets().GoalsMap, "Card", "Previous"));
+    Tap(Child(widgets().GoalsMap, "Card", "Previous"));
+    Frames(30);
+    EXPECT_EQ(List().currentPage(), 0);  // the cover
+    Press(engine::Key::Escape);
+    Frames(40);
+    EXPECT_FALSE(widgets().GoalsMap->activeInHierarchy());
 }
 
 INSTANTIATE_TEST_SUITE_P(Chain, GoalsMapTest, ::testing::Values(0, 3, 10),
