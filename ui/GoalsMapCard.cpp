@@ -42,7 +42,8 @@ void GoalsMapCard::Show() {
     const bool ahead = index > state->currentGoal;
     if (engine::SceneObject* o = freed.Get()) o->SetActive(done);
     if (engine::SceneObject* o = lock.Get()) o->SetActive(ahead);
-    if (engine::SceneObject* o = marker.Get()) o->SetActive(!done && !ahead);
+    for (engine::SceneObject* o : {marker.Get(), cage.Get()})
+        if (o != nullptr) o->SetActive(!done && !ahead);
     if (engine::SceneObject* o = figure.Get())
         TintGoalsMapFigure(*o, ahead ? kGoalsMapSilhouette : engine::Color{});
     if (uikit::Image* glow = aura.Get()) glow->color.a = ahead ? kGoalsMapAheadAura : 1.f;

@@ -13,7 +13,7 @@ class MainManager;
 namespace ui {
 
 // Shows on one card of the goals map where the chain stands: a freed friend gets its tick, the
-// goal being worked on its marker (and the list opens on it), a later one waits as a
+// goal being worked on its marker and its cage (and the list opens on it), a later one waits as a
 // silhouette behind a padlock.
 class GoalsMapCard : public engine::ComponentOf<GoalsMapCard> {
   public:
@@ -23,6 +23,7 @@ class GoalsMapCard : public engine::ComponentOf<GoalsMapCard> {
     engine::Handle<engine::SceneObject> freed;
     engine::Handle<engine::SceneObject> lock;
     engine::Handle<engine::SceneObject> marker;
+    engine::Handle<engine::SceneObject> cage;
     engine::Handle<engine::SceneObject> figure;
     engine::Handle<uikit::Image> aura;
 
@@ -34,6 +35,7 @@ class GoalsMapCard : public engine::ComponentOf<GoalsMapCard> {
         map(freed);
         map(lock);
         map(marker);
+        map(cage);
         map(figure);
         map(aura);
     }

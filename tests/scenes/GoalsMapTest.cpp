@@ -49,6 +49,7 @@ TEST_P(GoalsMapTest, EntriesBeforeTheCurrentGoalPutAwayTheirAuraAndInfoBar) {
         EXPECT_EQ(Part(i, "Freed").activeSelf(), done);
         EXPECT_EQ(Part(i, "Lock").activeSelf(), static_cast<int>(i) > current);
         EXPECT_EQ(Part(i, "Marker").activeSelf(), static_cast<int>(i) == current);
+        EXPECT_EQ(Part(i, "Cage").activeSelf(), static_cast<int>(i) == current);
         const auto* stars = Part(i, "InfoBar").FindChild("TMPgoal")->GetComponent<uikit::Label>();
         EXPECT_EQ(stars->text, std::to_string(chain[i].starsToComplete));
     }
