@@ -10,6 +10,7 @@
 #include "progress/GoalManager.h"
 #include "progress/MainManager.h"
 #include "tests/desktop/GameOnScreen.h"
+#include "ui/DialogManager.h"
 #include "ui/WidgetManager.h"
 
 namespace {
@@ -103,6 +104,13 @@ TEST_F(GoalsWindowTest, TheGoalsMapAndTheNewGoalCard) {
     Widgets().SetNewGoal(true);
     Frames(60);
     Screenshot("97_new_goal");
+    Widgets().SetNewGoal(false);
+    Frames(60);
+
+    // A freed friend's thanks, its head for a portrait.
+    engine->Find<ui::DialogManager>()->ShowDialog("intro_owl");
+    Frames(60);
+    Screenshot("98_owl_thanks");
     EXPECT_FALSE(log.Contains("no animal figure")) << log.text();
 }
 
