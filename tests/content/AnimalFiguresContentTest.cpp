@@ -12,7 +12,7 @@
 
 namespace {
 
-const std::string kArt = LEAFHOP_CONTENT_DIR "/art/";
+const std::string kAnimalArt = LEAFHOP_CONTENT_DIR "/art/";
 
 // Every goal's animal has its figure with the motions the rescue plays, drawings that exist,
 // and its own thanks.
@@ -30,7 +30,7 @@ TEST(AnimalFigures, EveryGoalsAnimalHasItsLookItsSixMotionsAndItsGreeting) {
         const auto* look = figure->FindSkin(goal.skin);
         ASSERT_NE(look, nullptr);
         for (const auto& part : look->attachments)
-            EXPECT_TRUE(std::filesystem::exists(kArt + part.sprite + ".svg")) << part.sprite;
+            EXPECT_TRUE(std::filesystem::exists(kAnimalArt + part.sprite + ".svg")) << part.sprite;
         for (const char* motion :
              {"idle", "ressurection", "moveLeft", "moveRight", "moveUp", "moveDown"}) {
             const auto* a = figure->FindAnimation(motion);
