@@ -32,16 +32,16 @@ using anim::Property;
 using engine::SceneObject;
 
 // How big the animal stands in its cage on a side of a tile (the side's hazards are about a
-// unit across), and how fast it runs off once freed.
-constexpr float kAnimalFigureScale = 0.55f;
+// unit across, the character two), and how fast it runs off once freed.
+constexpr float kAnimalFigureScale = 0.7f;
 // Its feet a little under the point, so the figure's middle stands on it.
-constexpr float kAnimalFeetDrop = -0.5f;
+constexpr float kAnimalFeetDrop = -0.62f;
 constexpr int kAnimalOrder = kPickupOrder;
 constexpr int kCageOrder = kAnimalOrder + 8;  // over every part of the figure
-constexpr float kAnimalRadius = 0.55f;
+constexpr float kAnimalRadius = 0.6f;
 constexpr float kAnimalRunSpeed = 7.f;
-constexpr float kCageSize = 1.45f;
-constexpr float kGoalGemSize = 0.85f;
+constexpr float kCageSize = 1.9f;
+constexpr float kGoalGemSize = 1.f;
 // One of each is ever out: an animal once per run and goal, its diamond once after it.
 constexpr std::int32_t kGoalStock = 2;
 

@@ -12,6 +12,7 @@ namespace progress {
 
 namespace {
 constexpr const char* kAnimalDiamondSprite = "icon_diamond";
+constexpr const char* kAnimalDiamondNote = "goal_gift";
 }  // namespace
 
 void AnimalDiamond::FirstFrame() {
@@ -43,7 +44,8 @@ void AnimalDiamond::ContactBegins(engine::SceneObject& other) {
 
 engine::Sequence AnimalDiamond::Popups() {
     if (shop::CollectedManager* popup = collectedManager.Get())
-        popup->ShowPopup({shop::CollectedItem("", kAnimalDiamondSprite, "", diamondsReward)});
+        popup->ShowPopup({shop::CollectedItem("", kAnimalDiamondSprite, "", diamondsReward)},
+                         kAnimalDiamondNote);
     else if (ui::WidgetManager* widgets = widgetManager.Get())
         widgets->SetCollectedItem(true);
     engine().time().SetScale(0.f);

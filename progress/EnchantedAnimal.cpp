@@ -11,6 +11,7 @@
 #include "progress/AnimalDiamond.h"
 #include "progress/GoalManager.h"
 #include "spawn/SpawnManager.h"
+#include "ui/AudioManager.h"
 #include "ui/DialogManager.h"
 
 namespace progress {
@@ -32,6 +33,7 @@ void EnchantedAnimal::Created() {
     goalManager = engine().Find<GoalManager>();
     spawnManager = engine().Find<spawn::SpawnManager>();
     dialogManager = engine().Find<ui::DialogManager>();
+    audioManager = engine().Find<ui::AudioManager>();
     player = engine().Find<player::Player>();
     dialog = object().GetComponent<AnimalDialog>();
     if (!dialog) dialog = engine().Find<AnimalDialog>();
@@ -101,6 +103,7 @@ void EnchantedAnimal::ResqueAnimal() {
                   ? goals->currentGoal->diamondsReward
                   : -1;
     if (render::ParticleEmitter* sparks = particles.Get()) sparks->Burst();
+    if (ui::AudioManager* audio = audioManager.Get()) audio->Play("Rescue");
     if (anim::Animator* brambles = cage.Get()) brambles->SetBool("open", true);
     core::Events::GoalCompetedEvent.quest = nullptr;
     core::Events::GoalCompetedEvent.newQuest = nullptr;

@@ -23,8 +23,9 @@ namespace spawn {
 class SpawnManager;
 }
 namespace ui {
+class AudioManager;
 class DialogManager;
-}
+}  // namespace ui
 
 namespace progress {
 
@@ -69,6 +70,7 @@ class EnchantedAnimal : public engine::ComponentOf<EnchantedAnimal>, public core
     engine::Handle<GoalManager> goalManager;
     engine::Handle<spawn::SpawnManager> spawnManager;
     engine::Handle<ui::DialogManager> dialogManager;
+    engine::Handle<ui::AudioManager> audioManager;
     engine::Handle<player::Player> player;
     engine::Handle<player::BaseMovement> baseMovement;
     std::string skin_;

@@ -332,12 +332,11 @@ bool AutoplayBot::SideHasPickup(engine::Vec2 from, engine::Vec2 to,
     const engine::SceneObject& stock = pool->object();
     for (size_t i = 0; i < stock.childCount(); ++i) {
         const engine::SceneObject& o = stock.child(i);
-        if (!o.activeInHierarchy()) continue;
+        if (!o.activeInHierarchy() || DistanceToSegment(o.position().xy(), from, to) >= kCaution)
+            continue;
+        if (abilityWanted && o.GetComponent<pickups::Ability>()) return true;
         const auto* gem = o.GetComponent<progress::AnimalDiamond>();
-        if (((abilityWanted && o.GetComponent<pickups::Ability>()) ||
-             (gem && !gem->isCollected())) &&
-            DistanceToSegment(o.position().xy(), from, to) < kCaution)
-            return true;
+        if (gem && !gem->isCollected()) return true;
     }
     return false;
 }
@@ -394,8 +393,9 @@ bool AutoplayBot::FreeAnimal() {
     const engine::SceneObject& stock = pool->object();
     for (size_t i = 0; i < stock.childCount(); ++i) {
         const engine::SceneObject& o = stock.child(i);
+        if (!o.activeInHierarchy()) continue;
         const auto* animal = o.GetComponent<progress::EnchantedAnimal>();
-        if (!animal || animal->isResqued || !o.activeInHierarchy()) continue;
+        if (!animal || animal->isResqued) continue;
         const engine::Vec2 at = camera->WorldToScreen(o.position());
         if (at.x < 0.f || at.y < 0.f || at.x > static_cast<float>(engine_.screenWidth()) ||
             at.y > static_cast<float>(engine_.screenHeight()))

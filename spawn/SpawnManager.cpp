@@ -155,6 +155,7 @@ void SpawnManager::Spawn() {
         for (const auto& p : *diagonalSpawnPoints)
             if (p) Place(PickItemToSpawn(*diagonalEnemies), *p, spawnedObjects);
 
+    const size_t animalPoint = AnimalPoint(*tile);
     bool abilityPlaced = false;
     for (size_t i = 0; i < spawnPoints->size(); ++i) {
         engine::SceneObject* p = (*spawnPoints)[i].Get();
@@ -166,8 +167,7 @@ void SpawnManager::Spawn() {
         }
         if (ability == pickups::AbilityTypes::Turbo) break;
         if (!p) continue;
-        // A goal reached: its caged animal takes the first side after the exit, once.
-        if (AnimalWanted() && Place(enchantedAnimal.Get(), *p, spawnedObjects)) {
+        if (i == animalPoint && Place(enchantedAnimal.Get(), *p, spawnedObjects)) {
             isAnimalSpawned = true;
             animalGoal_ = goalManager->currentIndex;
             continue;
@@ -292,6 +292,23 @@ bool SpawnManager::AnimalWanted() const {
     const progress::GoalManager* goals = goalManager.Get();
     return goals != nullptr && enchantedAnimal && goals->isGoalReached() &&
            animalGoal_ != goals->currentIndex;
+}
+
+size_t SpawnManager::AnimalPoint(const world::Tile& tile) const {
+    constexpr size_t kNone = static_cast<size_t>(-1);
+    if (!AnimalWanted() || !spawnPoints) return kNone;
+    // A goal reached: its caged animal takes a side that is not the exit, beside the character
+    // rather than above or below it, where the character's figure would hide it.
+    const engine::Vec2 centre = tile.object().position().xy();
+    size_t first = kNone;
+    for (size_t i = 1; i < spawnPoints->size(); ++i) {
+        const engine::SceneObject* p = (*spawnPoints)[i].Get();
+        if (!p) continue;
+        if (first == kNone) first = i;
+        const engine::Vec2 side = engine::Normalized(p->position().xy() - centre);
+        if (side.y * side.y < 0.01f) return i;
+    }
+    return first;
 }
 
 engine::SceneObject* SpawnManager::SpawnAt(const engine::SceneObject& objectTemplate,

@@ -113,6 +113,9 @@ class SpawnManager : public engine::ComponentOf<SpawnManager> {
     void UseObstaclesSet(const world::Tile& tile, int score);
     // The run has reached a goal whose animal it has not placed yet.
     bool AnimalWanted() const;
+    // Which of the spawn points in force takes the animal in this fill; none (the largest
+    // index) when no animal is wanted.
+    size_t AnimalPoint(const world::Tile& tile) const;
 
     PointList remainingPoints_;
     PointList noPoints_;

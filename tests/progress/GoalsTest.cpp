@@ -211,6 +211,10 @@ TEST_F(Goals, ATapFreesTheAnimalItGreetsRunsOffAndItsDiamondShowsTheRewardThenTh
     EXPECT_TRUE(animal.isResqued);
     EXPECT_EQ(main->currentGoal, 1) << "the rescue completes the goal";
     EXPECT_EQ(main->diamonds, 12);
+    const auto saved = progress::SaveSystem::LoadData();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->diamonds, 12) << "paid and saved at the tap";
+    EXPECT_EQ(saved->currentGoal, 1);
     EXPECT_FALSE(goals().goalBarAnimator->GetBool("success"));
     EXPECT_EQ(animal.skeleton->currentAnimation(), "ressurection");
     EXPECT_TRUE(animal.cage->GetBool("open")) << "the brambles fall away";
