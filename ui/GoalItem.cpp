@@ -5,7 +5,8 @@
 namespace ui {
 
 void GoalItem::Frame() {
-    if (uikit::Label* label = TMPreward.Get()) ShowNumber(*label, goal.diamondsReward, shownReward_);
+    if (uikit::Label* label = TMPreward.Get())
+        ShowNumber(*label, goal.diamondsReward, shownReward_);
     if (uikit::Label* label = TMPgoal.Get()) ShowNumber(*label, goal.starsToComplete, shownGoal_);
     engine::SceneObject* a = aura.Get();
     engine::SceneObject* bar = infoBar.Get();

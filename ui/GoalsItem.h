@@ -6,10 +6,7 @@
 #include "host/uikit/Image.h"
 #include "host/uikit/Label.h"
 #include "progress/Goal.h"
-
-namespace progress {
-class GoalManager;
-}
+#include "progress/GoalManager.h"
 
 namespace ui {
 

@@ -18,8 +18,8 @@ void GoalsMap::FirstFrame() {
     const progress::MainManager* state = mainManager.Get();
     if (goals == nullptr || state == nullptr) return;
     if (goalItems.size() > goals->goals.size())
-        engine::LogError("the goals map has " + std::to_string(goalItems.size()) +
-                         " entries for " + std::to_string(goals->goals.size()) +
+        engine::LogError("the goals map has " + std::to_string(goalItems.size()) + " entries for " +
+                         std::to_string(goals->goals.size()) +
                          " goals; the extra ones keep their content");
     for (size_t i = 0; i < goalItems.size() && i < goals->goals.size(); ++i) {
         engine::SceneObject* entry = goalItems[i].Get();

@@ -8,7 +8,9 @@ namespace ui {
 
 namespace {
 
-constexpr engine::Color kGoalsMapSilhouette{0.24f, 0.17f, 0.12f, 0.85f};
+constexpr engine::Color kGoalsMapSilhouette{0.3f, 0.22f, 0.16f, 1.f};
+// A later friend's aura glows, but softly.
+constexpr float kGoalsMapAheadAura = 0.4f;
 
 void TintGoalsMapFigure(engine::SceneObject& o, engine::Color color) {
     if (auto* image = o.GetComponent<uikit::Image>()) image->color = color;
@@ -40,9 +42,11 @@ void GoalsMapCard::Show() {
     const bool ahead = index > state->currentGoal;
     if (engine::SceneObject* o = freed.Get()) o->SetActive(done);
     if (engine::SceneObject* o = lock.Get()) o->SetActive(ahead);
-    if (engine::SceneObject* o = marker.Get()) o->SetActive(!done && !ahead);
+    for (engine::SceneObject* o : {marker.Get(), cage.Get()})
+        if (o != nullptr) o->SetActive(!done && !ahead);
     if (engine::SceneObject* o = figure.Get())
         TintGoalsMapFigure(*o, ahead ? kGoalsMapSilhouette : engine::Color{});
+    if (uikit::Image* glow = aura.Get()) glow->color.a = ahead ? kGoalsMapAheadAura : 1.f;
 }
 
 }  // namespace ui

@@ -3,6 +3,7 @@
 #include "host/engine/Component.h"
 #include "host/engine/Handle.h"
 #include "host/engine/SceneObject.h"
+#include "host/uikit/Image.h"
 #include "host/uikit/ScrollSnap.h"
 
 namespace progress {
@@ -12,7 +13,7 @@ class MainManager;
 namespace ui {
 
 // Shows on one card of the goals map where the chain stands: a freed friend gets its tick, the
-// goal being worked on its marker (and the list opens on it), a later one waits as a
+// goal being worked on its marker and its cage (and the list opens on it), a later one waits as a
 // silhouette behind a padlock.
 class GoalsMapCard : public engine::ComponentOf<GoalsMapCard> {
   public:
@@ -22,7 +23,9 @@ class GoalsMapCard : public engine::ComponentOf<GoalsMapCard> {
     engine::Handle<engine::SceneObject> freed;
     engine::Handle<engine::SceneObject> lock;
     engine::Handle<engine::SceneObject> marker;
+    engine::Handle<engine::SceneObject> cage;
     engine::Handle<engine::SceneObject> figure;
+    engine::Handle<uikit::Image> aura;
 
     // After the list's own first frame, which sets its starting page.
     int ExecutionOrder() const override { return 10; }
@@ -32,7 +35,9 @@ class GoalsMapCard : public engine::ComponentOf<GoalsMapCard> {
         map(freed);
         map(lock);
         map(marker);
+        map(cage);
         map(figure);
+        map(aura);
     }
 
   protected:

@@ -12,8 +12,8 @@ class GoalManager;
 namespace ui {
 
 // The new-goal card: the goal being worked on now, shown as a goals-map entry, its animal on
-// the card's figure and its name on `name`. With the chain finished the card keeps its content and puts away its
-// numbers, showing `allDone` instead.
+// the card's figure and its name on `name`. With the chain finished the card keeps its content and
+// puts away its numbers, showing `allDone` instead.
 class NewGoalItem : public engine::ComponentOf<NewGoalItem, GoalItem> {
   public:
     engine::Handle<anim::Skeleton> skeleton;

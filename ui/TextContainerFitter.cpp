@@ -6,10 +6,10 @@ namespace ui {
 
 namespace {
 
-uikit::Label* FirstLabelIn(engine::SceneObject& o) {
+uikit::Label* FitterFirstLabel(engine::SceneObject& o) {
     if (auto* label = o.GetComponent<uikit::Label>()) return label;
     for (size_t i = 0; i < o.childCount(); ++i)
-        if (auto* label = FirstLabelIn(o.child(i))) return label;
+        if (auto* label = FitterFirstLabel(o.child(i))) return label;
     return nullptr;
 }
 
@@ -18,7 +18,7 @@ uikit::Label* FirstLabelIn(engine::SceneObject& o) {
 uikit::Label* TextContainerFitter::FindLabel() {
     if (!labelSought_) {
         labelSought_ = true;
-        if (uikit::Label* found = FirstLabelIn(object())) {
+        if (uikit::Label* found = FitterFirstLabel(object())) {
             label_ = found;
             m_TMPRectTransform = found->object().GetComponent<uikit::RectTransform>();
         }

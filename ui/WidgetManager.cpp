@@ -160,7 +160,7 @@ void WidgetManager::RemapReferences(engine::Remapper& map) {
                      &NewGoal,      &LoadingScreen, &HUD,           &Intro,
                      &PopupWrapper, &QuestMenu,     &SettingsMenu,  &Countdown,
                      &Tutorial,     &LostInternet,  &DaysInRow,     &DailyCompleted,
-                     &DailyFailed, &GoalsMap})
+                     &DailyFailed,  &GoalsMap})
         map(*p);
     map(audioManager);
 }

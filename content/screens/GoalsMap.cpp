@@ -71,7 +71,9 @@ void FillGoalCard(engine::Engine& e, engine::SceneObject& card, const progress::
     state.freed = GoalCardObject(card, "Freed");
     state.lock = GoalCardObject(card, "Lock");
     state.marker = GoalCardObject(card, "Marker");
+    state.cage = GoalCardObject(card, "Cage");
     state.figure = figure;
+    state.aura = look.aura;
     if (engine::SceneObject* marker = state.marker.Get())
         marker->AddComponent<::ui::GoalsProgressMarker>();
 }
