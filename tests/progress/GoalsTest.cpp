@@ -254,6 +254,30 @@ TEST_F(Goals, ATapFreesTheAnimalItGreetsRunsOffAndItsDiamondShowsTheRewardThenTh
     EXPECT_EQ(main->diamonds, 12) << "the diamond credits nothing more";
 }
 
+// A swipe that starts on the caged animal frees it and does not also send the character off,
+// nor do keys before it has greeted and run: the next tile's fill would take it away unseen.
+TEST_F(Goals, TheTapThatFreesItMovesNobodyTillTheGreetingIsOver) {
+    Start();
+    progress::EnchantedAnimal& animal = AnimalAt({-1.5f, 0.f});
+    Frames(1);
+    const Vec2 home = playerPos();
+    const Vec2 at = camera().WorldToScreen({home.x - 1.5f, home.y, 0.f});
+    e.input().PointerDown(at);
+    Frames(1);
+    e.input().PointerMove(at + Vec2{0.f, 80.f});
+    Frames(1);
+    e.input().PointerUp(at + Vec2{0.f, 80.f});
+    Frames(1);
+    Press(engine::Key::D);
+    Frames(10);
+    EXPECT_TRUE(animal.isResqued);
+    EXPECT_TRUE(playerPos() == home) << "the character stayed";
+    ReadDialog();
+    ASSERT_TRUE(RunUntil([&] { return !Out<progress::AnimalDiamond>().empty(); }, 120));
+    Frames(1);
+    EXPECT_TRUE(player().CanHandleInput()) << "free to go for the diamond";
+}
+
 // The popups wait for a tap or for W, twice, then the run goes on at full speed.
 struct ContinueCase {
     const char* name;
