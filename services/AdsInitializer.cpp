@@ -38,7 +38,7 @@ void AdsInitializer::OnInitializationComplete() {
 
 void AdsInitializer::OnInitializationFailed(platform::AdsInitializationError error,
                                             std::string_view message) {
-    engine::Log("Ads initialization failed: " + std::string(platform::Name(error)) + " - " +
+    engine::LogWarning("Ads initialization failed: " + std::string(platform::Name(error)) + " - " +
                 std::string(message));
 }
 
