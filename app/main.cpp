@@ -161,6 +161,7 @@ int RunWindow(platform::Options opt) {
         output = std::make_shared<audio::HeadlessAudio>();
     else
         output = audio::SdlAudioOutput::Open();
+    const bool silent = !opt.mute && output->Name() != "sdl";
     audio::InstallSystem(std::make_unique<audio::AudioSystem>(std::move(output)));
     audio::System().Clips().SetFolder(content::ContentFolder() + "/sounds");
     platform::InstallReviewPrompt(platform::MakeSdlReviewPrompt());
@@ -170,7 +171,9 @@ int RunWindow(platform::Options opt) {
     platform::InstallScreenCapture(
         {[shown](int w, int h) { shown->Renderer().DrawNextFrameAt(w, h); },
          [shown](render::Image& out) { return shown->Renderer().Capture(out); }});
-    std::printf("Leafhop %s (%s)\n", app::Version(), app::Commit());
+    // The one line a start prints: a machine without sound is no fault, but worth knowing.
+    std::printf("Leafhop %s (%s)%s\n", app::Version(), app::Commit(),
+                silent ? ": no sound device, playing silently" : "");
     std::fflush(stdout);
     {
         engine::Engine engine;

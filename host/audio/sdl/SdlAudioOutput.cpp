@@ -14,7 +14,8 @@ namespace audio {
 namespace {
 
 // ALSA's library prints every step of a failed device search to stderr (nine lines on a machine
-// without sound) before SDL reports it; our one warning says the same. SDL loads the library
+// without sound) before SDL reports it; our one line says the same (and the program's start
+// line tells the player). SDL loads the library
 // itself, so it is reached here the same way, and quietened only while the device is opened.
 class QuietAlsa {
   public:
@@ -45,14 +46,12 @@ class QuietAlsa {
 std::shared_ptr<AudioOutput> SdlAudioOutput::Open() {
     QuietAlsa quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        engine::LogWarning(std::string("No sound device (") + SDL_GetError() +
-                           "); playing silently");
+        engine::Log(std::string("No sound device (") + SDL_GetError() + "); playing silently");
         return std::make_shared<HeadlessAudio>();
     }
     // allowed_changes = 0: SDL converts to exactly this format, so clips convert one way.
     if (Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
-        engine::LogWarning(std::string("No sound device (") + Mix_GetError() +
-                           "); playing silently");
+        engine::Log(std::string("No sound device (") + Mix_GetError() + "); playing silently");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return std::make_shared<HeadlessAudio>();
     }
