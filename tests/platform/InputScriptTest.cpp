@@ -88,6 +88,11 @@ TEST(CommandLine, RejectsUnknownAndMalformedOptions) {
         {{"leafhop", "--ads"}, "needs a value"},
         {{"leafhop", "--analytics", "yes"}, "on or off"},
         {{"leafhop", "--autoplay", "--ads", "house"}, "the bot cannot close an ad"},
+        {{"leafhop", "--seed", "99999999999999999999"},
+         "--seed is out of range: it takes 0 to 18446744073709551615"},
+        {{"leafhop", "--headless", "--frames", "18446744073709551616"},
+         "--frames is out of range: it takes 1 to 18446744073709551615"},
+        {{"leafhop", "--verbose", "--quiet"}, "do not go together"},
     };
     for (const Case& c : cases) {
         platform::Options o;
