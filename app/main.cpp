@@ -224,6 +224,8 @@ int main(int argc, char** argv) {
         engine::LogError(error);
         return 1;
     }
+    engine::Log("Leafhop " + std::string(app::Version()) + " (" + app::Commit() +
+                "), content from " + contentFolder.string());
     PointAtContent(contentFolder);
     SetUpServices(opt);
     platform::Developer().screenshotFolder = opt.screenshotDir;

@@ -21,7 +21,13 @@ install(FILES ${LEAFHOP_ROOT}/packaging/leafhop.desktop DESTINATION share/applic
         RENAME ${LEAFHOP_APP_ID}.desktop)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/${LEAFHOP_APP_ID}.metainfo.xml DESTINATION share/metainfo)
 install(FILES ${LEAFHOP_ROOT}/packaging/leafhop.svg DESTINATION share/icons/hicolor/scalable/apps)
-install(FILES ${CMAKE_BINARY_DIR}/packaging/leafhop.6 DESTINATION share/man/man6)
+# Man pages are installed compressed.
+set(_man ${CMAKE_BINARY_DIR}/packaging/leafhop.6.gz)
+add_custom_command(OUTPUT ${_man}
+                   COMMAND gzip -9 -n -c ${CMAKE_BINARY_DIR}/packaging/leafhop.6 > ${_man}
+                   DEPENDS ${CMAKE_BINARY_DIR}/packaging/leafhop.6)
+add_custom_target(leafhop_man ALL DEPENDS ${_man})
+install(FILES ${_man} DESTINATION share/man/man6)
 
 # The 256 px icon, drawn from the SVG at build time by the game's own rasteriser.
 if(TARGET leafhop_sdl)
@@ -34,7 +40,6 @@ if(TARGET leafhop_sdl)
                      DEPENDS leafhop_render_icon ${LEAFHOP_ROOT}/packaging/leafhop.svg
                      COMMENT "Drawing the 256 px icon")
   add_custom_target(leafhop_icon ALL DEPENDS ${_icon_png})
-  add_dependencies(leafhop leafhop_icon)
   install(FILES ${_icon_png} DESTINATION share/icons/hicolor/256x256/apps)
 endif()
 
