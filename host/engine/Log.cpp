@@ -101,8 +101,9 @@ spdlog::logger& Logger() {
 
 void LogAt(LogLevel level, std::string_view line) {
     LogState& s = State();
-    std::lock_guard guard(s.lock);
     if (level >= LogLevel::Info) s.written.fetch_add(1, std::memory_order_relaxed);
+    if (!LogWanted(level)) return;
+    std::lock_guard guard(s.lock);
     if (s.sink) {
         s.sink(level, line);
         return;
@@ -111,7 +112,7 @@ void LogAt(LogLevel level, std::string_view line) {
 }
 
 void LogDebug(std::string_view line) {
-    if (LogWanted(LogLevel::Debug)) LogAt(LogLevel::Debug, line);
+    LogAt(LogLevel::Debug, line);
 }
 void Log(std::string_view line) {
     LogAt(LogLevel::Info, line);
