@@ -8,7 +8,7 @@ file(RELATIVE_PATH LEAFHOP_INSTALLED_CONTENT /usr/${LEAFHOP_INSTALL_BINDIR}
      /usr/${LEAFHOP_INSTALL_CONTENTDIR})
 target_compile_definitions(leafhop PRIVATE LEAFHOP_INSTALLED_CONTENT="${LEAFHOP_INSTALLED_CONTENT}")
 
-set(LEAFHOP_APP_ID org.leafhop.Leafhop)
+set(LEAFHOP_APP_ID org.leafhop.leafhop)
 string(TIMESTAMP LEAFHOP_RELEASE_DATE "%Y-%m-%d" UTC)
 configure_file(${LEAFHOP_ROOT}/packaging/leafhop.6.in ${CMAKE_BINARY_DIR}/packaging/leafhop.6 @ONLY)
 configure_file(${LEAFHOP_ROOT}/packaging/leafhop.metainfo.xml.in

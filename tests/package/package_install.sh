@@ -28,8 +28,8 @@ for f in usr/games/leafhop \
     usr/share/games/leafhop/panels/Shapes.json \
     usr/share/games/leafhop/locales/en.json \
     usr/share/games/leafhop/art/character.svg \
-    usr/share/applications/org.leafhop.Leafhop.desktop \
-    usr/share/metainfo/org.leafhop.Leafhop.metainfo.xml \
+    usr/share/applications/org.leafhop.leafhop.desktop \
+    usr/share/metainfo/org.leafhop.leafhop.metainfo.xml \
     usr/share/icons/hicolor/scalable/apps/leafhop.svg \
     usr/share/icons/hicolor/256x256/apps/leafhop.png \
     usr/share/man/man6/leafhop.6.gz; do
@@ -44,11 +44,11 @@ head -c 24 "$root/usr/share/icons/hicolor/256x256/apps/leafhop.png" | od -An -tx
     grep -q '^89504e470d0a1a0a0000000d4948445200000100' || fail "the PNG icon is not 256 px wide"
 zcat "$root/usr/share/man/man6/leafhop.6.gz" | grep -q '^\.TH LEAFHOP 6' || fail "the man page is malformed"
 if command -v desktop-file-validate >/dev/null; then
-    desktop-file-validate "$root/usr/share/applications/org.leafhop.Leafhop.desktop" ||
+    desktop-file-validate "$root/usr/share/applications/org.leafhop.leafhop.desktop" ||
         fail "the desktop entry does not validate"
 fi
 if command -v appstreamcli >/dev/null; then
-    appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/org.leafhop.Leafhop.metainfo.xml" \
+    appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/org.leafhop.leafhop.metainfo.xml" \
         >"$scratch/appstream.log" 2>&1 || {
         cat "$scratch/appstream.log" >&2
         fail "the metainfo does not validate"
