@@ -105,8 +105,7 @@ std::vector<HouseAdCardData> LoadHouseAdCards(const std::string& folder) {
 }
 
 const std::vector<HouseAdCardData>& HouseAdCards() {
-    static const std::vector<HouseAdCardData> cards =
-        LoadHouseAdCards(ContentFolder() + "/ads");
+    static const std::vector<HouseAdCardData> cards = LoadHouseAdCards(ContentFolder() + "/ads");
     return cards;
 }
 

@@ -51,7 +51,7 @@ ClipPtr ClipLibrary::FromRecipe(std::string_view name, std::string_view recipeJs
     std::string error;
     if (!ParseRecipe(recipeJson, recipe, error)) {
         engine::LogWarning("Sound recipe " + std::string(origin) + " is broken: " + error +
-                    " (it stays silent)");
+                           " (it stays silent)");
         return SilentClip(name, sampleRate);
     }
     auto clip = std::make_shared<Clip>(Synthesize(recipe, sampleRate));

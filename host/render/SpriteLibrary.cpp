@@ -125,7 +125,7 @@ void SpriteLibrary::ReportBroken(SpriteId id, std::string_view reason) {
     if (!info.usable) return;
     info.usable = false;
     engine::LogWarning("Sprite file could not be drawn: " + info.path + " (" + std::string(reason) +
-                "; drawn as a placeholder)");
+                       "; drawn as a placeholder)");
 }
 
 void SpriteLibrary::Reset() {

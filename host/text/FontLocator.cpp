@@ -36,7 +36,7 @@ std::string ChooseFont(const FontSources& sources) {
     if (!sources.setting.empty()) {
         if (readable(sources.setting)) return sources.setting;
         engine::LogWarning("Font not found: " + sources.setting + "; using " +
-                    (chosen.empty() ? std::string("no font") : chosen));
+                           (chosen.empty() ? std::string("no font") : chosen));
     } else if (chosen.empty()) {
         engine::LogWarning("No font found; labels are not drawn");
     }

@@ -51,7 +51,7 @@ SdlTextRenderer::SdlTextRenderer(SDL_Renderer* r, const std::string& fontSetting
     if (TTF_WasInit() == 0) {
         if (TTF_Init() != 0) {
             engine::LogWarning(std::string("Text could not start (") + TTF_GetError() +
-                        "); labels are not drawn");
+                               "); labels are not drawn");
             return;
         }
         ttfReady = true;
@@ -66,7 +66,7 @@ SdlTextRenderer::SdlTextRenderer(SDL_Renderer* r, const std::string& fontSetting
     };
     const std::string other = ChooseFont(fallback);
     engine::LogWarning("Font could not be opened: " + chosen + "; using " +
-                (other.empty() ? std::string("no font") : other));
+                       (other.empty() ? std::string("no font") : other));
     if (!other.empty()) LoadFont(other);
 }
 
