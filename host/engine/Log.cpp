@@ -68,9 +68,10 @@ struct LogState {
     std::atomic<std::uint64_t> written{0};
 };
 
+// Never destroyed: a static of another file may still write a line while the process ends.
 LogState& State() {
-    static LogState state;
-    return state;
+    static LogState* state = new LogState;
+    return *state;
 }
 
 std::shared_ptr<spdlog::logger> MakeLogger(std::vector<spdlog::sink_ptr> sinks) {
