@@ -110,9 +110,9 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
             out.help = true;
         } else if (a == "--version") {
             out.version = true;
-        } else if (a == "--verbose" || a == "-v") {
+        } else if (a == "--verbose") {
             out.verbose = true;
-        } else if (a == "--quiet" || a == "-q") {
+        } else if (a == "--quiet") {
             out.quiet = true;
         } else if (a == "--seed" || a == "--frames" || a == "--phases") {
             if (!need(i, a, v)) return false;
