@@ -180,8 +180,8 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
             if (x == std::string::npos || !ToUnsigned(std::string_view(v).substr(0, x), w) ||
                 !ToUnsigned(std::string_view(v).substr(x + 1), h) || w < 90 || h < 160 ||
                 w > 8192 || h > 8192) {
-                error =
-                    "option --size takes WIDTHxHEIGHT (at least 90x160), not \"" + Shown(v) + "\"";
+                error = "option --size takes WIDTHxHEIGHT from 90x160 to 8192x8192, not \"" +
+                        Shown(v) + "\"";
                 return false;
             }
             out.width = static_cast<int>(w);

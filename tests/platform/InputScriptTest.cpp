@@ -69,6 +69,7 @@ TEST(CommandLine, RejectsUnknownAndMalformedOptions) {
         {{"leafhop", "--headless", "--frames", "12x"}, "whole number"},
         {{"leafhop", "--seconds", "-1", "--headless"}, "seconds"},
         {{"leafhop", "--size", "10x10"}, "WIDTHxHEIGHT"},
+        {{"leafhop", "--size", "9000x1280"}, "WIDTHxHEIGHT from 90x160 to 8192x8192"},
         {{"leafhop", "--frames", "10"}, "need --headless"},
         {{"leafhop", "save"}, "save:"},
         {{"leafhop", "--data-dir", ""}, "needs a non-empty path"},
