@@ -32,7 +32,7 @@ install(FILES ${_man} DESTINATION share/man/man6)
 # The 256 px icon, drawn from the SVG at build time by the game's own rasteriser.
 if(TARGET leafhop_sdl)
   add_executable(leafhop_render_icon ${LEAFHOP_ROOT}/packaging/RenderIcon.cpp)
-  target_link_libraries(leafhop_render_icon PRIVATE leafhop_sdl)
+  target_link_libraries(leafhop_render_icon PRIVATE PkgConfig::SDL2)
   set(_icon_png ${CMAKE_BINARY_DIR}/packaging/256x256/leafhop.png)
   add_custom_command(OUTPUT ${_icon_png}
                      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging/256x256
