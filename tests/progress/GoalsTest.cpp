@@ -367,6 +367,29 @@ TEST_F(LastGoal, ItsDiamondShowsTheRewardAndNoNextGoal) {
     EXPECT_FALSE(nextGoalShown);
 }
 
+// Escape (or the popup's own close button) sends the popup away: the run does not wait on in
+// silence for a tap.
+TEST_F(Goals, EscapeOnTheDiamondsPopupsGoesOnAsATapDoes) {
+    Start();
+    const auto* gem = content::TemplatesFor(e).Find(content::names::kAnimalDiamond);
+    const Vec2 at = playerPos() + Vec2{1.5f, 0.f};
+    spawner().SpawnAt(*gem, at);
+    Frames(2);
+    player().object().SetPosition({at.x, at.y, 0.f});
+    player().baseMovement->desiredPosition = at;
+    ASSERT_TRUE(RunUntil([&] { return Open(widgets().CollectedItem); }, 30));
+    Frames(30);
+    Press(engine::Key::Escape);
+    Frames(1);
+    EXPECT_FALSE(Open(widgets().CollectedItem));
+    ASSERT_TRUE(RunUntil([&] { return Open(widgets().NewGoal); }, 60));
+    Frames(30);
+    Press(engine::Key::Escape);
+    Frames(1);
+    EXPECT_FALSE(Open(widgets().NewGoal));
+    EXPECT_TRUE(RunUntil([&] { return e.time().scale() == 1.f; }, 90));
+}
+
 // Freed, the animal runs 20 units on from the character, with the run that fits the way.
 struct RunOffCase {
     const char* name;
