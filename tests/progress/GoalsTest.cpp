@@ -144,6 +144,25 @@ TEST_F(GoalsFinished, ASavedIndexAtTheChainsLengthStartsWithNoGoalAndPlacesNoAni
     EXPECT_FALSE(spawner().isAnimalSpawned);
 }
 
+class GoalsDamaged : public Goals {
+  protected:
+    void SetUp() override {
+        startGoal = -4;
+        Goals::SetUp();
+    }
+};
+
+TEST_F(GoalsDamaged, ANegativeSavedIndexStartsTheChainAgainWithALogLine) {
+    engine::LogCapture log;
+    Start();
+    ASSERT_TRUE(goals().currentGoal);
+    EXPECT_EQ(goals().currentGoal->skin, "fox");
+    EXPECT_TRUE(log.Contains("the saved goal -4 is no goal"));
+    Rescue();
+    EXPECT_EQ(main->currentGoal, 1);
+    EXPECT_EQ(goals().currentGoal->skin, "owl");
+}
+
 // The goal reached, the next fill cages the animal on a side that is not the exit, once.
 TEST_F(Goals, AReachedGoalCagesItsAnimalOnASideOnceAndTheCuePulsesUntilItIsFreed) {
     Start();
