@@ -34,6 +34,7 @@ class Component : public Tracked {
         Appearance,
         Image,  // and the kinds the game derives from them
         Label,
+        Canvas,
     };
 
     ~Component() override;

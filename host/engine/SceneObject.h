@@ -68,6 +68,8 @@ class SceneObject : public Tracked {
     void SetEulerAngles(Vec3 world);
     Vec3 lossyScale() const;
     Affine worldMatrix() const;
+    // The transform relative to the parent: worldMatrix() is the parent's times this.
+    Affine localMatrix() const { return LocalMatrix(); }
     Vec2 TransformPoint(Vec2 local) const { return worldMatrix().Apply(local); }
     Vec2 InverseTransformPoint(Vec2 world) const { return worldMatrix().Inverse().Apply(world); }
     // Turns the object about `point` by `degrees` around `axis` (only ±z has an effect).

@@ -88,7 +88,9 @@ void Visit(const engine::SceneObject& o, const tree::Frame& parent, bool isCanva
                 const engine::Affine& m = own.toScreen;
                 item.text = lbl->text;
                 item.font = lbl->font;
-                item.fontSize = lbl->FittedFontSize() * std::sqrt(m.c * m.c + m.d * m.d);
+                // The walk knows the label's width: no second walk up to its canvas for it.
+                const float room = parts.rect != nullptr ? own.rect.size.x : 0.f;
+                item.fontSize = lbl->FittedFontSizeIn(room) * std::sqrt(m.c * m.c + m.d * m.d);
                 item.hAlign = lbl->hAlign;
                 item.vAlign = lbl->vAlign;
                 item.wrap = lbl->wrap;
