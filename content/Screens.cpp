@@ -40,6 +40,7 @@
 #include "ui/EnergyBar.h"
 #include "ui/GoalBar.h"
 #include "ui/MenuOffers.h"
+#include "ui/PadFocus.h"
 #include "ui/PauseMenu.h"
 #include "ui/PlayButton.h"
 #include "ui/PopupBack.h"
@@ -103,8 +104,11 @@ struct SceneWidgets {
 SceneWidgets MakeScreens(Engine& e) {
     SceneObject& o = e.CreateObject("WidgetManager");
     o.AddComponent<::ui::PopupBack>();
+    auto& focus = o.AddComponent<::ui::PadFocus>();
     SceneWidgets s{o.AddComponent<WidgetManager>(), o.AddComponent<ScenePanels>()};
     screens::AddDeveloperAids(s.panels);
+    s.panels.Build("FocusRing");
+    focus.ring = s.panels.Find("FocusRing", "FocusRing");
     return s;
 }
 

@@ -7,6 +7,8 @@
 
 #include "host/engine/Engine.h"
 #include "host/uikit/Canvas.h"
+#include "host/uikit/Image.h"
+#include "host/uikit/Label.h"
 #include "run/LevelManager.h"
 #include "ui/PauseMenu.h"
 #include "ui/WidgetManager.h"
@@ -25,9 +27,7 @@ BackSearch FindTopClose(const engine::SceneObject& o, uikit::Button*& found) {
     for (size_t i = o.childCount(); i-- > 0;) {
         const engine::SceneObject& c = o.child(i);
         if (!c.activeSelf()) continue;
-        if (std::find(kClosedByTheirOwnTaps.begin(), kClosedByTheirOwnTaps.end(), c.name) !=
-            kClosedByTheirOwnTaps.end())
-            return BackSearch::Blocked;
+        if (PopupBack::HoldsTheTaps(c)) return BackSearch::Blocked;
         if (c.name == "Close")
             if (auto* button = c.GetComponent<uikit::Button>(); button && button->interactable) {
                 found = button;
@@ -40,6 +40,24 @@ BackSearch FindTopClose(const engine::SceneObject& o, uikit::Button*& found) {
 }
 
 }  // namespace
+
+namespace {
+
+// Something of it is drawn: the tutorial's frame stays up between its lessons, empty.
+bool ShowsSomething(const engine::SceneObject& o) {
+    if (o.GetComponent<uikit::Image>() || o.GetComponent<uikit::Label>()) return true;
+    for (size_t i = 0; i < o.childCount(); ++i)
+        if (o.child(i).activeSelf() && ShowsSomething(o.child(i))) return true;
+    return false;
+}
+
+}  // namespace
+
+bool PopupBack::HoldsTheTaps(const engine::SceneObject& panel) {
+    return std::find(kClosedByTheirOwnTaps.begin(), kClosedByTheirOwnTaps.end(), panel.name) !=
+               kClosedByTheirOwnTaps.end() &&
+           ShowsSomething(panel);
+}
 
 uikit::Button* PopupBack::TopClose() const {
     std::vector<uikit::Canvas*> canvases;
@@ -70,9 +88,18 @@ bool PopupBack::CloseTop() {
 }
 
 void PopupBack::Frame() {
-    if (!engine().input().KeyDown(engine::Key::Escape)) return;
+    const engine::Input& input = engine().input();
+    PauseMenu* pause = nullptr;
+    if (input.PadRemovedThisFrame() || input.ActionDown(engine::Action::Pause))
+        pause = engine().Find<PauseMenu>();
+    // The player may be reaching for the cable: the run waits for them.
+    if (input.PadRemovedThisFrame() && pause)
+        pause->PauseInPlay();
+    else if (input.ActionDown(engine::Action::Pause) && pause)
+        pause->Back();
+    if (!input.ActionDown(engine::Action::Back)) return;
     if (CloseTop()) return;
-    if (PauseMenu* pause = engine().Find<PauseMenu>()) pause->Back();
+    if (PauseMenu* p = engine().Find<PauseMenu>()) p->Back();
 }
 
 }  // namespace ui

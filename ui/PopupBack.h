@@ -6,11 +6,15 @@
 
 namespace ui {
 
-// Escape (and a gamepad's back button, once there are gamepads) does what the close button of
-// the popup on top does. With no popup open the scene's own back runs: a run pauses, the pause
-// menu resumes.
+// Escape (and a gamepad's B) does what the close button of the popup on top does. With no
+// popup open the scene's own back runs: a run pauses, the pause menu resumes. A gamepad's
+// Start pauses and resumes; a pad pulled out in the middle of a run pauses it.
 class PopupBack : public engine::ComponentOf<PopupBack> {
   public:
+    // A panel that goes away by its own taps, not by a close button (a dialog, the story, a
+    // tutorial lesson), while it shows something: what is under it is out of reach.
+    static bool HoldsTheTaps(const engine::SceneObject& panel);
+
     // The close button of the topmost open popup; null when none is open or when what is on
     // top (a dialog, a tutorial lesson, the story) is closed by its own taps.
     uikit::Button* TopClose() const;

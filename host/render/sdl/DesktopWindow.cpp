@@ -101,6 +101,8 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowSettings& s, std:
         error = std::string("no renderer (") + SDL_GetError() + ")";
         return nullptr;
     }
+    w->gamepads = std::make_unique<Gamepads>();
+    w->gamepads->Start();
     w->text = std::make_unique<text::SdlTextRenderer>(w->sdlRenderer, s.fontPath);
     w->renderer = std::make_unique<SdlRenderer>(w->sdlRenderer, w->text.get());
     return w;
@@ -130,6 +132,7 @@ void DesktopWindow::InstallTextMeasurer() {
 DesktopWindow::~DesktopWindow() {
     // The measure points at this window's font: labels go back to the estimate.
     if (measuring) uikit::SetTextMeasurer({});
+    gamepads.reset();
     renderer.reset();
     text.reset();
     if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
@@ -253,6 +256,7 @@ void DesktopWindow::HandleEvent(const SDL_Event& e, engine::Engine& engine) {
             if (auto k = KeyFromScancode(e.key.keysym.scancode)) input.KeyReleased(*k);
             break;
         default:
+            if (gamepads) gamepads->HandleEvent(e, input);
             break;
     }
 }

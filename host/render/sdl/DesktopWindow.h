@@ -8,6 +8,7 @@
 
 #include "host/engine/Input.h"
 #include "host/render/View.h"
+#include "host/render/sdl/Gamepads.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -36,7 +37,8 @@ struct WindowSettings {
 
 // The desktop window: a resizable portrait window that letterboxes the 9:16 play area, drives
 // the engine at its target frame rate and turns mouse and keyboard into the engine's input
-// (the mouse is one touch; arrow keys are W, A, S, D). Minimised, it runs no frames.
+// (the mouse is one touch; arrow keys are W, A, S, D) and gamepads into its pad input.
+// Minimised, it runs no frames.
 class DesktopWindow {
   public:
     // Null, with the reason, when there is no display to open a window on.
@@ -87,6 +89,7 @@ class DesktopWindow {
     SDL_Renderer* sdlRenderer = nullptr;
     std::unique_ptr<text::SdlTextRenderer> text;
     std::unique_ptr<SdlRenderer> renderer;
+    std::unique_ptr<Gamepads> gamepads;
     bool minimised = false;
     bool closed = false;
     bool pointerDown = false;

@@ -1,0 +1,174 @@
+#include "ui/PadFocus.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/engine/Engine.h"
+#include "host/uikit/Canvas.h"
+#include "host/uikit/RectTransform.h"
+#include "ui/PopupBack.h"
+#include "ui/WidgetManager.h"
+
+namespace ui {
+
+namespace {
+
+// The topmost active card under `o`; stops at a panel that takes its own taps.
+enum class PadFocusSearch { NotHere, Found, Blocked };
+
+PadFocusSearch FindTopCard(engine::SceneObject& o, engine::SceneObject*& found) {
+    for (size_t i = o.childCount(); i-- > 0;) {
+        engine::SceneObject& c = o.child(i);
+        if (!c.activeSelf()) continue;
+        if (PopupBack::HoldsTheTaps(c)) return PadFocusSearch::Blocked;
+        if (c.name == "Card") {
+            found = &c;
+            return PadFocusSearch::Found;
+        }
+        if (const PadFocusSearch inner = FindTopCard(c, found); inner != PadFocusSearch::NotHere)
+            return inner;
+    }
+    return PadFocusSearch::NotHere;
+}
+
+uikit::Rect ScreenRectOf(const uikit::Button& b) {
+    const auto* rt = b.object().GetComponent<uikit::RectTransform>();
+    return rt ? rt->screenRect() : uikit::Rect{};
+}
+
+}  // namespace
+
+engine::SceneObject* PadFocus::FindScope() const {
+    std::vector<uikit::Canvas*> canvases;
+    engine().FindAll(canvases);
+    std::erase_if(canvases, [](const uikit::Canvas* c) { return !c->isRootCanvas(); });
+    std::stable_sort(
+        canvases.begin(), canvases.end(),
+        [](const uikit::Canvas* a, const uikit::Canvas* b) { return a->sortOrder > b->sortOrder; });
+    for (uikit::Canvas* canvas : canvases) {
+        if (!canvas->object().activeInHierarchy()) continue;
+        engine::SceneObject* found = nullptr;
+        switch (FindTopCard(canvas->object(), found)) {
+            case PadFocusSearch::Found:
+                return found;
+            case PadFocusSearch::Blocked:
+                return nullptr;
+            case PadFocusSearch::NotHere:
+                break;
+        }
+    }
+    // Nothing open: on the main menu the play button is what a tap is for.
+    const WidgetManager* widgets = engine().Find<WidgetManager>();
+    if (widgets && widgets->PlayButton.alive() && widgets->PlayButton->activeInHierarchy() &&
+        widgets->MainMenu.alive() && widgets->MainMenu->activeInHierarchy())
+        return widgets->PlayButton.Get();
+    return nullptr;
+}
+
+void PadFocus::CollectButtons(engine::SceneObject& root) {
+    if (!root.activeSelf()) return;
+    if (auto* b = root.GetComponent<uikit::Button>(); b && b->interactable) {
+        const uikit::Rect screen{{0.f, 0.f},
+                                 {static_cast<float>(engine().screenWidth()),
+                                  static_cast<float>(engine().screenHeight())}};
+        // A button scrolled out of view is not steered to.
+        const uikit::Rect seen = ScreenRectOf(*b).Intersect(screen);
+        if (seen.size.x > 1.f && seen.size.y > 1.f) buttons_.push_back(b);
+    }
+    for (size_t i = 0; i < root.childCount(); ++i) CollectButtons(root.child(i));
+}
+
+uikit::Button* PadFocus::Largest() const {
+    uikit::Button* best = nullptr;
+    float bestArea = -1.f;
+    for (uikit::Button* b : buttons_) {
+        if (b->object().name == "Close" && buttons_.size() > 1) continue;
+        const uikit::Rect r = ScreenRectOf(*b);
+        const float area = r.size.x * r.size.y;
+        if (area > bestArea + 1.f) {
+            best = b;
+            bestArea = area;
+        }
+    }
+    return best;
+}
+
+void PadFocus::Move(engine::Vec2 way) {
+    uikit::Button* from = focused_.Get();
+    if (from == nullptr) return;
+    const engine::Vec2 at = ScreenRectOf(*from).centre();
+    uikit::Button* best = nullptr;
+    float bestScore = 0.f;
+    for (uikit::Button* b : buttons_) {
+        if (b == from) continue;
+        const engine::Vec2 d = ScreenRectOf(*b).centre() - at;
+        const float along = d.x * way.x + d.y * way.y;
+        if (along <= 1.f) continue;
+        const float across = std::abs(d.x * way.y - d.y * way.x);
+        // Straight ahead wins over nearer but off to the side.
+        const float score = along + 2.f * across;
+        if (best == nullptr || score < bestScore) {
+            best = b;
+            bestScore = score;
+        }
+    }
+    if (best) focused_ = best;
+}
+
+void PadFocus::PlaceRing() {
+    engine::SceneObject* r = ring.Get();
+    if (r == nullptr) return;
+    const uikit::Button* b = focused_.Get();
+    const bool shown = b != nullptr && engine().input().Steering();
+    if (r->activeSelf() != shown) r->SetActive(shown);
+    if (!shown) return;
+    auto* rt = r->GetComponent<uikit::RectTransform>();
+    const engine::SceneObject* parent = r->parent();
+    const auto* prt = parent ? parent->GetComponent<uikit::RectTransform>() : nullptr;
+    const uikit::Canvas* canvas = nullptr;
+    for (const engine::SceneObject* o = r; o && !canvas; o = o->parent())
+        canvas = o->GetComponent<uikit::Canvas>();
+    if (rt == nullptr || prt == nullptr || canvas == nullptr) return;
+    const float scale = std::max(0.01f, canvas->scaleFactor());
+    const uikit::Rect target = ScreenRectOf(*b);
+    const uikit::Rect within = prt->screenRect();
+    constexpr float kMargin = 14.f;  // canvas units around the button
+    rt->SetAnchors({0.f, 0.f}, {0.f, 0.f});
+    rt->pivot = {0.f, 0.f};
+    rt->anchoredPosition = (target.min - within.min) / scale - engine::Vec2{kMargin, kMargin};
+    rt->sizeDelta = target.size / scale + engine::Vec2{2.f * kMargin, 2.f * kMargin};
+}
+
+void PadFocus::Frame() {
+    engine::Input& input = engine().input();
+    engine::SceneObject* scope = FindScope();
+    if (scope != scope_.Get()) {
+        scope_ = scope;
+        focused_ = nullptr;
+        scopeSince_ = engine().time().realTime();
+    }
+    buttons_.clear();
+    if (scope) CollectButtons(*scope);
+    if (uikit::Button* f = focused_.Get();
+        f == nullptr || std::find(buttons_.begin(), buttons_.end(), f) == buttons_.end())
+        focused_ = Largest();
+    if (scope != nullptr && focused_.Get() != nullptr) {
+        const std::pair<engine::Action, engine::Vec2> ways[] = {
+            {engine::Action::Up, {0.f, 1.f}},
+            {engine::Action::Down, {0.f, -1.f}},
+            {engine::Action::Left, {-1.f, 0.f}},
+            {engine::Action::Right, {1.f, 0.f}}};
+        bool moved = false;
+        for (const auto& [action, way] : ways)
+            if (input.ActionDown(action)) {
+                Move(way);
+                moved = true;
+            }
+        if (moved) input.DropDirectionsThisFrame();
+        const bool settled = engine().time().realTime() - scopeSince_ >= settleSeconds;
+        if (input.ActionDown(engine::Action::Confirm) && settled) focused_->Click();
+    }
+    PlaceRing();
+}
+
+}  // namespace ui
