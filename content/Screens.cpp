@@ -158,6 +158,7 @@ void BuildDiamondsPopup(SceneWidgets s) {
         amount->SetText("+" + std::to_string(shop.freeDiamondsCount));
     auto& free = s.widgets.object().AddComponent<shop::FreeDiamond>();
     free.getFree = p.Find("BuyDiamonds", "Card/FreeReward/GetFree");
+    screens::OfferForAnAd(free.getFree.Get());
     free.timer = p.Find("BuyDiamonds", "Card/FreeReward/Timer");
     free.TMPTimer = p.Get<uikit::Label>("BuyDiamonds", "Card/FreeReward/Timer/TMPTimer");
     engine::Handle<shop::FreeDiamond> fh = &free;

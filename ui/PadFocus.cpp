@@ -158,13 +158,10 @@ void PadFocus::Frame() {
             {engine::Action::Down, {0.f, -1.f}},
             {engine::Action::Left, {-1.f, 0.f}},
             {engine::Action::Right, {1.f, 0.f}}};
-        bool moved = false;
+        // The directions stay in the input: under a pause menu the run ignores them, and a
+        // lesson under it still hears its key.
         for (const auto& [action, way] : ways)
-            if (input.ActionDown(action)) {
-                Move(way);
-                moved = true;
-            }
-        if (moved) input.DropDirectionsThisFrame();
+            if (input.ActionDown(action)) Move(way);
         const bool settled = engine().time().realTime() - scopeSince_ >= settleSeconds;
         if (input.ActionDown(engine::Action::Confirm) && settled) focused_->Click();
     }

@@ -93,12 +93,6 @@ void Input::PadAxisMoved(int pad, PadAxis axis, float value) {
     actionsPending_[static_cast<size_t>(hop)] = true;
 }
 
-void Input::DropDirectionsThisFrame() {
-    for (Action a : {Action::Up, Action::Down, Action::Left, Action::Right})
-        actions_[static_cast<size_t>(a)] = false;
-    for (Key k : {Key::W, Key::A, Key::S, Key::D}) down_[Index(k)] = false;
-}
-
 void Input::Latch() {
     // Touches that ended last frame are gone; the rest are stationary unless an event moves them.
     touches_.erase(std::remove_if(touches_.begin(), touches_.end(),

@@ -91,8 +91,6 @@ class Input {
         down_.fill(false);
         actions_.fill(false);
     }
-    // Only the four directions (the interface moves its focus with them, so nothing hops).
-    void DropDirectionsThisFrame();
 
     // Called by the engine at the start of a frame.
     void Latch();

@@ -148,10 +148,6 @@ TEST(KeyActions, KeysAreActionsAndDropsReachThem) {
     in.Latch();
     EXPECT_TRUE(in.ActionDown(Action::Back));
     EXPECT_TRUE(in.ActionDown(Action::Up));
-    in.DropDirectionsThisFrame();
-    EXPECT_FALSE(in.ActionDown(Action::Up));
-    EXPECT_FALSE(in.KeyDown(engine::Key::W));
-    EXPECT_TRUE(in.ActionDown(Action::Back));
     in.DropKeysThisFrame();
     EXPECT_FALSE(in.ActionDown(Action::Back));
     EXPECT_TRUE(in.Steering());
