@@ -8,13 +8,18 @@
 
 #include "host/engine/Engine.h"
 #include "host/uikit/Canvas.h"
+#include "host/uikit/Image.h"
 #include "host/uikit/RectTransform.h"
+#include "host/uikit/Slider.h"
 
 namespace content::panels {
 
 namespace {
 
 constexpr float kSlackPx = 1.f;  // rounding of anchored sizes
+// A button on a card or frame keeps this far (canvas units) from its edges: closer, it looks
+// stuck to the frame or hanging over it.
+constexpr float kButtonMargin = 16.f;
 
 std::string FaultAt(const PanelFile& file, const ElementDef& def) {
     return file.path + ":" + std::to_string(def.line) + ": \"" + def.name + "\" ";
@@ -31,14 +36,19 @@ class Checker {
         : file_(file), check_(check), scale_(scale) {}
 
     void Element(const ElementDef& def, engine::SceneObject& o, const uikit::Rect& parent,
-                 bool parentIsScreen) {
+                 bool parentIsScreen, bool parentIsFramed = false) {
         const auto* rt = o.GetComponent<uikit::RectTransform>();
         if (!rt) return;
         const uikit::Rect r = rt->screenRect();
         if (!def.outside && !InsideRect(r, parent))
             out.push_back(FaultAt(file_, def) +
                           (parentIsScreen ? "runs off the screen" : "sticks out of its parent"));
+        else if (!def.outside && parentIsFramed && (def.button || def.toggle) &&
+                 !KeepsMargin(r, parent))
+            out.push_back(FaultAt(file_, def) + "touches the edge of its frame");
         if (def.label) Text(def, r);
+        if (def.slider) Bar(def, o);
+        const bool framed = def.image && !def.image->sprite.empty();
         std::vector<std::pair<const ElementDef*, uikit::Rect>> siblings;
         for (const ElementDef& child : def.children) {
             engine::SceneObject* c = nullptr;
@@ -46,11 +56,38 @@ class Checker {
                 if (o.child(i).name == child.name && !used_.contains(&o.child(i))) c = &o.child(i);
             if (!c) continue;
             used_.insert(c);
-            Element(child, *c, r, false);
+            Element(child, *c, r, false, framed);
             if (auto* crt = c->GetComponent<uikit::RectTransform>())
                 siblings.emplace_back(&child, crt->screenRect());
         }
         Overlaps(siblings);
+    }
+
+    bool KeepsMargin(const uikit::Rect& in, const uikit::Rect& frame) const {
+        const float m = kButtonMargin * scale_ - kSlackPx;
+        return in.min.x >= frame.min.x + m && in.min.y >= frame.min.y + m &&
+               in.max().x <= frame.max().x - m && in.max().y <= frame.max().y - m;
+    }
+
+    // A bar's picture fill, nearly empty, is cut at the value and keeps its round ends; a
+    // fill squeezed into the short part is drawn as a block.
+    void Bar(const ElementDef& def, engine::SceneObject& o) {
+        auto* slider = o.GetComponent<uikit::Slider>();
+        uikit::RectTransform* fill = slider ? slider->fillRect.Get() : nullptr;
+        const auto* bar = o.GetComponent<uikit::RectTransform>();
+        const auto* picture = fill ? fill->object().GetComponent<uikit::Image>() : nullptr;
+        if (!fill || !bar || !picture || picture->sprite.empty()) return;
+        const float before = slider->normalizedValue();
+        slider->SetNormalizedValue(0.03f);
+        slider->UpdateVisuals();
+        const uikit::Rect f = fill->screenRect();
+        const uikit::Rect b = bar->screenRect();
+        const auto ratio = [](const uikit::Rect& x) { return x.size.x / std::max(1.f, x.size.y); };
+        if (ratio(f) < 0.5f * ratio(b))
+            out.push_back(FaultAt(file_, def) + "squeezes its fill into a block when nearly empty");
+        if (!InsideRect(f, b)) out.push_back(FaultAt(file_, def) + "draws its fill outside it");
+        slider->SetNormalizedValue(before);
+        slider->UpdateVisuals();
     }
 
     void Overlaps(const std::vector<std::pair<const ElementDef*, uikit::Rect>>& siblings) {
