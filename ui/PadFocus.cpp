@@ -128,10 +128,11 @@ void PadFocus::PlaceRing() {
     const uikit::Canvas* canvas = nullptr;
     for (const engine::SceneObject* o = r; o && !canvas; o = o->parent())
         canvas = o->GetComponent<uikit::Canvas>();
-    if (rt == nullptr || prt == nullptr || canvas == nullptr) return;
+    if (rt == nullptr || canvas == nullptr) return;
     const float scale = std::max(0.01f, canvas->scaleFactor());
     const uikit::Rect target = ScreenRectOf(*b);
-    const uikit::Rect within = prt->screenRect();
+    // On a root canvas the parent is the whole screen.
+    const uikit::Rect within = prt ? prt->screenRect() : uikit::Rect{};
     constexpr float kMargin = 14.f;  // canvas units around the button
     rt->SetAnchors({0.f, 0.f}, {0.f, 0.f});
     rt->pivot = {0.f, 0.f};
