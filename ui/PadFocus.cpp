@@ -20,7 +20,9 @@ PadFocusSearch FindTopCard(engine::SceneObject& o, engine::SceneObject*& found) 
     for (size_t i = o.childCount(); i-- > 0;) {
         engine::SceneObject& c = o.child(i);
         if (!c.activeSelf()) continue;
-        if (PopupBack::HoldsTheTaps(c)) return PadFocusSearch::Blocked;
+        // The house ad's card answers the pad itself (B closes it once it may be closed);
+        // A must never press its art, which is the ad's click.
+        if (PopupBack::HoldsTheTaps(c) || c.name == "HouseAd") return PadFocusSearch::Blocked;
         if (c.name == "Card") {
             found = &c;
             return PadFocusSearch::Found;
