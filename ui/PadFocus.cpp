@@ -152,6 +152,10 @@ void PadFocus::Frame() {
     }
     buttons_.clear();
     if (scope) CollectButtons(*scope);
+    // On the main menu the ring goes on from the play button to the menu's own buttons.
+    if (const WidgetManager* widgets = engine().Find<WidgetManager>();
+        scope && widgets && scope == widgets->PlayButton.Get() && widgets->MainMenu.alive())
+        CollectButtons(*widgets->MainMenu.Get());
     if (uikit::Button* f = focused_.Get();
         f == nullptr || std::find(buttons_.begin(), buttons_.end(), f) == buttons_.end())
         focused_ = Largest();

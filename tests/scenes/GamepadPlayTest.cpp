@@ -124,6 +124,23 @@ TEST_F(GamepadPlay, APadPulledOutPausesTheRun) {
     EXPECT_TRUE(Shown(widgets().PauseMenu));
 }
 
+// On the main menu the ring starts on Play and reaches the menu's other buttons: down from Play
+// to the quests, right to the settings, whose popup A opens.
+TEST_F(GamepadPlay, TheRingGoesFromPlayToTheMenusButtons) {
+    ASSERT_NO_FATAL_FAILURE(ReturningPlayer([](progress::MainManager&) {}));
+    ASSERT_TRUE(RunUntil([&] { return Shown(widgets().PlayButton); }, 120));
+    Frames(30);
+    ASSERT_NE(focus().Focused(), nullptr);
+    EXPECT_EQ(focus().Focused()->object().name, "Button");
+    Push(engine::PadButton::Down);
+    EXPECT_EQ(focus().Focused()->object().name, "Quests") << "straight below";
+    Push(engine::PadButton::Right);
+    ASSERT_EQ(focus().Focused()->object().name, "Settings");
+    Push(engine::PadButton::A, 40);
+    EXPECT_TRUE(Shown(widgets().SettingsMenu));
+    EXPECT_EQ(scene(), "MainMenu");
+}
+
 TEST_F(GamepadPlay, BClosesThePopupOnTopAndAAdvancesADialog) {
     ASSERT_NO_FATAL_FAILURE(ReturningPlayer([](progress::MainManager&) {}));
     widgets().SetSettings(true);
