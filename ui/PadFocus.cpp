@@ -13,26 +13,6 @@ namespace ui {
 
 namespace {
 
-// The topmost active card under `o`; stops at a panel that takes its own taps.
-enum class PadFocusSearch { NotHere, Found, Blocked };
-
-PadFocusSearch FindTopCard(engine::SceneObject& o, engine::SceneObject*& found) {
-    for (size_t i = o.childCount(); i-- > 0;) {
-        engine::SceneObject& c = o.child(i);
-        if (!c.activeSelf()) continue;
-        // The house ad's card answers the pad itself (B closes it once it may be closed);
-        // A must never press its art, which is the ad's click.
-        if (PopupBack::HoldsTheTaps(c) || c.name == "HouseAd") return PadFocusSearch::Blocked;
-        if (c.name == "Card") {
-            found = &c;
-            return PadFocusSearch::Found;
-        }
-        if (const PadFocusSearch inner = FindTopCard(c, found); inner != PadFocusSearch::NotHere)
-            return inner;
-    }
-    return PadFocusSearch::NotHere;
-}
-
 uikit::Rect ScreenRectOf(const uikit::Button& b) {
     const auto* rt = b.object().GetComponent<uikit::RectTransform>();
     return rt ? rt->screenRect() : uikit::Rect{};
@@ -40,25 +20,20 @@ uikit::Rect ScreenRectOf(const uikit::Button& b) {
 
 }  // namespace
 
-engine::SceneObject* PadFocus::FindScope() const {
-    std::vector<uikit::Canvas*> canvases;
-    engine().FindAll(canvases);
-    std::erase_if(canvases, [](const uikit::Canvas* c) { return !c->isRootCanvas(); });
-    std::stable_sort(
-        canvases.begin(), canvases.end(),
-        [](const uikit::Canvas* a, const uikit::Canvas* b) { return a->sortOrder > b->sortOrder; });
-    for (uikit::Canvas* canvas : canvases) {
-        if (!canvas->object().activeInHierarchy()) continue;
-        engine::SceneObject* found = nullptr;
-        switch (FindTopCard(canvas->object(), found)) {
-            case PadFocusSearch::Found:
-                return found;
-            case PadFocusSearch::Blocked:
-                return nullptr;
-            case PadFocusSearch::NotHere:
-                break;
-        }
-    }
+engine::SceneObject* PadFocus::FindScope() {
+    using Look = PopupBack::Look;
+    Look outcome = Look::Further;
+    engine::SceneObject* card = PopupBack::FindOnTop(
+        engine(), canvases_,
+        [](const engine::SceneObject& o) {
+            // The house ad's card answers the pad itself (B closes it once it may be closed);
+            // A must never press its art, which is the ad's click.
+            if (o.name == "HouseAd") return Look::Blocked;
+            return o.name == "Card" ? Look::Here : Look::Further;
+        },
+        &outcome);
+    // A dialog, the story or a lesson takes A as its tap: nothing under it is steered.
+    if (outcome != Look::Further) return card;
     // Nothing open: on the main menu the play button is what a tap is for.
     const WidgetManager* widgets = engine().Find<WidgetManager>();
     if (widgets && widgets->PlayButton.alive() && widgets->PlayButton->activeInHierarchy() &&

@@ -7,6 +7,10 @@
 #include "host/engine/SceneObject.h"
 #include "host/uikit/Button.h"
 
+namespace uikit {
+class Canvas;
+}
+
 namespace ui {
 
 // A gamepad (or the arrow keys and Enter) works the popups as a finger would: the D-pad moves
@@ -32,7 +36,7 @@ class PadFocus : public engine::ComponentOf<PadFocus> {
     void Frame() override;
 
   private:
-    engine::SceneObject* FindScope() const;
+    engine::SceneObject* FindScope();
     void CollectButtons(engine::SceneObject& root);
     void Move(engine::Vec2 way);
     uikit::Button* Largest() const;
@@ -42,6 +46,7 @@ class PadFocus : public engine::ComponentOf<PadFocus> {
     engine::Handle<uikit::Button> focused_;
     double scopeSince_ = 0.0;
     std::vector<uikit::Button*> buttons_;  // this frame's, reused
+    std::vector<uikit::Canvas*> canvases_;
 };
 
 }  // namespace ui

@@ -155,8 +155,10 @@ TEST_F(GamepadPlay, BClosesThePopupOnTopAndAAdvancesADialog) {
     dialogs->ShowDialog("story");
     Frames(30);
     ASSERT_EQ(dialogs->dialogIndex(), 0);
+    EXPECT_EQ(focus().Focused(), nullptr) << "no ring on the menu under the dialog";
     Push(engine::PadButton::A);
     EXPECT_EQ(dialogs->dialogIndex(), 1) << "A is the dialog's tap";
+    Frames(120);
     EXPECT_EQ(scene(), "MainMenu") << "and nothing under the dialog heard it";
 }
 
