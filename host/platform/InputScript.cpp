@@ -82,6 +82,14 @@ constexpr int kScriptPad = 0;
 
 }  // namespace
 
+void InputScript::PressAndRelease(const ScriptEvent& press, ScriptEvent::Kind release) {
+    events_.push_back(press);
+    ScriptEvent up = press;
+    up.kind = release;
+    up.frame = press.frame + 1;
+    events_.push_back(up);
+}
+
 bool InputScript::Parse(std::string_view text, std::string_view source, std::string& error) {
     events_.clear();
     swipes_.clear();
@@ -110,11 +118,7 @@ bool InputScript::Parse(std::string_view text, std::string_view source, std::str
         if (kind == "key") {
             if (w.size() != 3 || !ParseKey(w[2], e.key))
                 return fail("expected: <frame> key W|A|S|D|Space|T|Escape|Enter|F11|F5|F3");
-            events_.push_back(e);
-            ScriptEvent up = e;
-            up.kind = ScriptEvent::Kind::KeyUp;
-            up.frame = e.frame + 1;
-            events_.push_back(up);
+            PressAndRelease(e, ScriptEvent::Kind::KeyUp);
         } else if (kind == "touch") {
             e.kind = ScriptEvent::Kind::Touch;
             if (w.size() != 5 || !ParsePhase(w[2], e.phase) || !ParseFloat(w[3], e.position.x) ||
@@ -158,11 +162,7 @@ bool InputScript::Parse(std::string_view text, std::string_view source, std::str
             if (w.size() != 3 || !ParsePadButton(w[2], e.button))
                 return fail("expected: <frame> pad A|B|Start|Up|Down|Left|Right|added|removed");
             e.kind = ScriptEvent::Kind::Pad;
-            events_.push_back(e);
-            ScriptEvent up = e;
-            up.kind = ScriptEvent::Kind::PadUp;
-            up.frame = e.frame + 1;
-            events_.push_back(up);
+            PressAndRelease(e, ScriptEvent::Kind::PadUp);
         } else if (kind == "stick") {
             e.kind = ScriptEvent::Kind::Stick;
             if (w.size() != 4 || !ParseFloat(w[2], e.position.x) ||

@@ -52,6 +52,9 @@ class InputScript {
                   int screenHeight);
 
   private:
+    // The press on its frame, the release on the next.
+    void PressAndRelease(const ScriptEvent& press, ScriptEvent::Kind release);
+
     std::vector<ScriptEvent> events_;
     size_t next_ = 0;
     // Swipes name the screen centre; resolved when fed, so the script does not need the size.

@@ -87,12 +87,7 @@ TEST_P(TestbedLayout, EveryPageOfTheGalleryHoldsTogether) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, TestbedLayout,
-                         ::testing::Values(WindowSize{540, 960}, WindowSize{720, 1280},
-                                           WindowSize{1080, 1920}, WindowSize{1280, 720}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(Windows, TestbedLayout, layouttest::CheckedWindowSizes(),
+                         layouttest::WindowSizeName);
 
 }  // namespace
