@@ -142,8 +142,14 @@ void PadFocus::Frame() {
             {engine::Action::Right, {1.f, 0.f}}};
         // The directions stay in the input: under a pause menu the run ignores them, and a
         // lesson under it still hears its key.
+        bool steered = input.ActionDown(engine::Action::Confirm);
         for (const auto& [action, way] : ways)
-            if (input.ActionDown(action)) Move(way);
+            if (input.ActionDown(action)) {
+                Move(way);
+                steered = true;
+            }
+        // Keys that hop in a run show no ring; used on a popup, they steer it.
+        if (steered) input.SteeringWithKeys();
         const bool settled = engine().time().realTime() - scopeSince_ >= settleSeconds;
         if (input.ActionDown(engine::Action::Confirm) && settled) focused_->Click();
     }

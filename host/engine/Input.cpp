@@ -156,7 +156,7 @@ void Input::Latch() {
         {Key::W, Action::Up},    {Key::S, Action::Down},        {Key::A, Action::Left},
         {Key::D, Action::Right}, {Key::Enter, Action::Confirm}, {Key::Escape, Action::Back}};
     for (const auto& [key, action] : kKeyActions)
-        if (down_[Index(key)]) actions_[static_cast<size_t>(action)] = steering_ = true;
+        if (down_[Index(key)]) actions_[static_cast<size_t>(action)] = true;
     padAdded_ = padAddedPending_;
     padRemoved_ = padRemovedPending_;
     padAddedPending_ = padRemovedPending_ = false;

@@ -71,9 +71,11 @@ class Input {
     int padCount() const { return static_cast<int>(pads_.size()); }
     bool PadRemovedThisFrame() const { return padRemoved_; }
     bool PadAddedThisFrame() const { return padAdded_; }
-    // The player steers with a pad or the keys' actions since the pointer last went down: the
-    // interface shows where its focus is.
+    // The player steers with a pad since the pointer last went down: the interface shows where
+    // its focus is.
     bool Steering() const { return steering_; }
+    // The keys steer too, from where the interface says they do.
+    void SteeringWithKeys() { steering_ = true; }
     // The primary pointer (mouse button or first touch).
     bool PointerWentDown() const { return pointerWentDown_; }
     bool PointerHeld() const { return pointerHeld_; }

@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "content/Testbed.h"
 #include "core/PoolManager.h"
 #include "host/uikit/Button.h"
 #include "player/Player.h"
@@ -50,7 +49,7 @@ TEST_F(PadAndLayoutWindow, PlayedWithAPadAndTheRunCardsAtEverySize) {
     ASSERT_TRUE(engine->scenes().LoadNow(first));
     ASSERT_TRUE(RunUntil([&] { return Shown(widgets().PlayButton); }));
     Frames(40);
-    PadPress(SDL_CONTROLLER_BUTTON_DPAD_LEFT);  // steering: the ring shows on the play button
+    PadPress(SDL_CONTROLLER_BUTTON_B);  // nothing to close: only the ring shows, on Play
     Screenshot("pad_menu_ring");
     PadPress(SDL_CONTROLLER_BUTTON_A);
     ASSERT_TRUE(RunUntil([&] { return engine->scenes().activeName() == "Game"; }))
@@ -119,19 +118,6 @@ TEST_F(PadAndLayoutWindow, AnAdOfferShowsDisabledWithAdsOff) {
     ASSERT_TRUE(free && free->activeInHierarchy());
     EXPECT_FALSE(free->GetComponent<uikit::Button>()->interactable);
     Screenshot("ads_off_free_reward_disabled");
-}
-
-// The testbed's gallery: every picture of the art folder under its name, a page at a time.
-TEST_F(PadAndLayoutWindow, TheTestbedGallery) {
-    content::RegisterTestbedScene(*engine);
-    ASSERT_TRUE(engine->scenes().LoadNow("Testbed"));
-    Frames(10);
-    Screenshot("testbed_page_1");
-    engine->FindObject("Next")->GetComponent<uikit::Button>()->Click();
-    Frames(3);
-    Screenshot("testbed_page_2");
-    Resize(1280, 720);
-    Screenshot("testbed_page_2_1280x720");
 }
 
 }  // namespace

@@ -150,7 +150,8 @@ TEST(KeyActions, KeysAreActionsAndDropsReachThem) {
     EXPECT_TRUE(in.ActionDown(Action::Up));
     in.DropKeysThisFrame();
     EXPECT_FALSE(in.ActionDown(Action::Back));
-    EXPECT_TRUE(in.Steering());
+    EXPECT_FALSE(in.Steering()) << "keys alone show no ring";
+    in.SteeringWithKeys();
     in.PointerDown({10.f, 10.f});
     in.Latch();
     EXPECT_FALSE(in.Steering());

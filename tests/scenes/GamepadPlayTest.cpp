@@ -99,6 +99,34 @@ TEST_F(GamepadPlay, TheRingMovesOverThePauseMenuAndAPressesWhereItIs) {
     EXPECT_TRUE(RunUntilScene("MainMenu")) << "A pressed Exit";
 }
 
+// Hops on the keys show no ring over the popup that follows; the arrow keys in it do, and Enter
+// presses where it is.
+TEST_F(GamepadPlay, KeysShowTheRingOnlyOnceTheySteerAPopup) {
+    ASSERT_NO_FATAL_FAILURE(ReturningPlayer([](progress::MainManager&) {}));
+    ASSERT_TRUE(RunUntil([&] { return Shown(widgets().PlayButton); }, 120));
+    Frames(30);
+    Press(engine::Key::Enter);
+    ASSERT_TRUE(RunUntilScene("Game")) << "Enter plays";
+    ASSERT_TRUE(RunUntil([&] { return InputOpen(); }, 400));
+    e().input().PointerDown({10.f, 10.f});  // a click: the ring is for keys and pads only
+    Frames(1);
+    e().input().PointerUp({10.f, 10.f});
+    Frames(1);
+    ClearTheWay();
+    Press(engine::Key::W);
+    ClearTheWay();
+    ASSERT_TRUE(RunUntil([&] { return flow().score == 1 && InputOpen(); }, 240));
+    Press(engine::Key::Escape);
+    Frames(30);
+    ASSERT_TRUE(Shown(widgets().PauseMenu));
+    EXPECT_FALSE(focus().ring->activeSelf()) << "W and Escape steer nothing";
+    Press(engine::Key::S);
+    EXPECT_TRUE(focus().ring->activeSelf());
+    EXPECT_EQ(focus().Focused()->object().name, "Exit");
+    Press(engine::Key::Enter);
+    EXPECT_TRUE(RunUntilScene("MainMenu"));
+}
+
 // A press meant for a trap or the last hop does not buy anything in the popup that came up
 // under the thumb.
 TEST_F(GamepadPlay, APopupThatJustOpenedIgnoresA) {
