@@ -30,7 +30,7 @@ constexpr FrameRim kFrameRims[] = {
     {"panel_wide", 16.f / 300.f, 16.f / 300.f, 16.f / 200.f, 32.f / 200.f},
 };
 
-const FrameRim* RimOf(const ElementDef& def) {
+const FrameRim* CardRimOf(const ElementDef& def) {
     if (!def.image) return nullptr;
     for (const FrameRim& rim : kFrameRims)
         if (rim.sprite == def.image->sprite) return &rim;
@@ -64,7 +64,7 @@ class Checker {
             out.push_back(FaultAt(file_, def) + "hangs over the rim of its card");
         if (def.label) Text(def, r);
         if (def.slider) Bar(def, o);
-        const FrameRim* rim = RimOf(def);
+        const FrameRim* rim = CardRimOf(def);
         std::vector<std::pair<const ElementDef*, uikit::Rect>> siblings;
         for (const ElementDef& child : def.children) {
             engine::SceneObject* c = nullptr;
@@ -80,10 +80,10 @@ class Checker {
     }
 
     static bool OnTheFace(const uikit::Rect& in, const uikit::Rect& card, const FrameRim& rim) {
-        const engine::Vec2 lo = card.min + engine::Vec2{rim.left * card.size.x,
-                                                        rim.bottom * card.size.y};
-        const engine::Vec2 hi = card.max() - engine::Vec2{rim.right * card.size.x,
-                                                          rim.top * card.size.y};
+        const engine::Vec2 lo =
+            card.min + engine::Vec2{rim.left * card.size.x, rim.bottom * card.size.y};
+        const engine::Vec2 hi =
+            card.max() - engine::Vec2{rim.right * card.size.x, rim.top * card.size.y};
         return in.min.x >= lo.x - kSlackPx && in.min.y >= lo.y - kSlackPx &&
                in.max().x <= hi.x + kSlackPx && in.max().y <= hi.y + kSlackPx;
     }

@@ -88,7 +88,7 @@ class TestbedGallery : public engine::ComponentOf<TestbedGallery> {
     }
 };
 
-void BuildGallery(panels::ScenePanels& panels) {
+void BuildTestbedGallery(panels::ScenePanels& panels) {
     engine::SceneObject* grid = panels.Find("Testbed", "Gallery/Grid");
     if (grid == nullptr) return;
     auto& gallery = grid->AddComponent<TestbedGallery>();
@@ -138,7 +138,7 @@ void BuildInterface(engine::Engine& e) {
     auto& panels = canvas.AddComponent<panels::ScenePanels>();
     panels.AdoptCanvas(canvas);
     panels.Build("Testbed");
-    BuildGallery(panels);
+    BuildTestbedGallery(panels);
 
     engine::Handle<uikit::Label> valueLabel = panels.Get<uikit::Label>("Testbed", "Value");
     if (auto* slider = panels.Get<uikit::Slider>("Testbed", "Slider")) {

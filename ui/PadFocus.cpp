@@ -13,7 +13,7 @@ namespace ui {
 
 namespace {
 
-uikit::Rect ScreenRectOf(const uikit::Button& b) {
+uikit::Rect PadFocusRect(const uikit::Button& b) {
     const auto* rt = b.object().GetComponent<uikit::RectTransform>();
     return rt ? rt->screenRect() : uikit::Rect{};
 }
@@ -49,7 +49,7 @@ void PadFocus::CollectButtons(engine::SceneObject& root) {
                                  {static_cast<float>(engine().screenWidth()),
                                   static_cast<float>(engine().screenHeight())}};
         // A button scrolled out of view is not steered to.
-        const uikit::Rect seen = ScreenRectOf(*b).Intersect(screen);
+        const uikit::Rect seen = PadFocusRect(*b).Intersect(screen);
         if (seen.size.x > 1.f && seen.size.y > 1.f) buttons_.push_back(b);
     }
     for (size_t i = 0; i < root.childCount(); ++i) CollectButtons(root.child(i));
@@ -60,7 +60,7 @@ uikit::Button* PadFocus::Largest() const {
     float bestArea = -1.f;
     for (uikit::Button* b : buttons_) {
         if (b->object().name == "Close" && buttons_.size() > 1) continue;
-        const uikit::Rect r = ScreenRectOf(*b);
+        const uikit::Rect r = PadFocusRect(*b);
         const float area = r.size.x * r.size.y;
         if (area > bestArea + 1.f) {
             best = b;
@@ -73,12 +73,12 @@ uikit::Button* PadFocus::Largest() const {
 void PadFocus::Move(engine::Vec2 way) {
     uikit::Button* from = focused_.Get();
     if (from == nullptr) return;
-    const engine::Vec2 at = ScreenRectOf(*from).centre();
+    const engine::Vec2 at = PadFocusRect(*from).centre();
     uikit::Button* best = nullptr;
     float bestScore = 0.f;
     for (uikit::Button* b : buttons_) {
         if (b == from) continue;
-        const engine::Vec2 d = ScreenRectOf(*b).centre() - at;
+        const engine::Vec2 d = PadFocusRect(*b).centre() - at;
         const float along = d.x * way.x + d.y * way.y;
         if (along <= 1.f) continue;
         const float across = std::abs(d.x * way.y - d.y * way.x);
@@ -107,7 +107,7 @@ void PadFocus::PlaceRing() {
         canvas = o->GetComponent<uikit::Canvas>();
     if (rt == nullptr || canvas == nullptr) return;
     const float scale = std::max(0.01f, canvas->scaleFactor());
-    const uikit::Rect target = ScreenRectOf(*b);
+    const uikit::Rect target = PadFocusRect(*b);
     // On a root canvas the parent is the whole screen.
     const uikit::Rect within = prt ? prt->screenRect() : uikit::Rect{};
     constexpr float kMargin = 14.f;  // canvas units around the button

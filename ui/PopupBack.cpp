@@ -23,8 +23,8 @@ constexpr std::array<std::string_view, 3> kClosedByTheirOwnTaps = {"Dialog", "Tu
 using Look = PopupBack::Look;
 
 // The last drawn is on top, so children are searched from the last one back.
-Look SearchDown(const engine::SceneObject& o, const PopupBack::Matcher& match,
-                const engine::SceneObject*& found) {
+Look PopupSearchDown(const engine::SceneObject& o, const PopupBack::Matcher& match,
+                     const engine::SceneObject*& found) {
     for (size_t i = o.childCount(); i-- > 0;) {
         const engine::SceneObject& c = o.child(i);
         if (!c.activeSelf()) continue;
@@ -33,7 +33,8 @@ Look SearchDown(const engine::SceneObject& o, const PopupBack::Matcher& match,
             if (here == Look::Here) found = &c;
             return here;
         }
-        if (const Look inner = SearchDown(c, match, found); inner != Look::Further) return inner;
+        if (const Look inner = PopupSearchDown(c, match, found); inner != Look::Further)
+            return inner;
     }
     return Look::Further;
 }
@@ -43,10 +44,10 @@ Look SearchDown(const engine::SceneObject& o, const PopupBack::Matcher& match,
 namespace {
 
 // Something of it is drawn: the tutorial's frame stays up between its lessons, empty.
-bool ShowsSomething(const engine::SceneObject& o) {
+bool PopupShowsSomething(const engine::SceneObject& o) {
     if (o.GetComponent<uikit::Image>() || o.GetComponent<uikit::Label>()) return true;
     for (size_t i = 0; i < o.childCount(); ++i)
-        if (o.child(i).activeSelf() && ShowsSomething(o.child(i))) return true;
+        if (o.child(i).activeSelf() && PopupShowsSomething(o.child(i))) return true;
     return false;
 }
 
@@ -55,7 +56,7 @@ bool ShowsSomething(const engine::SceneObject& o) {
 bool PopupBack::HoldsTheTaps(const engine::SceneObject& panel) {
     return std::find(kClosedByTheirOwnTaps.begin(), kClosedByTheirOwnTaps.end(), panel.name) !=
                kClosedByTheirOwnTaps.end() &&
-           ShowsSomething(panel);
+           PopupShowsSomething(panel);
 }
 
 engine::SceneObject* PopupBack::FindOnTop(engine::Engine& e, std::vector<uikit::Canvas*>& canvases,
@@ -74,7 +75,7 @@ engine::SceneObject* PopupBack::FindOnTop(engine::Engine& e, std::vector<uikit::
             std::swap(canvases[j - 1], canvases[j]);
     for (const uikit::Canvas* canvas : canvases) {
         const engine::SceneObject* found = nullptr;
-        result = SearchDown(canvas->object(), match, found);
+        result = PopupSearchDown(canvas->object(), match, found);
         switch (result) {
             case Look::Here:
                 return const_cast<engine::SceneObject*>(found);
