@@ -117,14 +117,35 @@ void PadFocus::PlaceRing() {
     rt->sizeDelta = target.size / scale + engine::Vec2{2.f * kMargin, 2.f * kMargin};
 }
 
+bool PadFocus::AnyAction(const engine::Input& input) {
+    for (int a = 0; a < static_cast<int>(engine::Action::Count); ++a)
+        if (input.ActionDown(static_cast<engine::Action>(a))) return true;
+    return false;
+}
+
 void PadFocus::Frame() {
     engine::Input& input = engine().input();
+    const double now = engine().time().realTime();
+    if (AnyAction(input)) lastAction_ = now;
+    // Nobody steers with a pad or the keys: a player of the touch screen or the mouse pays
+    // nothing for the ring.
+    const bool tracking = input.Steering() || now - lastAction_ < kTrackingSeconds;
+    if (!tracking) {
+        scope_ = nullptr;
+        focused_ = nullptr;
+        wasTracking_ = false;
+        PlaceRing();
+        return;
+    }
     engine::SceneObject* scope = FindScope();
     if (scope != scope_.Get()) {
         scope_ = scope;
         focused_ = nullptr;
-        scopeSince_ = engine().time().realTime();
+        // A popup that came up while the player was pressing waits before A counts; one that
+        // was already there when they took up the pad does not.
+        scopeSince_ = wasTracking_ ? now : -1e9;
     }
+    wasTracking_ = true;
     buttons_.clear();
     if (scope) CollectButtons(*scope);
     // On the main menu the ring goes on from the play button to the menu's own buttons.

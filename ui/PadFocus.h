@@ -25,7 +25,7 @@ class PadFocus : public engine::ComponentOf<PadFocus> {
     // anything in the popup that just replaced it: A waits this long (real time).
     float settleSeconds = 0.35f;
 
-    // The button in the ring; null with no popup or menu to steer.
+    // The button in the ring; null with no popup or menu to steer, or while nobody steers.
     uikit::Button* Focused() const { return focused_.Get(); }
     // The card on top (or the main menu's panels) whose buttons the ring moves over.
     engine::SceneObject* Scope() const { return scope_.Get(); }
@@ -41,10 +41,15 @@ class PadFocus : public engine::ComponentOf<PadFocus> {
     void Move(engine::Vec2 way);
     uikit::Button* Largest() const;
     void PlaceRing();
+    static bool AnyAction(const engine::Input& input);
+    // How long after the last press the ring keeps watching what opens.
+    static constexpr double kTrackingSeconds = 1.0;
 
     engine::Handle<engine::SceneObject> scope_;
     engine::Handle<uikit::Button> focused_;
     double scopeSince_ = 0.0;
+    double lastAction_ = -1e9;
+    bool wasTracking_ = false;
     std::vector<uikit::Button*> buttons_;  // this frame's, reused
     std::vector<uikit::Canvas*> canvases_;
 };

@@ -36,8 +36,8 @@ class GamepadPlay : public scenetest::SceneFixture {
         ASSERT_NO_FATAL_FAILURE(ReturningPlayer([](progress::MainManager&) {}));
         ASSERT_TRUE(RunUntil([&] { return Shown(widgets().PlayButton); }, 120));
         Frames(30);
-        ASSERT_NE(focus().Focused(), nullptr);
-        EXPECT_EQ(focus().Focused()->object().name, "Button");
+        EXPECT_EQ(focus().Focused(), nullptr) << "nobody steers yet";
+        // The first press of the pad is A: it plays at once.
         Push(engine::PadButton::A);
         ASSERT_TRUE(RunUntilScene("Game")) << "A on the main menu plays";
         ASSERT_TRUE(RunUntil([&] { return InputOpen(); }, 400));
@@ -158,6 +158,7 @@ TEST_F(GamepadPlay, TheRingGoesFromPlayToTheMenusButtons) {
     ASSERT_NO_FATAL_FAILURE(ReturningPlayer([](progress::MainManager&) {}));
     ASSERT_TRUE(RunUntil([&] { return Shown(widgets().PlayButton); }, 120));
     Frames(30);
+    Push(engine::PadButton::B);  // nothing to close on the menu: the ring shows
     ASSERT_NE(focus().Focused(), nullptr);
     EXPECT_EQ(focus().Focused()->object().name, "Button");
     Push(engine::PadButton::Down);
