@@ -1,8 +1,10 @@
 #include "content/GameScenes.h"
 
 #include "content/Ads.h"
+#include "content/ContentFolder.h"
 #include "content/GameLocalization.h"
 #include "content/GameScene.h"
+#include "content/Goals.h"
 #include "content/MenuScenery.h"
 #include "content/Screens.h"
 #include "content/Sounds.h"
@@ -56,6 +58,7 @@ void BuildMainMenu(engine::Engine& e) {
     AddMenuScenery(e);
     AddSwipeInput(e);
     SceneScreens screens = BuildMainMenuScreens(e);
+    AddGoalManager(e);
     engine::SceneObject& level = e.CreateObject("MainMenuLevel");
     level.SetActive(false);
     level.AddComponent<run::LevelManager>().leavesAnimator = screens.leaves;
@@ -87,7 +90,7 @@ void EnsureLastingObjects(engine::Engine& e) {
 void AddQuests(engine::SceneObject& gameState) {
     if (gameState.GetComponent<progress::QuestManager>()) return;
     gameState.AddComponent<progress::QuestManager>().UseCatalogue(
-        progress::LoadQuestCatalogue(std::string(LEAFHOP_CONTENT_DIR) + "/data/Quests.json"));
+        progress::LoadQuestCatalogue(ContentFolder() + "/data/Quests.json"));
 }
 
 std::string RegisterGameScenes(engine::Engine& e) {

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "content/ContentFolder.h"
+#include "content/Goals.h"
 #include "content/Hazards.h"
 #include "content/Templates.h"
 #include "core/PoolManager.h"
@@ -10,12 +12,13 @@
 namespace content {
 
 std::string SpawnDataDir() {
-    return std::string(LEAFHOP_CONTENT_DIR) + "/data";
+    return ContentFolder() + "/data";
 }
 
 void AddSpawnStock(core::PoolManager& pool, const Templates& templates) {
     AddPickupStock(pool, templates);
     AddHazardStock(pool, templates);
+    AddGoalStock(pool, templates);
 }
 
 void SetSpawnTemplates(spawn::SpawnManager& spawner, const Templates& templates) {
@@ -27,6 +30,7 @@ void SetSpawnTemplates(spawn::SpawnManager& spawner, const Templates& templates)
     for (std::string_view p : {names::kShieldPickup, names::kDoubleCoinsPickup,
                                names::kMagnetPickup, names::kStarsRainPickup, names::kTurboPickup})
         spawner.abilities.emplace_back(templates.Find(p));
+    SetGoalTemplates(spawner, templates);
 }
 
 }  // namespace content

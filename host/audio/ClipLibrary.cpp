@@ -34,7 +34,7 @@ ClipPtr ClipLibrary::Load(std::string_view name) {
     ClipPtr clip;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        engine::Log("Sound file not found: " + path + " (it stays silent)");
+        engine::LogWarning("Sound file not found: " + path + " (it stays silent)");
         clip = SilentClip(name, sampleRate);
     } else {
         std::ostringstream text;
@@ -50,8 +50,8 @@ ClipPtr ClipLibrary::FromRecipe(std::string_view name, std::string_view recipeJs
     SoundRecipe recipe;
     std::string error;
     if (!ParseRecipe(recipeJson, recipe, error)) {
-        engine::Log("Sound recipe " + std::string(origin) + " is broken: " + error +
-                    " (it stays silent)");
+        engine::LogWarning("Sound recipe " + std::string(origin) + " is broken: " + error +
+                           " (it stays silent)");
         return SilentClip(name, sampleRate);
     }
     auto clip = std::make_shared<Clip>(Synthesize(recipe, sampleRate));
