@@ -32,7 +32,7 @@ bool AnimalDiamond::WaitForInput() const {
     const engine::Input& in = engine().input();
     for (const engine::Touch& t : in.touches())
         if (t.phase == engine::TouchPhase::Began) return true;
-    return in.KeyDown(engine::Key::W);
+    return in.KeyDown(engine::Key::W) || in.ActionDown(engine::Action::Confirm);
 }
 
 void AnimalDiamond::ContactBegins(engine::SceneObject& other) {

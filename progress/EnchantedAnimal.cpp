@@ -87,6 +87,8 @@ void EnchantedAnimal::Frame() {
     if (in.PointerWentDown() && !isResqued && !in.PointerClaimed() &&
         HitsCollider(in.pointerPosition()))
         ResqueAnimal();
+    // A pad has no point to tap: its A is the tap on the tiles.
+    if (in.ActionDown(engine::Action::Confirm) && !isResqued) ResqueAnimal();
 }
 
 std::string EnchantedAnimal::DialogName() const {
