@@ -7,6 +7,7 @@
 
 #include "content/Animals.h"
 #include "content/Art.h"
+#include "content/ContentFolder.h"
 #include "content/Hazards.h"
 #include "content/ScenePanels.h"
 #include "content/Templates.h"
@@ -168,7 +169,7 @@ void MakeAnimalDiamond(engine::Engine& e, Templates& templates) {
 
 const std::vector<progress::Goal>& GoalChain() {
     static const std::vector<progress::Goal> chain =
-        progress::LoadGoals(std::string(LEAFHOP_CONTENT_DIR) + "/data/Goals.json");
+        progress::LoadGoals(ContentFolder() + "/data/Goals.json");
     return chain;
 }
 

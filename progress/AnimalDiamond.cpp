@@ -1,6 +1,7 @@
 #include "progress/AnimalDiamond.h"
 
 #include "core/PoolManager.h"
+#include "host/anim/Animator.h"
 #include "host/engine/Engine.h"
 #include "host/engine/Input.h"
 #include "progress/GoalManager.h"
@@ -13,6 +14,14 @@ namespace progress {
 namespace {
 constexpr const char* kAnimalDiamondSprite = "icon_diamond";
 constexpr const char* kAnimalDiamondNote = "goal_gift";
+
+// The panel is up and has not been asked to go (its close button and Escape send it away too).
+bool AnimalDiamondPanelUp(const ui::WidgetManager::Panel& panel) {
+    const engine::SceneObject* o = panel.Get();
+    if (o == nullptr || !o->activeSelf()) return false;
+    const auto* animator = o->GetComponent<anim::Animator>();
+    return animator == nullptr || animator->GetBool("appear");
+}
 }  // namespace
 
 void AnimalDiamond::FirstFrame() {
@@ -35,6 +44,11 @@ bool AnimalDiamond::WaitForInput() const {
     return in.KeyDown(engine::Key::W) || in.ActionDown(engine::Action::Confirm);
 }
 
+bool AnimalDiamond::PanelUp(ui::WidgetManager::Panel ui::WidgetManager::*panel) const {
+    const ui::WidgetManager* widgets = widgetManager.Get();
+    return widgets != nullptr && AnimalDiamondPanelUp(widgets->*panel);
+}
+
 void AnimalDiamond::ContactBegins(engine::SceneObject& other) {
     if (other.name != "Player" || collected_) return;
     collected_ = true;
@@ -49,7 +63,8 @@ engine::Sequence AnimalDiamond::Popups() {
     else if (ui::WidgetManager* widgets = widgetManager.Get())
         widgets->SetCollectedItem(true);
     engine().time().SetScale(0.f);
-    co_await engine::Until([this] { return WaitForInput(); });
+    co_await engine::Until(
+        [this] { return WaitForInput() || !PanelUp(&ui::WidgetManager::CollectedItem); });
     if (shop::CollectedManager* popup = collectedManager.Get())
         popup->HidePopup();
     else if (ui::WidgetManager* widgets = widgetManager.Get())
@@ -59,7 +74,8 @@ engine::Sequence AnimalDiamond::Popups() {
     const GoalManager* goals = goalManager.Get();
     if (goals == nullptr || !goals->isAllFinished) {
         if (ui::WidgetManager* widgets = widgetManager.Get()) widgets->SetNewGoal(true);
-        co_await engine::Until([this] { return WaitForInput(); });
+        co_await engine::Until(
+            [this] { return WaitForInput() || !PanelUp(&ui::WidgetManager::NewGoal); });
         if (ui::WidgetManager* widgets = widgetManager.Get()) widgets->SetNewGoal(false);
     }
     co_await engine::WaitReal(1.f);

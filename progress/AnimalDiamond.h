@@ -7,15 +7,13 @@
 #include "host/engine/Handle.h"
 #include "host/engine/SceneObject.h"
 #include "host/engine/Sequence.h"
+#include "ui/WidgetManager.h"
 
 namespace core {
 class PoolManager;
 }
 namespace shop {
 class CollectedManager;
-}
-namespace ui {
-class WidgetManager;
 }
 
 namespace progress {
@@ -52,6 +50,8 @@ class AnimalDiamond : public engine::ComponentOf<AnimalDiamond>, public core::IP
 
   private:
     engine::Sequence Popups();
+    // Its popup is still showing: a wait also ends when the popup was closed another way.
+    bool PanelUp(ui::WidgetManager::Panel ui::WidgetManager::*panel) const;
 
     engine::Handle<ui::WidgetManager> widgetManager;
     engine::Handle<core::PoolManager> poolManager;

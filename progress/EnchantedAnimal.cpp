@@ -51,6 +51,7 @@ void EnchantedAnimal::RemapReferences(engine::Remapper& map) {
 
 void EnchantedAnimal::OnObjectSpawn() {
     isResqued = false;
+    placed_ = true;
     if (player::BaseMovement* mover = baseMovement.Get())
         mover->desiredPosition = object().position().xy();
     // Dressed as the animal of the goal it stands for.
@@ -63,6 +64,13 @@ void EnchantedAnimal::OnObjectSpawn() {
         figure->ResetToSetupPose();
         figure->SetAnimation(0, "idle", true);
     }
+}
+
+void EnchantedAnimal::Disabled() {
+    // Given back still caged: the tile it stood on is left behind.
+    if (placed_ && !isResqued)
+        if (GoalManager* goals = goalManager.Get()) goals->OnAnimalMissed();
+    placed_ = false;
 }
 
 bool EnchantedAnimal::HitsCollider(engine::Vec2 screenPx) {
@@ -113,6 +121,13 @@ void EnchantedAnimal::ResqueAnimal() {
     core::Events::GoalCompetedEvent.newQuest = nullptr;
     core::EventManager::Broadcast(core::Events::GoalCompetedEvent);
     if (anim::Skeleton* figure = skeleton.Get()) figure->SetAnimation(0, "ressurection", false);
+    // No hop until the animal has greeted and run: the next fill would take it away first (the
+    // tap may also have been the start of a swipe).
+    holdsInput_ = false;
+    if (player::Player* hero = player.Get(); hero && hero->canHandleInput) {
+        hero->canHandleInput = false;
+        holdsInput_ = true;
+    }
     StartSequence(Rescue());
 }
 
@@ -122,8 +137,8 @@ engine::Sequence EnchantedAnimal::Rescue() {
     if (ui::DialogManager* dialogs = dialogManager.Get()) dialogs->ShowDialog(DialogName());
     co_await engine::Wait(0.4f);
     const engine::Vec2 here = object().position().xy();
-    const player::Player* hero = player.Get();
-    const engine::Vec2 from = hero ? hero->object().position().xy() : here;
+    const player::Player* runner = player.Get();
+    const engine::Vec2 from = runner ? runner->object().position().xy() : here;
     const engine::Vec2 direction = engine::Normalized(here - from);
     if (anim::Skeleton* figure = skeleton.Get())
         for (const AnimalRun& run : kAnimalRuns)
@@ -139,6 +154,9 @@ engine::Sequence EnchantedAnimal::Rescue() {
         if (engine::SceneObject* left = spawnManager->SpawnAt(*gem, here))
             if (auto* diamond = left->GetComponent<AnimalDiamond>())
                 diamond->diamondsReward = reward_;
+    if (player::Player* hero = player.Get(); hero && holdsInput_ && !hero->isDead)
+        hero->canHandleInput = true;
+    holdsInput_ = false;
     co_await engine::Wait(0.6f);
 }
 

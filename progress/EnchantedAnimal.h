@@ -61,6 +61,7 @@ class EnchantedAnimal : public engine::ComponentOf<EnchantedAnimal>, public core
   protected:
     void Created() override;
     void Frame() override;
+    void Disabled() override;
 
   private:
     bool HitsCollider(engine::Vec2 screenPx);
@@ -74,6 +75,8 @@ class EnchantedAnimal : public engine::ComponentOf<EnchantedAnimal>, public core
     engine::Handle<player::Player> player;
     engine::Handle<player::BaseMovement> baseMovement;
     std::string skin_;
+    bool placed_ = false;      // handed out by the pool and not given back since
+    bool holdsInput_ = false;  // closed the character's input for the greeting
     std::int32_t reward_ = 0;
     std::vector<engine::Shape*> hits_;
 };

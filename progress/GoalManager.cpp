@@ -29,11 +29,15 @@ void GoalManager::FirstFrame() {
     // The run lifecycle may be made after this component; look again now that all are there.
     if (!gameFlowManager) gameFlowManager = engine().Find<run::GameFlowManager>();
     if (!mainManager) mainManager = engine().Find<MainManager>();
-    const std::int32_t index = mainManager ? mainManager->currentGoal : 0;
-    if (index < 0 || static_cast<std::size_t>(index) >= goals.size()) {
-        if (index < 0)
-            engine::LogError("goals: the saved goal " + std::to_string(index) +
-                             " is no goal; the chain counts as finished");
+    std::int32_t index = mainManager ? mainManager->currentGoal : 0;
+    if (index < 0) {
+        // A damaged save: the chain starts again from its first goal.
+        engine::LogError("goals: the saved goal " + std::to_string(index) +
+                         " is no goal; the chain starts from its first");
+        index = 0;
+        mainManager->currentGoal = 0;
+    }
+    if (static_cast<std::size_t>(index) >= goals.size()) {
         isAllFinished = true;
         currentGoal.reset();
         return;
@@ -49,8 +53,12 @@ bool GoalManager::isGoalReached() const {
            flow->starsForGoal >= currentGoal->starsToComplete;
 }
 
+void GoalManager::OnAnimalMissed() {
+    animalMissed_ = true;
+}
+
 void GoalManager::Frame() {
-    const bool reached = isGoalReached();
+    const bool reached = isGoalReached() && !animalMissed_;
     if (reached != successShown_) ShowSuccess(reached);
 }
 

@@ -39,6 +39,9 @@ class GoalManager : public engine::ComponentOf<GoalManager> {
 
     // The run in progress has gathered the current goal's stars; its animal may be placed.
     bool isGoalReached() const;
+    // The current goal's animal went back to the pool still caged: it does not come again in
+    // this run, so the goal-reached cue goes.
+    void OnAnimalMissed();
 
     void RemapReferences(engine::Remapper& map) override { map(goalBarAnimator); }
 
@@ -58,6 +61,7 @@ class GoalManager : public engine::ComponentOf<GoalManager> {
     engine::Handle<ui::WidgetManager> widgetManager;
     engine::Handle<GoalManager> goalManager;
     bool successShown_ = false;
+    bool animalMissed_ = false;
     bool subscribed_ = false;
 };
 

@@ -470,7 +470,8 @@ std::string AutoplayBot::Totals() const {
            " resurrections, best score " + std::to_string(best) + ", " + std::to_string(moves_) +
            " moves, " + std::to_string(bounces_) + " bounces, " + std::to_string(traps_) +
            " traps escaped, " + std::to_string(lessons_) + " lessons, " + std::to_string(animals_) +
-           " animals freed" + (stuck_ ? ", STUCK" : "");
+           " animals freed, " + std::to_string(popups_) + " dialog lines and popups" +
+           (stuck_ ? ", STUCK" : "");
 }
 
 }  // namespace run

@@ -144,6 +144,25 @@ TEST_F(GoalsFinished, ASavedIndexAtTheChainsLengthStartsWithNoGoalAndPlacesNoAni
     EXPECT_FALSE(spawner().isAnimalSpawned);
 }
 
+class GoalsDamaged : public Goals {
+  protected:
+    void SetUp() override {
+        startGoal = -4;
+        Goals::SetUp();
+    }
+};
+
+TEST_F(GoalsDamaged, ANegativeSavedIndexStartsTheChainAgainWithALogLine) {
+    engine::LogCapture log;
+    Start();
+    ASSERT_TRUE(goals().currentGoal);
+    EXPECT_EQ(goals().currentGoal->skin, "fox");
+    EXPECT_TRUE(log.Contains("the saved goal -4 is no goal"));
+    Rescue();
+    EXPECT_EQ(main->currentGoal, 1);
+    EXPECT_EQ(goals().currentGoal->skin, "owl");
+}
+
 // The goal reached, the next fill cages the animal on a side that is not the exit, once.
 TEST_F(Goals, AReachedGoalCagesItsAnimalOnASideOnceAndTheCuePulsesUntilItIsFreed) {
     Start();
@@ -151,10 +170,13 @@ TEST_F(Goals, AReachedGoalCagesItsAnimalOnASideOnceAndTheCuePulsesUntilItIsFreed
     ASSERT_NE(cue, nullptr);
     Frames(2);
     EXPECT_FALSE(cue->GetBool("success"));
+    EXPECT_TRUE(cue->IsInState("hidden"));
     flow().starsForGoal = 3;
     Frames(2);
     EXPECT_TRUE(cue->GetBool("success"));
     EXPECT_TRUE(Out<progress::EnchantedAnimal>().empty()) << "not before the next fill";
+    Frames(30);
+    EXPECT_TRUE(cue->IsInState("success")) << "the banner has come in and pulses";
 
     Hop({0.f, 1.f});
     auto animals = Out<progress::EnchantedAnimal>();
@@ -172,7 +194,8 @@ TEST_F(Goals, AReachedGoalCagesItsAnimalOnASideOnceAndTheCuePulsesUntilItIsFreed
     Hop(grid().exitDirection);
     Hop(grid().exitDirection);
     EXPECT_TRUE(Out<progress::EnchantedAnimal>().empty());
-    EXPECT_TRUE(cue->GetBool("success")) << "still reached; only the rescue completes it";
+    EXPECT_TRUE(goals().isGoalReached()) << "only the rescue completes it";
+    EXPECT_FALSE(cue->GetBool("success")) << "the cue goes with the animal left behind";
     EXPECT_EQ(main->currentGoal, 0);
 }
 
@@ -250,6 +273,30 @@ TEST_F(Goals, ATapFreesTheAnimalItGreetsRunsOffAndItsDiamondShowsTheRewardThenTh
     EXPECT_EQ(main->diamonds, 12) << "the diamond credits nothing more";
 }
 
+// A swipe that starts on the caged animal frees it and does not also send the character off,
+// nor do keys before it has greeted and run: the next tile's fill would take it away unseen.
+TEST_F(Goals, TheTapThatFreesItMovesNobodyTillTheGreetingIsOver) {
+    Start();
+    progress::EnchantedAnimal& animal = AnimalAt({-1.5f, 0.f});
+    Frames(1);
+    const Vec2 home = playerPos();
+    const Vec2 at = camera().WorldToScreen({home.x - 1.5f, home.y, 0.f});
+    e.input().PointerDown(at);
+    Frames(1);
+    e.input().PointerMove(at + Vec2{0.f, 80.f});
+    Frames(1);
+    e.input().PointerUp(at + Vec2{0.f, 80.f});
+    Frames(1);
+    Press(engine::Key::D);
+    Frames(10);
+    EXPECT_TRUE(animal.isResqued);
+    EXPECT_TRUE(playerPos() == home) << "the character stayed";
+    ReadDialog();
+    ASSERT_TRUE(RunUntil([&] { return !Out<progress::AnimalDiamond>().empty(); }, 120));
+    Frames(1);
+    EXPECT_TRUE(player().CanHandleInput()) << "free to go for the diamond";
+}
+
 // The popups wait for a tap or for W, twice, then the run goes on at full speed.
 struct ContinueCase {
     const char* name;
@@ -310,6 +357,63 @@ TEST_P(DiamondPopups, EachWaitsForTheirInputAndTimeRunsAtFullSpeedAfter) {
 INSTANTIATE_TEST_SUITE_P(Input, DiamondPopups,
                          ::testing::Values(ContinueCase{"W", true}, ContinueCase{"tap", false},
                                            ContinueCase{"padA", false, true}));
+
+class LastGoal : public Goals {
+  protected:
+    void SetUp() override {
+        startGoal = 2;
+        Goals::SetUp();
+    }
+};
+
+// The chain's last animal freed, its diamond shows the reward and no next goal: there is none.
+TEST_F(LastGoal, ItsDiamondShowsTheRewardAndNoNextGoal) {
+    Start();
+    progress::EnchantedAnimal& animal = AnimalAt({1.5f, 0.f});
+    Frames(1);
+    const Vec2 stood = animal.object().position().xy();
+    animal.ResqueAnimal();
+    EXPECT_TRUE(goals().isAllFinished);
+    EXPECT_EQ(main->diamonds, 14);
+    ReadDialog();
+    ASSERT_TRUE(RunUntil([&] { return !Out<progress::AnimalDiamond>().empty(); }, 120));
+    EXPECT_EQ(Out<progress::AnimalDiamond>()[0]->diamondsReward, 4);
+    player().object().SetPosition({stood.x, stood.y, 0.f});
+    player().baseMovement->desiredPosition = stood;
+    ASSERT_TRUE(RunUntil([&] { return Open(widgets().CollectedItem); }, 30));
+    Press(engine::Key::W);
+    bool nextGoalShown = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            nextGoalShown |= Open(widgets().NewGoal);
+            return e.time().scale() == 1.f;
+        },
+        200));
+    EXPECT_FALSE(nextGoalShown);
+}
+
+// Escape (or the popup's own close button) sends the popup away: the run does not wait on in
+// silence for a tap.
+TEST_F(Goals, EscapeOnTheDiamondsPopupsGoesOnAsATapDoes) {
+    Start();
+    const auto* gem = content::TemplatesFor(e).Find(content::names::kAnimalDiamond);
+    const Vec2 at = playerPos() + Vec2{1.5f, 0.f};
+    spawner().SpawnAt(*gem, at);
+    Frames(2);
+    player().object().SetPosition({at.x, at.y, 0.f});
+    player().baseMovement->desiredPosition = at;
+    ASSERT_TRUE(RunUntil([&] { return Open(widgets().CollectedItem); }, 30));
+    Frames(30);
+    Press(engine::Key::Escape);
+    Frames(1);
+    EXPECT_FALSE(Open(widgets().CollectedItem));
+    ASSERT_TRUE(RunUntil([&] { return Open(widgets().NewGoal); }, 60));
+    Frames(30);
+    Press(engine::Key::Escape);
+    Frames(1);
+    EXPECT_FALSE(Open(widgets().NewGoal));
+    EXPECT_TRUE(RunUntil([&] { return e.time().scale() == 1.f; }, 90));
+}
 
 // Freed, the animal runs 20 units on from the character, with the run that fits the way.
 struct RunOffCase {
