@@ -87,17 +87,18 @@ Figures Measure(bool software, int frames) {
         for (int i = 0; i < frames; ++i) frame();
         f.played = (CpuSeconds() - start) / frames;
 
-        // The loop as the game runs it: events, the frame at the real time elapsed, then the
-        // limiter up to 60 frames a second; what is over the frame is the limiter's.
-        g.e.time().targetFrameRate = 60;
+        // Then at 60 frames a second, the limiter holding the cadence: its own time.
         const int limited = 120;
-        window->Step(g.e);
-        const double limitedStart = CpuSeconds();
+        render::FrameLimiter& limiter = window->Limiter();
+        limiter.Reset();
+        double waiting = 0;
         for (int i = 0; i < limited; ++i) {
-            bot.BeforeFrame();
-            window->Step(g.e);
+            frame();
+            const double before = CpuSeconds();
+            limiter.Wait(60);
+            waiting += CpuSeconds() - before;
         }
-        f.limiter = std::max(0.0, (CpuSeconds() - limitedStart) / limited - f.played);
+        f.limiter = waiting / limited;
     }
     return f;
 }

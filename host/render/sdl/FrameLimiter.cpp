@@ -1,7 +1,5 @@
 #include "host/render/sdl/FrameLimiter.h"
 
-#include <SDL.h>
-
 #include <chrono>
 #include <thread>
 
@@ -15,10 +13,8 @@ FrameLimiter::FrameLimiter()
                         .count());
             },
             [](std::uint64_t ns) {
-                // Whole milliseconds through SDL, the fraction through a fine sleep.
-                if (ns >= 1'000'000) SDL_Delay(static_cast<Uint32>(ns / 1'000'000));
-                const std::uint64_t rest = ns % 1'000'000;
-                if (rest > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(rest));
+                // One sleep for the whole of it: SDL_Delay counts whole milliseconds only.
+                std::this_thread::sleep_for(std::chrono::nanoseconds(ns));
             }} {}
 
 std::uint64_t FrameLimiter::Now() {
