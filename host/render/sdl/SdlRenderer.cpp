@@ -33,6 +33,8 @@ void Axes(float degrees, Vec2& x, Vec2& y) {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* r, text::SdlTextRenderer* t)
     : renderer(r), text(t), rasters(r) {
+    SDL_RendererInfo info{};
+    software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     UpdateOutputSize();
 }
@@ -80,19 +82,49 @@ void SdlRenderer::ClearCaches() {
 void SdlRenderer::BeginFrame(const FrameView& v) {
     UpdateOutputSize();
     drawn = area;
-    if (nextFrameW > 0 && nextFrameH > 0) {
+    // A frame asked for at another size goes into a texture of that size, shown scaled; every
+    // other frame is drawn straight into the window, inside the play area's viewport.
+    toTarget = nextFrameW > 0 && nextFrameH > 0;
+    if (toTarget) {
         drawn.w = nextFrameW;
         drawn.h = nextFrameH;
         nextFrameW = nextFrameH = 0;
+    } else if (target) {
+        // The texture of an asked-for frame is not kept once it has been read.
+        SDL_DestroyTexture(target);
+        target = nullptr;
     }
     view = v;
     transform = ViewTransform(view, drawn.w, drawn.h);
-    inFrame = EnsureTarget();
+    inFrame = drawn.w > 0 && drawn.h > 0 && (!toTarget || EnsureTarget());
     if (!inFrame) return;
-    SDL_SetRenderTarget(renderer, target);
     const SDL_Color c = ToSdl(view.clearColor);
+    if (toTarget) {
+        SDL_SetRenderTarget(renderer, target);
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
+        SDL_RenderClear(renderer);
+        return;
+    }
+    // One clear: the play area's colour over the whole window, then the letterbox bars (if
+    // any) in black.
+    SDL_RenderSetViewport(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
     SDL_RenderClear(renderer);
+    SDL_Rect bars[2];
+    int count = 0;
+    if (area.x > 0) {
+        bars[count++] = {0, 0, area.x, outputH};
+        bars[count++] = {area.x + area.w, 0, outputW - area.x - area.w, outputH};
+    } else if (area.y > 0) {
+        bars[count++] = {0, 0, outputW, area.y};
+        bars[count++] = {0, area.y + area.h, outputW, outputH - area.y - area.h};
+    }
+    if (count > 0) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderFillRects(renderer, bars, count);
+    }
+    const SDL_Rect viewport{area.x, area.y, area.w, area.h};
+    SDL_RenderSetViewport(renderer, &viewport);
 }
 
 Vec2 SdlRenderer::ToPixel(Vec2 p, Space space, const ViewTransform& t) const {
@@ -159,26 +191,44 @@ void SdlRenderer::Submit(const DrawList& list) {
 
 void SdlRenderer::EndFrame() {
     FlushGeometry();
-    SDL_SetRenderTarget(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    if (target) {
-        const SDL_Rect dst{area.x, area.y, area.w, area.h};
-        SDL_RenderCopy(renderer, target, nullptr, &dst);
+    if (toTarget) {
+        SDL_SetRenderTarget(renderer, nullptr);
+        SDL_RenderSetViewport(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        if (target) {
+            const SDL_Rect dst{area.x, area.y, area.w, area.h};
+            SDL_RenderCopy(renderer, target, nullptr, &dst);
+        }
     }
     SDL_RenderPresent(renderer);
     rasters.EndFrame();
+    lastToTarget = toTarget;
+    lastDrawn = inFrame;
     inFrame = false;
 }
 
 bool SdlRenderer::Capture(Image& out) {
-    if (!target) return false;
+    if (!lastDrawn) return false;
     out.Resize(drawn.w, drawn.h);
     SDL_Texture* previous = SDL_GetRenderTarget(renderer);
-    SDL_SetRenderTarget(renderer, target);
-    const int rc = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(),
-                                        drawn.w * 4);
-    SDL_SetRenderTarget(renderer, previous);
+    int rc = 0;
+    if (lastToTarget && target) {
+        SDL_SetRenderTarget(renderer, target);
+        rc = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(),
+                                  drawn.w * 4);
+        SDL_SetRenderTarget(renderer, previous);
+    } else if (!software) {
+        // After a swap the back buffer holds nothing certain: a frame to be read back on an
+        // accelerated renderer is asked for first (DrawNextFrameAt) and drawn into a texture.
+        engine::Log("Screen capture failed: the frame was not asked for before it was drawn");
+        return false;
+    } else {
+        // Straight from the window, which keeps the last frame's pixels after it was shown.
+        const SDL_Rect r{area.x, area.y, drawn.w, drawn.h};
+        rc = SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_RGBA32, out.rgba.data(),
+                                  drawn.w * 4);
+    }
     if (rc != 0) {
         engine::Log(std::string("Screen capture failed: ") + SDL_GetError());
         return false;

@@ -16,9 +16,10 @@ class SdlTextRenderer;
 
 namespace render {
 
-// Draws through an SDL renderer. A frame is drawn into a texture the size of the play area, and
-// EndFrame letterboxes it into the window, so a capture taken after the frame was shown still
-// reads what was drawn.
+// Draws through an SDL renderer, straight into the window inside the play area's viewport. A
+// frame asked for at another size (DrawNextFrameAt) is drawn into a texture of that size
+// instead and shown scaled; a capture reads that texture, or else the window, which the
+// software renderer leaves as the last frame drew it (an accelerated one must ask first).
 class SdlRenderer final : public Renderer {
   public:
     // `text` may be null: labels are then not drawn.
@@ -79,6 +80,10 @@ class SdlRenderer final : public Renderer {
     FrameView view;
     ViewTransform transform;
     bool inFrame = false;
+    bool toTarget = false;      // this frame goes into `target`
+    bool lastToTarget = false;  // the last frame shown went there
+    bool lastDrawn = false;
+    bool software = false;
     bool clipping = false;
     PixelRect clipRect;
     std::vector<SDL_Vertex> vertices;  // untextured triangles, drawn in one call
