@@ -51,8 +51,10 @@ void SdlRenderer::UpdateOutputSize() {
     outputW = w;
     outputH = h;
     area = FitPlayArea(w, h);
-    // A new window scale: every sprite is rasterized again at its new size.
+    // A new window scale: every sprite is rasterized again at its new size, within a budget
+    // that follows the window's area.
     rasters.Clear();
+    rasters.SetBudget(SvgRasterCache::BudgetFor(area.w, area.h));
     if (text) text->Clear();
 }
 
@@ -294,9 +296,7 @@ void SdlRenderer::DrawSprite(const SpriteItem& s, const ViewTransform& t, Space 
         return;
     }
 
-    const bool restScale =
-        std::abs(std::abs(s.scale.x) - 1) < 1e-4f && std::abs(std::abs(s.scale.y) - 1) < 1e-4f;
-    SDL_Texture* tex = rasters.Get(s.sprite, w, h, restScale);
+    SDL_Texture* tex = rasters.Get(s.sprite, w, h);
     if (!tex) {
         // Rotate the placeholder about the pivot as the sprite would be.
         Vec2 ax, ay;

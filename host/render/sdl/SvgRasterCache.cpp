@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
+#include "host/engine/Log.h"
 #include "host/render/SpriteLibrary.h"
 
 namespace render {
@@ -46,19 +48,26 @@ int SvgRasterCache::SnapUp(float pixels) {
     return std::min(kMaxSide, static_cast<int>(std::ceil(std::exp2(steps / 4.f))));
 }
 
-SDL_Texture* SvgRasterCache::Get(SpriteId sprite, float w, float h, bool exactSize) {
+std::uint64_t SvgRasterCache::BudgetFor(int width, int height) {
+    // Three screens of pictures: the backdrop, the scene's pieces and the interface, with
+    // room for a tween's steps; 24 MB at 1080 x 1920.
+    const std::uint64_t area = static_cast<std::uint64_t>(std::max(width, 1)) *
+                               static_cast<std::uint64_t>(std::max(height, 1));
+    return std::max<std::uint64_t>(area * 4 * 3, 4u << 20);
+}
+
+void SvgRasterCache::SetBudget(std::uint64_t b) {
+    budget = b;
+    toldOverBudget = false;
+    MakeRoom(0);
+}
+
+SDL_Texture* SvgRasterCache::Get(SpriteId sprite, float w, float h) {
     SpriteLibrary& library = Sprites();
     const SpriteInfo& info = library.Info(sprite);
     if (!info.usable) return nullptr;
 
-    int pw, ph;
-    if (exactSize) {
-        pw = std::clamp(static_cast<int>(std::lround(w)), 1, kMaxSide);
-        ph = std::clamp(static_cast<int>(std::lround(h)), 1, kMaxSide);
-    } else {
-        pw = SnapUp(w);
-        ph = SnapUp(h);
-    }
+    const int pw = SnapUp(w), ph = SnapUp(h);
     const std::uint64_t key =
         (std::uint64_t{sprite} << 32) | (std::uint64_t(pw) << 16) | std::uint64_t(ph);
     if (auto it = entries.find(key); it != entries.end()) {
@@ -78,13 +87,47 @@ SDL_Texture* SvgRasterCache::Get(SpriteId sprite, float w, float h, bool exactSi
         library.ReportBroken(sprite, "nothing visible in it");
         return nullptr;
     }
+    const std::uint64_t size = static_cast<std::uint64_t>(surface->w) * surface->h * 4;
+    MakeRoom(size);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
     SDL_FreeSurface(surface);
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     ++rasterized;
-    entries.emplace(key, Entry{texture, frame});
+    entries.emplace(key, Entry{texture, size, frame});
+    bytes += size;
+    peakBytes = std::max(peakBytes, bytes);
     return texture;
+}
+
+void SvgRasterCache::Drop(std::unordered_map<std::uint64_t, Entry>::iterator it) {
+    SDL_DestroyTexture(it->second.texture);
+    bytes -= it->second.bytes;
+    entries.erase(it);
+}
+
+void SvgRasterCache::MakeRoom(std::uint64_t incoming) {
+    if (budget == 0) return;
+    while (bytes + incoming > budget && !entries.empty()) {
+        auto oldest = entries.end();
+        for (auto it = entries.begin(); it != entries.end(); ++it) {
+            if (it->second.lastUsed == frame) continue;
+            if (oldest == entries.end() || it->second.lastUsed < oldest->second.lastUsed)
+                oldest = it;
+        }
+        if (oldest == entries.end()) {
+            // Everything held is on screen right now: freeing any of it would only have it
+            // rasterized again next frame.
+            if (!toldOverBudget) {
+                engine::Log("Sprite textures of one frame exceed their budget of " +
+                            std::to_string(budget >> 20) + " MB");
+                toldOverBudget = true;
+            }
+            return;
+        }
+        Drop(oldest);
+        ++evicted;
+    }
 }
 
 void SvgRasterCache::EndFrame() {
@@ -92,8 +135,9 @@ void SvgRasterCache::EndFrame() {
     if (frame % 120 != 0) return;
     for (auto it = entries.begin(); it != entries.end();) {
         if (frame - it->second.lastUsed > kIdleFrames) {
-            SDL_DestroyTexture(it->second.texture);
-            it = entries.erase(it);
+            auto next = std::next(it);
+            Drop(it);
+            it = next;
         } else {
             ++it;
         }
@@ -103,6 +147,7 @@ void SvgRasterCache::EndFrame() {
 void SvgRasterCache::Clear() {
     for (auto& [key, e] : entries) SDL_DestroyTexture(e.texture);
     entries.clear();
+    bytes = 0;
 }
 
 }  // namespace render

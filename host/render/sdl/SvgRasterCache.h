@@ -11,9 +11,11 @@ struct SDL_Texture;
 
 namespace render {
 
-// Sprite textures rasterized from their SVG at the pixel size they are drawn at. A sprite at
-// its rest scale gets its exact size; one being scaled (a squash, a pop-in) snaps up to a few
-// steps per octave, so a tween rasterizes a handful of sizes once instead of one per frame.
+// Sprite textures rasterized from their SVG. Sizes snap up to four steps per octave (at most
+// 19 % larger than drawn, so a picture is only ever scaled down), which makes one picture a few
+// textures over every size it is drawn at (a tween, a window size) instead of one per pixel
+// size. The textures held are bounded by a byte budget; past it the ones used longest ago go
+// first, never one used in the current frame.
 class SvgRasterCache {
   public:
     explicit SvgRasterCache(SDL_Renderer* renderer) : renderer(renderer) {}
@@ -23,28 +25,46 @@ class SvgRasterCache {
 
     // The texture for the sprite drawn at w x h pixels, or null when the sprite cannot be
     // drawn (it is then reported and drawn as a placeholder).
-    SDL_Texture* Get(SpriteId sprite, float w, float h, bool exactSize);
+    SDL_Texture* Get(SpriteId sprite, float w, float h);
 
     // Drops textures not used for a while; call once per frame.
     void EndFrame();
     void Clear();
 
+    // Bytes of texture the cache may hold; 0 is no bound.
+    void SetBudget(std::uint64_t bytes);
+    std::uint64_t Budget() const { return budget; }
+    // The budget for a play area of w x h pixels: a few screens' worth of pictures.
+    static std::uint64_t BudgetFor(int width, int height);
+
     std::size_t Size() const { return entries.size(); }
+    std::uint64_t Bytes() const { return bytes; }
+    std::uint64_t PeakBytes() const { return peakBytes; }
     std::uint64_t Rasterized() const { return rasterized; }
+    std::uint64_t Evicted() const { return evicted; }
 
     static int SnapUp(float pixels);
 
   private:
     struct Entry {
         SDL_Texture* texture = nullptr;
+        std::uint64_t bytes = 0;
         std::uint64_t lastUsed = 0;
     };
+    void Drop(std::unordered_map<std::uint64_t, Entry>::iterator it);
+    // Frees the textures used longest ago until `incoming` more bytes fit in the budget.
+    void MakeRoom(std::uint64_t incoming);
 
     SDL_Renderer* renderer;
     std::unordered_map<std::uint64_t, Entry> entries;
     std::unordered_set<SpriteId> rasterizedOnce;  // checked for a blank picture
     std::uint64_t frame = 0;
+    std::uint64_t budget = 0;
+    std::uint64_t bytes = 0;
+    std::uint64_t peakBytes = 0;
     std::uint64_t rasterized = 0;
+    std::uint64_t evicted = 0;
+    bool toldOverBudget = false;
 };
 
 }  // namespace render
