@@ -123,6 +123,8 @@ int RunWindow(platform::Options opt) {
         output = audio::SdlAudioOutput::Open();
     audio::InstallSystem(std::make_unique<audio::AudioSystem>(std::move(output)));
     audio::System().Clips().SetFolder(LEAFHOP_CONTENT_DIR "/sounds");
+    // The music takes a while to make: on a worker, so the first frame does not wait for it.
+    audio::System().Clips().MakeInBackgroundAbove(2.0);
     platform::InstallReviewPrompt(platform::MakeSdlReviewPrompt());
     render::DesktopWindow* shown = window.get();
     platform::InstallDisplay(

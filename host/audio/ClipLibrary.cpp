@@ -54,6 +54,18 @@ ClipPtr ClipLibrary::FromRecipe(std::string_view name, std::string_view recipeJs
                     " (it stays silent)");
         return SilentClip(name, sampleRate);
     }
+    if (backgroundAbove > 0 && recipe.Length() > backgroundAbove) {
+        auto clip = std::make_shared<Clip>();
+        clip->name = name;
+        clip->sampleRate = sampleRate;
+        // The clip outlives its worker: destroying it waits on `making` first.
+        Clip* making = clip.get();
+        const int rate = sampleRate;
+        clip->making = std::async(std::launch::async, [making, recipe = std::move(recipe), rate] {
+                           making->samples = Synthesize(recipe, rate).samples;
+                       }).share();
+        return clip;
+    }
     auto clip = std::make_shared<Clip>(Synthesize(recipe, sampleRate));
     clip->name = name;
     return clip;
