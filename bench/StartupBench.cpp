@@ -14,19 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <string>
 #include <vector>
 
-#include "bench/support/ScratchData.h"
-#include "content/GameScenes.h"
-#include "host/audio/AudioSystem.h"
-#include "host/audio/sdl/SdlAudioOutput.h"
-#include "host/engine/Engine.h"
-#include "host/render/SceneDrawer.h"
-#include "host/render/SpriteLibrary.h"
-#include "host/render/sdl/DesktopWindow.h"
-#include "host/render/sdl/SdlRenderer.h"
+#include "bench/support/WindowedGame.h"
 
 namespace {
 
@@ -63,34 +53,19 @@ void Bare(double forked, Report& r) {
 
 // The game's own start in the window, step by step as main() takes it.
 void Game(double forked, Report& r) {
-    bench::ScratchData scratch;
-    render::Sprites().SetArtRoot(LEAFHOP_CONTENT_DIR "/art");
+    bench::WindowedGame game;
     render::WindowSettings settings;
     settings.softwareRenderer = software;
     settings.vsync = false;
-    std::string error;
-    auto window = render::DesktopWindow::Open(settings, error);
-    if (!window) {
-        std::fprintf(stderr, "no window: %s\n", error.c_str());
-        return;
-    }
-    window->InstallTextMeasurer();
+    if (!game.OpenWindow(settings)) return;
     r.window = Now() - forked;
-    audio::InstallSystem(std::make_unique<audio::AudioSystem>(audio::SdlAudioOutput::Open()));
-    audio::System().Clips().SetFolder(LEAFHOP_CONTENT_DIR "/sounds");
-    audio::System().Clips().MakeInBackgroundAbove(2.0);
+    game.OpenSound();
     r.sound = Now() - forked;
-    {
-        engine::Engine engine;
-        window->SyncScreenSize(engine);
-        render::SceneDrawer drawer(engine, window->Renderer());
-        engine.scenes().LoadNow(content::RegisterGameScenes(engine));
-        r.scenes = Now() - forked;
-        window->Step(engine);
-        r.firstFrame = Now() - forked;
-        r.rasterized = static_cast<unsigned>(window->Renderer().Rasters().Rasterized());
-    }
-    audio::InstallSystem(nullptr);
+    game.LoadScenes();
+    r.scenes = Now() - forked;
+    game.window->Step(*game.engine);
+    r.firstFrame = Now() - forked;
+    r.rasterized = static_cast<unsigned>(game.window->Renderer().Rasters().Rasterized());
 }
 
 Report Run(bool game) {

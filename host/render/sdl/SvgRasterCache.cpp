@@ -50,10 +50,11 @@ int SvgRasterCache::SnapUp(float pixels) {
 
 std::uint64_t SvgRasterCache::BudgetFor(int width, int height) {
     // Three screens of pictures: the backdrop, the scene's pieces and the interface, with
-    // room for a tween's steps; 24 MB at 1080 x 1920.
+    // room for a tween's steps; 24 MB at 1080 x 1920. A small window still gets room for one
+    // frame of the leaves' transition, the most any frame shows.
     const std::uint64_t area = static_cast<std::uint64_t>(std::max(width, 1)) *
                                static_cast<std::uint64_t>(std::max(height, 1));
-    return std::max<std::uint64_t>(area * 4 * 3, 4u << 20);
+    return std::max<std::uint64_t>(area * 4 * 3, 16u << 20);
 }
 
 void SvgRasterCache::SetBudget(std::uint64_t b) {
