@@ -20,11 +20,15 @@
 #include "host/platform/Display.h"
 #include "host/platform/HeadlessRunner.h"
 #include "host/platform/InputScript.h"
-#include "host/platform/ReviewPrompt.h"
 #include "host/platform/PreferredLanguages.h"
+#include "host/platform/ReviewPrompt.h"
 #include "host/render/SpriteLibrary.h"
 
 #ifdef LEAFHOP_HAS_SDL
+#include <unistd.h>
+
+#include <system_error>
+
 #include "host/audio/HeadlessAudio.h"
 #include "host/audio/sdl/SdlAudioOutput.h"
 #include "host/platform/sdl/SdlReviewPrompt.h"
@@ -151,6 +155,21 @@ int RunWindow(platform::Options opt) {
 #endif
 }
 
+#ifdef LEAFHOP_HAS_SDL
+// A run that opens no window goes on in the binary built without the desktop backend beside
+// this one, so that it does not carry SDL's window, sound and font libraries (two thirds of
+// a headless run's memory). Without that binary it simply goes on here.
+void HandOverToTheHeadlessBinary(char** argv) {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return;
+    const std::filesystem::path headless = self.parent_path() / "leafhop-headless";
+    if (!std::filesystem::is_regular_file(headless, ec)) return;
+    execv(headless.c_str(), argv);
+    // Only reached when it could not be started: the run goes on in this process.
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -164,6 +183,9 @@ int main(int argc, char** argv) {
         std::fputs(platform::UsageText().c_str(), stdout);
         return 0;
     }
+#ifdef LEAFHOP_HAS_SDL
+    if (opt.headless || opt.autoplay || !opt.saveTool.empty()) HandOverToTheHeadlessBinary(argv);
+#endif
     if (!opt.saveTool.empty()) return RunSaveTool(argc, argv);
     // Held until the game ends: a second game on the same folder is refused, not raced.
     const std::optional<app::StartFolders> folders = app::StartFolders::Take(opt, error);
