@@ -5,11 +5,13 @@
 // Goals: played / empty <= 1.3 (accelerated renderer), limiter <= 5 % of the frame.
 //
 // Run it under Xvfb: xvfb-run -a build/release/bench/WindowFrameBench [frames]
+// [--accelerated | --software]
 // (without a display it draws into SDL's offscreen video driver).
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -106,13 +108,23 @@ Figures Measure(bool software, int frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int frames = argc > 1 ? std::max(60, std::atoi(argv[1])) : 600;
+    int frames = 600;
+    bool accelerated = true, software = true;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--software") == 0)
+            accelerated = false;
+        else if (std::strcmp(argv[i], "--accelerated") == 0)
+            software = false;
+        else
+            frames = std::max(60, std::atoi(argv[i]));
+    }
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     render::Sprites().SetArtRoot(LEAFHOP_CONTENT_DIR "/art");
     audio::System().Clips().SetFolder(LEAFHOP_CONTENT_DIR "/sounds");
     bench::ScratchData scratch;
-    for (bool software : {false, true}) {
-        const Figures f = Measure(software, frames);
+    for (bool inSoftware : {false, true}) {
+        if (!(inSoftware ? software : accelerated)) continue;
+        const Figures f = Measure(inSoftware, frames);
         if (f.renderer.empty()) return 1;
         std::printf(
             "%-10s empty frame %7.1f us | played frame %7.1f us = %.2f x empty (goal <= 1.3) | "
