@@ -5,6 +5,7 @@
 // printed too, so a slow one shows.
 //
 // Run it under Xvfb: xvfb-run -a build/release/bench/StartupBench [runs] [--software]
+// (--game-only: one start of the game in this process, for a profiler).
 #include <SDL.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -33,6 +34,7 @@ struct Report {
 };
 
 bool software = false;
+bool gameOnly = false;
 
 void Bare(double forked, Report& r) {
     SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -104,10 +106,19 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--software") == 0)
             software = true;
+        else if (std::strcmp(argv[i], "--game-only") == 0)
+            gameOnly = true;
         else
             runs = std::max(1, std::atoi(argv[i]));
     }
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (gameOnly) {
+        // One start of the game in this process, for a profiler.
+        Report r;
+        Game(Now(), r);
+        std::printf("game first frame %.1f ms\n", r.firstFrame * 1e3);
+        return 0;
+    }
     std::vector<double> bare, game, window, sound, scenes;
     unsigned rasterized = 0;
     for (int i = 0; i < runs; ++i) {

@@ -1,10 +1,16 @@
 #include "host/audio/ClipLibrary.h"
 
 #include <fstream>
+#include <future>
 #include <sstream>
 
 #include "host/audio/SoundRecipe.h"
 #include "host/engine/Log.h"
+
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 namespace audio {
 namespace {
@@ -62,6 +68,11 @@ ClipPtr ClipLibrary::FromRecipe(std::string_view name, std::string_view recipeJs
         Clip* making = clip.get();
         const int rate = sampleRate;
         clip->making = std::async(std::launch::async, [making, recipe = std::move(recipe), rate] {
+#ifdef __linux__
+                           // Behind the frames being drawn meanwhile (the first ones): the
+                           // music is wanted a little later, the pictures now.
+                           setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+#endif
                            making->samples = Synthesize(recipe, rate).samples;
                        }).share();
         return clip;

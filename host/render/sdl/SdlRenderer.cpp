@@ -167,6 +167,9 @@ bool SdlRenderer::ApplyClip(const Clip& clip, const ViewTransform& t, Space spac
 
 void SdlRenderer::Submit(const DrawList& list) {
     if (!inFrame) return;
+    submitting = &list;
+    prefetched = false;
+    submitAt = 0;
     for (const DrawEntry& e : list.Ordered()) {
         const Clip& clip = list.ClipOf(e);
         if (!ApplyClip(clip, transform, list.LayeringOf(e).space)) continue;
@@ -186,7 +189,9 @@ void SdlRenderer::Submit(const DrawList& list) {
                 DrawParticles(list, list.Batches()[e.index], transform);
                 break;
         }
+        ++submitAt;
     }
+    submitting = nullptr;
     ApplyClip(Clip{}, transform, Space::Screen);
     FlushGeometry();
 }
@@ -278,25 +283,50 @@ void SdlRenderer::DrawPlaceholder(Vec2 centre, Vec2 size, float rotation, const 
     Quad(centre + qx + qy, qx, qy, dark);
 }
 
-void SdlRenderer::DrawSprite(const SpriteItem& s, const ViewTransform& t, Space space) {
+bool SdlRenderer::PixelSize(const SpriteItem& s, const ViewTransform& t, Space space, float& w,
+                            float& h) const {
     const float ppu = Scale(space, t);
-    const float w = std::abs(s.size.x * s.scale.x) * ppu;
-    const float h = std::abs(s.size.y * s.scale.y) * ppu;
+    w = std::abs(s.size.x * s.scale.x) * ppu;
+    h = std::abs(s.size.y * s.scale.y) * ppu;
+    if (w < 0.5f || h < 0.5f || s.tint.a * s.alpha <= 0) return false;
+    // Off the play area entirely (whatever the rotation): nothing to draw.
+    const Vec2 at = ToPixel(s.position, space, t);
+    const float reach = w + h;
+    return !(at.x + reach < 0 || at.y + reach < 0 || at.x - reach > static_cast<float>(drawn.w) ||
+             at.y - reach > static_cast<float>(drawn.h));
+}
+
+void SdlRenderer::PrefetchFrom(const DrawList& list, std::size_t from) {
+    wanted.clear();
+    const auto ordered = list.Ordered();
+    for (std::size_t i = from; i < ordered.size(); ++i) {
+        if (ordered[i].kind != ItemKind::Sprite) continue;
+        const SpriteItem& s = list.Sprites()[ordered[i].index];
+        float w = 0, h = 0;
+        if (PixelSize(s, transform, s.layering.space, w, h)) wanted.push_back({s.sprite, w, h});
+    }
+    rasters.Prefetch(wanted);
+}
+
+void SdlRenderer::DrawSprite(const SpriteItem& s, const ViewTransform& t, Space space) {
+    float w = 0, h = 0;
+    if (!PixelSize(s, t, space, w, h)) return;
     const float alpha = s.tint.a * s.alpha;
-    if (w < 0.5f || h < 0.5f || alpha <= 0) return;
     const Vec2 at = ToPixel(s.position, space, t);
     const bool flipX = s.scale.x < 0, flipY = s.scale.y < 0;
     const float px = flipX ? 1 - s.pivot.x : s.pivot.x;
     const float py = flipY ? 1 - s.pivot.y : s.pivot.y;
 
-    // Off the play area entirely (whatever the rotation): nothing to draw.
-    const float reach = w + h;
-    if (at.x + reach < 0 || at.y + reach < 0 || at.x - reach > static_cast<float>(drawn.w) ||
-        at.y - reach > static_cast<float>(drawn.h)) {
-        return;
+    SDL_Texture* tex = rasters.Find(s.sprite, w, h);
+    if (!tex) {
+        // The first picture of this list that is not held: the rest of the list's new ones
+        // are rasterized together now, side by side.
+        if (submitting && !prefetched) {
+            prefetched = true;
+            PrefetchFrom(*submitting, submitAt);
+        }
+        tex = rasters.Get(s.sprite, w, h);
     }
-
-    SDL_Texture* tex = rasters.Get(s.sprite, w, h);
     if (!tex) {
         // Rotate the placeholder about the pivot as the sprite would be.
         Vec2 ax, ay;

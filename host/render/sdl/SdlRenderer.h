@@ -54,6 +54,12 @@ class SdlRenderer final : public Renderer {
   private:
     bool EnsureTarget();
     void DrawSprite(const SpriteItem& s, const ViewTransform& t, Space space);
+    // The sprite's drawn size in pixels; false when it shows nothing (too small, transparent,
+    // off the play area).
+    bool PixelSize(const SpriteItem& s, const ViewTransform& t, Space space, float& w,
+                   float& h) const;
+    // Rasterizes the new pictures of the list's sprites from entry `from` on, together.
+    void PrefetchFrom(const DrawList& list, std::size_t from);
     void DrawPlaceholder(Vec2 centre, Vec2 size, float rotation, const Color& tint);
     void DrawShape(const ShapeItem& s, const ViewTransform& t);
     void DrawLabel(const LabelItem& l, const ViewTransform& t);
@@ -86,6 +92,10 @@ class SdlRenderer final : public Renderer {
     bool software = false;
     bool clipping = false;
     PixelRect clipRect;
+    const DrawList* submitting = nullptr;  // the list being drawn, at entry submitAt
+    std::size_t submitAt = 0;
+    bool prefetched = false;
+    std::vector<SvgRasterCache::Wanted> wanted;
     std::vector<SDL_Vertex> vertices;  // untextured triangles, drawn in one call
     std::vector<int> indices;
 };

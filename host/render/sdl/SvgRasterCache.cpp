@@ -4,9 +4,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "host/engine/Log.h"
 #include "host/render/SpriteLibrary.h"
@@ -33,6 +35,14 @@ bool AnyVisiblePixel(SDL_Surface* s) {
     }
     SDL_UnlockSurface(s);
     return visible;
+}
+
+// Pure work on the picture's text: safe on any thread.
+SDL_Surface* RasterizeSvg(const std::string& svg, int w, int h) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    return surface;
 }
 
 }  // namespace
@@ -63,29 +73,74 @@ void SvgRasterCache::SetBudget(std::uint64_t b) {
     MakeRoom(0);
 }
 
+std::uint64_t SvgRasterCache::KeyOf(SpriteId sprite, float w, float h) {
+    const auto pw = static_cast<std::uint64_t>(SnapUp(w)),
+               ph = static_cast<std::uint64_t>(SnapUp(h));
+    return (std::uint64_t{sprite} << 32) | (pw << 16) | ph;
+}
+
+SDL_Texture* SvgRasterCache::Find(SpriteId sprite, float w, float h) {
+    auto it = entries.find(KeyOf(sprite, w, h));
+    if (it == entries.end()) return nullptr;
+    it->second.lastUsed = frame;
+    return it->second.texture;
+}
+
 SDL_Texture* SvgRasterCache::Get(SpriteId sprite, float w, float h) {
     SpriteLibrary& library = Sprites();
     const SpriteInfo& info = library.Info(sprite);
     if (!info.usable) return nullptr;
-
-    const int pw = SnapUp(w), ph = SnapUp(h);
-    const std::uint64_t key =
-        (std::uint64_t{sprite} << 32) | (std::uint64_t(pw) << 16) | std::uint64_t(ph);
-    if (auto it = entries.find(key); it != entries.end()) {
-        it->second.lastUsed = frame;
-        return it->second.texture;
-    }
-
-    SDL_RWops* rw = SDL_RWFromConstMem(info.svg.data(), static_cast<int>(info.svg.size()));
-    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, pw, ph) : nullptr;
-    if (rw) SDL_RWclose(rw);
+    if (SDL_Texture* held = Find(sprite, w, h)) return held;
+    const std::uint64_t key = KeyOf(sprite, w, h);
+    SDL_Surface* surface = RasterizeSvg(info.svg, SnapUp(w), SnapUp(h));
     if (!surface) {
         library.ReportBroken(sprite, std::string("rasterizer: ") + IMG_GetError());
         return nullptr;
     }
+    return Keep(key, sprite, surface);
+}
+
+void SvgRasterCache::Prefetch(const std::vector<Wanted>& wanted) {
+    SpriteLibrary& library = Sprites();
+    missing.clear();
+    for (const Wanted& want : wanted) {
+        if (!library.Info(want.sprite).usable) continue;
+        const std::uint64_t key = KeyOf(want.sprite, want.w, want.h);
+        if (entries.count(key) == 0 &&
+            std::find(missing.begin(), missing.end(), key) == missing.end())
+            missing.push_back(key);
+    }
+    // One alone is rasterized where it is drawn, as usual.
+    if (missing.size() < 2) return;
+    const std::size_t workers =
+        std::min<std::size_t>(missing.size(), std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<SDL_Surface*> surfaces(missing.size(), nullptr);
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < missing.size();) {
+            const std::uint64_t key = missing[i];
+            const auto sprite = static_cast<SpriteId>(key >> 32);
+            surfaces[i] =
+                RasterizeSvg(library.Info(sprite).svg, static_cast<int>((key >> 16) & 0xffff),
+                             static_cast<int>(key & 0xffff));
+        }
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(workers - 1);
+    for (std::size_t i = 1; i < workers; ++i) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+    // Textures are made on this thread only; one that failed is tried again, and reported,
+    // where it is drawn.
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+        if (surfaces[i]) Keep(missing[i], static_cast<SpriteId>(missing[i] >> 32), surfaces[i]);
+    }
+}
+
+SDL_Texture* SvgRasterCache::Keep(std::uint64_t key, SpriteId sprite, SDL_Surface* surface) {
     if (rasterizedOnce.insert(sprite).second && !AnyVisiblePixel(surface)) {
         SDL_FreeSurface(surface);
-        library.ReportBroken(sprite, "nothing visible in it");
+        Sprites().ReportBroken(sprite, "nothing visible in it");
         return nullptr;
     }
     const std::uint64_t size = static_cast<std::uint64_t>(surface->w) * surface->h * 4;

@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "host/render/DrawList.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace render {
 
@@ -26,6 +28,17 @@ class SvgRasterCache {
     // The texture for the sprite drawn at w x h pixels, or null when the sprite cannot be
     // drawn (it is then reported and drawn as a placeholder).
     SDL_Texture* Get(SpriteId sprite, float w, float h);
+    // The texture if it is held already; null without rasterizing anything.
+    SDL_Texture* Find(SpriteId sprite, float w, float h);
+
+    // Pictures a frame is about to draw: those not held yet are rasterized side by side on
+    // worker threads (when there are several), so a frame that brings many new pictures (the
+    // first one, a new scene) waits for the longest of them rather than for all in a row.
+    struct Wanted {
+        SpriteId sprite;
+        float w, h;
+    };
+    void Prefetch(const std::vector<Wanted>& wanted);
 
     // Drops textures not used for a while; call once per frame.
     void EndFrame();
@@ -51,6 +64,9 @@ class SvgRasterCache {
         std::uint64_t bytes = 0;
         std::uint64_t lastUsed = 0;
     };
+    static std::uint64_t KeyOf(SpriteId sprite, float w, float h);
+    // Keeps a rasterized surface as a texture (and frees the surface); null when it is blank.
+    SDL_Texture* Keep(std::uint64_t key, SpriteId sprite, SDL_Surface* surface);
     void Drop(std::unordered_map<std::uint64_t, Entry>::iterator it);
     // Frees the textures used longest ago until `incoming` more bytes fit in the budget.
     void MakeRoom(std::uint64_t incoming);
@@ -65,6 +81,7 @@ class SvgRasterCache {
     std::uint64_t rasterized = 0;
     std::uint64_t evicted = 0;
     bool toldOverBudget = false;
+    std::vector<std::uint64_t> missing;  // reused by Prefetch
 };
 
 }  // namespace render
