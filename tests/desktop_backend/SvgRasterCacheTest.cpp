@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "host/render/SpriteLibrary.h"
 #include "host/render/sdl/SvgRasterCache.h"
@@ -119,3 +120,27 @@ TEST(SvgRasterBudget, FollowsTheWindowsArea) {
 }
 
 }  // namespace
+
+TEST_F(SvgRasterCacheTest, PicturesRasterizedTogetherAreTheOnesDrawnAfterAndAreHeldOnce) {
+    render::SvgRasterCache together(renderer), alone(renderer);
+    const char* names[] = {"star", "tile_grass_light", "tile_grass_dark", "hazard", "character"};
+    std::vector<render::SvgRasterCache::Wanted> wanted;
+    for (const char* name : names) {
+        const render::SpriteId id = render::Sprites().Intern(name);
+        wanted.push_back({id, 85, 85});
+        wanted.push_back({id, 88, 88});  // the same step: one texture
+    }
+    together.Prefetch(wanted);
+    EXPECT_EQ(together.Rasterized(), 5u);
+    for (const auto& w : wanted) {
+        SDL_Texture* held = together.Find(w.sprite, w.w, w.h);
+        ASSERT_NE(held, nullptr);
+        EXPECT_EQ(together.Get(w.sprite, w.w, w.h), held);
+        // The same picture as one rasterized where it is drawn.
+        SDL_Texture* serial = alone.Get(w.sprite, w.w, w.h);
+        ASSERT_NE(serial, nullptr);
+        EXPECT_EQ(Side(held, true), Side(serial, true));
+        EXPECT_EQ(Side(held, false), Side(serial, false));
+    }
+    EXPECT_EQ(together.Rasterized(), 5u);
+}
