@@ -33,15 +33,9 @@ uint64_t AutoplayFrameCeiling(uint64_t phases) {
 }
 
 int RunAutoplay(const platform::Options& options) {
-    // The game's ordinary log lines (each save writes some) would bury the run lines: only
-    // errors go through, the rest are counted.
-    uint64_t logLines = 0;
-    engine::LogSink previousSink =
-        engine::SetLogSink([&logLines](std::string_view line, bool isError) {
-            ++logLines;
-            if (isError)
-                std::fprintf(stderr, "error: %.*s\n", static_cast<int>(line.size()), line.data());
-        });
+    // The game's ordinary log lines (each save writes some) would bury the run lines: the
+    // console shows only errors (see main), the rest are counted here.
+    const uint64_t logLinesBefore = engine::LogLinesWritten();
     // No cloud store unless a cloud folder was given: set-up then runs at once. Declared
     // first: the engine's teardown still uses it.
     platform::CloudStore noCloud;
@@ -87,9 +81,9 @@ int RunAutoplay(const platform::Options& options) {
     std::printf("seed %llu, %llu frames (%.1f s of game time) in %.2f s, %.0f phases per second\n",
                 static_cast<unsigned long long>(seed), static_cast<unsigned long long>(frames),
                 e.time().scaledTime(), wall, wall > 0 ? double(bot.phases()) / wall : 0.0);
-    std::printf("%llu log lines\n", static_cast<unsigned long long>(logLines));
+    std::printf("%llu log lines\n",
+                static_cast<unsigned long long>(engine::LogLinesWritten() - logLinesBefore));
     core::EventManager::RemoveAllListeners();
-    engine::SetLogSink(std::move(previousSink));
     if (bot.stuck()) return 1;
     if (bot.phases() < settings.phases) {
         std::printf("stopped before %llu phases\n",

@@ -7,12 +7,15 @@
 #include "app/Autoplay.h"
 #include "app/SaveTool.h"
 #include "app/StartFolders.h"
+#include "app/Version.h"
 #include "content/Ads.h"
+#include "content/ContentFolder.h"
 #include "content/DemoScene.h"
 #include "content/GameScenes.h"
 #include "content/Testbed.h"
 #include "host/audio/AudioSystem.h"
 #include "host/engine/Engine.h"
+#include "host/engine/Log.h"
 #include "host/platform/AdService.h"
 #include "host/platform/AnalyticsSink.h"
 #include "host/platform/CommandLine.h"
@@ -63,9 +66,46 @@ void SetUpServices(const platform::Options& opt) {
                                                     : std::filesystem::path(opt.dataDir));
 }
 
-void PointAtContent() {
-    render::Sprites().SetArtRoot(LEAFHOP_CONTENT_DIR "/art");
-    audio::System().Clips().SetFolder(LEAFHOP_CONTENT_DIR "/sounds");
+// The content beside an installed program (so an unpacked package runs from any folder), else
+// the source tree's. Empty, with `error`, when neither is there.
+std::filesystem::path FindContent(std::string& error) {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    std::filesystem::path installed;
+    if (!ec) {
+        installed = (self.parent_path() / LEAFHOP_INSTALLED_CONTENT).lexically_normal();
+        if (std::filesystem::is_directory(installed / "panels", ec)) return installed;
+    }
+    const std::filesystem::path source = LEAFHOP_CONTENT_DIR;
+    if (std::filesystem::is_directory(source / "panels", ec)) return source;
+    error = "the game's content is missing: looked in " +
+            (installed.empty() ? std::string() : installed.string() + " and ") + source.string();
+    return {};
+}
+
+void PointAtContent(const std::filesystem::path& folder) {
+    content::SetContentFolder(folder.string());
+    render::Sprites().SetArtRoot((folder / "art").string());
+    audio::System().Clips().SetFolder((folder / "sounds").string());
+}
+
+// The console shows warnings and errors (errors only for the bot, whose run lines matter);
+// the file keeps the rest. It goes beside a save given with --data-dir, like the analytics
+// events, else in the player's state folder; a headless run without one writes none.
+void SetUpLog(const platform::Options& opt) {
+    engine::LogSettings settings;
+    settings.console = opt.quiet      ? engine::LogLevel::Error
+                       : opt.verbose  ? engine::LogLevel::Info
+                       : opt.autoplay ? engine::LogLevel::Error
+                                      : engine::LogLevel::Warning;
+    settings.file = opt.verbose ? engine::LogLevel::Debug : engine::LogLevel::Info;
+    if (!opt.dataDir.empty())
+        settings.folder = opt.dataDir;
+    else if (!opt.headless)
+        settings.folder = platform::AnalyticsSink::DefaultFolder();
+    std::string error;
+    if (!engine::ConfigureLog(settings, error))
+        engine::LogWarning(error + "; logging to the console only");
 }
 
 int RunHeadless(const platform::Options& opt) {
@@ -112,7 +152,7 @@ int RunWindow(platform::Options opt) {
     std::unique_ptr<render::DesktopWindow> window = render::DesktopWindow::Open(settings, error);
     if (window) window->InstallTextMeasurer();
     if (!window) {
-        std::printf("leafhop: %s; running headless instead\n", error.c_str());
+        engine::LogWarning(error + "; running headless instead");
         opt.headless = true;
         // Nobody could close a house ad there.
         if (opt.ads.empty()) platform::InstallAdService(nullptr);
@@ -125,8 +165,9 @@ int RunWindow(platform::Options opt) {
         output = std::make_shared<audio::HeadlessAudio>();
     else
         output = audio::SdlAudioOutput::Open();
+    const bool silent = !opt.mute && output->Name() != "sdl";
     audio::InstallSystem(std::make_unique<audio::AudioSystem>(std::move(output)));
-    audio::System().Clips().SetFolder(LEAFHOP_CONTENT_DIR "/sounds");
+    audio::System().Clips().SetFolder(content::ContentFolder() + "/sounds");
     // The music takes a while to make: on a worker, so the first frame does not wait for it.
     audio::System().Clips().MakeInBackgroundAbove(2.0);
     platform::InstallReviewPrompt(platform::MakeSdlReviewPrompt());
@@ -136,6 +177,10 @@ int RunWindow(platform::Options opt) {
     platform::InstallScreenCapture(
         {[shown](int w, int h) { shown->Renderer().DrawNextFrameAt(w, h); },
          [shown](render::Image& out) { return shown->Renderer().Capture(out); }});
+    // The one line a start prints: a machine without sound is no fault, but worth knowing.
+    std::printf("Leafhop %s (%s)%s\n", app::Version(), app::Commit(),
+                silent ? ": no sound device, playing silently" : "");
+    std::fflush(stdout);
     {
         engine::Engine engine;
         if (opt.seed) engine.random().Seed(*opt.seed);
@@ -148,7 +193,7 @@ int RunWindow(platform::Options opt) {
     platform::InstallScreenCapture({});
     return 0;
 #else
-    std::printf("leafhop: this build has no window; running headless instead\n");
+    engine::LogWarning("this build has no window; running headless instead");
     opt.headless = true;
     if (!opt.frames && !opt.seconds) opt.frames = 600;
     return RunHeadless(opt);
@@ -183,6 +228,10 @@ int main(int argc, char** argv) {
         std::fputs(platform::UsageText().c_str(), stdout);
         return 0;
     }
+    if (opt.version) {
+        std::printf("leafhop %s (commit %s)\n", app::Version(), app::Commit());
+        return 0;
+    }
 #ifdef LEAFHOP_HAS_SDL
     if (opt.headless || opt.autoplay || !opt.saveTool.empty()) HandOverToTheHeadlessBinary(argv);
 #endif
@@ -193,7 +242,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "leafhop: %s\n", error.c_str());
         return 1;
     }
-    PointAtContent();
+    SetUpLog(opt);
+    const std::filesystem::path contentFolder = FindContent(error);
+    if (contentFolder.empty()) {
+        engine::LogError(error);
+        return 1;
+    }
+    engine::Log("Leafhop " + std::string(app::Version()) + " (" + app::Commit() +
+                "), content from " + contentFolder.string());
+    PointAtContent(contentFolder);
     SetUpServices(opt);
     platform::Developer().screenshotFolder = opt.screenshotDir;
     platform::Developer().showFps = opt.showFps;

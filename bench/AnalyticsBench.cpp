@@ -12,34 +12,11 @@
 #include "bench/support/PlayedGame.h"
 #include "host/engine/Engine.h"
 #include "host/platform/AnalyticsSink.h"
-#include "run/AutoplayBot.h"
 #include "services/Analytics.h"
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-
 using bench::CpuSeconds;
-
-// The played frame: the autoplay bot playing runs of the real game scene.
-double PlayedFrameSeconds(int frames) {
-    bench::PlayedGame game(11);
-    engine::Engine& e = game.e;
-    run::AutoplayBot::Settings settings;
-    settings.seed = 11;
-    settings.phases = UINT64_MAX;
-    run::AutoplayBot bot(e, settings);
-    for (int i = 0; i < 3000; ++i) {
-        bot.BeforeFrame();
-        e.Frame(kFrame);
-    }
-    const double start = CpuSeconds();
-    for (int i = 0; i < frames; ++i) {
-        bot.BeforeFrame();
-        e.Frame(kFrame);
-    }
-    return (CpuSeconds() - start) / frames;
-}
 
 void EventBesideAPlayedFrame(benchmark::State& state) {
     std::string pattern = (std::filesystem::temp_directory_path() / "leafhop-bench-XXXXXX");
@@ -75,7 +52,7 @@ void EventBesideAPlayedFrame(benchmark::State& state) {
     std::filesystem::remove_all(folder, ec);
 
     const double event = seconds / static_cast<double>(events);
-    const double frame = PlayedFrameSeconds(20000);
+    const double frame = bench::PlayedFrameSeconds(11, 20000);
     state.counters["event_ns"] = event * 1e9;
     state.counters["played_frame_ns"] = frame * 1e9;
     state.counters["event_pct_of_frame"] = 100.0 * event / frame;

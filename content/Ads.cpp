@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "content/ContentFolder.h"
 #include "content/screens/HouseAdScreens.h"
 #include "host/engine/Log.h"
 #include "host/platform/HouseAds.h"
@@ -104,8 +105,7 @@ std::vector<HouseAdCardData> LoadHouseAdCards(const std::string& folder) {
 }
 
 const std::vector<HouseAdCardData>& HouseAdCards() {
-    static const std::vector<HouseAdCardData> cards =
-        LoadHouseAdCards(std::string(LEAFHOP_CONTENT_DIR) + "/ads");
+    static const std::vector<HouseAdCardData> cards = LoadHouseAdCards(ContentFolder() + "/ads");
     return cards;
 }
 

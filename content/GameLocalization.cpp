@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/ContentFolder.h"
 #include "ui/LanguageSetting.h"
 
 namespace content {
@@ -28,7 +29,7 @@ text::Localization& EnsureLocalization(engine::Engine& engine) {
     if (text::Localization* live = engine.Find<text::Localization>()) return *live;
     engine::SceneObject& holder = engine.CreateObject("Localization");
     holder.KeepAcrossScenes();
-    auto& localization = holder.AddComponent<text::Localization>(LEAFHOP_CONTENT_DIR "/locales");
+    auto& localization = holder.AddComponent<text::Localization>(ContentFolder() + "/locales");
     // The tables load on the next frame; the language they open in is settled now.
     localization.startLocale = ui::StartLanguage(LocaleCodesIn(localization.folder));
     return localization;

@@ -1,6 +1,7 @@
 #include "content/GameScenes.h"
 
 #include "content/Ads.h"
+#include "content/ContentFolder.h"
 #include "content/GameLocalization.h"
 #include "content/GameScene.h"
 #include "content/MenuScenery.h"
@@ -87,7 +88,7 @@ void EnsureLastingObjects(engine::Engine& e) {
 void AddQuests(engine::SceneObject& gameState) {
     if (gameState.GetComponent<progress::QuestManager>()) return;
     gameState.AddComponent<progress::QuestManager>().UseCatalogue(
-        progress::LoadQuestCatalogue(std::string(LEAFHOP_CONTENT_DIR) + "/data/Quests.json"));
+        progress::LoadQuestCatalogue(ContentFolder() + "/data/Quests.json"));
 }
 
 std::string RegisterGameScenes(engine::Engine& e) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "content/ContentFolder.h"
 #include "content/Ui.h"
 #include "host/anim/Animator.h"
 #include "host/engine/Log.h"
@@ -154,7 +155,7 @@ engine::SceneObject& BrokenCard(engine::Engine& e, engine::SceneObject& canvas,
 // ---------------------------------------------------------------------------------------------
 
 PanelLibrary& PanelLibrary::Game() {
-    static PanelLibrary library(LEAFHOP_CONTENT_DIR "/panels");
+    static PanelLibrary library(ContentFolder() + "/panels");
     return library;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "content/ContentFolder.h"
 #include "content/Hazards.h"
 #include "content/Templates.h"
 #include "core/PoolManager.h"
@@ -10,7 +11,7 @@
 namespace content {
 
 std::string SpawnDataDir() {
-    return std::string(LEAFHOP_CONTENT_DIR) + "/data";
+    return ContentFolder() + "/data";
 }
 
 void AddSpawnStock(core::PoolManager& pool, const Templates& templates) {

@@ -11,8 +11,9 @@ namespace pickups {
 void Collect::FirstFrame() {
     player = engine().Find<player::Player>();
     const engine::Vec3 p = object().position();
-    engine::Log("Collect: starts at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " +
-                std::to_string(p.z) + ")");
+    if (engine::LogWanted(engine::LogLevel::Debug))
+        engine::LogDebug("Collect: starts at (" + std::to_string(p.x) + ", " + std::to_string(p.y) +
+                         ", " + std::to_string(p.z) + ")");
 }
 
 void Collect::Frame() {

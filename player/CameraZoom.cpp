@@ -13,7 +13,7 @@ void CameraZoom::FirstFrame() {
     const progress::MainManager* state = mainManager.Get();
     CameraViewportHandler* handler = cameraHandler.Get();
     if (state == nullptr || handler == nullptr || !state->isFirstRun) return;
-    engine::Log("ISFIRSTRUNZOOMMING");
+    engine::LogDebug("ISFIRSTRUNZOOMMING");
     handler->UnitsSize = kCloseUnits;
     handler->ComputeResolution();
     StartSequence(StartZoomAfterPause());

@@ -82,7 +82,7 @@ void CloudSaving::OnSynchronizeComplete(const platform::CloudStore::SynchronizeR
 void CloudSaving::SaveCloudData(std::string_view key, const PlayerData& data) {
     engine::Log("SAVING TO CLOUD");
     const std::string text = PlayerDataJson::ToJson(data);
-    engine::Log(text);
+    engine::LogDebug(text);
     Store().SetString(key, text);
 }
 

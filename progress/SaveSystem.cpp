@@ -45,7 +45,8 @@ std::optional<PlayerData> SaveSystem::LoadData() {
     const std::filesystem::path path = SavePath();
     storage::ReadResult file = storage::ReadFileLimited(path, SaveFileCodec::kMaxFileBytes);
     if (file.status == storage::ReadStatus::NotFound) {
-        engine::LogError("Save file not found");
+        // A fresh install has none: nothing is wrong.
+        engine::Log("Save file not found");
         return std::nullopt;
     }
     if (file.status == storage::ReadStatus::Failed) {

@@ -21,10 +21,12 @@ leafhop_need_packages() {
     fi
 }
 
-LEAFHOP_BUILD_PACKAGES=(cmake ninja-build g++ lld pkg-config nlohmann-json3-dev
+LEAFHOP_BUILD_PACKAGES=(cmake ninja-build g++ lld pkg-config nlohmann-json3-dev libspdlog-dev
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev fonts-dejavu-core)
+# dpkg-dev and file: the package test builds the Debian package (cpack reads the libraries the
+# program needs with dpkg-shlibdeps); desktop-file-utils and appstream check what it installs.
 LEAFHOP_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev mono-mcs mono-runtime xvfb xauth
-    clang libclang-rt-14-dev)
+    clang libclang-rt-14-dev dpkg-dev file desktop-file-utils appstream)
 
 # Configures (once) and builds a preset incrementally: all of it, or the targets named after it.
 # With LEAFHOP_CCACHE=1 (or CCACHE_DIR set) and ccache installed, compiles go through ccache,
@@ -43,5 +45,33 @@ leafhop_build() {
     fi
     local targets=()
     [ $# -gt 0 ] && targets=(--target "$@")
-    cmake --build "$dir" -j "$(nproc)" "${targets[@]}" || return 1
+    cmake --build "$dir" -j "${LEAFHOP_JOBS:-$(nproc)}" "${targets[@]}" || return 1
+}
+
+# The same, with what the build prints kept in build/<preset>/build.log: on a terminal one line
+# shows the progress and is wiped at the end; the log is shown only when the build fails.
+leafhop_build_quietly() {
+    local log="build/$1/build.log"
+    mkdir -p "build/$1"
+    local status=0
+    if [ -t 2 ]; then
+        # Ninja numbers its steps "[n/m]"; the line is drawn only while there is work.
+        { leafhop_build "$@" 2>&1 && status=0 || status=$?; echo "$status" >"$log.status"; } |
+            tee "$log" | while IFS= read -r line; do
+                if [[ $line =~ ^\[([0-9]+)/([0-9]+)\] ]]; then
+                    printf '\r\033[Kbuilding Leafhop: %s of %s' "${BASH_REMATCH[1]}" \
+                        "${BASH_REMATCH[2]}" >&2
+                fi
+            done
+        printf '\r\033[K' >&2
+        status=$(cat "$log.status")
+        rm -f "$log.status"
+    else
+        leafhop_build "$@" >"$log" 2>&1 || status=$?
+    fi
+    if [ "$status" -ne 0 ]; then
+        tail -n 40 "$log" >&2
+        echo "build failed; the whole output is in $log" >&2
+        return "$status"
+    fi
 }

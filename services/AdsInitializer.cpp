@@ -38,8 +38,11 @@ void AdsInitializer::OnInitializationComplete() {
 
 void AdsInitializer::OnInitializationFailed(platform::AdsInitializationError error,
                                             std::string_view message) {
-    engine::Log("Ads initialization failed: " + std::string(platform::Name(error)) + " - " +
-                std::string(message));
+    // Ads switched off (--ads off, a build without them) are a choice, not a fault.
+    engine::LogAt(error == platform::AdsInitializationError::Disabled ? engine::LogLevel::Info
+                                                                      : engine::LogLevel::Warning,
+                  "Ads initialization failed: " + std::string(platform::Name(error)) + " - " +
+                      std::string(message));
 }
 
 }  // namespace services

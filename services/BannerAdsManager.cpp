@@ -25,7 +25,7 @@ void BannerAdsManager::LoadBanner() {
         if (b->mainManager) b->mainManager->isBannerAdsLoaded = true;
     };
     callbacks.error = [](std::string_view message) {
-        engine::Log("Banner Error: " + std::string(message));
+        engine::LogWarning("Banner Error: " + std::string(message));
     };
     platform::Ads().BannerLoad(_adUnitId, std::move(callbacks));
 }

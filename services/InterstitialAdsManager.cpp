@@ -32,14 +32,14 @@ void InterstitialAdsManager::OnAdLoaded(std::string_view) {
 
 void InterstitialAdsManager::OnAdFailedToLoad(std::string_view unit, platform::AdsLoadError error,
                                               std::string_view message) {
-    engine::Log("Error loading Ad Unit: " + std::string(unit) + " - " +
-                std::string(platform::Name(error)) + " - " + std::string(message));
+    engine::LogWarning("Error loading Ad Unit: " + std::string(unit) + " - " +
+                       std::string(platform::Name(error)) + " - " + std::string(message));
 }
 
 void InterstitialAdsManager::OnShowFailure(std::string_view unit, platform::AdsShowError error,
                                            std::string_view message) {
-    engine::Log("Error showing Ad Unit " + std::string(unit) + ": " +
-                std::string(platform::Name(error)) + " - " + std::string(message));
+    engine::LogWarning("Error showing Ad Unit " + std::string(unit) + ": " +
+                       std::string(platform::Name(error)) + " - " + std::string(message));
 }
 
 }  // namespace services

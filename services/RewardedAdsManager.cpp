@@ -39,14 +39,14 @@ void RewardedAdsManager::OnAdLoaded(std::string_view unit) {
 
 void RewardedAdsManager::OnAdFailedToLoad(std::string_view unit, platform::AdsLoadError error,
                                           std::string_view message) {
-    engine::Log("Error loading Ad Unit " + std::string(unit) + ": " +
-                std::string(platform::Name(error)) + " - " + std::string(message));
+    engine::LogWarning("Error loading Ad Unit " + std::string(unit) + ": " +
+                       std::string(platform::Name(error)) + " - " + std::string(message));
 }
 
 void RewardedAdsManager::OnShowFailure(std::string_view unit, platform::AdsShowError error,
                                        std::string_view message) {
-    engine::Log("Error showing Ad Unit " + std::string(unit) + ": " +
-                std::string(platform::Name(error)) + " - " + std::string(message));
+    engine::LogWarning("Error showing Ad Unit " + std::string(unit) + ": " +
+                       std::string(platform::Name(error)) + " - " + std::string(message));
 }
 
 void RewardedAdsManager::OnShowComplete(std::string_view unit,

@@ -30,13 +30,13 @@ void MoveToPlayer::OnObjectSpawn() {
     const engine::Vec2 d = engine::Normalized(centre - object().position().xy());
     const engine::Vec2 target = centre - d * distanceFromCenterToStop;
     mover->MoveToPosition(target);
-    if (object().name == "Arrow") {
+    if (object().name == "Arrow" && engine::LogWanted(engine::LogLevel::Debug)) {
         // Formatted on the stack: hand-outs happen during play, which allocates nothing.
         char line[96];
         const int n = std::snprintf(line, sizeof line, "Arrow: flies to (%f, %f)",
                                     static_cast<double>(target.x), static_cast<double>(target.y));
         if (n > 0)
-            engine::Log(std::string_view(line, std::min<size_t>(size_t(n), sizeof line - 1)));
+            engine::LogDebug(std::string_view(line, std::min<size_t>(size_t(n), sizeof line - 1)));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "host/engine/Engine.h"
 #include "progress/MainManager.h"
 #include "progress/QuestManager.h"
+#include "run/AutoplayBot.h"
 
 namespace bench {
 
@@ -38,5 +39,27 @@ struct PlayedGame {
     }
     ~PlayedGame() { core::EventManager::RemoveAllListeners(); }
 };
+
+// Processor seconds of one frame of the autoplay bot playing runs of the real game scene, after
+// a warm-up: the baseline a cost is set beside.
+inline double PlayedFrameSeconds(std::uint64_t seed, int frames) {
+    constexpr double kFrame = 1.0 / 60.0;
+    PlayedGame game(seed);
+    engine::Engine& e = game.e;
+    run::AutoplayBot::Settings settings;
+    settings.seed = seed;
+    settings.phases = UINT64_MAX;
+    run::AutoplayBot bot(e, settings);
+    for (int i = 0; i < 3000; ++i) {
+        bot.BeforeFrame();
+        e.Frame(kFrame);
+    }
+    const double start = CpuSeconds();
+    for (int i = 0; i < frames; ++i) {
+        bot.BeforeFrame();
+        e.Frame(kFrame);
+    }
+    return (CpuSeconds() - start) / frames;
+}
 
 }  // namespace bench

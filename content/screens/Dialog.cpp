@@ -1,5 +1,6 @@
 #include "content/screens/Dialog.h"
 
+#include "content/ContentFolder.h"
 #include "content/ScenePanels.h"
 #include "host/anim/Animator.h"
 #include "host/text/LocalizationBinding.h"
@@ -49,7 +50,7 @@ anim::Animator& AddDialogLoop(engine::SceneObject& o, anim::Clip clip) {
 }  // namespace
 
 std::string DialogPacksDir() {
-    return std::string(LEAFHOP_CONTENT_DIR) + "/data/dialogs";
+    return ContentFolder() + "/data/dialogs";
 }
 
 std::shared_ptr<const ::ui::DialogPack> FindDialogPack(

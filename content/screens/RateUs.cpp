@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "content/ContentFolder.h"
 #include "content/ScenePanels.h"
 #include "content/screens/Rewards.h"
 #include "host/engine/Log.h"
@@ -11,7 +12,7 @@
 namespace content::screens {
 
 std::string StoreAddress() {
-    const std::string path = std::string(LEAFHOP_CONTENT_DIR) + "/data/Store.json";
+    const std::string path = ContentFolder() + "/data/Store.json";
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();

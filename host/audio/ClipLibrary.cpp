@@ -40,7 +40,7 @@ ClipPtr ClipLibrary::Load(std::string_view name) {
     ClipPtr clip;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        engine::Log("Sound file not found: " + path + " (it stays silent)");
+        engine::LogWarning("Sound file not found: " + path + " (it stays silent)");
         clip = SilentClip(name, sampleRate);
     } else {
         std::ostringstream text;
@@ -56,8 +56,8 @@ ClipPtr ClipLibrary::FromRecipe(std::string_view name, std::string_view recipeJs
     SoundRecipe recipe;
     std::string error;
     if (!ParseRecipe(recipeJson, recipe, error)) {
-        engine::Log("Sound recipe " + std::string(origin) + " is broken: " + error +
-                    " (it stays silent)");
+        engine::LogWarning("Sound recipe " + std::string(origin) + " is broken: " + error +
+                           " (it stays silent)");
         return SilentClip(name, sampleRate);
     }
     if (backgroundAbove > 0 && recipe.Length() > backgroundAbove) {

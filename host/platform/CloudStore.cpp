@@ -315,7 +315,8 @@ bool CloudStore::KeepIfTheirs(const std::string& key) {
                          " was changed elsewhere and could not be kept aside; it is not replaced");
         return false;
     }
-    engine::Log("The cloud value " + key + " was changed elsewhere; kept it as " + copy.string());
+    engine::LogWarning("The cloud value " + key + " was changed elsewhere; kept it as " +
+                       copy.string());
     return true;
 }
 

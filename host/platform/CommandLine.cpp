@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 
 #include "host/platform/ShownText.h"
@@ -10,9 +11,17 @@
 namespace platform {
 namespace {
 
-bool ToUnsigned(std::string_view s, uint64_t& v) {
+enum class NumberRead { Ok, NotANumber, TooLarge };
+
+NumberRead ReadUnsigned(std::string_view s, uint64_t& v) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    return !s.empty() && ec == std::errc() && p == s.data() + s.size();
+    if (s.empty() || p != s.data() + s.size()) return NumberRead::NotANumber;
+    if (ec == std::errc::result_out_of_range) return NumberRead::TooLarge;
+    return ec == std::errc() ? NumberRead::Ok : NumberRead::NotANumber;
+}
+
+bool ToUnsigned(std::string_view s, uint64_t& v) {
+    return ReadUnsigned(s, v) == NumberRead::Ok;
 }
 
 bool ToDouble(const std::string& s, double& v) {
@@ -49,6 +58,9 @@ std::string UsageText() {
            "  --fps               show the frame rate and memory overlay (F3 toggles)\n"
            "  --ads MODE          house (the game's own cards), off, or fail (no ad ever loads)\n"
            "  --analytics on|off  write analytics events (default on in the window)\n"
+           "  --verbose           show info lines on the console too (debug lines in the log)\n"
+           "  --quiet             show only errors on the console\n"
+           "  --version           print the version and the commit it was built from\n"
            "  --help              this text\n";
 }
 
@@ -96,10 +108,24 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
             out.showFps = true;
         } else if (a == "--help" || a == "-h") {
             out.help = true;
+        } else if (a == "--version") {
+            out.version = true;
+        } else if (a == "--verbose") {
+            out.verbose = true;
+        } else if (a == "--quiet") {
+            out.quiet = true;
         } else if (a == "--seed" || a == "--frames" || a == "--phases") {
             if (!need(i, a, v)) return false;
             uint64_t n;
-            if (!ToUnsigned(v, n)) {
+            const NumberRead read = ReadUnsigned(v, n);
+            if (read == NumberRead::TooLarge) {
+                error = "option " + std::string(a) + " is out of range: it takes " +
+                        (a == "--seed" ? "0" : "1") + " to " +
+                        std::to_string(std::numeric_limits<uint64_t>::max()) + ", not \"" +
+                        Shown(v) + "\"";
+                return false;
+            }
+            if (read != NumberRead::Ok) {
                 error =
                     "option " + std::string(a) + " takes a whole number, not \"" + Shown(v) + "\"";
                 return false;
@@ -154,8 +180,8 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
             if (x == std::string::npos || !ToUnsigned(std::string_view(v).substr(0, x), w) ||
                 !ToUnsigned(std::string_view(v).substr(x + 1), h) || w < 90 || h < 160 ||
                 w > 8192 || h > 8192) {
-                error =
-                    "option --size takes WIDTHxHEIGHT (at least 90x160), not \"" + Shown(v) + "\"";
+                error = "option --size takes WIDTHxHEIGHT from 90x160 to 8192x8192, not \"" +
+                        Shown(v) + "\"";
                 return false;
             }
             out.width = static_cast<int>(w);
@@ -165,6 +191,10 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
             error = "unknown option \"" + Shown(a) + "\" (see --help)";
             return false;
         }
+    }
+    if (out.verbose && out.quiet) {
+        error = "--verbose and --quiet do not go together";
+        return false;
     }
     if ((out.frames || out.seconds || !out.script.empty()) && !out.headless && !out.autoplay) {
         error = "--frames, --seconds and --script need --headless";

@@ -13,6 +13,10 @@ struct Options {
     bool testbed = false;
     bool autoplay = false;
     bool help = false;
+    bool version = false;
+    // The console: info lines too (and debug lines in the log file), or errors only.
+    bool verbose = false;
+    bool quiet = false;
     std::optional<uint64_t> seed;
     std::optional<uint64_t> frames;
     std::optional<double> seconds;

@@ -78,7 +78,7 @@ void SceneDrawer::Draw() {
         Collect(engine, view, scene);
     } else {
         scene.Clear();
-        if (!toldNoCamera) engine::Log("No active camera: the scene is not drawn");
+        if (!toldNoCamera) engine::LogWarning("No active camera: the scene is not drawn");
         toldNoCamera = true;
     }
     renderer.BeginFrame(view);

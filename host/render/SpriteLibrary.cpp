@@ -97,7 +97,7 @@ SpriteId SpriteLibrary::Intern(std::string_view name) {
 
     std::ifstream in(info.path, std::ios::binary);
     if (!in) {
-        engine::Log("Sprite file not found: " + info.path + " (drawn as a placeholder)");
+        engine::LogWarning("Sprite file not found: " + info.path + " (drawn as a placeholder)");
         return id;
     }
     std::ostringstream text;
@@ -105,7 +105,7 @@ SpriteId SpriteLibrary::Intern(std::string_view name) {
     info.svg = text.str();
     Vec2 px;
     if (!ReadSvgSize(info.svg, px)) {
-        engine::Log("Sprite file is not SVG: " + info.path + " (drawn as a placeholder)");
+        engine::LogWarning("Sprite file is not SVG: " + info.path + " (drawn as a placeholder)");
         info.svg.clear();
         return id;
     }
@@ -124,8 +124,8 @@ void SpriteLibrary::ReportBroken(SpriteId id, std::string_view reason) {
     SpriteInfo& info = infos[id - 1];
     if (!info.usable) return;
     info.usable = false;
-    engine::Log("Sprite file could not be drawn: " + info.path + " (" + std::string(reason) +
-                "; drawn as a placeholder)");
+    engine::LogWarning("Sprite file could not be drawn: " + info.path + " (" + std::string(reason) +
+                       "; drawn as a placeholder)");
 }
 
 void SpriteLibrary::Reset() {

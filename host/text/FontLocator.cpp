@@ -35,10 +35,10 @@ std::string ChooseFont(const FontSources& sources) {
     }
     if (!sources.setting.empty()) {
         if (readable(sources.setting)) return sources.setting;
-        engine::Log("Font not found: " + sources.setting + "; using " +
-                    (chosen.empty() ? std::string("no font") : chosen));
+        engine::LogWarning("Font not found: " + sources.setting + "; using " +
+                           (chosen.empty() ? std::string("no font") : chosen));
     } else if (chosen.empty()) {
-        engine::Log("No font found; labels are not drawn");
+        engine::LogWarning("No font found; labels are not drawn");
     }
     return chosen;
 }

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
 #include "host/audio/AudioSource.h"
 #include "host/audio/ClipLibrary.h"
 #include "host/audio/sdl/SdlAudioOutput.h"
+#include "tests/storage/TempFolder.h"
 #include "tests/support/LogLines.h"
 
 namespace {
@@ -55,6 +57,23 @@ TEST_F(SdlAudioTest, NoSoundDeviceIsSilentWithOneLogLine) {
     audio::AudioSource s(out);
     s.SetClip(clips.Load("Popup"));
     s.Play();  // nothing breaks
+}
+
+// ALSA's library prints each step of a failed device search itself; only our line is left.
+TEST_F(SdlAudioTest, ALibraryThatFindsNoDevicePrintsNothingOfItsOwn) {
+    testing_support::TempFolder folder;
+    // As on a machine without a card: the default device names one that is not there.
+    std::ofstream(folder / "asound.conf") << "pcm.!default { @func refer name \"pcm.nosuch\" }\n";
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("ALSA_CONFIG_PATH", (folder / "asound.conf").c_str(), 1);
+    engine::LogCapture log;
+    ::testing::internal::CaptureStderr();
+    auto out = audio::SdlAudioOutput::Open();
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    unsetenv("ALSA_CONFIG_PATH");
+    EXPECT_EQ(out->Name(), "headless");
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(testsupport::LinesWith(log, "No sound device"), 1) << log.text();
 }
 
 }  // namespace

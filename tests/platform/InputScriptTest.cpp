@@ -69,6 +69,7 @@ TEST(CommandLine, RejectsUnknownAndMalformedOptions) {
         {{"leafhop", "--headless", "--frames", "12x"}, "whole number"},
         {{"leafhop", "--seconds", "-1", "--headless"}, "seconds"},
         {{"leafhop", "--size", "10x10"}, "WIDTHxHEIGHT"},
+        {{"leafhop", "--size", "9000x1280"}, "WIDTHxHEIGHT from 90x160 to 8192x8192"},
         {{"leafhop", "--frames", "10"}, "need --headless"},
         {{"leafhop", "save"}, "save:"},
         {{"leafhop", "--data-dir", ""}, "needs a non-empty path"},
@@ -88,6 +89,11 @@ TEST(CommandLine, RejectsUnknownAndMalformedOptions) {
         {{"leafhop", "--ads"}, "needs a value"},
         {{"leafhop", "--analytics", "yes"}, "on or off"},
         {{"leafhop", "--autoplay", "--ads", "house"}, "the bot cannot close an ad"},
+        {{"leafhop", "--seed", "99999999999999999999"},
+         "--seed is out of range: it takes 0 to 18446744073709551615"},
+        {{"leafhop", "--headless", "--frames", "18446744073709551616"},
+         "--frames is out of range: it takes 1 to 18446744073709551615"},
+        {{"leafhop", "--verbose", "--quiet"}, "do not go together"},
     };
     for (const Case& c : cases) {
         platform::Options o;

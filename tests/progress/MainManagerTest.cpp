@@ -117,6 +117,12 @@ TEST_F(MainManagerTest, AFreshInstallTakesTheFirstLaunchDefaultsAndSavesThem) {
     EXPECT_TRUE(s.isSoundOn);
     EXPECT_FALSE(s.tutorialCompleted);
     EXPECT_TRUE(log_.Contains("Save file not found"));
+    // Each save names itself in the log; its whole record is for debugging only.
+    engine::LogLevel level{};
+    ASSERT_TRUE(log_.LevelOf("SAVING TO CLOUD", level));
+    EXPECT_EQ(level, engine::LogLevel::Info);
+    ASSERT_TRUE(log_.LevelOf("\"bestScore\":10", level)) << log_.text();
+    EXPECT_EQ(level, engine::LogLevel::Debug);
 
     const PlayerData expected(s);
     EXPECT_EQ(SavedFile(), expected);

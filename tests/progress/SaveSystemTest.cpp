@@ -75,6 +75,10 @@ TEST_F(SaveSystemTest, NoFileIsReportedAndGivesNothing) {
     engine::LogCapture log;
     EXPECT_FALSE(SaveSystem::LoadData());
     EXPECT_EQ(log.text(), "Save file not found\n");
+    // A fresh install has none: nothing to warn the player about.
+    engine::LogLevel level{};
+    ASSERT_TRUE(log.LevelOf("Save file not found", level));
+    EXPECT_EQ(level, engine::LogLevel::Info);
 }
 
 TEST_F(SaveSystemTest, AFailedWriteKeepsThePreviousSave) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +11,40 @@
 #include "host/engine/Log.h"
 
 namespace audio {
+namespace {
+
+// ALSA's library prints every step of a failed device search to stderr (nine lines on a machine
+// without sound) before SDL reports it; our one line says the same (and the program's start
+// line tells the player). SDL loads the library
+// itself, so it is reached here the same way, and quietened only while the device is opened.
+class QuietAlsa {
+  public:
+    QuietAlsa() {
+        library_ = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (library_ == nullptr) return;
+        set_ = reinterpret_cast<SetHandler>(dlsym(library_, "snd_lib_error_set_handler"));
+        if (set_ != nullptr) set_(&Ignore);
+    }
+    ~QuietAlsa() {
+        if (set_ != nullptr) set_(nullptr);
+        // Kept loaded: SDL's audio driver may hold the same library.
+    }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+  private:
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    static void Ignore(const char*, int, const char*, int, const char*, ...) {}
+
+    void* library_ = nullptr;
+    SetHandler set_ = nullptr;
+};
+
+}  // namespace
 
 std::shared_ptr<AudioOutput> SdlAudioOutput::Open(const char* device) {
+    QuietAlsa quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         engine::Log(std::string("No sound device (") + SDL_GetError() + "); playing silently");
         return std::make_shared<HeadlessAudio>();

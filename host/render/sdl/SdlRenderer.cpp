@@ -70,7 +70,7 @@ bool SdlRenderer::EnsureTarget() {
     target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                drawn.w, drawn.h);
     if (!target) {
-        engine::Log(std::string("Could not make the frame texture: ") + SDL_GetError());
+        engine::LogError(std::string("Could not make the frame texture: ") + SDL_GetError());
         return false;
     }
     return true;
@@ -237,7 +237,7 @@ bool SdlRenderer::Capture(Image& out) {
                                   drawn.w * 4);
     }
     if (rc != 0) {
-        engine::Log(std::string("Screen capture failed: ") + SDL_GetError());
+        engine::LogWarning(std::string("Screen capture failed: ") + SDL_GetError());
         return false;
     }
     return true;

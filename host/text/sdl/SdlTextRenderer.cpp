@@ -50,8 +50,8 @@ class SdlTextRenderer::FontMeasure final : public Measure {
 SdlTextRenderer::SdlTextRenderer(SDL_Renderer* r, const std::string& fontSetting) : renderer(r) {
     if (TTF_WasInit() == 0) {
         if (TTF_Init() != 0) {
-            engine::Log(std::string("Text could not start (") + TTF_GetError() +
-                        "); labels are not drawn");
+            engine::LogWarning(std::string("Text could not start (") + TTF_GetError() +
+                               "); labels are not drawn");
             return;
         }
         ttfReady = true;
@@ -65,8 +65,8 @@ SdlTextRenderer::SdlTextRenderer(SDL_Renderer* r, const std::string& fontSetting
         return p != chosen && static_cast<bool>(std::ifstream(p, std::ios::binary));
     };
     const std::string other = ChooseFont(fallback);
-    engine::Log("Font could not be opened: " + chosen + "; using " +
-                (other.empty() ? std::string("no font") : other));
+    engine::LogWarning("Font could not be opened: " + chosen + "; using " +
+                       (other.empty() ? std::string("no font") : other));
     if (!other.empty()) LoadFont(other);
 }
 
