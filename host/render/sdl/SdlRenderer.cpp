@@ -350,7 +350,11 @@ void SdlRenderer::DrawSprite(const SpriteItem& s, const ViewTransform& t, Space 
     const SDL_FPoint pivot{px * w, (1 - py) * h};
     const SDL_Color tint = ToSdl(s.tint);
     SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(Color::Channel8(alpha)));
+    const auto alpha8 = static_cast<Uint8>(Color::Channel8(alpha));
+    SDL_SetTextureAlphaMod(tex, alpha8);
+    SDL_SetTextureBlendMode(tex, alpha8 == 255 && SvgRasterCache::Opaque(tex)
+                                     ? SDL_BLENDMODE_NONE
+                                     : SDL_BLENDMODE_BLEND);
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_RenderCopyExF(renderer, tex, nullptr, &dst, -s.rotation, &pivot,
                       static_cast<SDL_RendererFlip>(flip));

@@ -37,6 +37,27 @@ bool AnyVisiblePixel(SDL_Surface* s) {
     return visible;
 }
 
+bool EveryPixelOpaque(SDL_Surface* s) {
+    if (s->format->Amask == 0) return true;
+    if (SDL_LockSurface(s) != 0) return false;
+    bool opaque = true;
+    const auto* px = static_cast<const std::uint8_t*>(s->pixels);
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(px + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            if ((row[x] & s->format->Amask) != s->format->Amask) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(s);
+    return opaque;
+}
+
+// What an opaque texture's user data points at.
+char svgRasterCacheOpaque = 0;
+
 // Pure work on the picture's text: safe on any thread.
 SDL_Surface* RasterizeSvg(const std::string& svg, int w, int h) {
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
@@ -49,6 +70,10 @@ SDL_Surface* RasterizeSvg(const std::string& svg, int w, int h) {
 
 SvgRasterCache::~SvgRasterCache() {
     Clear();
+}
+
+bool SvgRasterCache::Opaque(SDL_Texture* texture) {
+    return SDL_GetTextureUserData(texture) == &svgRasterCacheOpaque;
 }
 
 int SvgRasterCache::SnapUp(float pixels) {
@@ -145,10 +170,12 @@ SDL_Texture* SvgRasterCache::Keep(std::uint64_t key, SpriteId sprite, SDL_Surfac
     }
     const std::uint64_t size = static_cast<std::uint64_t>(surface->w) * surface->h * 4;
     MakeRoom(size);
+    const bool opaque = EveryPixelOpaque(surface);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
     SDL_FreeSurface(surface);
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    if (opaque) SDL_SetTextureUserData(texture, &svgRasterCacheOpaque);
     ++rasterized;
     entries.emplace(key, Entry{texture, size, frame});
     bytes += size;

@@ -57,6 +57,9 @@ class SvgRasterCache {
     std::uint64_t Evicted() const { return evicted; }
 
     static int SnapUp(float pixels);
+    // Whether every pixel of the texture is opaque: drawn at full alpha it needs no blending,
+    // which is the same picture for a fraction of the work (a full-screen backdrop in software).
+    static bool Opaque(SDL_Texture* texture);
 
   private:
     struct Entry {
