@@ -202,8 +202,8 @@ int RunWindow(platform::Options opt) {
 
 #ifdef LEAFHOP_HAS_SDL
 // A run that opens no window goes on in the binary built without the desktop backend beside
-// this one, so that it does not carry SDL's window, sound and font libraries (two thirds of
-// a headless run's memory). Without that binary it simply goes on here.
+// this one, so that it does not carry SDL's window, sound and font libraries (8 MB of a
+// headless run's 20). Without that binary it simply goes on here.
 void HandOverToTheHeadlessBinary(char** argv) {
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
