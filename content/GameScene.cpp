@@ -3,6 +3,7 @@
 #include "content/Art.h"
 #include "content/Character.h"
 #include "content/GameScenes.h"
+#include "content/Goals.h"
 #include "content/Hazards.h"
 #include "content/Screens.h"
 #include "content/Skins.h"
@@ -113,6 +114,7 @@ void BuildGameScene(engine::Engine& e, const spawn::SpawnChancesRecords& chances
     engine::SceneObject& tutorialObject = Root(e, "TutorialManager");
     ConnectTutorial(widgets, tutorialObject.AddComponent<ui::TutorialManager>());
 
+    AddGoalManager(e, screens.panels ? WireGoalReachedCue(*screens.panels) : nullptr);
     e.ActivateTogether({&playerObject, &spawnerObject, &cameraObject, &runObject, &tutorialObject});
     AddSwipeInput(e);
 }

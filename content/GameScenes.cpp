@@ -4,6 +4,7 @@
 #include "content/ContentFolder.h"
 #include "content/GameLocalization.h"
 #include "content/GameScene.h"
+#include "content/Goals.h"
 #include "content/MenuScenery.h"
 #include "content/Screens.h"
 #include "content/Sounds.h"
@@ -57,6 +58,7 @@ void BuildMainMenu(engine::Engine& e) {
     AddMenuScenery(e);
     AddSwipeInput(e);
     SceneScreens screens = BuildMainMenuScreens(e);
+    AddGoalManager(e);
     engine::SceneObject& level = e.CreateObject("MainMenuLevel");
     level.SetActive(false);
     level.AddComponent<run::LevelManager>().leavesAnimator = screens.leaves;

@@ -9,6 +9,7 @@
 #include "content/Skins.h"
 #include "content/screens/DeveloperAids.h"
 #include "content/screens/Dialog.h"
+#include "content/screens/GoalsMap.h"
 #include "content/screens/Intro.h"
 #include "content/screens/Rewards.h"
 #include "content/screens/SettingsMenu.h"
@@ -187,6 +188,7 @@ void CommonPopups(SceneWidgets s) {
             if (WidgetManager* m = wh.Get()) (m->*set)(false);
         });
     screens::WireCollectedItem(s.panels, s.widgets);
+    screens::WireNewGoal(s.panels);
     screens::WireQuestScreens(s.panels, s.widgets);
     screens::WireDaysInRow(s.panels);
     screens::WireRateUs(s.panels);
@@ -267,6 +269,7 @@ SceneScreens BuildMainMenuScreens(Engine& e) {
     screens::BuildIntro(p, s.widgets);
     p.Build("MenuLoadingScreen");
     CommonPopups(s);
+    screens::BuildGoalsMap(p, s.widgets);
     HandPanelsToWidgets(s);
 
     AddStat<::ui::CoinsStat>(p, "MainMenu", "TopBar/StarsStats/TMP");

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "content/ContentFolder.h"
+#include "content/Goals.h"
 #include "content/Hazards.h"
 #include "content/Templates.h"
 #include "core/PoolManager.h"
@@ -17,6 +18,7 @@ std::string SpawnDataDir() {
 void AddSpawnStock(core::PoolManager& pool, const Templates& templates) {
     AddPickupStock(pool, templates);
     AddHazardStock(pool, templates);
+    AddGoalStock(pool, templates);
 }
 
 void SetSpawnTemplates(spawn::SpawnManager& spawner, const Templates& templates) {
@@ -28,6 +30,7 @@ void SetSpawnTemplates(spawn::SpawnManager& spawner, const Templates& templates)
     for (std::string_view p : {names::kShieldPickup, names::kDoubleCoinsPickup,
                                names::kMagnetPickup, names::kStarsRainPickup, names::kTurboPickup})
         spawner.abilities.emplace_back(templates.Find(p));
+    SetGoalTemplates(spawner, templates);
 }
 
 }  // namespace content

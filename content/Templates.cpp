@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/Character.h"
+#include "content/Goals.h"
 #include "content/Hazards.h"
 #include "host/engine/Engine.h"
 #include "host/engine/Log.h"
@@ -52,6 +53,7 @@ const Templates& TemplatesFor(engine::Engine& engine) {
     BuildWorldTemplates(engine, fresh->templates);
     BuildCharacterTemplates(engine, fresh->templates);
     BuildPickupTemplates(engine, fresh->templates);
+    BuildGoalTemplates(engine, fresh->templates);
     BuildHazardTemplates(engine, fresh->templates);
     BuildSpawnTemplates(engine, fresh->templates);
     return fresh->templates;

@@ -10,12 +10,15 @@
 #include "pickups/AbilityManager.h"
 #include "player/BaseMovement.h"
 #include "player/Player.h"
+#include "progress/AnimalDiamond.h"
+#include "progress/EnchantedAnimal.h"
 #include "progress/MainManager.h"
 #include "run/GameFlowManager.h"
 #include "spawn/Blocking.h"
 #include "spawn/Bush.h"
 #include "spawn/DeathDealer.h"
 #include "spawn/Trap.h"
+#include "ui/DialogManager.h"
 #include "ui/WidgetManager.h"
 #include "world/TileManager.h"
 
@@ -183,7 +186,8 @@ void AutoplayBot::FinishRun(GameFlowManager& flow, std::string ending) {
 void AutoplayBot::Play(GameFlowManager& flow) {
     auto* p = engine_.Find<player::Player>();
     if (!p) return;
-    inPlay_ = p->canHandleInput && !p->isDead;
+    // A dialog or a popup pausing the run is no play: it may make its rows and lines.
+    inPlay_ = p->canHandleInput && !p->isDead && engine_.time().scale() != 0.f;
     if (p->isBouncing() && !wasBouncing_) ++bounces_;
     wasBouncing_ = p->isBouncing();
     if (p->inTrap) {
@@ -196,12 +200,15 @@ void AutoplayBot::Play(GameFlowManager& flow) {
         if (!p->isDead) ++traps_;
     }
     if (gesture_ != Gesture::None) return;
+    if (AnswerPause()) return;
     if (AnswerLesson()) return;
     if (!p->CanHandleInput()) {
         thinking_ = false;
         return;
     }
     if (!thinking_) {
+        // A caged animal on the tile is freed first; the look at the tile follows.
+        if (FreeAnimal()) return;
         // A short look at the tile before moving, as a person takes; a longer one at the start
         // of a run, taking in the new forest, and on every tile of the first run, new to the
         // game (long enough for the tutorial's lesson to come up first).
@@ -282,12 +289,12 @@ engine::Vec2 AutoplayBot::ChooseDirection(GameFlowManager& flow) {
         safeCount += safe[i] ? 1 : 0;
         if (kDirections[i] == exit) exitIndex = i;
     }
-    // An ability pick-up on a safe side is worth the detour while no ability is active.
+    // An ability pick-up on a safe side is worth the detour while no ability is active, and a
+    // freed animal's diamond always is.
     const auto* abilities = flow.abilityManager.Get();
-    if (!abilities || abilities->activeAbility == pickups::AbilityTypes::None)
-        for (int i = 0; i < 4; ++i)
-            if (safe[i] && SideHasPickup(from, from + kDirections[i] * pitch))
-                return kDirections[i];
+    for (int i = 0; i < 4; ++i)
+        if (safe[i] && SideHasPickup(from, from + kDirections[i] * pitch, abilities))
+            return kDirections[i];
     if (exitIndex >= 0 && safe[exitIndex]) return exit;
     if (safeCount > 0) {
         int pick = static_cast<int>(Next() % static_cast<uint32_t>(safeCount));
@@ -316,15 +323,20 @@ bool AutoplayBot::SideIsDangerous(engine::Vec2 from, engine::Vec2 to) const {
     return false;
 }
 
-bool AutoplayBot::SideHasPickup(engine::Vec2 from, engine::Vec2 to) const {
+bool AutoplayBot::SideHasPickup(engine::Vec2 from, engine::Vec2 to,
+                                const pickups::AbilityManager* abilities) const {
+    const bool abilityWanted =
+        !abilities || abilities->activeAbility == pickups::AbilityTypes::None;
     auto* pool = engine_.Find<core::PoolManager>();
     if (!pool) return false;
     const engine::SceneObject& stock = pool->object();
     for (size_t i = 0; i < stock.childCount(); ++i) {
         const engine::SceneObject& o = stock.child(i);
-        if (o.activeInHierarchy() && o.GetComponent<pickups::Ability>() &&
-            DistanceToSegment(o.position().xy(), from, to) < kCaution)
-            return true;
+        if (!o.activeInHierarchy() || DistanceToSegment(o.position().xy(), from, to) >= kCaution)
+            continue;
+        if (abilityWanted && o.GetComponent<pickups::Ability>()) return true;
+        const auto* gem = o.GetComponent<progress::AnimalDiamond>();
+        if (gem && !gem->isCollected()) return true;
     }
     return false;
 }
@@ -342,6 +354,63 @@ void AutoplayBot::Move(engine::Vec2 dir) {
     heldKey_ = KeyFor(dir);
     in.KeyPressed(heldKey_);
     gesture_ = Gesture::Key;
+}
+
+bool AutoplayBot::AnswerPause() {
+    const auto* dialogs = engine_.Find<ui::DialogManager>();
+    const auto* widgets = engine_.Find<ui::WidgetManager>();
+    auto open = [](const ui::WidgetManager::Panel& panel) {
+        const engine::SceneObject* o = panel.Get();
+        const auto* animator = o ? o->GetComponent<anim::Animator>() : nullptr;
+        return o && o->activeSelf() && (!animator || animator->GetBool("appear"));
+    };
+    const bool asked = (dialogs && dialogs->showing()) ||
+                       (widgets && (open(widgets->CollectedItem) || open(widgets->NewGoal)));
+    if (!asked || engine_.time().scale() != 0.f) {
+        pauseFrames_ = -1;
+        return false;
+    }
+    thinking_ = false;
+    if (pauseFrames_ < 0) pauseFrames_ = 25 + static_cast<int>(Next() % 35u);  // reading it
+    if (pauseFrames_-- > 0) return true;
+    pauseFrames_ = -1;
+    ++popups_;
+    // A tap anywhere or W goes on, as on a phone or a keyboard.
+    if (Percent() < 50) {
+        TapAt({engine_.screenWidth() * 0.5f, engine_.screenHeight() * 0.5f});
+    } else {
+        heldKey_ = engine::Key::W;
+        engine_.input().KeyPressed(heldKey_);
+        gesture_ = Gesture::Key;
+    }
+    return true;
+}
+
+bool AutoplayBot::FreeAnimal() {
+    auto* pool = engine_.Find<core::PoolManager>();
+    const engine::Camera* camera = engine_.mainCamera();
+    if (!pool || !camera) return false;
+    const engine::SceneObject& stock = pool->object();
+    for (size_t i = 0; i < stock.childCount(); ++i) {
+        const engine::SceneObject& o = stock.child(i);
+        if (!o.activeInHierarchy()) continue;
+        const auto* animal = o.GetComponent<progress::EnchantedAnimal>();
+        if (!animal || animal->isResqued) continue;
+        const engine::Vec2 at = camera->WorldToScreen(o.position());
+        if (at.x < 0.f || at.y < 0.f || at.x > static_cast<float>(engine_.screenWidth()) ||
+            at.y > static_cast<float>(engine_.screenHeight()))
+            continue;
+        ++animals_;
+        TapAt(at);
+        return true;
+    }
+    return false;
+}
+
+void AutoplayBot::TapAt(engine::Vec2 screenPx) {
+    swipeFrom_ = screenPx;
+    engine_.input().PointerDown(swipeFrom_);
+    gesture_ = Gesture::TapUp;
 }
 
 void AutoplayBot::Tap() {
@@ -400,7 +469,9 @@ std::string AutoplayBot::Totals() const {
            std::to_string(stars) + " stars, " + std::to_string(resurrections) +
            " resurrections, best score " + std::to_string(best) + ", " + std::to_string(moves_) +
            " moves, " + std::to_string(bounces_) + " bounces, " + std::to_string(traps_) +
-           " traps escaped, " + std::to_string(lessons_) + " lessons" + (stuck_ ? ", STUCK" : "");
+           " traps escaped, " + std::to_string(lessons_) + " lessons, " + std::to_string(animals_) +
+           " animals freed, " + std::to_string(popups_) + " dialog lines and popups" +
+           (stuck_ ? ", STUCK" : "");
 }
 
 }  // namespace run

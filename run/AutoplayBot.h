@@ -6,6 +6,10 @@
 
 #include "host/engine/Engine.h"
 
+namespace pickups {
+class AbilityManager;
+}
+
 namespace run {
 
 class GameFlowManager;
@@ -56,6 +60,10 @@ class AutoplayBot {
     int64_t starsSpent() const { return starsSpent_; }
     // Tutorial lessons that came on screen, over all runs (each answered, or the bot is stuck).
     uint64_t lessonsAnswered() const { return lessons_; }
+    // Caged animals the bot tapped free, and the popups (dialog lines, reward, next goal) it
+    // tapped on past, over all runs.
+    uint64_t animalsFreed() const { return animals_; }
+    uint64_t popupsAnswered() const { return popups_; }
     // One line for a run and one for all of them.
     static std::string Describe(const RunReport& r);
     std::string Totals() const;
@@ -72,10 +80,17 @@ class AutoplayBot {
     // lesson is showing.
     engine::Vec2 LessonOnScreen() const;
     bool AnswerLesson();
+    // A dialog or a popup that pauses the run, answered after a moment's reading.
+    bool AnswerPause();
+    // Taps a caged animal in view; true when it did.
+    bool FreeAnimal();
     bool SideIsDangerous(engine::Vec2 from, engine::Vec2 to) const;
-    bool SideHasPickup(engine::Vec2 from, engine::Vec2 to) const;
+    // An ability pick-up (while `abilities` has none active) or a freed animal's diamond.
+    bool SideHasPickup(engine::Vec2 from, engine::Vec2 to,
+                       const pickups::AbilityManager* abilities) const;
     void Move(engine::Vec2 dir);
     void Tap();
+    void TapAt(engine::Vec2 screenPx);
     uint32_t Next();
     int Percent() { return static_cast<int>(Next() % 100u); }
 
@@ -96,6 +111,9 @@ class AutoplayBot {
     uint64_t traps_ = 0;
     int64_t starsSpent_ = 0;
     uint64_t lessons_ = 0;
+    uint64_t animals_ = 0;
+    uint64_t popups_ = 0;
+    int pauseFrames_ = -1;
     int lastScore_ = 0;
     double lastProgress_ = 0.0;
     int waitFrames_ = 0;

@@ -16,7 +16,9 @@ void QuestNotificationManager::Destroyed() {
 }
 
 void QuestNotificationManager::OnQuestCompleteEvent(core::QuestCompletedEvent& evt) {
-    if (evt.quest) quests.push_back(*evt.quest);
+    // A freed animal publishes the same event with no quest: it is no quest passed.
+    if (!evt.quest) return;
+    quests.push_back(*evt.quest);
     engine::SceneObject* notice = questItem.Get();
     engine::SceneObject* parent = questItemParent.Get();
     if (!notice || !parent) return;

@@ -11,8 +11,8 @@
 
 namespace shop {
 
-// A short notice over the run each time a quest is passed (a rescued animal's empty quest
-// too).
+// A short notice over the run each time a quest is passed. A freed animal's event carries no
+// quest and shows none: the notice says a quest is complete.
 class QuestNotificationManager : public engine::ComponentOf<QuestNotificationManager> {
   public:
     engine::Handle<engine::SceneObject> questItemParent;

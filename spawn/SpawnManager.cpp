@@ -5,6 +5,7 @@
 #include "host/engine/Log.h"
 #include "pickups/AbilityManager.h"
 #include "player/Player.h"
+#include "progress/GoalManager.h"
 #include "progress/MainManager.h"
 #include "run/GameFlowManager.h"
 #include "world/Tile.h"
@@ -23,6 +24,7 @@ void SpawnManager::Created() {
     abilityManager = engine().Find<pickups::AbilityManager>();
     gameFlowManager = engine().Find<run::GameFlowManager>();
     mainManager = engine().Find<progress::MainManager>();
+    goalManager = engine().Find<progress::GoalManager>();
     // Working sizes up front: a fill or an instant step then never grows a list during a run.
     spawnedObjects.reserve(kListCapacity);
     spawnedInstant.reserve(kListCapacity);
@@ -138,6 +140,8 @@ void SpawnManager::Spawn() {
     }
     if (!spawnPoints) spawnPoints = &noPoints_;
     if (!diagonalSpawnPoints) diagonalSpawnPoints = &noPoints_;
+    // The goals may have come into the scene after the director.
+    if (!goalManager) goalManager = engine().Find<progress::GoalManager>();
     const pickups::AbilityTypes ability =
         abilityManager ? abilityManager->activeAbility : pickups::AbilityTypes::None;
 
@@ -151,6 +155,7 @@ void SpawnManager::Spawn() {
         for (const auto& p : *diagonalSpawnPoints)
             if (p) Place(PickItemToSpawn(*diagonalEnemies), *p, spawnedObjects);
 
+    const size_t animalPoint = AnimalPoint(*tile);
     bool abilityPlaced = false;
     for (size_t i = 0; i < spawnPoints->size(); ++i) {
         engine::SceneObject* p = (*spawnPoints)[i].Get();
@@ -162,6 +167,11 @@ void SpawnManager::Spawn() {
         }
         if (ability == pickups::AbilityTypes::Turbo) break;
         if (!p) continue;
+        if (i == animalPoint && Place(enchantedAnimal.Get(), *p, spawnedObjects)) {
+            isAnimalSpawned = true;
+            animalGoal_ = goalManager->currentIndex;
+            continue;
+        }
         if (i == 1 && !diagonal) {
             Place(PickItemToSpawn(*movingEnemies), *p, spawnedObjects);
             continue;
@@ -276,6 +286,38 @@ void SpawnManager::SpawnDiagonal() {
     for (size_t k = 0; k < 4; ++k)
         if (engine::SceneObject* p = (*diagonalSpawnPoints)[k].Get())
             Place(PickItemToSpawn(list), *p, spawnedObjects);
+}
+
+bool SpawnManager::AnimalWanted() const {
+    const progress::GoalManager* goals = goalManager.Get();
+    return goals != nullptr && enchantedAnimal && goals->isGoalReached() &&
+           animalGoal_ != goals->currentIndex;
+}
+
+size_t SpawnManager::AnimalPoint(const world::Tile& tile) const {
+    constexpr size_t kNone = static_cast<size_t>(-1);
+    if (!AnimalWanted() || !spawnPoints) return kNone;
+    // A goal reached: its caged animal takes a side that is not the exit, beside the character
+    // rather than above or below it, where the character's figure would hide it.
+    const engine::Vec2 centre = tile.object().position().xy();
+    size_t first = kNone;
+    for (size_t i = 1; i < spawnPoints->size(); ++i) {
+        const engine::SceneObject* p = (*spawnPoints)[i].Get();
+        if (!p) continue;
+        if (first == kNone) first = i;
+        const engine::Vec2 side = engine::Normalized(p->position().xy() - centre);
+        if (side.y * side.y < 0.01f) return i;
+    }
+    return first;
+}
+
+engine::SceneObject* SpawnManager::SpawnAt(const engine::SceneObject& objectTemplate,
+                                           engine::Vec2 position) {
+    if (!poolManager) return nullptr;
+    engine::SceneObject* placed =
+        poolManager->Spawn(objectTemplate, position, engine::Rotation::Identity());
+    if (placed) spawnedObjects.emplace_back(placed);
+    return placed;
 }
 
 void SpawnManager::SpawnToTest(const engine::SceneObject& objectTemplate, engine::Vec2 point) {

@@ -19,8 +19,9 @@ namespace run {
 class GameFlowManager;
 }
 namespace progress {
+class GoalManager;
 class MainManager;
-}
+}  // namespace progress
 namespace player {
 class Player;
 }
@@ -57,6 +58,7 @@ class SpawnManager : public engine::ComponentOf<SpawnManager> {
     engine::Handle<core::PoolManager> poolManager;
     engine::Handle<run::GameFlowManager> gameFlowManager;
     engine::Handle<progress::MainManager> mainManager;
+    engine::Handle<progress::GoalManager> goalManager;
     std::shared_ptr<const SpawnChances> spawnChances;
     int32_t roundsCount = 0;
     float spawnDelay = 0.f;
@@ -78,6 +80,8 @@ class SpawnManager : public engine::ComponentOf<SpawnManager> {
     // step left for the fill.
     PointList* spawnPoints = nullptr;
     PointList* diagonalSpawnPoints = nullptr;
+    // The current goal's animal has been placed in this run.
+    bool isAnimalSpawned = false;
 
     void Spawn();
     void GetInitSpawnPoints();
@@ -90,6 +94,8 @@ class SpawnManager : public engine::ComponentOf<SpawnManager> {
     void SpawnTutorial();
     void SpawnDiagonal();
     void SpawnToTest(const engine::SceneObject& objectTemplate, engine::Vec2 point);
+    // Places one more object on the current tile, given back with the rest at the next fill.
+    engine::SceneObject* SpawnAt(const engine::SceneObject& objectTemplate, engine::Vec2 position);
 
     // The obstacle set of `tile` for `score`: below 6 easy, 6 to 15 medium, 16 and above hard.
     static const ObstaclesSet* ObstaclesSetFor(const world::Tile& tile, int score);
@@ -105,9 +111,15 @@ class SpawnManager : public engine::ComponentOf<SpawnManager> {
     void SetExitTowards(const engine::SceneObject& point);
     world::Tile* TileOf(const engine::Handle<engine::SceneObject>& tile) const;
     void UseObstaclesSet(const world::Tile& tile, int score);
+    // The run has reached a goal whose animal it has not placed yet.
+    bool AnimalWanted() const;
+    // Which of the spawn points in force takes the animal in this fill; none (the largest
+    // index) when no animal is wanted.
+    size_t AnimalPoint(const world::Tile& tile) const;
 
     PointList remainingPoints_;
     PointList noPoints_;
+    std::int32_t animalGoal_ = -1;  // the goal whose animal was placed in this run
 };
 
 }  // namespace spawn

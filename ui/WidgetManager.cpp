@@ -101,6 +101,9 @@ void WidgetManager::SetQuestMenu(bool value) {
 void WidgetManager::SetSettings(bool value) {
     Wrapped(SettingsMenu, "SettingsMenu", value);
 }
+void WidgetManager::SetGoalsMap(bool value) {
+    Wrapped(GoalsMap, "GoalsMap", value);
+}
 void WidgetManager::SetDaysInRow(bool value) {
     Wrapped(DaysInRow, "DaysInRow", value);
 }
@@ -157,7 +160,7 @@ void WidgetManager::RemapReferences(engine::Remapper& map) {
                      &NewGoal,      &LoadingScreen, &HUD,           &Intro,
                      &PopupWrapper, &QuestMenu,     &SettingsMenu,  &Countdown,
                      &Tutorial,     &LostInternet,  &DaysInRow,     &DailyCompleted,
-                     &DailyFailed})
+                     &DailyFailed,  &GoalsMap})
         map(*p);
     map(audioManager);
 }

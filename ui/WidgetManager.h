@@ -46,6 +46,7 @@ class WidgetManager : public engine::ComponentOf<WidgetManager> {
     Panel DaysInRow;
     Panel DailyCompleted;
     Panel DailyFailed;
+    Panel GoalsMap;
 
     void SetMainMenu(bool value);
     void ToggleEndGame();
@@ -74,6 +75,7 @@ class WidgetManager : public engine::ComponentOf<WidgetManager> {
     void SetDaysInRow(bool value);
     void SetDailyCompleted(bool value);
     void SetDailyFailed(bool value);
+    void SetGoalsMap(bool value);
 
     void RemapReferences(engine::Remapper& map) override;
 

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <vector>
 
+#include "content/Goals.h"
 #include "content/Hazards.h"
 #include "host/platform/HeadlessRunner.h"
 #include "run/AutoplayBot.h"
@@ -61,6 +62,8 @@ TEST_P(Soak, RunsEndCleanlyAndMatchWhatHappened) {
     };
     bool wasInPlay = false;
     const int balanceAtStart = main->stars;
+    const int goalAtStart = main->currentGoal;
+    const int diamondsAtStart = main->diamonds;
     size_t reportsSeen = 0;
 
     platform::HeadlessRunner::Settings rs;
@@ -120,6 +123,17 @@ TEST_P(Soak, RunsEndCleanlyAndMatchWhatHappened) {
             collected += flow->oldStars;
     }
     EXPECT_EQ(main->stars, balanceAtStart + collected - bot.starsSpent());
+    // Its long runs reach goals: it frees their animals as a player does, which moves the chain
+    // on and pays the goals' diamonds, each once.
+    if (!c.firstStart) {
+        EXPECT_GE(bot.animalsFreed(), 1u) << bot.Totals();
+        EXPECT_GT(main->currentGoal, goalAtStart) << bot.Totals();
+        int paid = 0;
+        const auto& chain = content::GoalChain();
+        for (int g = goalAtStart; g < main->currentGoal && g < static_cast<int>(chain.size()); ++g)
+            paid += chain[static_cast<size_t>(g)].diamondsReward;
+        EXPECT_EQ(main->diamonds, diamondsAtStart + paid);
+    }
     for (const auto& r : bot.runs()) std::printf("  %s\n", run::AutoplayBot::Describe(r).c_str());
     std::printf("%s\n", bot.Totals().c_str());
 }

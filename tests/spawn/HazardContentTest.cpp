@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "content/Goals.h"
 #include "content/Hazards.h"
 #include "content/Spawning.h"
 #include "content/Templates.h"
@@ -150,10 +151,26 @@ TEST(HazardContent, EverySpriteATemplateCanShowHasItsFile) {
                 for (const auto& a : skin.attachments) swapped.push_back(a.sprite);
         for (size_t i = 0; i < o.childCount(); ++i) collect(o.child(i));
     };
-    for (const std::string& name : templates.Names()) collect(*templates.Find(name));
+    // The caged animal is handed out once per goal in a run, dressed then as the goal's animal:
+    // its looks may have longer names.
+    std::vector<std::string> once;
+    for (const std::string& name : templates.Names()) {
+        const size_t before = swapped.size();
+        collect(*templates.Find(name));
+        if (name == content::names::kEnchantedAnimal) {
+            once.assign(swapped.begin() + static_cast<std::ptrdiff_t>(before), swapped.end());
+            swapped.resize(before);
+        }
+    }
     ASSERT_FALSE(swapped.empty());
-    for (const std::string& sprite : fixed)
-        EXPECT_TRUE(fs::exists(kContent / "art" / sprite)) << sprite;
+    ASSERT_FALSE(once.empty());
+    // A sprite is named with or without its ".svg".
+    auto drawn = [](const std::string& sprite) {
+        return fs::exists(kContent / "art" / sprite) ||
+               fs::exists(kContent / "art" / (sprite + ".svg"));
+    };
+    for (const std::string& sprite : fixed) EXPECT_TRUE(drawn(sprite)) << sprite;
+    for (const std::string& sprite : once) EXPECT_TRUE(drawn(sprite)) << sprite;
     for (const std::string& sprite : swapped) {
         EXPECT_TRUE(fs::exists(kContent / "art" / sprite)) << sprite;
         // Swapped at every hand-out: short enough to be looked up without a heap allocation.
