@@ -8,6 +8,7 @@
 
 #include "host/engine/Input.h"
 #include "host/render/View.h"
+#include "host/render/sdl/FrameLimiter.h"
 #include "host/render/sdl/Gamepads.h"
 
 struct SDL_Window;
@@ -81,9 +82,10 @@ class DesktopWindow {
     void InstallTextMeasurer();
     bool MeasuresText() const { return measuring; }
 
+    FrameLimiter& Limiter() { return limiter; }
+
   private:
     DesktopWindow() = default;
-    void WaitForNextFrame(int targetFrameRate);
 
     SDL_Window* window = nullptr;
     SDL_Renderer* sdlRenderer = nullptr;
@@ -96,7 +98,7 @@ class DesktopWindow {
     bool syncedOnce = false;
     bool measuring = false;
     std::uint64_t lastFrame = 0;  // performance counter at the last frame's start
-    std::uint64_t nextFrame = 0;  // when the limiter lets the next frame start
+    FrameLimiter limiter;
 };
 
 // SDL's physical key (scancode) as the engine's key, arrows folded onto W, A, S, D.
