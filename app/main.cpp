@@ -28,6 +28,10 @@
 #include "host/render/SpriteLibrary.h"
 
 #ifdef LEAFHOP_HAS_SDL
+#include <unistd.h>
+
+#include <system_error>
+
 #include "host/audio/HeadlessAudio.h"
 #include "host/audio/sdl/SdlAudioOutput.h"
 #include "host/platform/sdl/SdlReviewPrompt.h"
@@ -164,6 +168,8 @@ int RunWindow(platform::Options opt) {
     const bool silent = !opt.mute && output->Name() != "sdl";
     audio::InstallSystem(std::make_unique<audio::AudioSystem>(std::move(output)));
     audio::System().Clips().SetFolder(content::ContentFolder() + "/sounds");
+    // The music takes a while to make: on a worker, so the first frame does not wait for it.
+    audio::System().Clips().MakeInBackgroundAbove(2.0);
     platform::InstallReviewPrompt(platform::MakeSdlReviewPrompt());
     render::DesktopWindow* shown = window.get();
     platform::InstallDisplay(
@@ -194,6 +200,21 @@ int RunWindow(platform::Options opt) {
 #endif
 }
 
+#ifdef LEAFHOP_HAS_SDL
+// A run that opens no window goes on in the binary built without the desktop backend beside
+// this one, so that it does not carry SDL's window, sound and font libraries (8 MB of a
+// headless run's 20). Without that binary it simply goes on here.
+void HandOverToTheHeadlessBinary(char** argv) {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return;
+    const std::filesystem::path headless = self.parent_path() / "leafhop-headless";
+    if (!std::filesystem::is_regular_file(headless, ec)) return;
+    execv(headless.c_str(), argv);
+    // Only reached when it could not be started: the run goes on in this process.
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -211,6 +232,9 @@ int main(int argc, char** argv) {
         std::printf("leafhop %s (commit %s)\n", app::Version(), app::Commit());
         return 0;
     }
+#ifdef LEAFHOP_HAS_SDL
+    if (opt.headless || opt.autoplay || !opt.saveTool.empty()) HandOverToTheHeadlessBinary(argv);
+#endif
     if (!opt.saveTool.empty()) return RunSaveTool(argc, argv);
     // Held until the game ends: a second game on the same folder is refused, not raced.
     const std::optional<app::StartFolders> folders = app::StartFolders::Take(opt, error);

@@ -5,25 +5,19 @@
 // frame are counted too (expected: none). Times are the thread's processor time; the game state
 // lives in a scratch folder removed at the end.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
-#include <system_error>
 
 #include "bench/support/CountingAllocator.h"
 #include "bench/support/PlayedGame.h"
+#include "bench/support/ScratchData.h"
 #include "content/GameScenes.h"
 #include "core/EventManager.h"
 #include "host/engine/Engine.h"
-#include "host/platform/CloudStore.h"
-#include "host/platform/Reachability.h"
 #include "host/render/HeadlessRenderer.h"
 #include "host/render/SceneDrawer.h"
 #include "host/render/SpriteLibrary.h"
-#include "host/storage/DataFolder.h"
 #include "run/AutoplayBot.h"
 
 namespace {
@@ -32,25 +26,6 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr int kPlayedFrames = 20000;
 
 using bench::CpuSeconds;
-
-// A scratch data folder for the game state, never the player's.
-struct ScratchData {
-    std::filesystem::path path;
-    std::optional<std::filesystem::path> previous;
-    ScratchData() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "leafhop-bench-XXXXXX");
-        if (::mkdtemp(pattern.data()) != nullptr) path = pattern;
-        previous = storage::SetDataFolderOverride(path / "data");
-        platform::CloudStore::Shared().SetFolder(std::nullopt);
-        platform::SetNetworkReachableOverride(false);
-    }
-    ~ScratchData() {
-        platform::SetNetworkReachableOverride(std::nullopt);
-        storage::SetDataFolderOverride(previous);
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
 
 struct Menu {
     engine::Engine e;
@@ -92,7 +67,7 @@ double PlayedFrameSeconds() {
 
 void MenuBesideAPlayedFrame(benchmark::State& state) {
     render::Sprites().SetArtRoot(LEAFHOP_CONTENT_DIR "/art");
-    ScratchData scratch;
+    bench::ScratchData scratch;
     double menuFrame = 0;
     std::uint64_t frames = 0, allocations = 0, allocatingFrames = 0;
     {

@@ -7,6 +7,10 @@ set(LEAFHOP_INSTALL_CONTENTDIR share/games/leafhop)
 file(RELATIVE_PATH LEAFHOP_INSTALLED_CONTENT /usr/${LEAFHOP_INSTALL_BINDIR}
      /usr/${LEAFHOP_INSTALL_CONTENTDIR})
 target_compile_definitions(leafhop PRIVATE LEAFHOP_INSTALLED_CONTENT="${LEAFHOP_INSTALLED_CONTENT}")
+if(TARGET leafhop-headless)
+  target_compile_definitions(leafhop-headless PRIVATE
+                             LEAFHOP_INSTALLED_CONTENT="${LEAFHOP_INSTALLED_CONTENT}")
+endif()
 
 set(LEAFHOP_APP_ID org.leafhop.leafhop)
 string(TIMESTAMP LEAFHOP_RELEASE_DATE "%Y-%m-%d" UTC)
@@ -15,6 +19,10 @@ configure_file(${LEAFHOP_ROOT}/packaging/leafhop.metainfo.xml.in
                ${CMAKE_BINARY_DIR}/packaging/${LEAFHOP_APP_ID}.metainfo.xml @ONLY)
 
 install(TARGETS leafhop RUNTIME DESTINATION ${LEAFHOP_INSTALL_BINDIR})
+# Beside the game: it hands its headless runs over to this one.
+if(TARGET leafhop-headless)
+  install(TARGETS leafhop-headless RUNTIME DESTINATION ${LEAFHOP_INSTALL_BINDIR})
+endif()
 install(DIRECTORY ${LEAFHOP_CONTENT_DIR}/ DESTINATION ${LEAFHOP_INSTALL_CONTENTDIR}
         PATTERN "*.cpp" EXCLUDE PATTERN "*.h" EXCLUDE PATTERN "README.md" EXCLUDE)
 install(FILES ${LEAFHOP_ROOT}/packaging/leafhop.desktop DESTINATION share/applications

@@ -5,16 +5,37 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <string_view>
 
 #include "host/engine/Engine.h"
 #include "host/uikit/Canvas.h"
+#include "host/uikit/Image.h"
 #include "host/uikit/RectTransform.h"
+#include "host/uikit/Slider.h"
 
 namespace content::panels {
 
 namespace {
 
 constexpr float kSlackPx = 1.f;  // rounding of anchored sizes
+// The wooden rim of the card pictures, as fractions of the picture (from their SVGs: a rim of
+// 16 units round a 300-unit card, the lip below twice as deep). A button on a card stays on the
+// card's face: over the rim it hangs over the frame.
+struct FrameRim {
+    std::string_view sprite;
+    float left, right, top, bottom;
+};
+constexpr FrameRim kFrameRims[] = {
+    {"panel_tall", 16.f / 300.f, 16.f / 300.f, 16.f / 400.f, 32.f / 400.f},
+    {"panel_wide", 16.f / 300.f, 16.f / 300.f, 16.f / 200.f, 32.f / 200.f},
+};
+
+const FrameRim* CardRimOf(const ElementDef& def) {
+    if (!def.image) return nullptr;
+    for (const FrameRim& rim : kFrameRims)
+        if (rim.sprite == def.image->sprite) return &rim;
+    return nullptr;
+}
 
 std::string FaultAt(const PanelFile& file, const ElementDef& def) {
     return file.path + ":" + std::to_string(def.line) + ": \"" + def.name + "\" ";
@@ -31,14 +52,19 @@ class Checker {
         : file_(file), check_(check), scale_(scale) {}
 
     void Element(const ElementDef& def, engine::SceneObject& o, const uikit::Rect& parent,
-                 bool parentIsScreen) {
+                 bool parentIsScreen, const FrameRim* parentRim = nullptr) {
         const auto* rt = o.GetComponent<uikit::RectTransform>();
         if (!rt) return;
         const uikit::Rect r = rt->screenRect();
         if (!def.outside && !InsideRect(r, parent))
             out.push_back(FaultAt(file_, def) +
                           (parentIsScreen ? "runs off the screen" : "sticks out of its parent"));
+        else if (!def.outside && parentRim && (def.button || def.toggle) &&
+                 !OnTheFace(r, parent, *parentRim))
+            out.push_back(FaultAt(file_, def) + "hangs over the rim of its card");
         if (def.label) Text(def, r);
+        if (def.slider) Bar(def, o);
+        const FrameRim* rim = CardRimOf(def);
         std::vector<std::pair<const ElementDef*, uikit::Rect>> siblings;
         for (const ElementDef& child : def.children) {
             engine::SceneObject* c = nullptr;
@@ -46,11 +72,41 @@ class Checker {
                 if (o.child(i).name == child.name && !used_.contains(&o.child(i))) c = &o.child(i);
             if (!c) continue;
             used_.insert(c);
-            Element(child, *c, r, false);
+            Element(child, *c, r, false, rim);
             if (auto* crt = c->GetComponent<uikit::RectTransform>())
                 siblings.emplace_back(&child, crt->screenRect());
         }
         Overlaps(siblings);
+    }
+
+    static bool OnTheFace(const uikit::Rect& in, const uikit::Rect& card, const FrameRim& rim) {
+        const engine::Vec2 lo =
+            card.min + engine::Vec2{rim.left * card.size.x, rim.bottom * card.size.y};
+        const engine::Vec2 hi =
+            card.max() - engine::Vec2{rim.right * card.size.x, rim.top * card.size.y};
+        return in.min.x >= lo.x - kSlackPx && in.min.y >= lo.y - kSlackPx &&
+               in.max().x <= hi.x + kSlackPx && in.max().y <= hi.y + kSlackPx;
+    }
+
+    // A bar's picture fill, nearly empty, is cut at the value and keeps its round ends; a
+    // fill squeezed into the short part is drawn as a block.
+    void Bar(const ElementDef& def, engine::SceneObject& o) {
+        auto* slider = o.GetComponent<uikit::Slider>();
+        uikit::RectTransform* fill = slider ? slider->fillRect.Get() : nullptr;
+        const auto* bar = o.GetComponent<uikit::RectTransform>();
+        const auto* picture = fill ? fill->object().GetComponent<uikit::Image>() : nullptr;
+        if (!fill || !bar || !picture || picture->sprite.empty()) return;
+        const float before = slider->normalizedValue();
+        slider->SetNormalizedValue(0.03f);
+        slider->UpdateVisuals();
+        const uikit::Rect f = fill->screenRect();
+        const uikit::Rect b = bar->screenRect();
+        const auto ratio = [](const uikit::Rect& x) { return x.size.x / std::max(1.f, x.size.y); };
+        if (ratio(f) < 0.5f * ratio(b))
+            out.push_back(FaultAt(file_, def) + "squeezes its fill into a block when nearly empty");
+        if (!InsideRect(f, b)) out.push_back(FaultAt(file_, def) + "draws its fill outside it");
+        slider->SetNormalizedValue(before);
+        slider->UpdateVisuals();
     }
 
     void Overlaps(const std::vector<std::pair<const ElementDef*, uikit::Rect>>& siblings) {

@@ -41,6 +41,7 @@
 #include "ui/EnergyBar.h"
 #include "ui/GoalBar.h"
 #include "ui/MenuOffers.h"
+#include "ui/PadFocus.h"
 #include "ui/PauseMenu.h"
 #include "ui/PlayButton.h"
 #include "ui/PopupBack.h"
@@ -104,8 +105,11 @@ struct SceneWidgets {
 SceneWidgets MakeScreens(Engine& e) {
     SceneObject& o = e.CreateObject("WidgetManager");
     o.AddComponent<::ui::PopupBack>();
+    auto& focus = o.AddComponent<::ui::PadFocus>();
     SceneWidgets s{o.AddComponent<WidgetManager>(), o.AddComponent<ScenePanels>()};
     screens::AddDeveloperAids(s.panels);
+    s.panels.Build("FocusRing");
+    focus.ring = s.panels.Find("FocusRing", "FocusRing");
     return s;
 }
 
@@ -155,6 +159,7 @@ void BuildDiamondsPopup(SceneWidgets s) {
         amount->SetText("+" + std::to_string(shop.freeDiamondsCount));
     auto& free = s.widgets.object().AddComponent<shop::FreeDiamond>();
     free.getFree = p.Find("BuyDiamonds", "Card/FreeReward/GetFree");
+    screens::OfferForAnAd(free.getFree.Get());
     free.timer = p.Find("BuyDiamonds", "Card/FreeReward/Timer");
     free.TMPTimer = p.Get<uikit::Label>("BuyDiamonds", "Card/FreeReward/Timer/TMPTimer");
     engine::Handle<shop::FreeDiamond> fh = &free;

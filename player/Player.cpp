@@ -84,10 +84,10 @@ engine::Sequence Player::Greeting() {
 void Player::Frame() {
     FinishBounce();
     const engine::Input& in = engine().input();
-    if (in.KeyDown(engine::Key::W)) OnInput(kUp);
-    if (in.KeyDown(engine::Key::S)) OnInput(kDown);
-    if (in.KeyDown(engine::Key::D)) OnInput(kRight);
-    if (in.KeyDown(engine::Key::A)) OnInput(kLeft);
+    if (in.ActionDown(engine::Action::Up)) OnInput(kUp);
+    if (in.ActionDown(engine::Action::Down)) OnInput(kDown);
+    if (in.ActionDown(engine::Action::Right)) OnInput(kRight);
+    if (in.ActionDown(engine::Action::Left)) OnInput(kLeft);
 }
 
 void Player::OnSwipeEvent(core::SwipeEvent& evt) {

@@ -95,6 +95,10 @@ void EnchantedAnimal::Frame() {
     if (in.PointerWentDown() && !isResqued && !in.PointerClaimed() &&
         HitsCollider(in.pointerPosition()))
         ResqueAnimal();
+    // A pad has no point to tap: its A is the tap on the tiles, unless a popup holds the game
+    // (A is then that popup's).
+    if (in.ActionDown(engine::Action::Confirm) && !isResqued && engine().time().scale() > 0.f)
+        ResqueAnimal();
 }
 
 std::string EnchantedAnimal::DialogName() const {

@@ -40,7 +40,7 @@ void HouseAdScreen::Frame() {
     if (!open_) return;
 
     engine::Input& input = engine().input();
-    const bool escape = input.KeyDown(engine::Key::Escape);
+    const bool escape = input.ActionDown(engine::Action::Back);
     // Nothing else hears a key while the card is up.
     input.DropKeysThisFrame();
     ++framesShown_;

@@ -26,7 +26,21 @@ bool RewardedAdsManager::IsAdReady() const {
     return platform::Ads().IsInitialized() && platform::Ads().IsReady(_adUnitId);
 }
 
+bool RewardedAdsManager::CanOffer() const {
+    const progress::MainManager* state =
+        mainManager.alive() ? mainManager.Get() : engine().Find<progress::MainManager>();
+    return state != nullptr && !state->noAds && IsAdReady();
+}
+
 void RewardedAdsManager::ShowAd(std::function<void()> reward, std::string_view rewardName) {
+    if (!mainManager.alive()) mainManager = engine().Find<progress::MainManager>();
+    // Switched off in the settings after the service was up: its ads are still loaded, but
+    // none is shown and nothing is paid.
+    if (mainManager && mainManager->noAds) {
+        engine::Log("Rewarded ads are switched off: no ad for " + std::string(rewardName));
+        rewardCallback = nullptr;
+        return;
+    }
     rewardCallback = std::move(reward);
     rewardName_ = rewardName;
     platform::Ads().Show(_adUnitId, this);

@@ -29,6 +29,8 @@ class RewardedAdsManager : public engine::ComponentOf<RewardedAdsManager>,
     void ShowAd(std::function<void()> reward, std::string_view rewardName = "reward");
     // An ad can be shown now (the service is up and has one for our unit).
     bool IsAdReady() const;
+    // A rewarded option can be offered: ads are on and one is ready.
+    bool CanOffer() const;
 
     void OnAdLoaded(std::string_view unit) override;
     void OnAdFailedToLoad(std::string_view unit, platform::AdsLoadError error,

@@ -30,9 +30,8 @@ void BuyLifes::Frame() {
     if (gameFlowManager && label != nullptr)
         ui::ShowNumber(*label, gameFlowManager->priceForHeart, shownPrice_);
     if (engine::SceneObject* b = BuyForAdButton.Get()) {
-        const progress::MainManager* main = mainManager.Get();
         const services::RewardedAdsManager* ads = rewardedAdsManager.Get();
-        const bool canPay = main != nullptr && !main->noAds && ads != nullptr && ads->IsAdReady();
+        const bool canPay = ads != nullptr && ads->CanOffer();
         if (auto* button = b->GetComponent<uikit::Button>()) button->interactable = canPay;
     }
 }

@@ -14,7 +14,7 @@ void Trap::FirstFrame() {
 
 int Trap::TapsThisFrame() const {
     const engine::Input& in = engine().input();
-    int taps = in.KeyDown(engine::Key::Space) ? 1 : 0;
+    int taps = in.KeyDown(engine::Key::Space) || in.ActionDown(engine::Action::Confirm) ? 1 : 0;
     // A touch screen has no Space key: every touch that begins is a tap.
     for (const engine::Touch& t : in.touches())
         if (t.phase == engine::TouchPhase::Began) ++taps;

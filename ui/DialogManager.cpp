@@ -58,7 +58,7 @@ void DialogManager::ChangeUI() {
 void DialogManager::Frame() {
     if (currentDialog == nullptr) return;
     const engine::Input& input = engine().input();
-    if (input.KeyDown(engine::Key::W)) NextDialog();
+    if (input.KeyDown(engine::Key::W) || input.ActionDown(engine::Action::Confirm)) NextDialog();
     for (const engine::Touch& touch : input.touches()) {
         if (currentDialog == nullptr) break;  // closed: the rest of the frame's touches are spent
         if (touch.phase == engine::TouchPhase::Began && currentDialog->inputType == InputTypes::Tap)

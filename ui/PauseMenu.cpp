@@ -43,6 +43,10 @@ void PauseMenu::Back() {
         Pause();
 }
 
+void PauseMenu::PauseInPlay() {
+    if (InPlay()) Pause();
+}
+
 void PauseMenu::Exit() {
     // The scene loader waits in scaled time.
     engine().time().SetScale(1.f);

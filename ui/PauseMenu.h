@@ -24,6 +24,8 @@ class PauseMenu : public engine::ComponentOf<PauseMenu> {
     void Exit();
     // Escape with no popup open: pauses a run in play, resumes from the pause menu.
     void Back();
+    // Pauses a run in play; anything else stays as it is.
+    void PauseInPlay();
 
     void RemapReferences(engine::Remapper& map) override {
         map(widgetManager);

@@ -7,6 +7,8 @@
 
 #include "host/engine/Engine.h"
 #include "host/uikit/Canvas.h"
+#include "host/uikit/Image.h"
+#include "host/uikit/Label.h"
 #include "run/LevelManager.h"
 #include "ui/PauseMenu.h"
 #include "ui/WidgetManager.h"
@@ -18,48 +20,81 @@ namespace {
 // Panels that go away by their own taps, not by a close button: Escape leaves them be.
 constexpr std::array<std::string_view, 3> kClosedByTheirOwnTaps = {"Dialog", "Tutorial", "Intro"};
 
-enum class BackSearch { NotHere, Found, Blocked };
+using Look = PopupBack::Look;
 
 // The last drawn is on top, so children are searched from the last one back.
-BackSearch FindTopClose(const engine::SceneObject& o, uikit::Button*& found) {
+Look PopupSearchDown(const engine::SceneObject& o, const PopupBack::Matcher& match,
+                     const engine::SceneObject*& found) {
     for (size_t i = o.childCount(); i-- > 0;) {
         const engine::SceneObject& c = o.child(i);
         if (!c.activeSelf()) continue;
-        if (std::find(kClosedByTheirOwnTaps.begin(), kClosedByTheirOwnTaps.end(), c.name) !=
-            kClosedByTheirOwnTaps.end())
-            return BackSearch::Blocked;
-        if (c.name == "Close")
-            if (auto* button = c.GetComponent<uikit::Button>(); button && button->interactable) {
-                found = button;
-                return BackSearch::Found;
-            }
-        if (const BackSearch inner = FindTopClose(c, found); inner != BackSearch::NotHere)
+        if (PopupBack::HoldsTheTaps(c)) return Look::Blocked;
+        if (const Look here = match(c); here != Look::Further) {
+            if (here == Look::Here) found = &c;
+            return here;
+        }
+        if (const Look inner = PopupSearchDown(c, match, found); inner != Look::Further)
             return inner;
     }
-    return BackSearch::NotHere;
+    return Look::Further;
 }
 
 }  // namespace
 
-uikit::Button* PopupBack::TopClose() const {
-    std::vector<uikit::Canvas*> canvases;
-    engine().FindAll(canvases);
-    std::erase_if(canvases, [](const uikit::Canvas* c) { return !c->isRootCanvas(); });
-    std::stable_sort(
-        canvases.begin(), canvases.end(),
-        [](const uikit::Canvas* a, const uikit::Canvas* b) { return a->sortOrder > b->sortOrder; });
+namespace {
+
+// Something of it is drawn: the tutorial's frame stays up between its lessons, empty.
+bool PopupShowsSomething(const engine::SceneObject& o) {
+    if (o.GetComponent<uikit::Image>() || o.GetComponent<uikit::Label>()) return true;
+    for (size_t i = 0; i < o.childCount(); ++i)
+        if (o.child(i).activeSelf() && PopupShowsSomething(o.child(i))) return true;
+    return false;
+}
+
+}  // namespace
+
+bool PopupBack::HoldsTheTaps(const engine::SceneObject& panel) {
+    return std::find(kClosedByTheirOwnTaps.begin(), kClosedByTheirOwnTaps.end(), panel.name) !=
+               kClosedByTheirOwnTaps.end() &&
+           PopupShowsSomething(panel);
+}
+
+engine::SceneObject* PopupBack::FindOnTop(engine::Engine& e, std::vector<uikit::Canvas*>& canvases,
+                                          const Matcher& match, Look* outcome) {
+    Look ignored;
+    Look& result = outcome ? *outcome : ignored;
+    result = Look::Further;
+    canvases.clear();
+    e.FindAll(canvases);
+    std::erase_if(canvases, [](const uikit::Canvas* c) {
+        return !c->isRootCanvas() || !c->object().activeInHierarchy();
+    });
+    // Top first; canvases of one order keep theirs. Sorted in place: a handful, every frame.
+    for (size_t i = 1; i < canvases.size(); ++i)
+        for (size_t j = i; j > 0 && canvases[j - 1]->sortOrder < canvases[j]->sortOrder; --j)
+            std::swap(canvases[j - 1], canvases[j]);
     for (const uikit::Canvas* canvas : canvases) {
-        uikit::Button* found = nullptr;
-        switch (FindTopClose(canvas->object(), found)) {
-            case BackSearch::Found:
-                return found;
-            case BackSearch::Blocked:
+        const engine::SceneObject* found = nullptr;
+        result = PopupSearchDown(canvas->object(), match, found);
+        switch (result) {
+            case Look::Here:
+                return const_cast<engine::SceneObject*>(found);
+            case Look::Blocked:
                 return nullptr;
-            case BackSearch::NotHere:
+            case Look::Further:
                 break;
         }
     }
     return nullptr;
+}
+
+uikit::Button* PopupBack::TopClose() const {
+    std::vector<uikit::Canvas*> canvases;
+    engine::SceneObject* close = FindOnTop(engine(), canvases, [](const engine::SceneObject& o) {
+        const auto* button = o.name == "Close" ? o.GetComponent<uikit::Button>() : nullptr;
+        return button && button->interactable ? Look::Here : Look::Further;
+    });
+    return close ? close->GetComponent<uikit::Button>() : nullptr;
 }
 
 bool PopupBack::CloseTop() {
@@ -70,9 +105,18 @@ bool PopupBack::CloseTop() {
 }
 
 void PopupBack::Frame() {
-    if (!engine().input().KeyDown(engine::Key::Escape)) return;
+    const engine::Input& input = engine().input();
+    PauseMenu* pause = nullptr;
+    if (input.PadRemovedThisFrame() || input.ActionDown(engine::Action::Pause))
+        pause = engine().Find<PauseMenu>();
+    // The player may be reaching for the cable: the run waits for them.
+    if (input.PadRemovedThisFrame() && pause)
+        pause->PauseInPlay();
+    else if (input.ActionDown(engine::Action::Pause) && pause)
+        pause->Back();
+    if (!input.ActionDown(engine::Action::Back)) return;
     if (CloseTop()) return;
-    if (PauseMenu* pause = engine().Find<PauseMenu>()) pause->Back();
+    if (PauseMenu* p = engine().Find<PauseMenu>()) p->Back();
 }
 
 }  // namespace ui

@@ -56,10 +56,10 @@ bool TutorialManager::Completed() const {
 void TutorialManager::Frame() {
     if (Completed()) return;
     const engine::Input& in = engine().input();
-    if (in.KeyDown(engine::Key::W)) OnInput(core::Directions::up);
-    if (in.KeyDown(engine::Key::S)) OnInput(core::Directions::down);
-    if (in.KeyDown(engine::Key::D)) OnInput(core::Directions::right);
-    if (in.KeyDown(engine::Key::A)) OnInput(core::Directions::left);
+    if (in.ActionDown(engine::Action::Up)) OnInput(core::Directions::up);
+    if (in.ActionDown(engine::Action::Down)) OnInput(core::Directions::down);
+    if (in.ActionDown(engine::Action::Right)) OnInput(core::Directions::right);
+    if (in.ActionDown(engine::Action::Left)) OnInput(core::Directions::left);
 }
 
 void TutorialManager::OnSwipeEvent(core::SwipeEvent& evt) {

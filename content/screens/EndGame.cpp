@@ -1,11 +1,19 @@
 #include "content/ScenePanels.h"
 #include "content/screens/Rewards.h"
 #include "host/text/LocalizationBinding.h"
+#include "host/uikit/Button.h"
 #include "host/uikit/Label.h"
 #include "host/uikit/Slider.h"
+#include "services/RewardedOffer.h"
 #include "ui/EndGameScreen.h"
 
 namespace content::screens {
+
+void OfferForAnAd(engine::SceneObject* button) {
+    if (button == nullptr) return;
+    if (auto* b = button->GetComponent<uikit::Button>())
+        button->AddComponent<services::RewardedOffer>().button = b;
+}
 
 void WireEndGame(panels::ScenePanels& panels) {
     engine::SceneObject* panel = panels.Find("EndGame", "EndGame");
@@ -16,6 +24,7 @@ void WireEndGame(panels::ScenePanels& panels) {
     end.TMPcoins = panels.Get<uikit::Label>("EndGame", "Card/Coins/TMPcoins");
     end.bestScoreEvent = panels.Get<text::LocalizationBinding>("EndGame", "Card/TMPbestScore");
     end.addCoinsForAd = panels.Find("EndGame", "Card/Coins/AddCoinsForAd");
+    OfferForAnAd(end.addCoinsForAd.Get());
     end.quests = panels.Find("EndGame", "Card/Quests");
     end.questsContainer = panels.Find("EndGame", "Card/Quests/QuestsContainer");
     end.questsList = panels.Find("EndGame", "QuestsContainer/QuestsList");

@@ -71,6 +71,7 @@ void WireQuestScreens(panels::ScenePanels& panels, ::ui::WidgetManager& widgets)
     }
     if (engine::SceneObject* p = panels.Find("DailyFailed", "DailyFailed"))
         failed = &p->AddComponent<shop::DailyResult>();
+    OfferForAnAd(panels.Find("DailyFailed", "Card/OneMoreHour"));
     panels.Register("DailyGetReward", [done] {
         if (shop::DailyResult* d = done.Get()) d->GetReward();
     });

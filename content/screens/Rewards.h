@@ -32,6 +32,8 @@ void WireQuestBadge(panels::ScenePanels& panels);
 void WireQuestToasts(panels::ScenePanels& panels, ::ui::WidgetManager& widgets);
 // The end-of-run screen (content/panels/EndGame.json) and its free-stars button.
 void WireEndGame(panels::ScenePanels& panels);
+// A button that pays for a rewarded ad: disabled while no ad can be shown.
+void OfferForAnAd(engine::SceneObject* button);
 // The daily reward popup (content/panels/DaysInRow.json) and the amount of each day.
 void WireDaysInRow(panels::ScenePanels& panels);
 // The rate-the-game popup; the game's page comes from content/data/Store.json.

@@ -36,6 +36,7 @@ class AudioPlayer : public engine::ComponentOf<AudioPlayer> {
     bool IsPlaying() const { return source->IsPlaying(); }
 
   protected:
+    void Frame() override { source->Update(); }
     void Destroyed() override { source->Stop(); }
 
   private:

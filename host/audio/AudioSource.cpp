@@ -14,6 +14,7 @@ AudioSource::~AudioSource() {
 void AudioSource::SetClip(ClipPtr c) {
     if (c == clip) return;
     clip = std::move(c);
+    playWhenMade = false;
     pitched.reset();
 }
 
@@ -32,7 +33,12 @@ void AudioSource::SetMute(bool m) {
 }
 
 void AudioSource::Play() {
+    playWhenMade = false;
     if (!clip) return;
+    if (!clip->Made()) {
+        playWhenMade = true;
+        return;
+    }
     ClipPtr toPlay = clip;
     if (pitch != 1.f) {
         if (!pitched || pitchedFor != pitch) {
@@ -45,11 +51,12 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
+    playWhenMade = false;
     output->Stop(voice);
 }
 
 bool AudioSource::IsPlaying() const {
-    return output->IsPlaying(voice);
+    return playWhenMade || output->IsPlaying(voice);
 }
 
 }  // namespace audio

@@ -27,10 +27,15 @@ class AudioSource {
     void SetLoop(bool l) { loop = l; }
     bool Loop() const { return loop; }
 
-    // From the start; a sound still playing is restarted.
+    // From the start; a sound still playing is restarted. A clip still in the making starts
+    // once it is made (at an Update).
     void Play();
     void Stop();
     bool IsPlaying() const;
+    // Starts a sound asked for while its clip was being made, once it is; call every frame.
+    void Update() {
+        if (playWhenMade && clip && clip->Made()) Play();
+    }
 
   private:
     std::shared_ptr<AudioOutput> output;
@@ -42,6 +47,7 @@ class AudioSource {
     float pitch = 1;
     bool mute = false;
     bool loop = false;
+    bool playWhenMade = false;
 };
 
 }  // namespace audio

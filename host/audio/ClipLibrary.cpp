@@ -1,10 +1,16 @@
 #include "host/audio/ClipLibrary.h"
 
 #include <fstream>
+#include <future>
 #include <sstream>
 
 #include "host/audio/SoundRecipe.h"
 #include "host/engine/Log.h"
+
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 namespace audio {
 namespace {
@@ -53,6 +59,23 @@ ClipPtr ClipLibrary::FromRecipe(std::string_view name, std::string_view recipeJs
         engine::LogWarning("Sound recipe " + std::string(origin) + " is broken: " + error +
                            " (it stays silent)");
         return SilentClip(name, sampleRate);
+    }
+    if (backgroundAbove > 0 && recipe.Length() > backgroundAbove) {
+        auto clip = std::make_shared<Clip>();
+        clip->name = name;
+        clip->sampleRate = sampleRate;
+        // The clip outlives its worker: destroying it waits on `making` first.
+        Clip* making = clip.get();
+        const int rate = sampleRate;
+        clip->making = std::async(std::launch::async, [making, recipe = std::move(recipe), rate] {
+#ifdef __linux__
+                           // Behind the frames being drawn meanwhile (the first ones): the
+                           // music is wanted a little later, the pictures now.
+                           setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+#endif
+                           making->samples = Synthesize(recipe, rate).samples;
+                       }).share();
+        return clip;
     }
     auto clip = std::make_shared<Clip>(Synthesize(recipe, sampleRate));
     clip->name = name;

@@ -24,9 +24,14 @@ class ClipLibrary {
 
     void Clear() { clips.clear(); }
 
+    // Clips longer than this many seconds are made on a worker, so loading one (the music)
+    // does not hold up the frame; 0 (the default) makes every clip at once.
+    void MakeInBackgroundAbove(double seconds) { backgroundAbove = seconds; }
+
   private:
     std::string folder;
     int sampleRate;
+    double backgroundAbove = 0;
     std::unordered_map<std::string, ClipPtr> clips;
 };
 

@@ -1,6 +1,8 @@
 #include "host/engine/Input.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -37,6 +39,58 @@ void Input::KeyPressed(Key key) {
 }
 void Input::KeyReleased(Key key) {
     releasedPending_[Index(key)] = true;
+}
+
+Input::Pad& Input::PadState(int pad) {
+    for (Pad& p : pads_)
+        if (p.id == pad) return p;
+    pads_.push_back({});
+    pads_.back().id = pad;
+    return pads_.back();
+}
+
+void Input::PadAdded(int pad) {
+    PadState(pad);
+    padAddedPending_ = true;
+}
+
+void Input::PadRemoved(int pad) {
+    const auto known = std::erase_if(pads_, [pad](const Pad& p) { return p.id == pad; });
+    if (known > 0) padRemovedPending_ = true;
+}
+
+void Input::PadButtonPressed(int pad, PadButton button) {
+    Pad& p = PadState(pad);
+    bool& held = p.held[static_cast<size_t>(button)];
+    if (held) return;
+    held = true;
+    static constexpr std::array<Action, static_cast<size_t>(PadButton::Count)> kActionOf = {
+        Action::Confirm, Action::Back, Action::Pause, Action::Up,
+        Action::Down,    Action::Left, Action::Right};
+    actionsPending_[static_cast<size_t>(kActionOf[static_cast<size_t>(button)])] = true;
+    steering_ = true;
+}
+
+void Input::PadButtonReleased(int pad, PadButton button) {
+    PadState(pad).held[static_cast<size_t>(button)] = false;
+}
+
+void Input::PadAxisMoved(int pad, PadAxis axis, float value) {
+    Pad& p = PadState(pad);
+    value = std::clamp(value, -1.f, 1.f);
+    (axis == PadAxis::LeftX ? p.stick.x : p.stick.y) = value;
+    const float reach = std::max(std::abs(p.stick.x), std::abs(p.stick.y));
+    if (p.stickPushed) {
+        if (reach < kStickRelease) p.stickPushed = false;
+        return;
+    }
+    if (reach < kStickPush) return;
+    p.stickPushed = true;
+    steering_ = true;
+    const Action hop = std::abs(p.stick.x) >= std::abs(p.stick.y)
+                           ? (p.stick.x > 0 ? Action::Right : Action::Left)
+                           : (p.stick.y > 0 ? Action::Up : Action::Down);
+    actionsPending_[static_cast<size_t>(hop)] = true;
 }
 
 void Input::Latch() {
@@ -94,6 +148,19 @@ void Input::Latch() {
         if (releasedPending_[i]) held_[i] = false;
         pressedPending_[i] = releasedPending_[i] = false;
     }
+
+    actions_ = actionsPending_;
+    actionsPending_.fill(false);
+    // The keyboard's share of the actions.
+    constexpr std::pair<Key, Action> kKeyActions[] = {
+        {Key::W, Action::Up},    {Key::S, Action::Down},        {Key::A, Action::Left},
+        {Key::D, Action::Right}, {Key::Enter, Action::Confirm}, {Key::Escape, Action::Back}};
+    for (const auto& [key, action] : kKeyActions)
+        if (down_[Index(key)]) actions_[static_cast<size_t>(action)] = true;
+    padAdded_ = padAddedPending_;
+    padRemoved_ = padRemovedPending_;
+    padAddedPending_ = padRemovedPending_ = false;
+    if (pointerWentDown_) steering_ = false;
 }
 
 }  // namespace engine

@@ -11,6 +11,14 @@ namespace engine {
 enum class Key : uint8_t { W, A, S, D, Space, T, Escape, F11, Enter, F5, F3, Count };
 enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended, Cancelled };
 
+// What the player asks for, whatever the device: the keyboard's W, A, S, D (the arrows are
+// their aliases), Enter and Escape, or a gamepad's D-pad and left stick, A, B and Start.
+enum class Action : uint8_t { Up, Down, Left, Right, Confirm, Back, Pause, Count };
+
+// The gamepad buttons the game listens to, named by their place on a standard pad.
+enum class PadButton : uint8_t { A, B, Start, Up, Down, Left, Right, Count };
+enum class PadAxis : uint8_t { LeftX, LeftY };
+
 // Screen positions are in pixels with the origin at the bottom left and y pointing up, so that
 // "up" on screen is +y as it is in the world.
 struct Touch {
@@ -37,6 +45,19 @@ class Input {
     void KeyReleased(Key key);
     // A touch of another finger (the window reports real touch screens this way).
     void TouchEvent(int id, TouchPhase phase, Vec2 screenPx);
+    // Gamepads, each by the id its backend gives it. A pad that sends a button or an axis is
+    // known from then on even if its arrival was never reported.
+    void PadAdded(int pad);
+    void PadRemoved(int pad);
+    void PadButtonPressed(int pad, PadButton button);
+    void PadButtonReleased(int pad, PadButton button);
+    // An axis of the left stick in [-1, 1]: x to the right, y up.
+    void PadAxisMoved(int pad, PadAxis axis, float value);
+
+    // The stick hops once when it is pushed past kStickPush and again only after it came back
+    // under kStickRelease: a held stick is one hop, and a shaky thumb near the edge is not two.
+    static constexpr float kStickPush = 0.55f;
+    static constexpr float kStickRelease = 0.3f;
 
     // This frame.
     const std::vector<Touch>& touches() const { return touches_; }
@@ -44,6 +65,17 @@ class Input {
     const Touch& touch(int i) const { return touches_[static_cast<size_t>(i)]; }
     bool KeyDown(Key key) const { return down_[Index(key)]; }
     bool KeyHeld(Key key) const { return held_[Index(key)]; }
+    // The action was asked for this frame, by a key or a pad.
+    bool ActionDown(Action action) const { return actions_[static_cast<size_t>(action)]; }
+    // Pads connected now, and whether one was unplugged or plugged in this frame.
+    int padCount() const { return static_cast<int>(pads_.size()); }
+    bool PadRemovedThisFrame() const { return padRemoved_; }
+    bool PadAddedThisFrame() const { return padAdded_; }
+    // The player steers with a pad since the pointer last went down: the interface shows where
+    // its focus is.
+    bool Steering() const { return steering_; }
+    // The keys steer too, from where the interface says they do.
+    void SteeringWithKeys() { steering_ = true; }
     // The primary pointer (mouse button or first touch).
     bool PointerWentDown() const { return pointerWentDown_; }
     bool PointerHeld() const { return pointerHeld_; }
@@ -57,7 +89,10 @@ class Input {
 
     // The keys pressed this frame reach nobody after this call (an overlay that takes all input
     // calls it before the game reads the keys).
-    void DropKeysThisFrame() { down_.fill(false); }
+    void DropKeysThisFrame() {
+        down_.fill(false);
+        actions_.fill(false);
+    }
 
     // Called by the engine at the start of a frame.
     void Latch();
@@ -79,6 +114,23 @@ class Input {
     bool pointerWentDown_ = false;
     bool pointerHeld_ = false;
     Vec2 pointerPosition_;
+
+    struct Pad {
+        int id = 0;
+        Vec2 stick;
+        bool stickPushed = false;
+        std::array<bool, static_cast<size_t>(PadButton::Count)> held{};
+    };
+    Pad& PadState(int pad);
+    static constexpr size_t kActions = static_cast<size_t>(Action::Count);
+    std::vector<Pad> pads_;
+    std::array<bool, kActions> actions_{};
+    std::array<bool, kActions> actionsPending_{};
+    bool padAdded_ = false;
+    bool padRemoved_ = false;
+    bool padAddedPending_ = false;
+    bool padRemovedPending_ = false;
+    bool steering_ = false;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 #include "host/platform/ShownText.h"
@@ -24,6 +25,26 @@ bool ParseKey(std::string_view s, engine::Key& k) {
     for (const Name& n : names) {
         if (n.name == s) {
             k = n.key;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ParsePadButton(std::string_view s, engine::PadButton& b) {
+    struct Name {
+        std::string_view name;
+        engine::PadButton button;
+    };
+    static constexpr Name names[] = {
+        {"A", engine::PadButton::A},         {"B", engine::PadButton::B},
+        {"Start", engine::PadButton::Start}, {"Up", engine::PadButton::Up},
+        {"Down", engine::PadButton::Down},   {"Left", engine::PadButton::Left},
+        {"Right", engine::PadButton::Right},
+    };
+    for (const Name& n : names) {
+        if (n.name == s) {
+            b = n.button;
             return true;
         }
     }
@@ -56,7 +77,18 @@ bool ParseFrame(const std::string& s, uint64_t& f) {
     return ec == std::errc() && p == s.data() + s.size() && f >= 1;
 }
 
+// The one pad a script plays with.
+constexpr int kScriptPad = 0;
+
 }  // namespace
+
+void InputScript::PressAndRelease(const ScriptEvent& press, ScriptEvent::Kind release) {
+    events_.push_back(press);
+    ScriptEvent up = press;
+    up.kind = release;
+    up.frame = press.frame + 1;
+    events_.push_back(up);
+}
 
 bool InputScript::Parse(std::string_view text, std::string_view source, std::string& error) {
     events_.clear();
@@ -86,11 +118,7 @@ bool InputScript::Parse(std::string_view text, std::string_view source, std::str
         if (kind == "key") {
             if (w.size() != 3 || !ParseKey(w[2], e.key))
                 return fail("expected: <frame> key W|A|S|D|Space|T|Escape|Enter|F11|F5|F3");
-            events_.push_back(e);
-            ScriptEvent up = e;
-            up.kind = ScriptEvent::Kind::KeyUp;
-            up.frame = e.frame + 1;
-            events_.push_back(up);
+            PressAndRelease(e, ScriptEvent::Kind::KeyUp);
         } else if (kind == "touch") {
             e.kind = ScriptEvent::Kind::Touch;
             if (w.size() != 5 || !ParsePhase(w[2], e.phase) || !ParseFloat(w[3], e.position.x) ||
@@ -124,8 +152,27 @@ bool InputScript::Parse(std::string_view text, std::string_view source, std::str
             if (w.size() == 4 && (!ParseFloat(w[3], px) || px <= 0.f))
                 return fail("the swipe length must be a positive number of pixels");
             swipes_.push_back({e.frame, dir, px});
+        } else if (kind == "pad") {
+            if (w.size() == 3 && (w[2] == "added" || w[2] == "removed")) {
+                e.kind =
+                    w[2] == "added" ? ScriptEvent::Kind::PadAdded : ScriptEvent::Kind::PadRemoved;
+                events_.push_back(e);
+                continue;
+            }
+            if (w.size() != 3 || !ParsePadButton(w[2], e.button))
+                return fail("expected: <frame> pad A|B|Start|Up|Down|Left|Right|added|removed");
+            e.kind = ScriptEvent::Kind::Pad;
+            PressAndRelease(e, ScriptEvent::Kind::PadUp);
+        } else if (kind == "stick") {
+            e.kind = ScriptEvent::Kind::Stick;
+            if (w.size() != 4 || !ParseFloat(w[2], e.position.x) ||
+                !ParseFloat(w[3], e.position.y) || std::abs(e.position.x) > 1.f ||
+                std::abs(e.position.y) > 1.f)
+                return fail("expected: <frame> stick <x> <y>, each from -1 to 1");
+            events_.push_back(e);
         } else {
-            return fail("unknown event \"" + Shown(kind) + "\" (key, touch, tap, swipe)");
+            return fail("unknown event \"" + Shown(kind) +
+                        "\" (key, touch, tap, swipe, pad, stick)");
         }
     }
     std::stable_sort(events_.begin(), events_.end(),
@@ -202,6 +249,22 @@ void InputScript::Feed(uint64_t frame, engine::Input& input, int screenWidth, in
                 break;
             case ScriptEvent::Kind::Touch:
                 input.TouchEvent(0, e.phase, e.position);
+                break;
+            case ScriptEvent::Kind::Pad:
+                input.PadButtonPressed(kScriptPad, e.button);
+                break;
+            case ScriptEvent::Kind::PadUp:
+                input.PadButtonReleased(kScriptPad, e.button);
+                break;
+            case ScriptEvent::Kind::PadAdded:
+                input.PadAdded(kScriptPad);
+                break;
+            case ScriptEvent::Kind::PadRemoved:
+                input.PadRemoved(kScriptPad);
+                break;
+            case ScriptEvent::Kind::Stick:
+                input.PadAxisMoved(kScriptPad, engine::PadAxis::LeftX, e.position.x);
+                input.PadAxisMoved(kScriptPad, engine::PadAxis::LeftY, e.position.y);
                 break;
         }
     }

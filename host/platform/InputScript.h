@@ -17,13 +17,17 @@ namespace platform {
 //   <frame> touch began|moved|ended|cancelled <x> <y>
 //   <frame> tap <x> <y>                           down on <frame>, up on the next
 //   <frame> swipe up|down|left|right [<pixels>]   a drag from the screen centre over 3 frames
+//   <frame> pad A|B|Start|Up|Down|Left|Right     a gamepad button (released on the next frame)
+//   <frame> pad added|removed                    the gamepad plugged in or pulled out
+//   <frame> stick <x> <y>                         the gamepad's left stick, each in [-1, 1], y up
 //
 // Frames count from 1; positions are screen pixels with y up.
 struct ScriptEvent {
-    enum class Kind : uint8_t { Key, KeyUp, Touch };
+    enum class Kind : uint8_t { Key, KeyUp, Touch, Pad, PadUp, PadAdded, PadRemoved, Stick };
     uint64_t frame = 0;
     Kind kind = Kind::Key;
     engine::Key key = engine::Key::W;
+    engine::PadButton button = engine::PadButton::A;
     engine::TouchPhase phase = engine::TouchPhase::Began;
     engine::Vec2 position;
 };
@@ -48,6 +52,9 @@ class InputScript {
                   int screenHeight);
 
   private:
+    // The press on its frame, the release on the next.
+    void PressAndRelease(const ScriptEvent& press, ScriptEvent::Kind release);
+
     std::vector<ScriptEvent> events_;
     size_t next_ = 0;
     // Swipes name the screen centre; resolved when fed, so the script does not need the size.

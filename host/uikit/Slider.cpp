@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/uikit/Image.h"
 #include "host/uikit/UiTree.h"
 
 namespace uikit {
@@ -50,10 +51,23 @@ void Slider::UpdateVisuals() {
     const float from = reversed ? 1.f - t : 0.f;
     const float to = reversed ? 1.f : t;
     if (RectTransform* fill = fillRect.Get()) {
-        fill->anchorMin = horizontal ? engine::Vec2{from, 0.f} : engine::Vec2{0.f, from};
-        fill->anchorMax = horizontal ? engine::Vec2{to, 1.f} : engine::Vec2{1.f, to};
+        // A picture (a bar with round ends) is cut at the value, not squeezed: squeezed, a
+        // short fill turns into a block. A plain colour is simply shortened.
+        Image* picture = fill->object().GetComponent<Image>();
+        const bool cut = picture != nullptr && !picture->sprite.empty() && !reversed;
+        if (cut) {
+            fill->anchorMin = {0.f, 0.f};
+            fill->anchorMax = {1.f, 1.f};
+        } else {
+            fill->anchorMin = horizontal ? engine::Vec2{from, 0.f} : engine::Vec2{0.f, from};
+            fill->anchorMax = horizontal ? engine::Vec2{to, 1.f} : engine::Vec2{1.f, to};
+        }
         fill->sizeDelta = {0.f, 0.f};
         fill->anchoredPosition = {0.f, 0.f};
+        if (cut) {
+            picture->fillMethod = horizontal ? Image::Fill::Horizontal : Image::Fill::Vertical;
+            picture->SetFillAmount(t);
+        }
     }
     if (RectTransform* handle = handleRect.Get()) {
         const float at = reversed ? 1.f - t : t;

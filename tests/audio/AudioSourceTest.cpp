@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "host/audio/AudioSource.h"
+#include "host/audio/ClipLibrary.h"
 #include "host/audio/HeadlessAudio.h"
 
 namespace {
@@ -112,4 +113,47 @@ TEST(HeadlessAudioHistory, KeepsOnlyTheMostRecentStarts) {
     EXPECT_GE(out.History().size(), audio::HeadlessAudio::kHistoryLimit / 2);
     EXPECT_EQ(out.History().back().volume,
               static_cast<float>(10 * audio::HeadlessAudio::kHistoryLimit - 1));
+}
+
+// The music is made on a worker in the window: what plays is what would have been made at
+// once, and a Play asked for before it is ready starts when it is, not never.
+TEST_F(AudioSourceTest, ALongClipMadeInTheBackgroundPlaysOnceMadeAndSoundsTheSame) {
+    constexpr const char* kRecipe =
+        R"({"waveform": "triangle", "step": 0.2, "notes": "C5 E5 G5 C6 G5 E5 C5 -"})";
+    audio::ClipLibrary now, background;
+    background.MakeInBackgroundAbove(1.0);
+    const audio::ClipPtr made = now.FromRecipe("Tune", kRecipe, "test");
+    const audio::ClipPtr later = background.FromRecipe("Tune", kRecipe, "test");
+    ASSERT_TRUE(made->Made());
+    ASSERT_TRUE(later->making.valid());
+
+    audio::AudioSource s(out);
+    s.SetClip(later);
+    s.SetLoop(true);
+    s.Play();
+    // Asked for: it counts as playing, and it starts for real at the first update once made.
+    EXPECT_TRUE(s.IsPlaying());
+    later->making.wait();
+    EXPECT_EQ(later->samples, made->samples);
+    s.Update();
+    ASSERT_FALSE(out->History().empty());
+    EXPECT_EQ(out->History().back().clip, "Tune");
+    const std::size_t starts = out->History().size();
+    s.Update();  // started once, not at every update
+    EXPECT_EQ(out->History().size(), starts);
+}
+
+TEST_F(AudioSourceTest, AStopBeforeTheClipIsMadeMeansItNeverStarts) {
+    audio::ClipLibrary background;
+    background.MakeInBackgroundAbove(0.5);
+    const audio::ClipPtr later = background.FromRecipe(
+        "Tune", R"({"waveform": "sine", "step": 0.3, "notes": "C5 E5 G5 C6"})", "test");
+    audio::AudioSource s(out);
+    s.SetClip(later);
+    s.Play();
+    s.Stop();
+    later->making.wait();
+    s.Update();
+    EXPECT_TRUE(out->History().empty());
+    EXPECT_FALSE(s.IsPlaying());
 }

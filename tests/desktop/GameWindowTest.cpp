@@ -24,6 +24,7 @@
 #include "host/storage/DataFolder.h"
 #include "host/text/Localization.h"
 #include "host/text/LocalizationBinding.h"
+#include "host/uikit/Button.h"
 #include "host/uikit/Label.h"
 #include "host/uikit/RectTransform.h"
 #include "player/Player.h"
@@ -420,6 +421,15 @@ TEST_F(GameWindowTest, TheTestbedShowsEachKindOfElement) {
     Frames(30);
     Screenshot("testbed");
     EXPECT_GT(Colours(), 20u);
+    // The gallery's next page, and on a landscape window.
+    engine->FindObject("Next")->GetComponent<uikit::Button>()->Click();
+    Frames(3);
+    Screenshot("testbed_page_2");
+    SDL_SetWindowSize(window->Handle(), 1280, 720);
+    Frames(2);
+    window->SyncScreenSize(*engine);
+    Frames(3);
+    Screenshot("testbed_page_2_1280x720");
 }
 
 // The economy's screens with energy below the ceiling: the bar and its countdown on the menu,

@@ -38,12 +38,7 @@ TEST_P(PanelLayout, EveryPanelFileHoldsTogether) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, PanelLayout,
-                         ::testing::Values(WindowSize{540, 960}, WindowSize{720, 1280},
-                                           WindowSize{1080, 1920}, WindowSize{1280, 720}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(Windows, PanelLayout, layouttest::CheckedWindowSizes(),
+                         layouttest::WindowSizeName);
 
 }  // namespace

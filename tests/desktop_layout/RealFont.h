@@ -1,10 +1,12 @@
 #pragma once
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 #include <ostream>
+#include <string>
 
 #include "host/render/DrawList.h"
 #include "host/text/sdl/SdlTextRenderer.h"
@@ -52,6 +54,15 @@ class RealFont {
 
 inline void PrintTo(const WindowSize& w, std::ostream* os) {
     *os << w.width << "x" << w.height;
+}
+
+// The phone sizes and a landscape desktop window, every layout check is run at.
+inline auto CheckedWindowSizes() {
+    return ::testing::Values(WindowSize{540, 960}, WindowSize{720, 1280}, WindowSize{1080, 1920},
+                             WindowSize{1280, 720});
+}
+inline std::string WindowSizeName(const ::testing::TestParamInfo<WindowSize>& info) {
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
 }
 
 }  // namespace layouttest

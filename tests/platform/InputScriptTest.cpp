@@ -26,17 +26,16 @@ TEST_P(MalformedScript, NamesTheLineAndKeepsNothing) {
     EXPECT_NE(error.find(GetParam().expect), std::string::npos) << error;
     EXPECT_EQ(s.size(), 0u);
 }
-INSTANTIATE_TEST_SUITE_P(Lines, MalformedScript,
-                         ::testing::Values(BadLine{"x key W", "not a frame number"},
-                                           BadLine{"0 key W", "not a frame number"},
-                                           BadLine{"12", "missing"},
-                                           BadLine{"12 key Q", "key W|A|S|D"},
-                                           BadLine{"12 touch began 10", "touch began"},
-                                           BadLine{"12 touch pressed 1 2", "touch began"},
-                                           BadLine{"12 swipe sideways", "not a direction"},
-                                           BadLine{"12 swipe up -4", "positive"},
-                                           BadLine{"12 tap 1 nan", "tap <x> <y>"},
-                                           BadLine{"12 jump", "unknown event"}));
+INSTANTIATE_TEST_SUITE_P(
+    Lines, MalformedScript,
+    ::testing::Values(
+        BadLine{"x key W", "not a frame number"}, BadLine{"0 key W", "not a frame number"},
+        BadLine{"12", "missing"}, BadLine{"12 key Q", "key W|A|S|D"},
+        BadLine{"12 touch began 10", "touch began"}, BadLine{"12 touch pressed 1 2", "touch began"},
+        BadLine{"12 swipe sideways", "not a direction"}, BadLine{"12 swipe up -4", "positive"},
+        BadLine{"12 tap 1 nan", "tap <x> <y>"}, BadLine{"12 jump", "unknown event"},
+        BadLine{"12 pad X", "pad A|B|Start"}, BadLine{"12 pad", "pad A|B|Start"},
+        BadLine{"12 stick 0.5", "stick <x> <y>"}, BadLine{"12 stick 2 0", "from -1 to 1"}));
 
 TEST(InputScriptFeed, DeliversEventsOnTheirFrames) {
     InputScript s;
@@ -55,6 +54,31 @@ TEST(InputScriptFeed, DeliversEventsOnTheirFrames) {
     EXPECT_EQ(seen[1].first, 5);
     EXPECT_TRUE(seen[1].second == engine::Vec2(500, 1000)) << "a swipe starts at the centre";
     EXPECT_TRUE(seen[3].second == engine::Vec2(400, 1000));
+}
+
+// A script plays with a pad as the window's backend reports one: presses, the stick, the pad
+// pulled out.
+TEST(InputScriptFeed, PlaysAPad) {
+    InputScript s;
+    std::string error;
+    ASSERT_TRUE(
+        s.Parse("2 pad added\n3 pad Start\n4 pad Start\n6 stick 0 1\n7 stick 0 0.9\n"
+                "9 pad removed\n",
+                "t", error))
+        << error;
+    engine::Input in;
+    std::vector<std::string> seen;
+    for (uint64_t f = 1; f <= 10; ++f) {
+        s.Feed(f, in, 1000, 2000);
+        in.Latch();
+        if (in.PadAddedThisFrame()) seen.push_back(std::to_string(f) + " added");
+        if (in.ActionDown(engine::Action::Pause)) seen.push_back(std::to_string(f) + " pause");
+        if (in.ActionDown(engine::Action::Up)) seen.push_back(std::to_string(f) + " up");
+        if (in.PadRemovedThisFrame()) seen.push_back(std::to_string(f) + " removed");
+    }
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"2 added", "3 pause", "4 pause", "6 up", "9 removed"}))
+        << "released between the two presses; the held stick hops once";
 }
 
 TEST(CommandLine, RejectsUnknownAndMalformedOptions) {

@@ -305,16 +305,21 @@ TEST_F(Character, ABlockedMoveIsCalledOffAndTheGridIsAsBeforeIt) {
 
 struct TapCase {
     const char* label;
-    bool touch;
+    enum class Way { Space, Touch, PadA } way;
 };
 
 class Snare : public Character, public ::testing::WithParamInterface<TapCase> {
   protected:
     void Tap() {
-        if (GetParam().touch) {
+        if (GetParam().way == TapCase::Way::Touch) {
             e.input().PointerDown({300, 300});
             Frames(1);
             e.input().PointerUp({300, 300});
+            Frames(1);
+        } else if (GetParam().way == TapCase::Way::PadA) {
+            e.input().PadButtonPressed(0, engine::PadButton::A);
+            Frames(1);
+            e.input().PadButtonReleased(0, engine::PadButton::A);
             Frames(1);
         } else {
             Press(engine::Key::Space);
@@ -359,7 +364,9 @@ TEST_P(Snare, ATrapTakenAwayWhileHoldingLetsTheCharacterGoOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Taps, Snare,
-                         ::testing::Values(TapCase{"space", false}, TapCase{"touch", true}),
+                         ::testing::Values(TapCase{"space", TapCase::Way::Space},
+                                           TapCase{"touch", TapCase::Way::Touch},
+                                           TapCase{"padA", TapCase::Way::PadA}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(Character, TurboCarriesTheCharacterOnByItselfAndTheGridStaysWhole) {

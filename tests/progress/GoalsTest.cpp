@@ -301,6 +301,7 @@ TEST_F(Goals, TheTapThatFreesItMovesNobodyTillTheGreetingIsOver) {
 struct ContinueCase {
     const char* name;
     bool withKey;
+    bool withPad = false;
 };
 void PrintTo(const ContinueCase& c, std::ostream* os) {
     *os << c.name;
@@ -309,7 +310,11 @@ void PrintTo(const ContinueCase& c, std::ostream* os) {
 class DiamondPopups : public Goals, public ::testing::WithParamInterface<ContinueCase> {
   protected:
     void GoOn() {
-        if (GetParam().withKey) {
+        if (GetParam().withPad) {
+            e.input().PadButtonPressed(0, engine::PadButton::A);
+            Frames(1);
+            e.input().PadButtonReleased(0, engine::PadButton::A);
+        } else if (GetParam().withKey) {
             Press(engine::Key::W);
         } else {
             e.input().PointerDown({540.f, 900.f});
@@ -350,7 +355,8 @@ TEST_P(DiamondPopups, EachWaitsForTheirInputAndTimeRunsAtFullSpeedAfter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Input, DiamondPopups,
-                         ::testing::Values(ContinueCase{"W", true}, ContinueCase{"tap", false}));
+                         ::testing::Values(ContinueCase{"W", true}, ContinueCase{"tap", false},
+                                           ContinueCase{"padA", false, true}));
 
 class LastGoal : public Goals {
   protected:
@@ -454,6 +460,17 @@ TEST_F(Goals, OneTapOnAnyShapeFreesEveryCagedAnimal) {
     TapWorld(playerPos());
     EXPECT_TRUE(left.isResqued);
     EXPECT_TRUE(right.isResqued);
+}
+
+// A gamepad's A is the tap on the tiles: it frees the caged animal.
+TEST_F(Goals, APadsAFreesTheCagedAnimal) {
+    Start();
+    progress::EnchantedAnimal& animal = AnimalAt({1.5f, 0.f});
+    Frames(1);
+    e.input().PadButtonPressed(0, engine::PadButton::A);
+    Frames(1);
+    e.input().PadButtonReleased(0, engine::PadButton::A);
+    EXPECT_TRUE(animal.isResqued);
 }
 
 // The goal bar leaves once, the moment the score reaches the best, and not again after.

@@ -275,6 +275,29 @@ TEST(Sliders, KeepTheValueInRangeAndStretchTheFill) {
     EXPECT_FLOAT_EQ(slider.normalizedValue(), 0.25f);
 }
 
+// A bar drawn with a picture (round ends) is cut at the value: the picture keeps the bar's
+// whole length and shows only the filled part, so a nearly empty bar is no squeezed block.
+TEST(Sliders, CutAPictureFillInsteadOfSqueezingIt) {
+    uitest::UiScene ui;
+    engine::SceneObject& bar = ui.Box("bar", ui.root, 100, 100, 800, 40);
+    uikit::Slider& slider = bar.AddComponent<uikit::Slider>();
+    engine::SceneObject& fillObject = ui.e.CreateObject("fill", &bar);
+    auto& fill = fillObject.AddComponent<uikit::RectTransform>();
+    auto& picture = fillObject.AddComponent<Image>("bar_fill");
+    slider.fillRect = &fill;
+    slider.SetMaxValue(40.f);
+    slider.SetValue(1.f);
+    EXPECT_FLOAT_EQ(fill.screenRect().size.x, 800.f);
+    EXPECT_EQ(picture.fillMethod, Image::Fill::Horizontal);
+    EXPECT_FLOAT_EQ(picture.fillAmount, 1.f / 40.f);
+    slider.SetValue(40.f);
+    EXPECT_FLOAT_EQ(picture.fillAmount, 1.f);
+    // Filling from the other end cannot be cut from the left: it is stretched as before.
+    slider.direction = uikit::Slider::Direction::RightToLeft;
+    slider.SetValue(10.f);
+    EXPECT_FLOAT_EQ(fill.screenRect().size.x, 200.f);
+}
+
 TEST(DrawItems, FollowTheTreeAndCarryInheritedAlphaClipAndText) {
     uitest::UiScene ui;
     ui.e.SetScreenSize(540, 960);

@@ -43,16 +43,15 @@ class QuietAlsa {
 
 }  // namespace
 
-std::shared_ptr<AudioOutput> SdlAudioOutput::Open() {
+std::shared_ptr<AudioOutput> SdlAudioOutput::Open(const char* device) {
     QuietAlsa quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         engine::Log(std::string("No sound device (") + SDL_GetError() + "); playing silently");
         return std::make_shared<HeadlessAudio>();
     }
     // allowed_changes = 0: SDL converts to exactly this format, so clips convert one way.
-    if (Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+    if (Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, 2, 1024, device, 0) != 0) {
         engine::Log(std::string("No sound device (") + Mix_GetError() + "); playing silently");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return std::make_shared<HeadlessAudio>();
     }
     std::shared_ptr<SdlAudioOutput> out(new SdlAudioOutput());

@@ -14,8 +14,11 @@ namespace audio {
 // kept while a source still holds them.
 class SdlAudioOutput final : public AudioOutput {
   public:
-    // The SDL output, or (with one log line) a headless one when no sound device opens.
-    static std::shared_ptr<AudioOutput> Open();
+    // The SDL output, or (with one log line) a headless one when no sound device opens; the
+    // system's default device unless one is named. A device that fails costs no wait: SDL's
+    // sound system is left up (idle) rather than shut down, which can block for a tenth of a
+    // second; it goes when SDL does.
+    static std::shared_ptr<AudioOutput> Open(const char* device = nullptr);
     ~SdlAudioOutput() override;
 
     std::string_view Name() const override { return "sdl"; }

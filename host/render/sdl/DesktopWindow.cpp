@@ -101,6 +101,8 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowSettings& s, std:
         error = std::string("no renderer (") + SDL_GetError() + ")";
         return nullptr;
     }
+    w->gamepads = std::make_unique<Gamepads>();
+    w->gamepads->Start();
     w->text = std::make_unique<text::SdlTextRenderer>(w->sdlRenderer, s.fontPath);
     w->renderer = std::make_unique<SdlRenderer>(w->sdlRenderer, w->text.get());
     return w;
@@ -130,6 +132,7 @@ void DesktopWindow::InstallTextMeasurer() {
 DesktopWindow::~DesktopWindow() {
     // The measure points at this window's font: labels go back to the estimate.
     if (measuring) uikit::SetTextMeasurer({});
+    gamepads.reset();
     renderer.reset();
     text.reset();
     if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
@@ -253,6 +256,7 @@ void DesktopWindow::HandleEvent(const SDL_Event& e, engine::Engine& engine) {
             if (auto k = KeyFromScancode(e.key.keysym.scancode)) input.KeyReleased(*k);
             break;
         default:
+            if (gamepads) gamepads->HandleEvent(e, input);
             break;
     }
 }
@@ -264,23 +268,6 @@ bool DesktopWindow::PumpEvents(engine::Engine& engine) {
     return !closed;
 }
 
-void DesktopWindow::WaitForNextFrame(int targetFrameRate) {
-    const std::uint64_t freq = SDL_GetPerformanceFrequency();
-    std::uint64_t now = SDL_GetPerformanceCounter();
-    if (targetFrameRate <= 0) {
-        nextFrame = now;
-        return;
-    }
-    const std::uint64_t period = freq / static_cast<std::uint64_t>(targetFrameRate);
-    // Aim at a steady cadence, but after a long stall start afresh instead of racing to catch up.
-    nextFrame = (nextFrame == 0 || now > nextFrame + period) ? now + period : nextFrame + period;
-    while (now < nextFrame) {
-        const std::uint64_t left = (nextFrame - now) * 1000 / freq;
-        if (left > 1) SDL_Delay(static_cast<Uint32>(left - 1));
-        now = SDL_GetPerformanceCounter();
-    }
-}
-
 bool DesktopWindow::Step(engine::Engine& engine) {
     if (!PumpEvents(engine)) return false;
     const std::uint64_t freq = SDL_GetPerformanceFrequency();
@@ -288,14 +275,14 @@ bool DesktopWindow::Step(engine::Engine& engine) {
         // No frames while minimised; time neither jumps ahead when it comes back.
         SDL_WaitEventTimeout(nullptr, 100);
         lastFrame = 0;
-        nextFrame = 0;
+        limiter.Reset();
         return true;
     }
     const std::uint64_t now = SDL_GetPerformanceCounter();
     const double delta = lastFrame == 0 ? 0.0 : static_cast<double>(now - lastFrame) / freq;
     lastFrame = now;
     engine.Frame(delta);
-    WaitForNextFrame(engine.time().targetFrameRate);
+    limiter.Wait(engine.time().targetFrameRate);
     return !closed;
 }
 

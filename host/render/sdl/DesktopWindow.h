@@ -8,6 +8,8 @@
 
 #include "host/engine/Input.h"
 #include "host/render/View.h"
+#include "host/render/sdl/FrameLimiter.h"
+#include "host/render/sdl/Gamepads.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -36,7 +38,8 @@ struct WindowSettings {
 
 // The desktop window: a resizable portrait window that letterboxes the 9:16 play area, drives
 // the engine at its target frame rate and turns mouse and keyboard into the engine's input
-// (the mouse is one touch; arrow keys are W, A, S, D). Minimised, it runs no frames.
+// (the mouse is one touch; arrow keys are W, A, S, D) and gamepads into its pad input.
+// Minimised, it runs no frames.
 class DesktopWindow {
   public:
     // Null, with the reason, when there is no display to open a window on.
@@ -79,21 +82,23 @@ class DesktopWindow {
     void InstallTextMeasurer();
     bool MeasuresText() const { return measuring; }
 
+    FrameLimiter& Limiter() { return limiter; }
+
   private:
     DesktopWindow() = default;
-    void WaitForNextFrame(int targetFrameRate);
 
     SDL_Window* window = nullptr;
     SDL_Renderer* sdlRenderer = nullptr;
     std::unique_ptr<text::SdlTextRenderer> text;
     std::unique_ptr<SdlRenderer> renderer;
+    std::unique_ptr<Gamepads> gamepads;
     bool minimised = false;
     bool closed = false;
     bool pointerDown = false;
     bool syncedOnce = false;
     bool measuring = false;
     std::uint64_t lastFrame = 0;  // performance counter at the last frame's start
-    std::uint64_t nextFrame = 0;  // when the limiter lets the next frame start
+    FrameLimiter limiter;
 };
 
 // SDL's physical key (scancode) as the engine's key, arrows folded onto W, A, S, D.

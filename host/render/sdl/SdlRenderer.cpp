@@ -33,6 +33,8 @@ void Axes(float degrees, Vec2& x, Vec2& y) {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* r, text::SdlTextRenderer* t)
     : renderer(r), text(t), rasters(r) {
+    SDL_RendererInfo info{};
+    software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     UpdateOutputSize();
 }
@@ -49,8 +51,10 @@ void SdlRenderer::UpdateOutputSize() {
     outputW = w;
     outputH = h;
     area = FitPlayArea(w, h);
-    // A new window scale: every sprite is rasterized again at its new size.
+    // A new window scale: every sprite is rasterized again at its new size, within a budget
+    // that follows the window's area.
     rasters.Clear();
+    rasters.SetBudget(SvgRasterCache::BudgetFor(area.w, area.h));
     if (text) text->Clear();
 }
 
@@ -80,19 +84,49 @@ void SdlRenderer::ClearCaches() {
 void SdlRenderer::BeginFrame(const FrameView& v) {
     UpdateOutputSize();
     drawn = area;
-    if (nextFrameW > 0 && nextFrameH > 0) {
+    // A frame asked for at another size goes into a texture of that size, shown scaled; every
+    // other frame is drawn straight into the window, inside the play area's viewport.
+    toTarget = nextFrameW > 0 && nextFrameH > 0;
+    if (toTarget) {
         drawn.w = nextFrameW;
         drawn.h = nextFrameH;
         nextFrameW = nextFrameH = 0;
+    } else if (target) {
+        // The texture of an asked-for frame is not kept once it has been read.
+        SDL_DestroyTexture(target);
+        target = nullptr;
     }
     view = v;
     transform = ViewTransform(view, drawn.w, drawn.h);
-    inFrame = EnsureTarget();
+    inFrame = drawn.w > 0 && drawn.h > 0 && (!toTarget || EnsureTarget());
     if (!inFrame) return;
-    SDL_SetRenderTarget(renderer, target);
     const SDL_Color c = ToSdl(view.clearColor);
+    if (toTarget) {
+        SDL_SetRenderTarget(renderer, target);
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
+        SDL_RenderClear(renderer);
+        return;
+    }
+    // One clear: the play area's colour over the whole window, then the letterbox bars (if
+    // any) in black.
+    SDL_RenderSetViewport(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
     SDL_RenderClear(renderer);
+    SDL_Rect bars[2];
+    int count = 0;
+    if (area.x > 0) {
+        bars[count++] = {0, 0, area.x, outputH};
+        bars[count++] = {area.x + area.w, 0, outputW - area.x - area.w, outputH};
+    } else if (area.y > 0) {
+        bars[count++] = {0, 0, outputW, area.y};
+        bars[count++] = {0, area.y + area.h, outputW, outputH - area.y - area.h};
+    }
+    if (count > 0) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderFillRects(renderer, bars, count);
+    }
+    const SDL_Rect viewport{area.x, area.y, area.w, area.h};
+    SDL_RenderSetViewport(renderer, &viewport);
 }
 
 Vec2 SdlRenderer::ToPixel(Vec2 p, Space space, const ViewTransform& t) const {
@@ -133,6 +167,9 @@ bool SdlRenderer::ApplyClip(const Clip& clip, const ViewTransform& t, Space spac
 
 void SdlRenderer::Submit(const DrawList& list) {
     if (!inFrame) return;
+    submitting = &list;
+    prefetched = false;
+    submitAt = 0;
     for (const DrawEntry& e : list.Ordered()) {
         const Clip& clip = list.ClipOf(e);
         if (!ApplyClip(clip, transform, list.LayeringOf(e).space)) continue;
@@ -152,33 +189,53 @@ void SdlRenderer::Submit(const DrawList& list) {
                 DrawParticles(list, list.Batches()[e.index], transform);
                 break;
         }
+        ++submitAt;
     }
+    submitting = nullptr;
     ApplyClip(Clip{}, transform, Space::Screen);
     FlushGeometry();
 }
 
 void SdlRenderer::EndFrame() {
     FlushGeometry();
-    SDL_SetRenderTarget(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    if (target) {
-        const SDL_Rect dst{area.x, area.y, area.w, area.h};
-        SDL_RenderCopy(renderer, target, nullptr, &dst);
+    if (toTarget) {
+        SDL_SetRenderTarget(renderer, nullptr);
+        SDL_RenderSetViewport(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        if (target) {
+            const SDL_Rect dst{area.x, area.y, area.w, area.h};
+            SDL_RenderCopy(renderer, target, nullptr, &dst);
+        }
     }
     SDL_RenderPresent(renderer);
     rasters.EndFrame();
+    lastToTarget = toTarget;
+    lastDrawn = inFrame;
     inFrame = false;
 }
 
 bool SdlRenderer::Capture(Image& out) {
-    if (!target) return false;
+    if (!lastDrawn) return false;
     out.Resize(drawn.w, drawn.h);
     SDL_Texture* previous = SDL_GetRenderTarget(renderer);
-    SDL_SetRenderTarget(renderer, target);
-    const int rc = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(),
-                                        drawn.w * 4);
-    SDL_SetRenderTarget(renderer, previous);
+    int rc = 0;
+    if (lastToTarget && target) {
+        SDL_SetRenderTarget(renderer, target);
+        rc = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(),
+                                  drawn.w * 4);
+        SDL_SetRenderTarget(renderer, previous);
+    } else if (!software) {
+        // After a swap the back buffer holds nothing certain: a frame to be read back on an
+        // accelerated renderer is asked for first (DrawNextFrameAt) and drawn into a texture.
+        engine::Log("Screen capture failed: the frame was not asked for before it was drawn");
+        return false;
+    } else {
+        // Straight from the window, which keeps the last frame's pixels after it was shown.
+        const SDL_Rect r{area.x, area.y, drawn.w, drawn.h};
+        rc = SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_RGBA32, out.rgba.data(),
+                                  drawn.w * 4);
+    }
     if (rc != 0) {
         engine::LogWarning(std::string("Screen capture failed: ") + SDL_GetError());
         return false;
@@ -226,27 +283,50 @@ void SdlRenderer::DrawPlaceholder(Vec2 centre, Vec2 size, float rotation, const 
     Quad(centre + qx + qy, qx, qy, dark);
 }
 
-void SdlRenderer::DrawSprite(const SpriteItem& s, const ViewTransform& t, Space space) {
+bool SdlRenderer::PixelSize(const SpriteItem& s, const ViewTransform& t, Space space, float& w,
+                            float& h) const {
     const float ppu = Scale(space, t);
-    const float w = std::abs(s.size.x * s.scale.x) * ppu;
-    const float h = std::abs(s.size.y * s.scale.y) * ppu;
+    w = std::abs(s.size.x * s.scale.x) * ppu;
+    h = std::abs(s.size.y * s.scale.y) * ppu;
+    if (w < 0.5f || h < 0.5f || s.tint.a * s.alpha <= 0) return false;
+    // Off the play area entirely (whatever the rotation): nothing to draw.
+    const Vec2 at = ToPixel(s.position, space, t);
+    const float reach = w + h;
+    return !(at.x + reach < 0 || at.y + reach < 0 || at.x - reach > static_cast<float>(drawn.w) ||
+             at.y - reach > static_cast<float>(drawn.h));
+}
+
+void SdlRenderer::PrefetchFrom(const DrawList& list, std::size_t from) {
+    wanted.clear();
+    const auto ordered = list.Ordered();
+    for (std::size_t i = from; i < ordered.size(); ++i) {
+        if (ordered[i].kind != ItemKind::Sprite) continue;
+        const SpriteItem& s = list.Sprites()[ordered[i].index];
+        float w = 0, h = 0;
+        if (PixelSize(s, transform, s.layering.space, w, h)) wanted.push_back({s.sprite, w, h});
+    }
+    rasters.Prefetch(wanted);
+}
+
+void SdlRenderer::DrawSprite(const SpriteItem& s, const ViewTransform& t, Space space) {
+    float w = 0, h = 0;
+    if (!PixelSize(s, t, space, w, h)) return;
     const float alpha = s.tint.a * s.alpha;
-    if (w < 0.5f || h < 0.5f || alpha <= 0) return;
     const Vec2 at = ToPixel(s.position, space, t);
     const bool flipX = s.scale.x < 0, flipY = s.scale.y < 0;
     const float px = flipX ? 1 - s.pivot.x : s.pivot.x;
     const float py = flipY ? 1 - s.pivot.y : s.pivot.y;
 
-    // Off the play area entirely (whatever the rotation): nothing to draw.
-    const float reach = w + h;
-    if (at.x + reach < 0 || at.y + reach < 0 || at.x - reach > static_cast<float>(drawn.w) ||
-        at.y - reach > static_cast<float>(drawn.h)) {
-        return;
+    SDL_Texture* tex = rasters.Find(s.sprite, w, h);
+    if (!tex) {
+        // The first picture of this list that is not held: the rest of the list's new ones
+        // are rasterized together now, side by side.
+        if (submitting && !prefetched) {
+            prefetched = true;
+            PrefetchFrom(*submitting, submitAt);
+        }
+        tex = rasters.Get(s.sprite, w, h);
     }
-
-    const bool restScale =
-        std::abs(std::abs(s.scale.x) - 1) < 1e-4f && std::abs(std::abs(s.scale.y) - 1) < 1e-4f;
-    SDL_Texture* tex = rasters.Get(s.sprite, w, h, restScale);
     if (!tex) {
         // Rotate the placeholder about the pivot as the sprite would be.
         Vec2 ax, ay;
@@ -270,7 +350,11 @@ void SdlRenderer::DrawSprite(const SpriteItem& s, const ViewTransform& t, Space 
     const SDL_FPoint pivot{px * w, (1 - py) * h};
     const SDL_Color tint = ToSdl(s.tint);
     SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(Color::Channel8(alpha)));
+    const auto alpha8 = static_cast<Uint8>(Color::Channel8(alpha));
+    SDL_SetTextureAlphaMod(tex, alpha8);
+    SDL_SetTextureBlendMode(tex, alpha8 == 255 && SvgRasterCache::Opaque(tex)
+                                     ? SDL_BLENDMODE_NONE
+                                     : SDL_BLENDMODE_BLEND);
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_RenderCopyExF(renderer, tex, nullptr, &dst, -s.rotation, &pivot,
                       static_cast<SDL_RendererFlip>(flip));

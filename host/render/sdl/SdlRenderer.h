@@ -16,9 +16,10 @@ class SdlTextRenderer;
 
 namespace render {
 
-// Draws through an SDL renderer. A frame is drawn into a texture the size of the play area, and
-// EndFrame letterboxes it into the window, so a capture taken after the frame was shown still
-// reads what was drawn.
+// Draws through an SDL renderer, straight into the window inside the play area's viewport. A
+// frame asked for at another size (DrawNextFrameAt) is drawn into a texture of that size
+// instead and shown scaled; a capture reads that texture, or else the window, which the
+// software renderer leaves as the last frame drew it (an accelerated one must ask first).
 class SdlRenderer final : public Renderer {
   public:
     // `text` may be null: labels are then not drawn.
@@ -53,6 +54,12 @@ class SdlRenderer final : public Renderer {
   private:
     bool EnsureTarget();
     void DrawSprite(const SpriteItem& s, const ViewTransform& t, Space space);
+    // The sprite's drawn size in pixels; false when it shows nothing (too small, transparent,
+    // off the play area).
+    bool PixelSize(const SpriteItem& s, const ViewTransform& t, Space space, float& w,
+                   float& h) const;
+    // Rasterizes the new pictures of the list's sprites from entry `from` on, together.
+    void PrefetchFrom(const DrawList& list, std::size_t from);
     void DrawPlaceholder(Vec2 centre, Vec2 size, float rotation, const Color& tint);
     void DrawShape(const ShapeItem& s, const ViewTransform& t);
     void DrawLabel(const LabelItem& l, const ViewTransform& t);
@@ -79,8 +86,16 @@ class SdlRenderer final : public Renderer {
     FrameView view;
     ViewTransform transform;
     bool inFrame = false;
+    bool toTarget = false;      // this frame goes into `target`
+    bool lastToTarget = false;  // the last frame shown went there
+    bool lastDrawn = false;
+    bool software = false;
     bool clipping = false;
     PixelRect clipRect;
+    const DrawList* submitting = nullptr;  // the list being drawn, at entry submitAt
+    std::size_t submitAt = 0;
+    bool prefetched = false;
+    std::vector<SvgRasterCache::Wanted> wanted;
     std::vector<SDL_Vertex> vertices;  // untextured triangles, drawn in one call
     std::vector<int> indices;
 };

@@ -4,9 +4,13 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <thread>
 
+#include "host/engine/Log.h"
 #include "host/render/SpriteLibrary.h"
 
 namespace render {
@@ -33,10 +37,43 @@ bool AnyVisiblePixel(SDL_Surface* s) {
     return visible;
 }
 
+bool EveryPixelOpaque(SDL_Surface* s) {
+    if (s->format->Amask == 0) return true;
+    if (SDL_LockSurface(s) != 0) return false;
+    bool opaque = true;
+    const auto* px = static_cast<const std::uint8_t*>(s->pixels);
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(px + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            if ((row[x] & s->format->Amask) != s->format->Amask) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(s);
+    return opaque;
+}
+
+// What an opaque texture's user data points at.
+char svgRasterCacheOpaque = 0;
+
+// Pure work on the picture's text: safe on any thread.
+SDL_Surface* RasterizeSvg(const std::string& svg, int w, int h) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    return surface;
+}
+
 }  // namespace
 
 SvgRasterCache::~SvgRasterCache() {
     Clear();
+}
+
+bool SvgRasterCache::Opaque(SDL_Texture* texture) {
+    return SDL_GetTextureUserData(texture) == &svgRasterCacheOpaque;
 }
 
 int SvgRasterCache::SnapUp(float pixels) {
@@ -46,45 +83,134 @@ int SvgRasterCache::SnapUp(float pixels) {
     return std::min(kMaxSide, static_cast<int>(std::ceil(std::exp2(steps / 4.f))));
 }
 
-SDL_Texture* SvgRasterCache::Get(SpriteId sprite, float w, float h, bool exactSize) {
+std::uint64_t SvgRasterCache::BudgetFor(int width, int height) {
+    // Three screens of pictures: the backdrop, the scene's pieces and the interface, with
+    // room for a tween's steps; 24 MB at 1080 x 1920. A small window still gets room for one
+    // frame of the leaves' transition, the most any frame shows.
+    const std::uint64_t area = static_cast<std::uint64_t>(std::max(width, 1)) *
+                               static_cast<std::uint64_t>(std::max(height, 1));
+    return std::max<std::uint64_t>(area * 4 * 3, 16u << 20);
+}
+
+void SvgRasterCache::SetBudget(std::uint64_t b) {
+    budget = b;
+    toldOverBudget = false;
+    MakeRoom(0);
+}
+
+std::uint64_t SvgRasterCache::KeyOf(SpriteId sprite, float w, float h) {
+    const auto pw = static_cast<std::uint64_t>(SnapUp(w)),
+               ph = static_cast<std::uint64_t>(SnapUp(h));
+    return (std::uint64_t{sprite} << 32) | (pw << 16) | ph;
+}
+
+SDL_Texture* SvgRasterCache::Find(SpriteId sprite, float w, float h) {
+    auto it = entries.find(KeyOf(sprite, w, h));
+    if (it == entries.end()) return nullptr;
+    it->second.lastUsed = frame;
+    return it->second.texture;
+}
+
+SDL_Texture* SvgRasterCache::Get(SpriteId sprite, float w, float h) {
     SpriteLibrary& library = Sprites();
     const SpriteInfo& info = library.Info(sprite);
     if (!info.usable) return nullptr;
-
-    int pw, ph;
-    if (exactSize) {
-        pw = std::clamp(static_cast<int>(std::lround(w)), 1, kMaxSide);
-        ph = std::clamp(static_cast<int>(std::lround(h)), 1, kMaxSide);
-    } else {
-        pw = SnapUp(w);
-        ph = SnapUp(h);
-    }
-    const std::uint64_t key =
-        (std::uint64_t{sprite} << 32) | (std::uint64_t(pw) << 16) | std::uint64_t(ph);
-    if (auto it = entries.find(key); it != entries.end()) {
-        it->second.lastUsed = frame;
-        return it->second.texture;
-    }
-
-    SDL_RWops* rw = SDL_RWFromConstMem(info.svg.data(), static_cast<int>(info.svg.size()));
-    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, pw, ph) : nullptr;
-    if (rw) SDL_RWclose(rw);
+    if (SDL_Texture* held = Find(sprite, w, h)) return held;
+    const std::uint64_t key = KeyOf(sprite, w, h);
+    SDL_Surface* surface = RasterizeSvg(info.svg, SnapUp(w), SnapUp(h));
     if (!surface) {
         library.ReportBroken(sprite, std::string("rasterizer: ") + IMG_GetError());
         return nullptr;
     }
+    return Keep(key, sprite, surface);
+}
+
+void SvgRasterCache::Prefetch(const std::vector<Wanted>& wanted) {
+    SpriteLibrary& library = Sprites();
+    missing.clear();
+    for (const Wanted& want : wanted) {
+        if (!library.Info(want.sprite).usable) continue;
+        const std::uint64_t key = KeyOf(want.sprite, want.w, want.h);
+        if (entries.count(key) == 0 &&
+            std::find(missing.begin(), missing.end(), key) == missing.end())
+            missing.push_back(key);
+    }
+    // One alone is rasterized where it is drawn, as usual.
+    if (missing.size() < 2) return;
+    const std::size_t workers =
+        std::min<std::size_t>(missing.size(), std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<SDL_Surface*> surfaces(missing.size(), nullptr);
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < missing.size();) {
+            const std::uint64_t key = missing[i];
+            const auto sprite = static_cast<SpriteId>(key >> 32);
+            surfaces[i] =
+                RasterizeSvg(library.Info(sprite).svg, static_cast<int>((key >> 16) & 0xffff),
+                             static_cast<int>(key & 0xffff));
+        }
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(workers - 1);
+    for (std::size_t i = 1; i < workers; ++i) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+    // Textures are made on this thread only; one that failed is tried again, and reported,
+    // where it is drawn.
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+        if (surfaces[i]) Keep(missing[i], static_cast<SpriteId>(missing[i] >> 32), surfaces[i]);
+    }
+}
+
+SDL_Texture* SvgRasterCache::Keep(std::uint64_t key, SpriteId sprite, SDL_Surface* surface) {
     if (rasterizedOnce.insert(sprite).second && !AnyVisiblePixel(surface)) {
         SDL_FreeSurface(surface);
-        library.ReportBroken(sprite, "nothing visible in it");
+        Sprites().ReportBroken(sprite, "nothing visible in it");
         return nullptr;
     }
+    const std::uint64_t size = static_cast<std::uint64_t>(surface->w) * surface->h * 4;
+    MakeRoom(size);
+    const bool opaque = EveryPixelOpaque(surface);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
     SDL_FreeSurface(surface);
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    if (opaque) SDL_SetTextureUserData(texture, &svgRasterCacheOpaque);
     ++rasterized;
-    entries.emplace(key, Entry{texture, frame});
+    entries.emplace(key, Entry{texture, size, frame});
+    bytes += size;
+    peakBytes = std::max(peakBytes, bytes);
     return texture;
+}
+
+void SvgRasterCache::Drop(std::unordered_map<std::uint64_t, Entry>::iterator it) {
+    SDL_DestroyTexture(it->second.texture);
+    bytes -= it->second.bytes;
+    entries.erase(it);
+}
+
+void SvgRasterCache::MakeRoom(std::uint64_t incoming) {
+    if (budget == 0) return;
+    while (bytes + incoming > budget && !entries.empty()) {
+        auto oldest = entries.end();
+        for (auto it = entries.begin(); it != entries.end(); ++it) {
+            if (it->second.lastUsed == frame) continue;
+            if (oldest == entries.end() || it->second.lastUsed < oldest->second.lastUsed)
+                oldest = it;
+        }
+        if (oldest == entries.end()) {
+            // Everything held is on screen right now: freeing any of it would only have it
+            // rasterized again next frame.
+            if (!toldOverBudget) {
+                engine::Log("Sprite textures of one frame exceed their budget of " +
+                            std::to_string(budget >> 20) + " MB");
+                toldOverBudget = true;
+            }
+            return;
+        }
+        Drop(oldest);
+        ++evicted;
+    }
 }
 
 void SvgRasterCache::EndFrame() {
@@ -92,8 +218,9 @@ void SvgRasterCache::EndFrame() {
     if (frame % 120 != 0) return;
     for (auto it = entries.begin(); it != entries.end();) {
         if (frame - it->second.lastUsed > kIdleFrames) {
-            SDL_DestroyTexture(it->second.texture);
-            it = entries.erase(it);
+            auto next = std::next(it);
+            Drop(it);
+            it = next;
         } else {
             ++it;
         }
@@ -103,6 +230,7 @@ void SvgRasterCache::EndFrame() {
 void SvgRasterCache::Clear() {
     for (auto& [key, e] : entries) SDL_DestroyTexture(e.texture);
     entries.clear();
+    bytes = 0;
 }
 
 }  // namespace render

@@ -3,17 +3,21 @@
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "host/render/DrawList.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace render {
 
-// Sprite textures rasterized from their SVG at the pixel size they are drawn at. A sprite at
-// its rest scale gets its exact size; one being scaled (a squash, a pop-in) snaps up to a few
-// steps per octave, so a tween rasterizes a handful of sizes once instead of one per frame.
+// Sprite textures rasterized from their SVG. Sizes snap up to four steps per octave (at most
+// 19 % larger than drawn, so a picture is only ever scaled down), which makes one picture a few
+// textures over every size it is drawn at (a tween, a window size) instead of one per pixel
+// size. The textures held are bounded by a byte budget; past it the ones used longest ago go
+// first, never one used in the current frame.
 class SvgRasterCache {
   public:
     explicit SvgRasterCache(SDL_Renderer* renderer) : renderer(renderer) {}
@@ -23,28 +27,64 @@ class SvgRasterCache {
 
     // The texture for the sprite drawn at w x h pixels, or null when the sprite cannot be
     // drawn (it is then reported and drawn as a placeholder).
-    SDL_Texture* Get(SpriteId sprite, float w, float h, bool exactSize);
+    SDL_Texture* Get(SpriteId sprite, float w, float h);
+    // The texture if it is held already; null without rasterizing anything.
+    SDL_Texture* Find(SpriteId sprite, float w, float h);
+
+    // Pictures a frame is about to draw: those not held yet are rasterized side by side on
+    // worker threads (when there are several), so a frame that brings many new pictures (the
+    // first one, a new scene) waits for the longest of them rather than for all in a row.
+    struct Wanted {
+        SpriteId sprite;
+        float w, h;
+    };
+    void Prefetch(const std::vector<Wanted>& wanted);
 
     // Drops textures not used for a while; call once per frame.
     void EndFrame();
     void Clear();
 
+    // Bytes of texture the cache may hold; 0 is no bound.
+    void SetBudget(std::uint64_t bytes);
+    std::uint64_t Budget() const { return budget; }
+    // The budget for a play area of w x h pixels: a few screens' worth of pictures.
+    static std::uint64_t BudgetFor(int width, int height);
+
     std::size_t Size() const { return entries.size(); }
+    std::uint64_t Bytes() const { return bytes; }
+    std::uint64_t PeakBytes() const { return peakBytes; }
     std::uint64_t Rasterized() const { return rasterized; }
+    std::uint64_t Evicted() const { return evicted; }
 
     static int SnapUp(float pixels);
+    // Whether every pixel of the texture is opaque: drawn at full alpha it needs no blending,
+    // which is the same picture for a fraction of the work (a full-screen backdrop in software).
+    static bool Opaque(SDL_Texture* texture);
 
   private:
     struct Entry {
         SDL_Texture* texture = nullptr;
+        std::uint64_t bytes = 0;
         std::uint64_t lastUsed = 0;
     };
+    static std::uint64_t KeyOf(SpriteId sprite, float w, float h);
+    // Keeps a rasterized surface as a texture (and frees the surface); null when it is blank.
+    SDL_Texture* Keep(std::uint64_t key, SpriteId sprite, SDL_Surface* surface);
+    void Drop(std::unordered_map<std::uint64_t, Entry>::iterator it);
+    // Frees the textures used longest ago until `incoming` more bytes fit in the budget.
+    void MakeRoom(std::uint64_t incoming);
 
     SDL_Renderer* renderer;
     std::unordered_map<std::uint64_t, Entry> entries;
     std::unordered_set<SpriteId> rasterizedOnce;  // checked for a blank picture
     std::uint64_t frame = 0;
+    std::uint64_t budget = 0;
+    std::uint64_t bytes = 0;
+    std::uint64_t peakBytes = 0;
     std::uint64_t rasterized = 0;
+    std::uint64_t evicted = 0;
+    bool toldOverBudget = false;
+    std::vector<std::uint64_t> missing;  // reused by Prefetch
 };
 
 }  // namespace render

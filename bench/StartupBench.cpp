@@ -1,0 +1,142 @@
+// Time to the first drawn frame, in fresh processes: the game's start in the window (window and
+// renderer, sound, the scenes, the first frame of the loading scene) beside a bare SDL program
+// that opens the same window with the same renderer and presents once, both forked from this
+// program and measured in the same run. Goal: game <= 1.5 x bare. The game's steps are
+// printed too, so a slow one shows.
+//
+// Run it under Xvfb: xvfb-run -a build/release/bench/StartupBench [runs] [--software]
+// (--game-only: one start of the game in this process, for a profiler).
+#include <SDL.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "bench/support/WindowedGame.h"
+
+namespace {
+
+double Now() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+struct Report {
+    double firstFrame = 0;  // seconds after the fork
+    double window = 0, sound = 0, scenes = 0;
+    unsigned rasterized = 0;
+};
+
+bool software = false;
+bool gameOnly = false;
+
+void Bare(double forked, Report& r) {
+    SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Window* w = SDL_CreateWindow("Leafhop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540,
+                                     960, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Renderer* renderer = SDL_CreateRenderer(
+        w, -1,
+        (software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED) | SDL_RENDERER_TARGETTEXTURE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+    r.firstFrame = Now() - forked;
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(w);
+    SDL_Quit();
+}
+
+// The game's own start in the window, step by step as main() takes it.
+void Game(double forked, Report& r) {
+    bench::WindowedGame game;
+    render::WindowSettings settings;
+    settings.softwareRenderer = software;
+    settings.vsync = false;
+    if (!game.OpenWindow(settings)) return;
+    r.window = Now() - forked;
+    game.OpenSound();
+    r.sound = Now() - forked;
+    game.LoadScenes();
+    r.scenes = Now() - forked;
+    game.window->Step(*game.engine);
+    r.firstFrame = Now() - forked;
+    r.rasterized = static_cast<unsigned>(game.window->Renderer().Rasters().Rasterized());
+}
+
+Report Run(bool game) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    const double forked = Now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        Report r;
+        if (game)
+            Game(forked, r);
+        else
+            Bare(forked, r);
+        if (write(fds[1], &r, sizeof r) != sizeof r) _exit(1);
+        _exit(0);
+    }
+    close(fds[1]);
+    Report r;
+    const bool got = read(fds[0], &r, sizeof r) == sizeof r;
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return got ? r : Report{};
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int runs = 5;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--software") == 0)
+            software = true;
+        else if (std::strcmp(argv[i], "--game-only") == 0)
+            gameOnly = true;
+        else
+            runs = std::max(1, std::atoi(argv[i]));
+    }
+    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (gameOnly) {
+        // One start of the game in this process, for a profiler.
+        Report r;
+        Game(Now(), r);
+        std::printf("game first frame %.1f ms\n", r.firstFrame * 1e3);
+        return 0;
+    }
+    std::vector<double> bare, game, window, sound, scenes;
+    unsigned rasterized = 0;
+    for (int i = 0; i < runs; ++i) {
+        bare.push_back(Run(false).firstFrame);
+        const Report g = Run(true);
+        game.push_back(g.firstFrame);
+        window.push_back(g.window);
+        sound.push_back(g.sound - g.window);
+        scenes.push_back(g.scenes - g.sound);
+        rasterized = g.rasterized;
+    }
+    const double b = Median(bare), g = Median(game);
+    std::printf(
+        "%s renderer, median of %d: bare SDL first frame %.1f ms | game first frame %.1f ms = "
+        "%.2f x bare (goal <= 1.5)\n  game: window %.1f ms, sound %.1f ms, scenes %.1f ms, "
+        "first frame %.1f ms, %u pictures rasterized\n",
+        software ? "software" : "accelerated", runs, b * 1e3, g * 1e3, b > 0 ? g / b : 0,
+        Median(window) * 1e3, Median(sound) * 1e3, Median(scenes) * 1e3,
+        (g - Median(window) - Median(sound) - Median(scenes)) * 1e3, rasterized);
+    return 0;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace render {
+
+// Holds the window's loop to a steady frame rate. It sleeps through the wait (whole
+// milliseconds first, then the fraction left) and only yields for the last few microseconds,
+// so waiting costs the main thread next to nothing.
+class FrameLimiter {
+  public:
+    // Nanoseconds on a steady clock, and a sleep of about that many nanoseconds.
+    struct Clock {
+        std::function<std::uint64_t()> now;
+        std::function<void(std::uint64_t)> sleep;
+    };
+    FrameLimiter();  // the real clock and sleep
+    explicit FrameLimiter(Clock clock) : clock(std::move(clock)) {}
+
+    // Returns when the next frame at this rate is due; at once for a rate of 0 or less.
+    void Wait(int targetFrameRate);
+    // The next wait starts a fresh cadence (after a pause, when time stood still).
+    void Reset() { nextFrame = 0; }
+
+    // Since construction: times the clock was read, and sleeps asked for.
+    std::uint64_t ClockReads() const { return clockReads; }
+    std::uint64_t Sleeps() const { return sleeps; }
+
+    // Below this much left the limiter yields instead of sleeping: a sleep overshoots by
+    // about that much.
+    static constexpr std::uint64_t kYieldBelowNs = 50'000;
+
+  private:
+    std::uint64_t Now();
+
+    Clock clock;
+    std::uint64_t nextFrame = 0;
+    std::uint64_t clockReads = 0;
+    std::uint64_t sleeps = 0;
+};
+
+}  // namespace render
