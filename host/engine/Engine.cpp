@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <mutex>
 
 #include "host/engine/Log.h"
 
@@ -126,9 +127,19 @@ void Engine::RegisterTree(SceneObject& o) {
     for (const auto& ch : o.children_) RegisterTree(*ch);
 }
 
+size_t Engine::TypeSlot(std::type_index type) {
+    // Shared by every engine of the process; types are few and found once each.
+    static std::mutex guard;
+    static std::unordered_map<std::type_index, size_t> slots;
+    const std::lock_guard<std::mutex> lock(guard);
+    return slots.try_emplace(type, slots.size()).first->second;
+}
+
 void Engine::Register(Component& c) {
     c.seq_ = nextSeq_++;
-    byType_[std::type_index(typeid(c))].push_back(&c);
+    const size_t slot = TypeSlot(std::type_index(typeid(c)));
+    if (slot >= byType_.size()) byType_.resize(slot + 1);
+    byType_[slot].push_back(&c);
     added_.push_back(&c);
 }
 
@@ -139,11 +150,10 @@ bool LiveBefore(int order, uint64_t seq, int otherOrder, uint64_t otherSeq) {
 }  // namespace
 
 void Engine::Unregister(Component& c) {
-    auto it = byType_.find(std::type_index(typeid(c)));
-    if (it != byType_.end()) {
-        auto& v = it->second;
+    const size_t slot = TypeSlot(std::type_index(typeid(c)));
+    if (slot < byType_.size()) {
+        auto& v = byType_[slot];
         v.erase(std::remove(v.begin(), v.end(), &c), v.end());
-        if (v.empty()) byType_.erase(it);
     }
     if (!c.flushed_) added_.erase(std::remove(added_.begin(), added_.end(), &c), added_.end());
     if (c.inLive_) {
@@ -375,10 +385,8 @@ SceneObject* Engine::FindObject(std::string_view name) const {
 
 Camera* Engine::mainCamera() const {
     // Asked every frame by the drawer: walk the registry in place rather than copy it.
-    auto it = byType_.find(std::type_index(typeid(Camera)));
-    if (it == byType_.end()) return nullptr;
     Camera* best = nullptr;
-    for (Component* c : it->second) {
+    for (Component* c : OfType(SlotOf<Camera>())) {
         auto* cam = static_cast<Camera*>(c);
         if (cam->isActiveAndEnabled() && (!best || cam->depth < best->depth)) best = cam;
     }

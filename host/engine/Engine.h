@@ -65,18 +65,14 @@ class Engine {
     // The single live instance of a component type (exact type; on an active object), or null.
     template <class T>
     T* Find() const {
-        auto it = byType_.find(std::type_index(typeid(T)));
-        if (it == byType_.end()) return nullptr;
-        for (Component* c : it->second)
+        for (Component* c : OfType(SlotOf<T>()))
             if (c->object().activeInHierarchy()) return static_cast<T*>(c);
         return nullptr;
     }
     template <class T>
     void FindAll(std::vector<T*>& out, bool includeInactive = false) const {
         out.clear();
-        auto it = byType_.find(std::type_index(typeid(T)));
-        if (it == byType_.end()) return;
-        for (Component* c : it->second)
+        for (Component* c : OfType(SlotOf<T>()))
             if (includeInactive || c->object().activeInHierarchy())
                 out.push_back(static_cast<T*>(c));
     }
@@ -193,7 +189,19 @@ class Engine {
     bool compactDue_ = false;
     // Some component that is on may not have had its first frame yet.
     bool firstFramesDue_ = false;
-    std::unordered_map<std::type_index, std::vector<Component*>> byType_;
+    // Components by exact type, at the type's slot: a lookup that many components make every
+    // frame costs an index, not the hash of a type's name.
+    std::vector<std::vector<Component*>> byType_;
+    static size_t TypeSlot(std::type_index type);
+    template <class T>
+    static size_t SlotOf() {
+        static const size_t slot = TypeSlot(std::type_index(typeid(T)));
+        return slot;
+    }
+    const std::vector<Component*>& OfType(size_t slot) const {
+        static const std::vector<Component*> none;
+        return slot < byType_.size() ? byType_[slot] : none;
+    }
     uint64_t nextSeq_ = 1;
 
     std::vector<std::unique_ptr<Running>> sequences_;

@@ -131,6 +131,7 @@ void SpriteLibrary::ReportBroken(SpriteId id, std::string_view reason) {
 void SpriteLibrary::Reset() {
     infos.clear();
     ids.clear();
+    ++generation_;
 }
 
 SpriteLibrary& Sprites() {

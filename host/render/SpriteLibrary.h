@@ -39,6 +39,8 @@ class SpriteLibrary {
 
     // Forgets every sprite (ids become stale); for tests that change the art folder.
     void Reset();
+    // Counts the resets, so that ids kept across frames can tell they went stale.
+    unsigned generation() const { return generation_; }
 
   private:
     std::string artRoot = "content/art";
@@ -52,6 +54,7 @@ class SpriteLibrary {
     };
     std::unordered_map<std::string, SpriteId, NameHash, std::equal_to<>> ids;
     SpriteInfo none;
+    unsigned generation_ = 0;
 };
 
 // The process-wide library every view and backend shares.

@@ -33,7 +33,7 @@ bool Upright(float degrees) {
     return std::abs(std::remainder(degrees, 360.f)) < kUpright;
 }
 
-void AppendImage(const uikit::UiDrawItem& item, float u, DrawList& list) {
+void AppendImage(const uikit::UiDrawItem& item, SpriteId sprite, float u, DrawList& list) {
     using Fill = uikit::Image::Fill;
     const float amount = std::clamp(item.fillAmount, 0.f, 1.f);
     const bool linear = item.fill == Fill::Horizontal || item.fill == Fill::Vertical;
@@ -42,7 +42,6 @@ void AppendImage(const uikit::UiDrawItem& item, float u, DrawList& list) {
     Vec2 centre = item.centre * u;
     Vec2 size = item.size * u;
     Clip clip = ClipOf(item, u);
-    const SpriteId sprite = item.sprite.empty() ? kNoSprite : Sprites().Intern(item.sprite);
 
     if (sprite != kNoSprite && item.preserveAspect) {
         const Vec2 own = Sprites().Info(sprite).size;
@@ -117,11 +116,12 @@ static_assert(static_cast<int>(HAlign::Right) == static_cast<int>(uikit::HAlign:
 
 }  // namespace
 
-void UiOverlay::AppendItem(const uikit::UiDrawItem& item, float u, DrawList& list) {
+void UiOverlay::AppendItem(const uikit::UiDrawItem& item, SpriteId sprite, float u,
+                           DrawList& list) {
     if (item.kind == uikit::UiDrawItem::Kind::Label) {
         if (!item.text.empty()) AppendLabel(item, u, list);
     } else {
-        AppendImage(item, u, list);
+        AppendImage(item, sprite, u, list);
     }
 }
 
@@ -130,7 +130,24 @@ void UiOverlay::AppendTo(DrawList& list) {
     if (engine.screenHeight() <= 0) return;
     uikit::CollectDrawItems(engine, items);
     const float u = kCanvasSize.y / static_cast<float>(engine.screenHeight());
-    for (const uikit::UiDrawItem& item : items) AppendItem(item, u, list);
+    if (shownGeneration != Sprites().generation()) {
+        for (ShownSprite& s : shown) s.id = kNoSprite;
+        shownGeneration = Sprites().generation();
+    }
+    if (shown.size() < items.size()) shown.resize(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const uikit::UiDrawItem& item = items[i];
+        SpriteId sprite = kNoSprite;
+        if (item.kind == uikit::UiDrawItem::Kind::Image && !item.sprite.empty()) {
+            ShownSprite& last = shown[i];
+            if (last.id == kNoSprite || last.name != item.sprite) {
+                last.name = item.sprite;
+                last.id = Sprites().Intern(item.sprite);
+            }
+            sprite = last.id;
+        }
+        AppendItem(item, sprite, u, list);
+    }
 }
 
 }  // namespace render

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <vector>
 
 #include "host/render/DrawList.h"
@@ -35,12 +36,22 @@ class UiOverlay {
     // What the interface showed in the last AppendTo, in screen pixels.
     std::span<const uikit::UiDrawItem> Items() const { return items; }
 
-    // One interface item as screen items; `unitsPerPixel` is canvas units per screen pixel.
-    static void AppendItem(const uikit::UiDrawItem& item, float unitsPerPixel, DrawList& list);
+    // One interface item as screen items, its sprite looked up; `unitsPerPixel` is canvas units
+    // per screen pixel.
+    static void AppendItem(const uikit::UiDrawItem& item, SpriteId sprite, float unitsPerPixel,
+                           DrawList& list);
 
   private:
     engine::Engine& engine;
     std::vector<uikit::UiDrawItem> items;  // reused every frame
+    // The sprite each item showed last frame, by its place in the list: a menu shows the same
+    // pictures frame after frame, and comparing a name costs less than looking it up.
+    struct ShownSprite {
+        std::string name;
+        SpriteId id = kNoSprite;
+    };
+    std::vector<ShownSprite> shown;
+    unsigned shownGeneration = 0;  // of the sprite library, when `shown` was filled
 };
 
 }  // namespace render

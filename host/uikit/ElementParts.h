@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "host/uikit/FrameMemo.h"
+
 namespace anim {
 class Appearance;
 }
@@ -40,6 +42,8 @@ struct ElementParts {
     engine::Component* listenerComponents[kMax] = {};
     RectSizeListener* listeners[kMax] = {};
     size_t listenerCount = 0;
+    // The layout's memory of the element (see tree::FramesOf).
+    mutable tree::FrameMemo frame;
 
     void Fill(const engine::SceneObject& object);
 };

@@ -14,21 +14,22 @@
 namespace uikit {
 namespace {
 
-void Visit(engine::SceneObject& o, const tree::Frame& parent, bool isCanvas) {
+// Only rectangles: what the pass places and sizes needs no screen matrix, which drawing works
+// out (and remembers) afterwards.
+void Visit(engine::SceneObject& o, const Rect& parent, bool isCanvas) {
     if (!o.activeInHierarchy()) return;
     ElementParts scratch;
     const ElementParts& parts = PartsOf(o, scratch);
     // Before the children: what places them.
     if (parts.scroll && parts.scroll->isActiveAndEnabled()) parts.scroll->PlacePages();
     if (parts.slider) parts.slider->UpdateVisuals();
-    tree::Frame own = isCanvas ? parent : tree::ChildFrame(o, parent);
-    tree::Frame forChildren = tree::ChildClip(o, own);
-    for (size_t i = 0; i < o.childCount(); ++i) Visit(o.child(i), forChildren, false);
+    const Rect own = isCanvas ? parent : tree::ChildRect(parts.rect, parent);
+    for (size_t i = 0; i < o.childCount(); ++i) Visit(o.child(i), own, false);
     if (isCanvas) return;
     // After the children: groups size themselves from what their children became.
-    if (parts.group && parts.group->isActiveAndEnabled()) parts.group->ArrangeIn(parent.rect);
+    if (parts.group && parts.group->isActiveAndEnabled()) parts.group->ArrangeIn(parent);
     if (RectTransform* rt = parts.rect) {
-        const engine::Vec2 size = tree::ChildRect(rt, parent.rect).size;
+        const engine::Vec2 size = tree::ChildRect(rt, parent).size;
         const bool known = rt->lastSize.x >= 0.f;
         const bool changed = known && (size.x != rt->lastSize.x || size.y != rt->lastSize.y);
         rt->lastSize = size;
@@ -44,7 +45,7 @@ void Visit(engine::SceneObject& o, const tree::Frame& parent, bool isCanvas) {
 }  // namespace
 
 void Layout::Run(Canvas& canvas) {
-    Visit(canvas.object(), tree::CanvasFrame(canvas), true);
+    Visit(canvas.object(), tree::CanvasFrame(canvas).rect, true);
 }
 
 void Layout::RunAll(engine::Engine& engine) {

@@ -21,18 +21,33 @@ struct Context {
     float canvasScale;
 };
 
-void Place(UiDrawItem& item, const tree::Frame& f) {
+// Where an element's drawing goes: worked out once for each new frame of the element.
+const tree::Placement& PlacementOf(const ElementParts& parts, const tree::Frames& frames) {
+    tree::FrameMemo& memo = parts.frame;
+    if (memo.placedStamp == frames.stamp && frames.stamp != 0) return memo.placed;
+    const tree::Frame& f = frames.own;
     const engine::Affine& m = f.toScreen;
-    item.centre = m.Apply(f.rect.centre());
+    tree::Placement& p = memo.placed;
+    p.centre = m.Apply(f.rect.centre());
     const float sx = std::sqrt(m.a * m.a + m.b * m.b);
     const float sy = std::sqrt(m.c * m.c + m.d * m.d);
     const float det = m.a * m.d - m.b * m.c;
-    item.size = {f.rect.size.x * sx, f.rect.size.y * sy};
-    item.rotation = std::atan2(m.b, m.a) * engine::kRadToDeg;
+    p.size = {f.rect.size.x * sx, f.rect.size.y * sy};
+    p.rotation = std::atan2(m.b, m.a) * engine::kRadToDeg;
     // A mirrored frame shows as a flip on x (with the rotation taking care of the rest).
-    item.flipX = det < 0.f;
+    p.flipX = det < 0.f;
+    p.bounds = tree::ScreenBox(f);
+    memo.placedStamp = frames.stamp;
+    return p;
+}
+
+void Place(UiDrawItem& item, const tree::Frame& f, const tree::Placement& p) {
+    item.centre = p.centre;
+    item.size = p.size;
+    item.rotation = p.rotation;
+    item.flipX = p.flipX;
     item.flipY = false;
-    item.bounds = tree::ScreenBox(f);
+    item.bounds = p.bounds;
     item.clipped = f.clipped;
     item.clip = f.clip;
 }
@@ -44,10 +59,10 @@ const T* As(const Graphic* g, engine::Component::Kind kind) {
 }
 
 UiDrawItem& Add(Context& cx, const engine::SceneObject& o, const tree::Frame& f,
-                engine::Color color, UiDrawItem::Kind kind) {
+                const tree::Placement& p, engine::Color color, UiDrawItem::Kind kind) {
     UiDrawItem& item = cx.out.emplace_back();
     item.kind = kind;
-    Place(item, f);
+    Place(item, f, p);
     item.color = color;
     item.canvasOrder = cx.canvasOrder;
     item.canvasScale = cx.canvasScale;
@@ -55,9 +70,11 @@ UiDrawItem& Add(Context& cx, const engine::SceneObject& o, const tree::Frame& f,
     return item;
 }
 
-void Visit(const engine::SceneObject& o, const tree::Frame& parent, bool isCanvas, Context& cx) {
+void Visit(const engine::SceneObject& o, const tree::Frames& parent, bool isCanvas, Context& cx) {
     if (!o.activeInHierarchy()) return;
-    tree::Frame own = isCanvas ? parent : tree::ChildFrame(o, parent);
+    // Nothing in this walk adds components, so the element's memory stays where it is.
+    const tree::Frames& frames = isCanvas ? parent : tree::FramesOf(o, parent);
+    const tree::Frame& own = frames.own;
     if (own.alpha <= kInvisible) return;
     if (!isCanvas) {
         ElementParts scratch;
@@ -68,8 +85,10 @@ void Visit(const engine::SceneObject& o, const tree::Frame& parent, bool isCanva
         // A skeleton's skin dresses interface figures as it does world ones.
         const anim::Appearance* look = parts.appearance;
         if (look != nullptr) tint = tint * look->tint;
-        const bool outside = own.clipped && parts.graphicCount > 0 &&
-                             own.clip.Intersect(tree::ScreenBox(own)).size.x <= 0.f;
+        const tree::Placement* placed =
+            parts.graphicCount > 0 ? &PlacementOf(parts, frames) : nullptr;
+        const bool outside =
+            own.clipped && placed && own.clip.Intersect(placed->bounds).size.x <= 0.f;
         for (size_t g = 0; g < parts.graphicCount && !outside; ++g) {
             const Graphic* graphic = parts.graphics[g];
             if (!graphic->isActiveAndEnabled()) continue;
@@ -77,14 +96,14 @@ void Visit(const engine::SceneObject& o, const tree::Frame& parent, bool isCanva
             col.a *= own.alpha;
             if (col.a <= kInvisible) continue;
             if (const Image* img = As<Image>(graphic, engine::Component::Kind::Image)) {
-                UiDrawItem& item = Add(cx, o, own, col, UiDrawItem::Kind::Image);
+                UiDrawItem& item = Add(cx, o, own, *placed, col, UiDrawItem::Kind::Image);
                 item.sprite = look != nullptr && !look->sprite.empty() ? look->sprite : img->sprite;
                 item.fill = img->fillMethod;
                 item.fillAmount = img->fillAmount;
                 item.preserveAspect = img->preserveAspect;
             } else if (const Label* lbl = As<Label>(graphic, engine::Component::Kind::Label)) {
                 if (lbl->text.empty()) continue;
-                UiDrawItem& item = Add(cx, o, own, col, UiDrawItem::Kind::Label);
+                UiDrawItem& item = Add(cx, o, own, *placed, col, UiDrawItem::Kind::Label);
                 const engine::Affine& m = own.toScreen;
                 item.text = lbl->text;
                 item.font = lbl->font;
@@ -97,8 +116,7 @@ void Visit(const engine::SceneObject& o, const tree::Frame& parent, bool isCanva
             }
         }
     }
-    tree::Frame forChildren = tree::ChildClip(o, own);
-    for (size_t i = 0; i < o.childCount(); ++i) Visit(o.child(i), forChildren, false, cx);
+    for (size_t i = 0; i < o.childCount(); ++i) Visit(o.child(i), frames, false, cx);
 }
 
 }  // namespace
@@ -106,7 +124,7 @@ void Visit(const engine::SceneObject& o, const tree::Frame& parent, bool isCanva
 void CollectDrawItems(Canvas& canvas, std::vector<UiDrawItem>& out) {
     Layout::Run(canvas);
     Context cx{out, canvas.sortOrder, canvas.scaleFactor()};
-    Visit(canvas.object(), tree::CanvasFrame(canvas), true, cx);
+    Visit(canvas.object(), tree::CanvasFrames(canvas), true, cx);
 }
 
 void CollectDrawItems(engine::Engine& engine, std::vector<UiDrawItem>& out) {

@@ -47,15 +47,16 @@ bool TakesTouches(const engine::SceneObject& o) {
 }
 
 // Depth first, last drawn first.
-engine::SceneObject* HitIn(engine::SceneObject& o, const tree::Frame& parent, bool isCanvas,
+engine::SceneObject* HitIn(engine::SceneObject& o, const tree::Frames& parent, bool isCanvas,
                            engine::Vec2 p) {
     if (!o.activeInHierarchy()) return nullptr;
-    tree::Frame own = isCanvas ? parent : tree::ChildFrame(o, parent);
+    const tree::Frames& frames = isCanvas ? parent : tree::FramesOf(o, parent);
+    const tree::Frame& own = frames.own;
     if (own.alpha <= kTouchInvisible) return nullptr;
-    tree::Frame forChildren = tree::ChildClip(o, own);
+    const tree::Frame& forChildren = frames.forChildren;
     if (!forChildren.clipped || forChildren.clip.Contains(p)) {
         for (size_t i = o.childCount(); i-- > 0;)
-            if (engine::SceneObject* hit = HitIn(o.child(i), forChildren, false, p)) return hit;
+            if (engine::SceneObject* hit = HitIn(o.child(i), frames, false, p)) return hit;
     }
     if (isCanvas || (own.clipped && !own.clip.Contains(p))) return nullptr;
     if (!TakesTouches(o)) return nullptr;
@@ -194,7 +195,8 @@ engine::SceneObject* UiInput::HitTest(engine::Engine& e, engine::Vec2 p) {
     tree::RootCanvases(e, canvases);
     for (size_t i = canvases.size(); i-- > 0;) {
         Canvas& c = *canvases[i];
-        if (engine::SceneObject* hit = HitIn(c.object(), tree::CanvasFrame(c), true, p)) return hit;
+        if (engine::SceneObject* hit = HitIn(c.object(), tree::CanvasFrames(c), true, p))
+            return hit;
     }
     return nullptr;
 }

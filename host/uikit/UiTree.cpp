@@ -1,7 +1,9 @@
 #include "host/uikit/UiTree.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 
 #include "host/anim/Appearance.h"
 #include "host/uikit/Control.h"
@@ -18,6 +20,67 @@ engine::Affine RotateScale(float degrees, engine::Vec2 s) {
     return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, 0.f, 0.f};
 }
 
+// Bit for bit, in words the compiler keeps inline (a memcmp call would cost more than the
+// comparison). Only for types of 4-byte fields without padding.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    static_assert(sizeof(T) % sizeof(uint32_t) == 0);
+    constexpr size_t n = sizeof(T) / sizeof(uint32_t);
+    uint32_t x[n], y[n];
+    std::memcpy(x, &a, sizeof(T));
+    std::memcpy(y, &b, sizeof(T));
+    uint32_t differ = 0;
+    for (size_t i = 0; i < n; ++i) differ |= x[i] ^ y[i];
+    return differ == 0;
+}
+
+// Field by field: the flag's padding holds no value.
+bool Same(const Frame& a, const Frame& b) {
+    return SameBits(a.rect, b.rect) && SameBits(a.toScreen, b.toScreen) &&
+           SameBits(a.alpha, b.alpha) && a.clipped == b.clipped && SameBits(a.clip, b.clip);
+}
+
+bool Same(const Frames& a, const Frames& b) {
+    return Same(a.own, b.own) && Same(a.forChildren, b.forChildren);
+}
+
+uint64_t NextStamp() {
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+FrameInputs InputsOf(const engine::SceneObject& o, const ElementParts& parts) {
+    FrameInputs in;
+    if (const RectTransform* rt = parts.rect) {
+        in.anchorMin = rt->anchorMin;
+        in.anchorMax = rt->anchorMax;
+        in.pivot = rt->pivot;
+        in.anchoredPosition = rt->anchoredPosition;
+        in.sizeDelta = rt->sizeDelta;
+        in.flags = 1u | (rt->clipChildren ? 2u : 0u);
+    }
+    in.scale = {o.localScale.x, o.localScale.y};
+    in.rotation = o.localEulerAngles.z;
+    if (const anim::Appearance* a = parts.appearance) {
+        in.lookOffset = a->offset;
+        in.lookScale = a->scale;
+        in.lookRotation = a->rotation;
+        in.lookAlpha = a->alpha;
+    }
+    if (parts.control) in.pressScale = parts.control->visualScale();
+    return in;
+}
+
+// A fresh pair keeps the old stamp when it came out the same, so the children stay as they are.
+const Frames& Remember(FrameMemo& memo, const Frames& fresh, uint64_t parentStamp) {
+    const uint64_t stamp =
+        memo.frames.stamp != 0 && Same(memo.frames, fresh) ? memo.frames.stamp : NextStamp();
+    memo.frames = fresh;
+    memo.frames.stamp = stamp;
+    memo.parentStamp = parentStamp;
+    return memo.frames;
+}
+
 }  // namespace
 
 Frame CanvasFrame(const Canvas& canvas) {
@@ -25,7 +88,7 @@ Frame CanvasFrame(const Canvas& canvas) {
     f.rect = {{0.f, 0.f}, canvas.size()};
     const float s = canvas.scaleFactor();
     f.toScreen = {s, 0.f, 0.f, s, 0.f, 0.f};
-    if (const auto* a = canvas.object().GetComponent<anim::Appearance>()) f.alpha = a->alpha;
+    if (const auto* a = anim::Appearance::Of(canvas.object())) f.alpha = a->alpha;
     return f;
 }
 
@@ -44,9 +107,9 @@ Rect ChildRect(const RectTransform* rt, const Rect& p, engine::Vec2* pivotOut) {
     return {{pivotPos.x - size.x * rt->pivot.x, pivotPos.y - size.y * rt->pivot.y}, size};
 }
 
-Frame ChildFrame(const engine::SceneObject& o, const Frame& parent) {
-    ElementParts scratch;
-    const ElementParts& parts = PartsOf(o, scratch);
+namespace {
+
+Frame FrameIn(const engine::SceneObject& o, const ElementParts& parts, const Frame& parent) {
     Frame f;
     f.clipped = parent.clipped;
     f.clip = parent.clip;
@@ -75,16 +138,51 @@ Frame ChildFrame(const engine::SceneObject& o, const Frame& parent) {
     return f;
 }
 
-Frame ChildClip(const engine::SceneObject& o, const Frame& own) {
+Frame ClipIn(const ElementParts& parts, const Frame& own) {
     Frame f = own;
-    ElementParts scratch;
-    const RectTransform* rt = PartsOf(o, scratch).rect;
-    if (rt && rt->clipChildren) {
+    if (parts.rect && parts.rect->clipChildren) {
         Rect box = ScreenBox(own);
         f.clip = own.clipped ? own.clip.Intersect(box) : box;
         f.clipped = true;
     }
     return f;
+}
+
+}  // namespace
+
+Frame ChildFrame(const engine::SceneObject& o, const Frame& parent) {
+    ElementParts scratch;
+    return FrameIn(o, PartsOf(o, scratch), parent);
+}
+
+Frame ChildClip(const engine::SceneObject& o, const Frame& own) {
+    ElementParts scratch;
+    return ClipIn(PartsOf(o, scratch), own);
+}
+
+const Frames& CanvasFrames(const Canvas& canvas) {
+    ElementParts scratch;
+    FrameMemo& memo = PartsOf(canvas.object(), scratch).frame;
+    Frames fresh;
+    fresh.own = CanvasFrame(canvas);
+    fresh.forChildren = ChildClip(canvas.object(), fresh.own);
+    // A root canvas has no parent: 0 keeps its memo apart from an element's.
+    return Remember(memo, fresh, 0);
+}
+
+const Frames& FramesOf(const engine::SceneObject& o, const Frames& parent) {
+    ElementParts scratch;
+    const ElementParts& parts = PartsOf(o, scratch);
+    FrameMemo& memo = parts.frame;
+    const FrameInputs inputs = InputsOf(o, parts);
+    if (parent.stamp != 0 && memo.frames.stamp != 0 && memo.parentStamp == parent.stamp &&
+        SameBits(memo.inputs, inputs))
+        return memo.frames;
+    Frames fresh;
+    fresh.own = FrameIn(o, parts, parent.forChildren);
+    fresh.forChildren = ClipIn(parts, fresh.own);
+    memo.inputs = inputs;
+    return Remember(memo, fresh, parent.stamp);
 }
 
 const Canvas* RootCanvasOf(const engine::SceneObject& object) {
@@ -106,12 +204,9 @@ bool Resolve(const engine::SceneObject& object, Frame& out, const Canvas** canva
         if (n == 64) return false;  // deeper than any interface we build
         chain[n++] = o;
     }
-    Frame f = CanvasFrame(*canvas);
-    for (size_t i = n; i-- > 0;) {
-        const engine::SceneObject* parent = chain[i]->parent();
-        f = ChildFrame(*chain[i], ChildClip(*parent, f));
-    }
-    out = f;
+    const Frames* f = &CanvasFrames(*canvas);
+    for (size_t i = n; i-- > 0;) f = &FramesOf(*chain[i], *f);
+    out = f->own;
     return true;
 }
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "content/DemoScene.h"
+#include "host/anim/Appearance.h"
 #include "host/engine/Engine.h"
 #include "host/render/HeadlessRenderer.h"
 #include "host/render/SceneDrawer.h"
@@ -258,6 +260,69 @@ INSTANTIATE_TEST_SUITE_P(
             "PictureVerticalQuarter", Fill::Vertical, 0.25f, true, true, {300, 125}, {400, 50}},
         FillCase{"PictureNoFill", Fill::None, 0.5f, true, true, {}, {}}),
     [](const ::testing::TestParamInfo<FillCase>& info) { return info.param.name; });
+
+// The interface keeps the sprite each item showed; a change of picture between two frames must
+// still show the new one.
+struct PictureChange {
+    const char* name;
+    std::function<void(TitleScreen&)> apply;
+    std::vector<std::string> shown;  // the sprites drawn afterwards, in order
+};
+
+void PrintTo(const PictureChange& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PictureChanges : public ::testing::TestWithParam<PictureChange> {};
+
+TEST_P(PictureChanges, TheNextFrameShowsTheNewPicture) {
+    TitleScreen ui(540, 960);
+    ui.e.Frame(kOverlayFrame);
+    ASSERT_EQ(ShownIn(ui.Interface()).front().what, "sprite:star");
+    GetParam().apply(ui);
+    for (int frame = 0; frame < 2; ++frame) {
+        ui.e.Frame(kOverlayFrame);
+        std::vector<std::string> sprites;
+        for (const Shown& s : ShownIn(ui.Interface()))
+            if (s.what.starts_with("sprite:")) sprites.push_back(s.what.substr(7));
+        EXPECT_EQ(sprites, GetParam().shown) << "frame " << frame;
+    }
+}
+
+uikit::Image& Logo(TitleScreen& ui) {
+    return *ui.canvasObject.FindChild("logo")->GetComponent<uikit::Image>();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Interface, PictureChanges,
+    ::testing::Values(
+        PictureChange{"SameLength", [](TitleScreen& ui) { Logo(ui).SetSprite("tile"); }, {"tile"}},
+        PictureChange{
+            "Longer", [](TitleScreen& ui) { Logo(ui).SetSprite("ab_shield"); }, {"ab_shield"}},
+        PictureChange{"EditedInPlace", [](TitleScreen& ui) { Logo(ui).sprite[0] = 'S'; }, {"Star"}},
+        PictureChange{"Skin",
+                      [](TitleScreen& ui) {
+                          anim::Appearance::Ensure(*ui.canvasObject.FindChild("logo")).sprite =
+                              "ab_magnet";
+                      },
+                      {"ab_magnet"}},
+        // A canvas drawn first: every item moves one place down the list.
+        PictureChange{"ItemsShifted",
+                      [](TitleScreen& ui) {
+                          auto& under = ui.e.CreateObject("under canvas");
+                          under.AddComponent<uikit::Canvas>().sortOrder = -1;
+                          ui.Element("first", under, {0.5f, 0.5f}, {}, {10, 10})
+                              .AddComponent<uikit::Image>("ab_turbo");
+                      },
+                      {"ab_turbo", "star"}},
+        PictureChange{"LibraryForgotten",
+                      [](TitleScreen&) {
+                          render::Sprites().Reset();
+                          render::Sprites().SetArtRoot(LEAFHOP_CONTENT_DIR "/art");
+                          render::Sprites().Intern("ab_rain");  // takes the id "star" had
+                      },
+                      {"star"}}),
+    [](const ::testing::TestParamInfo<PictureChange>& info) { return info.param.name; });
 
 TEST(DemoScene, ShowsItsTitleAndAPlayButtonThatStartsItAfresh) {
     engine::Engine e;
