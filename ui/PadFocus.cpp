@@ -123,6 +123,12 @@ bool PadFocus::AnyAction(const engine::Input& input) {
     return false;
 }
 
+void PadFocus::Created() {
+    // Made with the scene, so the first frames of a run do not grow them.
+    buttons_.reserve(64);
+    canvases_.reserve(16);
+}
+
 void PadFocus::Frame() {
     engine::Input& input = engine().input();
     const double now = engine().time().realTime();

@@ -33,6 +33,7 @@ class PadFocus : public engine::ComponentOf<PadFocus> {
     void RemapReferences(engine::Remapper& map) override { map(ring); }
 
   protected:
+    void Created() override;
     void Frame() override;
 
   private:
