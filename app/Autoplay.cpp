@@ -81,8 +81,10 @@ int RunAutoplay(const platform::Options& options) {
     std::printf("seed %llu, %llu frames (%.1f s of game time) in %.2f s, %.0f phases per second\n",
                 static_cast<unsigned long long>(seed), static_cast<unsigned long long>(frames),
                 e.time().scaledTime(), wall, wall > 0 ? double(bot.phases()) / wall : 0.0);
-    std::printf("%llu log lines\n",
-                static_cast<unsigned long long>(engine::LogLinesWritten() - logLinesBefore));
+    std::printf("%llu log lines; random draws %llu; fingerprint %016llx\n",
+                static_cast<unsigned long long>(engine::LogLinesWritten() - logLinesBefore),
+                static_cast<unsigned long long>(e.random().draws()),
+                static_cast<unsigned long long>(platform::HeadlessRunner::Fingerprint(e)));
     core::EventManager::RemoveAllListeners();
     if (bot.stuck()) return 1;
     if (bot.phases() < settings.phases) {

@@ -81,6 +81,8 @@ void AutoplayPhases(benchmark::State& state, bool drawn) {
     state.counters["played_frame_vs_idle"] = playedFrame / idleFrame;
     const double seconds = playedFrame * static_cast<double>(frames);
     state.counters["phases_per_second"] = phases / seconds;
+    // Frames a second over the 60 a screen shows: how much faster than real time it plays.
+    state.counters["x_real_time"] = 1.0 / (playedFrame * 60.0);
     state.counters["frames_per_phase"] = phases ? double(frames) / double(phases) : 0.0;
     state.counters["allocs_per_phase"] =
         steadyPhases ? double(steadyAllocations) / double(steadyPhases) : 0.0;

@@ -359,6 +359,7 @@ void AddHazardStock(core::PoolManager& pool, const Templates& templates) {
     for (std::string_view g :
          {names::kThornHedge, names::kStarTrail, names::kBaitedThorns, names::kToadstoolPatch})
         add(g, kGroupStock);
+    add(names::kHazardBurst, kBurstStock);
 }
 
 }  // namespace content

@@ -74,6 +74,8 @@ inline constexpr std::int32_t kStaticStarStock = 40;
 inline constexpr std::int32_t kStarStock = 24;
 inline constexpr std::int32_t kHazardStock = 24;
 inline constexpr std::int32_t kGroupStock = 12;
+// Bursts of broken hazards, handed out in turn: one lasts a second, a shield breaks few at once.
+inline constexpr std::int32_t kBurstStock = 4;
 inline constexpr std::int32_t kPickupStock = 4;
 
 // Builders; TemplatesFor calls them, the pick-ups first (the hazards' groups place stars).

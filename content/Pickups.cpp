@@ -92,13 +92,13 @@ AbilityEffects AddAbilityEffects(engine::Engine& e, SceneObject& character) {
     AbilityEffects effects;
     effects.magnet = &e.CreateObject("MagnetEffect", &character);
     effects.magnet->AddComponent<Art>("fx_magnet.svg", kEffectOrder, kCharacterLayer);
-    effects.magnet->AddComponent<anim::Animator>(appearing);
+    effects.magnet->AddComponent<anim::Animator>(appearing).PrepareTargets();
     // The field's dashes turn slowly around the character.
     effects.magnet->AddComponent<spawn::Rotating>().speed = 60.f;
     effects.magnet->SetActive(false);
     effects.shield = &e.CreateObject("ShieldEffect", &character);
     effects.shield->AddComponent<Art>("fx_shield.svg", kEffectOrder, kCharacterLayer);
-    effects.shield->AddComponent<anim::Animator>(appearing);
+    effects.shield->AddComponent<anim::Animator>(appearing).PrepareTargets();
     effects.shield->SetActive(false);
     return effects;
 }

@@ -118,6 +118,7 @@ engine::SceneObject& CreateElement(engine::Engine& e, engine::SceneObject& paren
         o.AddComponent<uikit::Button>();
     if (def.animate && options.animate) {
         auto& animator = o.AddComponent<anim::Animator>(anim::PanelAnimation(def.animate->style));
+        animator.PrepareTargets();
         animator.unscaledTime = true;
         if (def.animate->flow) o.AddComponent<::ui::UIFlow>().animator = &animator;
         if (def.animate->shown) animator.SetBool("appear", true);

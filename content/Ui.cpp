@@ -86,6 +86,7 @@ uikit::Button& RoundButton(engine::Engine& e, engine::SceneObject& parent, std::
 
 void Animate(engine::SceneObject& panel, anim::PanelStyle style) {
     auto& animator = panel.AddComponent<anim::Animator>(anim::PanelAnimation(style));
+    animator.PrepareTargets();
     animator.unscaledTime = true;
     panel.AddComponent<::ui::UIFlow>().animator = &animator;
 }

@@ -28,6 +28,8 @@ class BaseMovement : public engine::ComponentOf<BaseMovement>, public core::IPoo
     void BounceOnHit(const engine::SceneObject& blockingObject, engine::Vec2 movementDirection,
                      float bouncingDistance);
     bool isGotDestination() const;
+    // One step now, outside the physics steps: a move that starts shows in its own frame.
+    void StepNow() { Move(); }
 
   protected:
     void PhysicsStep() override { Move(); }

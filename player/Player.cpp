@@ -127,7 +127,12 @@ void Player::OnInput(engine::Vec2 dir) {
     else if (dir == kDown)
         PlayAnimation("moveDown", false);
     if (audioManager) audioManager->Play("Move");
-    StartGoToNextTile(0.f);
+    // The character sets off in the frame the key or swipe came in: not through a wait of no
+    // time, which is still a frame, and with its first step taken now rather than at the next
+    // physics step (a frame may have none).
+    if (!object().activeInHierarchy()) return;
+    GoOnToNextTile();
+    if (baseMovement && !isDead) baseMovement->StepNow();
 }
 
 void Player::PublishMove(engine::Vec2 dir) {
@@ -151,17 +156,21 @@ engine::Sequence Player::GoToNextTile(float delay) {
     const uint32_t generation = moveGeneration_;
     co_await engine::Wait(delay);
     if (generation != moveGeneration_) co_return;
+    GoOnToNextTile();
+}
+
+void Player::GoOnToNextTile() {
     world::TileManager* grid = tileManager.Get();
-    if (!grid) co_return;
+    if (!grid) return;
     if (!grid->nextTile) {
         // No move in progress: go on through the exit, as a move of its own.
         engine::Vec2 dir = SnapToAxis(grid->exitDirection);
-        if (dir == engine::Vec2{}) co_return;
+        if (dir == engine::Vec2{}) return;
         isMoving = true;
         direction = dir;
         PublishMove(dir);
     }
-    if (isDead) co_return;
+    if (isDead) return;
     if (engine::SceneObject* next = grid->nextTile.Get(); next && baseMovement)
         baseMovement->desiredPosition = next->position().xy();
 }

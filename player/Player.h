@@ -87,6 +87,8 @@ class Player : public engine::ComponentOf<Player> {
     void PublishMove(engine::Vec2 dir);
     void PlayDust();
     void FinishBounce();
+    // What GoToNextTile does once its delay is over.
+    void GoOnToNextTile();
 
     // Raised when a move is called off, so the pending go-to-next-tile steps of it stand down.
     uint32_t moveGeneration_ = 0;

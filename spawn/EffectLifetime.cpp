@@ -1,8 +1,13 @@
 #include "spawn/EffectLifetime.h"
 
+#include "core/PoolManager.h"
 #include "host/engine/Engine.h"
 
 namespace spawn {
+
+void EffectLifetime::Created() {
+    poolManager = engine().Find<core::PoolManager>();
+}
 
 void EffectLifetime::Enabled() {
     StartSequence(RemoveLater());
@@ -10,7 +15,11 @@ void EffectLifetime::Enabled() {
 
 engine::Sequence EffectLifetime::RemoveLater() {
     co_await engine::Wait(seconds);
-    engine().Destroy(object());
+    core::PoolManager* pool = poolManager.Get();
+    if (pool && object().parent() == &pool->object())
+        pool->DestroySpawned(object());
+    else
+        engine().Destroy(object());
 }
 
 }  // namespace spawn

@@ -14,7 +14,8 @@ namespace spawn {
 // and goes back to the pool.
 class EnemyDestroy : public engine::ComponentOf<EnemyDestroy> {
   public:
-    // The burst: a template copied (not pooled) where the hazard stood; it removes itself.
+    // The burst where the hazard stood: handed out by the pool when it stocks it, else copied;
+    // it goes away by itself.
     engine::Handle<engine::SceneObject> particles;
     engine::Handle<core::PoolManager> poolManager;
 

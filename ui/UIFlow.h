@@ -35,8 +35,15 @@ class UIFlow : public engine::ComponentOf<UIFlow> {
     void FinishHides();
 
     // The children of the hides still waiting for "fadeout", in the order they were asked for
-    // (an empty handle for a hide that names none).
-    std::vector<engine::Handle<engine::SceneObject>> pendingHides_;
+    // (an empty handle for a hide that names none). Room for a few is made with the component,
+    // so the first hide of a panel first shown in the middle of a run allocates nothing; a copy
+    // starts with none waiting.
+    struct PendingHides : std::vector<engine::Handle<engine::SceneObject>> {
+        PendingHides() { reserve(4); }
+        PendingHides(const PendingHides&) : PendingHides() {}
+        PendingHides& operator=(const PendingHides&) { return *this; }
+    };
+    PendingHides pendingHides_;
     bool finishingHides_ = false;
 };
 

@@ -32,7 +32,20 @@ Animator::Animator(const Animator& o)
       setWhileOff_(o.setWhileOff_),
       state_(o.state_),
       stateTime_(o.stateTime_),
-      entryValues_(o.entryValues_) {}
+      entryValues_(o.entryValues_) {
+    ReserveScratch();
+}
+
+void Animator::ReserveScratch() {
+    // Room made now, when the animator is made or copied, not when it is first switched on in
+    // the middle of a run.
+    keepScratch_.reserve(values_.size());
+    keptScratch_.reserve(values_.size());
+    size_t tracks = 0;
+    if (definition_)
+        for (const auto& s : definition_->states) tracks += s.clip.tracks.size();
+    targets_.reserve(tracks);
+}
 
 void Animator::SetDefinition(std::shared_ptr<const AnimatorDefinition> definition) {
     definition_ = std::move(definition);
@@ -42,6 +55,7 @@ void Animator::SetDefinition(std::shared_ptr<const AnimatorDefinition> definitio
     stateTime_ = 0.f;
     entryValues_.clear();
     if (const auto* s = State()) entryValues_.assign(s->clip.tracks.size(), 0.f);
+    ReserveScratch();
 }
 
 const AnimatorDefinition::State* Animator::State() const {
@@ -226,6 +240,12 @@ Appearance* Animator::TargetFor(const std::string& name) {
     Appearance& a = Appearance::Ensure(*o);
     it->appearance = &a;
     return &a;
+}
+
+void Animator::PrepareTargets() {
+    if (!definition_) return;
+    for (const auto& s : definition_->states)
+        for (const Track& t : s.clip.tracks) TargetFor(t.target);
 }
 
 void Animator::Enabled() {

@@ -54,6 +54,11 @@ class Animator : public engine::ComponentOf<Animator> {
     // that hold now and shows the result at once.
     void Advance(float seconds);
 
+    // Gives every part it moves (those there now) its Appearance at once. Otherwise the first
+    // step adds them, which for an object first shown in the middle of a run means components
+    // made then.
+    void PrepareTargets();
+
     // Called each time a state begins (it has become the current state), with its name. Not
     // called by Restart. Returns an id for RemoveStateListener.
     int OnStateBegins(StateListener listener);
@@ -77,6 +82,7 @@ class Animator : public engine::ComponentOf<Animator> {
 
     const AnimatorDefinition::State* State() const;
     void ResetParameters();
+    void ReserveScratch();
     void Enter(int state, float carriedTime);
     void Apply();
     bool Holds(const AnimatorDefinition::Transition& t) const;

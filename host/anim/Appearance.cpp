@@ -1,7 +1,6 @@
 #include "host/anim/Appearance.h"
 
 #include <cmath>
-#include <typeinfo>
 
 namespace anim {
 namespace {
@@ -28,9 +27,8 @@ engine::Affine LocalVisual(const engine::SceneObject& o, const Appearance* a) {
 }  // namespace
 
 const Appearance* Appearance::Of(const engine::SceneObject& object) {
-    // The class is final: an exact type check is the whole test, with no cast to walk.
     for (const auto& c : object.components())
-        if (typeid(*c) == typeid(Appearance)) return static_cast<const Appearance*>(c.get());
+        if (c->kind() == Kind::Appearance) return static_cast<const Appearance*>(c.get());
     return nullptr;
 }
 

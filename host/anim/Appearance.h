@@ -18,6 +18,8 @@ namespace anim {
 // tint multiply the object's own colour, and alpha carries down to the children.
 class Appearance final : public engine::ComponentOf<Appearance> {
   public:
+    Appearance() : ComponentOf<Appearance>(Kind::Appearance) {}
+
     // Motion (animators and skeletons write these).
     engine::Vec2 offset;
     engine::Vec2 scale{1.f, 1.f};

@@ -178,7 +178,12 @@ void Skeleton::ApplySkin() {
         for (const auto& other : data->skins)
             for (const auto& at : other.attachments) skinned = skinned || at.part == p.name;
         if (!skinned) continue;  // parts no skin touches keep their own look
-        a->sprite = found ? found->sprite : std::string();
+        // Assigned in place (cleared, not replaced): a part re-dressed each time its pooled
+        // figure is handed out keeps the room it has.
+        if (found)
+            a->sprite.assign(found->sprite);
+        else
+            a->sprite.clear();
         a->tint = found ? found->tint : engine::Color{};
     }
 }

@@ -17,9 +17,11 @@ void Component::SetEnabled(bool enabled) {
     if (!created_ || destroyed_ || !object_->activeInHierarchy()) return;
     if (enabled && !on_) {
         on_ = true;
+        engine().TurnedOn(*this);
         Enabled();
     } else if (!enabled && on_) {
         on_ = false;
+        engine().TurnedOff();
         Disabled();
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -23,7 +24,22 @@ class Remapper;
 //  - Destroyed: when the object or its scene goes (only for components that were created).
 class Component : public Tracked {
   public:
+    // What the per-frame walks of the host (drawing, the interface) look for on every object,
+    // told by a tag the type sets once rather than by a cast on every component every frame.
+    enum class Kind : uint8_t {
+        Other,
+        Drawable,
+        DepthGroup,
+        RectTransform,
+        Appearance,
+        Image,  // and the kinds the game derives from them
+        Label,
+        Canvas,
+    };
+
     ~Component() override;
+
+    Kind kind() const { return kind_; }
 
     SceneObject& object() const { return *object_; }
     Engine& engine() const;
@@ -47,8 +63,10 @@ class Component : public Tracked {
 
   protected:
     Component() = default;
+    explicit Component(Kind kind) : kind_(kind) {}
     // A copy keeps the field values and none of the engine's bookkeeping.
-    Component(const Component& other) : Tracked(other), enabled_(other.enabled_) {}
+    Component(const Component& other)
+        : Tracked(other), kind_(other.kind_), enabled_(other.enabled_) {}
     Component& operator=(const Component&) = delete;
 
     virtual void Created() {}
@@ -68,7 +86,11 @@ class Component : public Tracked {
 
     SceneObject* object_ = nullptr;
     uint64_t seq_ = 0;
+    Kind kind_ = Kind::Other;
+    int order_ = 0;  // ExecutionOrder, read once when the engine takes the component in
     bool enabled_ = true;
+    bool flushed_ = false;  // the engine's moment lists know of it
+    bool inLive_ = false;   // on the list the moment loops walk
     bool created_ = false;
     bool on_ = false;  // Enabled ran and Disabled has not yet
     bool firstFrameDone_ = false;

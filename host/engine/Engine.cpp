@@ -132,6 +132,12 @@ void Engine::Register(Component& c) {
     added_.push_back(&c);
 }
 
+namespace {
+bool LiveBefore(int order, uint64_t seq, int otherOrder, uint64_t otherSeq) {
+    return order != otherOrder ? order < otherOrder : seq < otherSeq;
+}
+}  // namespace
+
 void Engine::Unregister(Component& c) {
     auto it = byType_.find(std::type_index(typeid(c)));
     if (it != byType_.end()) {
@@ -139,36 +145,60 @@ void Engine::Unregister(Component& c) {
         v.erase(std::remove(v.begin(), v.end(), &c), v.end());
         if (v.empty()) byType_.erase(it);
     }
-    added_.erase(std::remove(added_.begin(), added_.end(), &c), added_.end());
-    for (Component*& p : ordered_) {
-        if (p == &c) {
-            p = nullptr;
-            ++nullsInOrdered_;
-            break;
-        }
+    if (!c.flushed_) added_.erase(std::remove(added_.begin(), added_.end(), &c), added_.end());
+    if (c.inLive_) {
+        // Emptied in place: a loop may be walking the list.
+        auto at = std::lower_bound(live_.begin(), live_.end(), c,
+                                   [](const LiveEntry& e, const Component& k) {
+                                       return LiveBefore(e.order, e.seq, k.order_, k.seq_);
+                                   });
+        if (at != live_.end() && at->c == &c) at->c = nullptr;
+        c.inLive_ = false;
+        compactDue_ = true;
     }
+}
+
+void Engine::InsertLive(Component& c) {
+    // Emptied entries keep their key, so the list stays sorted for the search.
+    auto at =
+        std::upper_bound(live_.begin(), live_.end(), c, [](const Component& k, const LiveEntry& e) {
+            return LiveBefore(k.order_, k.seq_, e.order, e.seq);
+        });
+    const size_t index = static_cast<size_t>(at - live_.begin());
+    live_.insert(at, LiveEntry{c.order_, c.seq_, &c});
+    c.inLive_ = true;
+    // In front of the entry being run: the loop goes on with the one it would have run next.
+    if (inLoop_ && index <= cursor_) ++cursor_;
+}
+
+void Engine::TurnedOn(Component& c) {
+    if (!c.firstFrameDone_) firstFramesDue_ = true;
+    if (c.flushed_ && !c.inLive_) InsertLive(c);
 }
 
 void Engine::FlushAdded() {
     if (added_.empty()) return;
     for (Component* c : added_) {
-        int order = c->ExecutionOrder();
-        auto pos = std::upper_bound(ordered_.begin(), ordered_.end(), c,
-                                    [order](Component* a, Component* b) {
-                                        // nulls keep their place; compare by the live ones
-                                        if (!b) return false;
-                                        int ob = b->ExecutionOrder();
-                                        return order != ob ? order < ob : a->seq_ < b->seq_;
-                                    });
-        ordered_.insert(pos, c);
+        c->order_ = c->ExecutionOrder();
+        c->flushed_ = true;
+        if (c->on_ && !c->inLive_) InsertLive(*c);
     }
     added_.clear();
 }
 
 void Engine::Compact() {
-    if (nullsInOrdered_ == 0) return;
-    ordered_.erase(std::remove(ordered_.begin(), ordered_.end(), nullptr), ordered_.end());
-    nullsInOrdered_ = 0;
+    if (!compactDue_ || inLoop_) return;
+    compactDue_ = false;
+    size_t kept = 0;
+    for (const LiveEntry& e : live_) {
+        if (!e.c) continue;
+        if (!e.c->on_) {
+            e.c->inLive_ = false;
+            continue;
+        }
+        live_[kept++] = e;
+    }
+    live_.resize(kept);
 }
 
 void Engine::ActivateComponent(Component& c) {
@@ -179,6 +209,7 @@ void Engine::ActivateComponent(Component& c) {
     }
     if (c.object_->activeInHierarchy_ && c.enabled_ && !c.on_ && !c.destroyed_) {
         c.on_ = true;
+        TurnedOn(c);
         c.Enabled();
     }
 }
@@ -241,6 +272,7 @@ void Engine::Deactivate(SceneObject& o) {
         StopAllOf(c);
         if (c.on_) {
             c.on_ = false;
+            compactDue_ = true;
             c.Disabled();
         }
     }
@@ -363,31 +395,42 @@ void Engine::SetScreenSize(int width, int height) {
 void Engine::RunFirstFrames() {
     // Components made by a first-frame step get theirs in the same pass.
     for (int round = 0; round < 16; ++round) {
+        Compact();
         FlushAdded();
-        for (size_t i = 0; i < ordered_.size(); ++i) {
-            Component* c = ordered_[i];
-            if (!c || !c->on_ || c->firstFrameDone_ || !c->object_->activeInHierarchy_) continue;
-            c->firstFrameDone_ = true;
-            c->FirstFrame();
+        if (firstFramesDue_) {
+            firstFramesDue_ = false;
+            inLoop_ = true;
+            for (cursor_ = 0; cursor_ < live_.size(); ++cursor_) {
+                Component* c = live_[cursor_].c;
+                if (!c || !c->on_ || c->firstFrameDone_ || !c->object_->activeInHierarchy_)
+                    continue;
+                c->firstFrameDone_ = true;
+                c->FirstFrame();
+            }
+            inLoop_ = false;
         }
         if (added_.empty()) break;
     }
 }
 
 void Engine::RunPhysicsStep() {
-    for (size_t i = 0; i < ordered_.size(); ++i) {
-        Component* c = ordered_[i];
+    inLoop_ = true;
+    for (cursor_ = 0; cursor_ < live_.size(); ++cursor_) {
+        Component* c = live_[cursor_].c;
         if (!c || !c->on_ || !c->firstFrameDone_ || !c->object_->activeInHierarchy_) continue;
         c->PhysicsStep();
     }
+    inLoop_ = false;
 }
 
 void Engine::RunFrameMoments() {
-    for (size_t i = 0; i < ordered_.size(); ++i) {
-        Component* c = ordered_[i];
+    inLoop_ = true;
+    for (cursor_ = 0; cursor_ < live_.size(); ++cursor_) {
+        Component* c = live_[cursor_].c;
         if (!c || !c->on_ || !c->firstFrameDone_ || !c->object_->activeInHierarchy_) continue;
         c->Frame();
     }
+    inLoop_ = false;
 }
 
 void Engine::Frame(double realDelta) {

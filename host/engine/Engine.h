@@ -149,6 +149,10 @@ class Engine {
     void RunFrameMoments();
     void FlushAdded();
     void Compact();
+    // A component's on flag went up / down (Enabled is about to run / Disabled has run).
+    void TurnedOn(Component& c);
+    void TurnedOff() { compactDue_ = true; }
+    void InsertLive(Component& c);
 
     SequenceId Start(Component& owner, Sequence sequence);
     void Stop(uint64_t id);
@@ -169,10 +173,26 @@ class Engine {
     std::vector<std::unique_ptr<SceneObject>> templates_;
     std::vector<Handle<SceneObject>> pendingDestroy_;
 
-    // Every created component that takes part in the moments, ordered by (order, seq).
-    std::vector<Component*> ordered_;
+    // The components the moment loops walk, ordered by (order, seq): every one that is on, and
+    // those turned off since the last compaction (the loops test the flags, as they always
+    // did; the list only spares them the thousands of pooled components that sit inactive).
+    // A component leaves it when it is destroyed (its entry is emptied in place) or, off, at
+    // the next compaction outside a loop; it comes back in its place when it is turned on.
+    struct LiveEntry {
+        int order;
+        uint64_t seq;
+        Component* c;
+    };
+    std::vector<LiveEntry> live_;
+    // Registered and not yet flushed into the lists: they wait for the next first-frame pass,
+    // so that what a first-frame step makes gets its own in the next round.
     std::vector<Component*> added_;
-    bool orderedDirty_ = false;
+    // Where the running loop stands, so an insertion in front of it does not replay an entry.
+    size_t cursor_ = 0;
+    bool inLoop_ = false;
+    bool compactDue_ = false;
+    // Some component that is on may not have had its first frame yet.
+    bool firstFramesDue_ = false;
     std::unordered_map<std::type_index, std::vector<Component*>> byType_;
     uint64_t nextSeq_ = 1;
 
@@ -187,7 +207,6 @@ class Engine {
     uint64_t objectsDestroyed_ = 0;
     bool tearingDown_ = false;
     bool inEndOfFramePass_ = false;
-    size_t nullsInOrdered_ = 0;
 };
 
 }  // namespace engine

@@ -68,6 +68,8 @@ class SceneObject : public Tracked {
     void SetEulerAngles(Vec3 world);
     Vec3 lossyScale() const;
     Affine worldMatrix() const;
+    // The transform relative to the parent: worldMatrix() is the parent's times this.
+    Affine localMatrix() const { return LocalMatrix(); }
     Vec2 TransformPoint(Vec2 local) const { return worldMatrix().Apply(local); }
     Vec2 InverseTransformPoint(Vec2 world) const { return worldMatrix().Inverse().Apply(world); }
     // Turns the object about `point` by `degrees` around `axis` (only ±z has an effect).
@@ -110,6 +112,16 @@ class SceneObject : public Tracked {
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    // What a per-frame walk of the host found on this object, kept for the next frame (the
+    // interface kit, its one user, keeps there the parts of an element that has no
+    // RectTransform to hold them). Made the first time it is needed, gone with the object; a
+    // copy starts without one.
+    struct Memo {
+        virtual ~Memo() = default;
+    };
+    Memo* memo() const { return memo_.get(); }
+    void SetMemo(std::unique_ptr<Memo> memo) const { memo_ = std::move(memo); }
+
   private:
     friend class Engine;
 
@@ -128,6 +140,7 @@ class SceneObject : public Tracked {
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::unique_ptr<Memo> memo_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool template_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -23,15 +24,29 @@ class Shape : public Component {
     Vec2 worldCenter() const;
 
   protected:
+    // The engine's own forms, which the contact step tests from what it measured once a step
+    // rather than through Overlaps on every candidate pair.
+    enum class Form : uint8_t { Other, Circle, Box };
+    Shape() = default;
+    explicit Shape(Form form) : form_(form) {}
+    Shape(const Shape&) = default;
+
     void Enabled() override;
     void Disabled() override;
+
+  private:
+    friend class Contacts;
+    Form form_ = Form::Other;
 };
 
 class CircleShape : public ComponentOf<CircleShape, Shape> {
   public:
     float radius = 0.5f;
-    CircleShape() = default;
-    explicit CircleShape(float r, Vec2 off = {}) : radius(r) { offset = off; }
+    CircleShape() : ComponentOf<CircleShape, Shape>(Form::Circle) {}
+    explicit CircleShape(float r, Vec2 off = {}) : CircleShape() {
+        radius = r;
+        offset = off;
+    }
     float worldRadius() const;
     bool Overlaps(const Shape& other) const override;
     bool Contains(Vec2 p) const override;
@@ -42,8 +57,11 @@ class CircleShape : public ComponentOf<CircleShape, Shape> {
 class BoxShape : public ComponentOf<BoxShape, Shape> {
   public:
     Vec2 size{1.f, 1.f};
-    BoxShape() = default;
-    explicit BoxShape(Vec2 s, Vec2 off = {}) : size(s) { offset = off; }
+    BoxShape() : ComponentOf<BoxShape, Shape>(Form::Box) {}
+    explicit BoxShape(Vec2 s, Vec2 off = {}) : BoxShape() {
+        size = s;
+        offset = off;
+    }
     Vec2 worldHalfExtents() const;
     bool Overlaps(const Shape& other) const override;
     bool Contains(Vec2 p) const override;
@@ -55,7 +73,7 @@ class BoxShape : public ComponentOf<BoxShape, Shape> {
 // touching count once.
 class Contacts {
   public:
-    explicit Contacts(Engine& engine) : engine_(engine) {}
+    explicit Contacts(Engine& engine);
     void Step();
     // Ends every contact of `object` at once (it was deactivated or is going away).
     void EndContactsOf(SceneObject& object);
@@ -72,8 +90,34 @@ class Contacts {
     };
     void Deliver(SceneObject& to, SceneObject& other, bool begins);
 
+    struct ShapeEntry {
+        Shape* shape;
+        SceneObject* object = nullptr;
+        Handle<SceneObject> handle;  // read once a step: the pair tests touch no component
+        Vec2 min, max;
+        Vec2 center;
+        Vec2 half;           // a box's half extents; a circle's radius in x
+        bool large = false;  // too wide for the grid: tested against every other shape
+        int64_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;  // the cells its bounds cover
+    };
+    static bool EntriesOverlap(const ShapeEntry& a, const ShapeEntry& b);
+    void SortPairs(std::vector<Pair>& pairs);
+    struct CellEntry {
+        uint64_t key;
+        Vec2 min, max;   // the shape's bounds
+        int32_t x0, y0;  // its first cell
+        uint32_t entry;
+    };
+
     Engine& engine_;
     std::vector<Shape*> shapes_;
+    // The broad phase's buffers, kept from step to step.
+    std::vector<ShapeEntry> entries_;
+    std::vector<CellEntry> cells_;
+    std::vector<uint32_t> bucketStart_;
+    std::vector<uint32_t> bucketFill_;
+    std::vector<uint32_t> large_;
+    std::vector<Pair> pairScratch_;
     std::vector<Pair> current_;
     std::vector<Pair> found_;
     std::vector<Pair> began_;

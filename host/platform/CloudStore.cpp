@@ -44,6 +44,24 @@ CloudStore& CloudStore::Shared() {
 
 void CloudStore::SetFolder(std::optional<std::filesystem::path> folder) {
     folder_ = std::move(folder);
+    ++folderGeneration_;
+}
+
+bool CloudStore::FolderMayHaveChanged() {
+    auto same = [](bool& wasSet, std::string& was, const char* now) {
+        if (now == nullptr ? !wasSet : wasSet && was == now) return true;
+        wasSet = now != nullptr;
+        was = now != nullptr ? now : "";
+        return false;
+    };
+    bool changed = polledFolderGeneration_ != folderGeneration_ ||
+                   polledDataGeneration_ != storage::DataFolderOverrideGeneration();
+    // Both are always looked at, so each keeps what it last saw.
+    changed = !same(polledXdgSet_, polledXdg_, std::getenv("XDG_DATA_HOME")) || changed;
+    changed = !same(polledHomeSet_, polledHome_, std::getenv("HOME")) || changed;
+    polledFolderGeneration_ = folderGeneration_;
+    polledDataGeneration_ = storage::DataFolderOverrideGeneration();
+    return changed;
 }
 
 std::filesystem::path CloudStore::Folder() const {
@@ -141,21 +159,15 @@ void CloudStore::SaveMemory() const {
 }
 
 std::optional<CloudStore::Stamp> CloudStore::StampOf(const std::string& key) const {
+    return StampOfFile(Folder() / FileNameOf(key));
+}
+
+std::optional<CloudStore::Stamp> CloudStore::StampOfFile(const std::filesystem::path& file) {
     struct stat info {};
-    const std::filesystem::path file = Folder() / FileNameOf(key);
     if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
     return Stamp{static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
                  static_cast<std::uintmax_t>(info.st_size),
                  static_cast<std::uintmax_t>(info.st_ino)};
-}
-
-std::map<std::string, CloudStore::Stamp> CloudStore::Scan() const {
-    // One look per watched key: a sync folder may hold thousands of other files.
-    std::map<std::string, Stamp> stamps;
-    for (const std::string& key : watched_) {
-        if (const std::optional<Stamp> stamp = StampOf(key)) stamps[key] = *stamp;
-    }
-    return stamps;
 }
 
 void CloudStore::Watch(std::string_view key) {
@@ -163,6 +175,7 @@ void CloudStore::Watch(std::string_view key) {
     const std::string name(key);
     if (std::find(watched_.begin(), watched_.end(), name) != watched_.end()) return;
     watched_.push_back(name);
+    watchedFiles_.push_back(Folder() / FileNameOf(name));
     // Its present state is where changes are counted from, not a change.
     if (scanned_) Remember(name);
 }
@@ -176,23 +189,37 @@ void CloudStore::Remember(const std::string& key) {
 }
 
 void CloudStore::NoticeChanges() {
-    std::map<std::string, Stamp> now = Scan();
-    if (!scanned_) {
-        // The first look is the starting state, not a change.
-        known_ = std::move(now);
-        scanned_ = true;
-        return;
-    }
+    // One look per watched key (a sync folder may hold thousands of other files), compared
+    // with what was known in place: with nothing changed, nothing is allocated.
+    const bool first = !scanned_;
+    if (first) known_.clear();
+    scanned_ = true;
     SavedDataChange change;
-    for (const auto& [key, stamp] : now) {
+    std::vector<std::string> gone;
+    for (std::size_t i = 0; i < watched_.size(); ++i) {
+        const std::string& key = watched_[i];
+        const std::optional<Stamp> stamp = StampOfFile(watchedFiles_[i]);
         const auto it = known_.find(key);
-        if (it == known_.end() || !(it->second == stamp)) change.changedKeys.push_back(key);
+        if (stamp) {
+            if (it == known_.end()) {
+                known_.emplace(key, *stamp);
+                if (!first) change.changedKeys.push_back(key);
+            } else if (!(it->second == *stamp)) {
+                it->second = *stamp;
+                if (!first) change.changedKeys.push_back(key);
+            }
+        } else if (it != known_.end()) {
+            known_.erase(it);
+            if (!first) gone.push_back(key);
+        }
     }
-    for (const auto& [key, stamp] : known_) {
-        if (now.count(key) == 0) change.changedKeys.push_back(key);
-    }
-    known_ = std::move(now);
-    if (!change.changedKeys.empty()) Notify(dataHandlers_, change);
+    // The first look is the starting state, not a change. Changed keys come in key order,
+    // then those whose files went.
+    if (change.changedKeys.empty() && gone.empty()) return;
+    std::sort(change.changedKeys.begin(), change.changedKeys.end());
+    std::sort(gone.begin(), gone.end());
+    change.changedKeys.insert(change.changedKeys.end(), gone.begin(), gone.end());
+    Notify(dataHandlers_, change);
 }
 
 void CloudStore::Synchronize() {
@@ -208,17 +235,24 @@ void CloudStore::Poll(double realTime) {
     if (!syncPending_ && !due) return;
     nextPoll_ = realTime + kPollInterval;
 
-    const std::string user = std::filesystem::absolute(Folder()).lexically_normal().string();
-    if (!lastUser_.empty() && user != lastUser_) {
-        // Another folder is another account: what this process knew no longer applies.
-        scanned_ = false;
-        known_.clear();
-        local_.clear();
-        seen_.clear();
-        frozen_.clear();
-        Notify(userHandlers_, UserChange{user}, std::string());
+    // The folder is worked out again only when something it depends on moved.
+    const bool moved = FolderMayHaveChanged();
+    if (lastUser_.empty() || moved) {
+        const std::filesystem::path folder = Folder();
+        const std::string user = std::filesystem::absolute(folder).lexically_normal().string();
+        if (!lastUser_.empty() && user != lastUser_) {
+            // Another folder is another account: what this process knew no longer applies.
+            scanned_ = false;
+            known_.clear();
+            local_.clear();
+            seen_.clear();
+            frozen_.clear();
+            Notify(userHandlers_, UserChange{user}, std::string());
+        }
+        lastUser_ = user;
+        for (std::size_t i = 0; i < watched_.size(); ++i)
+            watchedFiles_[i] = folder / FileNameOf(watched_[i]);
     }
-    lastUser_ = user;
 
     if (!syncPending_) {
         NoticeChanges();

@@ -101,8 +101,10 @@ class CloudStore {
         bool operator==(const Stamp&) const = default;
     };
 
-    std::map<std::string, Stamp> Scan() const;
     std::optional<Stamp> StampOf(const std::string& key) const;
+    static std::optional<Stamp> StampOfFile(const std::filesystem::path& file);
+    // Whether what Folder() depends on may have changed since the last poll; allocates nothing.
+    bool FolderMayHaveChanged();
     static std::string Fingerprint(std::string_view text);
     static bool Remembered(const std::string& remembered, const std::string& fingerprint);
     void LoadMemory();
@@ -122,6 +124,13 @@ class CloudStore {
     // The file as this process last read or wrote it, to tell someone else's write from ours.
     std::map<std::string, Stamp> seen_;
     std::vector<std::string> watched_;
+    // The file of each watched key in the folder last polled, so a poll allocates nothing.
+    std::vector<std::filesystem::path> watchedFiles_;
+    std::uint64_t folderGeneration_ = 0;
+    std::uint64_t polledFolderGeneration_ = UINT64_MAX;
+    std::uint64_t polledDataGeneration_ = UINT64_MAX;
+    std::string polledXdg_, polledHome_;
+    bool polledXdgSet_ = false, polledHomeSet_ = false;
     std::vector<std::string> frozen_;
     std::optional<std::filesystem::path> memoryFile_;
     // Key -> fingerprint of what this device last wrote there, from earlier starts too.

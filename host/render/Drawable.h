@@ -26,7 +26,7 @@ class Drawable : public engine::Component {
     virtual void AppendTo(DrawList& list, const DrawContext& context) const = 0;
 
   protected:
-    Drawable() = default;
+    Drawable() : engine::Component(Kind::Drawable) {}
     Drawable(const Drawable&) = default;
 
     Layering WorldLayering() const { return {Space::World, sortingLayer, sortingOrder}; }

@@ -19,7 +19,11 @@ void ParticleEmitter::SetSprite(std::string_view spriteName) {
 }
 
 void ParticleEmitter::Created() {
-    simulation = ParticleSimulation(96, NextSeed());
+    // A copy came with its buffers (see ParticleSimulation's copy): they are kept.
+    if (simulation.Capacity() == 96)
+        simulation.Restart(NextSeed());
+    else
+        simulation = ParticleSimulation(96, NextSeed());
 }
 
 void ParticleEmitter::Enabled() {

@@ -11,6 +11,18 @@ ParticleSimulation::ParticleSimulation(std::size_t capacity, std::uint32_t seed)
     bursts.reserve(4);
 }
 
+ParticleSimulation::ParticleSimulation(const ParticleSimulation& o)
+    : pool(o.pool), alive(o.alive), next(o.next), bursts(o.bursts), rng(o.rng) {
+    bursts.reserve(4);
+}
+
+void ParticleSimulation::Restart(std::uint32_t seed) {
+    alive = 0;
+    next = 0;
+    bursts.clear();
+    rng = seed ? seed : 1;
+}
+
 float ParticleSimulation::Uniform(float lo, float hi) {
     // xorshift32
     rng ^= rng << 13;

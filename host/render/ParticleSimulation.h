@@ -30,6 +30,15 @@ struct BurstSettings {
 class ParticleSimulation {
   public:
     explicit ParticleSimulation(std::size_t capacity = 96, std::uint32_t seed = 0x9e3779b9u);
+    // A copy has its buffers whole: a copied emitter that first shows in the middle of a run
+    // (its object never active before) allocates nothing then.
+    ParticleSimulation(const ParticleSimulation& o);
+    ParticleSimulation& operator=(const ParticleSimulation&) = default;
+    ParticleSimulation(ParticleSimulation&&) = default;
+    ParticleSimulation& operator=(ParticleSimulation&&) = default;
+
+    // Empty again, with a new random stream, in the buffers it has.
+    void Restart(std::uint32_t seed);
 
     void Burst(Vec2 origin, const BurstSettings& settings);
     void Step(float dt);

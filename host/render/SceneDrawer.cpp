@@ -14,22 +14,32 @@ struct DepthOfGroup {
     float depth = 0;
 };
 
+// `parentWorld` is the parent's world matrix (null for a root): each object's own is made from
+// it, the product worldMatrix() works out, without going back up the tree for every object.
 void Walk(const engine::SceneObject& o, const DrawContext& context, DrawList& list,
-          DepthOfGroup group) {
+          DepthOfGroup group, const engine::Affine* parentWorld) {
     if (!o.activeInHierarchy()) return;
+    // A canvas's subtree is the interface, which draws itself (UiOverlay) and holds no world
+    // drawables: the walk does not go down the hundreds of objects of a menu.
+    for (const auto& c : o.components())
+        if (c->kind() == engine::Component::Kind::Canvas) return;
     const std::size_t mark = list.Size();
     bool startsGroup = false;
     for (const auto& c : o.components()) {
-        if (const auto* d = dynamic_cast<const Drawable*>(c.get())) {
-            if (d->isActiveAndEnabled()) d->AppendTo(list, context);
-        } else if (!group.inGroup && !startsGroup) {
-            const auto* g = dynamic_cast<const DepthGroup*>(c.get());
-            startsGroup = g != nullptr && g->enabled();
+        if (c->kind() == engine::Component::Kind::Drawable) {
+            const auto& d = static_cast<const Drawable&>(*c);
+            if (d.isActiveAndEnabled()) d.AppendTo(list, context);
+        } else if (c->kind() == engine::Component::Kind::DepthGroup && !group.inGroup) {
+            startsGroup = startsGroup || c->enabled();
         }
     }
-    if (startsGroup) group = {true, o.position().y};
-    if (list.Size() > mark) list.StampDepth(mark, group.inGroup ? group.depth : o.position().y);
-    for (std::size_t i = 0; i < o.childCount(); ++i) Walk(o.child(i), context, list, group);
+    // position() of a child is its parent's world matrix applied to its local position.
+    const float y = parentWorld ? parentWorld->Apply(o.localPosition.xy()).y : o.localPosition.y;
+    if (startsGroup) group = {true, y};
+    if (list.Size() > mark) list.StampDepth(mark, group.inGroup ? group.depth : y);
+    if (o.childCount() == 0) return;
+    const engine::Affine world = parentWorld ? *parentWorld * o.localMatrix() : o.localMatrix();
+    for (std::size_t i = 0; i < o.childCount(); ++i) Walk(o.child(i), context, list, group, &world);
 }
 
 }  // namespace
@@ -68,7 +78,7 @@ DrawContext SceneDrawer::ContextOf(const engine::Engine& e, const FrameView& vie
 void SceneDrawer::Collect(const engine::Engine& e, const FrameView& view, DrawList& list) {
     list.Clear();
     const DrawContext context = ContextOf(e, view);
-    for (std::size_t i = 0; i < e.rootCount(); ++i) Walk(e.root(i), context, list, {});
+    for (std::size_t i = 0; i < e.rootCount(); ++i) Walk(e.root(i), context, list, {}, nullptr);
 }
 
 void SceneDrawer::Draw() {

@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -15,6 +16,11 @@ namespace {
 std::optional<std::filesystem::path>& Override() {
     static std::optional<std::filesystem::path> folder;
     return folder;
+}
+
+std::uint64_t& OverrideGeneration() {
+    static std::uint64_t generation = 0;
+    return generation;
 }
 
 std::filesystem::path HomeFolder() {
@@ -41,8 +47,13 @@ std::filesystem::path DataFolder() {
     return HomeFolder() / ".local" / "share" / "leafhop";
 }
 
+std::uint64_t DataFolderOverrideGeneration() {
+    return OverrideGeneration();
+}
+
 std::optional<std::filesystem::path> SetDataFolderOverride(
     std::optional<std::filesystem::path> folder) {
+    ++OverrideGeneration();
     return std::exchange(Override(), std::move(folder));
 }
 

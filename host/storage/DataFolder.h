@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 
@@ -12,5 +13,8 @@ std::filesystem::path DataFolder();
 // Sets (or, with nullopt, clears) the override. Returns the previous override.
 std::optional<std::filesystem::path> SetDataFolderOverride(
     std::optional<std::filesystem::path> folder);
+// Moves on at every SetDataFolderOverride: with the two environment variables, all that
+// DataFolder depends on, so a caller can tell it is unchanged without working it out.
+std::uint64_t DataFolderOverrideGeneration();
 
 }  // namespace storage

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/engine/Engine.h"
+#include "host/uikit/ElementParts.h"
 #include "host/uikit/UiInput.h"
 
 namespace uikit {
@@ -34,6 +35,10 @@ bool Canvas::isRootCanvas() const {
     for (const engine::SceneObject* p = object().parent(); p; p = p->parent())
         if (p->GetComponent<Canvas>()) return false;
     return true;
+}
+
+void Canvas::FirstFrame() {
+    PrepareParts(object());
 }
 
 void Canvas::Frame() {

@@ -15,6 +15,8 @@ class Canvas : public engine::ComponentOf<Canvas> {
   public:
     enum class ScaleMode { FitInside, MatchWidth, MatchHeight };
 
+    Canvas() : ComponentOf<Canvas>(Kind::Canvas) {}
+
     engine::Vec2 referenceResolution{1080.f, 1920.f};
     ScaleMode scaleMode = ScaleMode::FitInside;
     int sortOrder = 0;
@@ -31,6 +33,7 @@ class Canvas : public engine::ComponentOf<Canvas> {
     int ExecutionOrder() const override { return kExecutionOrder; }
 
   protected:
+    void FirstFrame() override;
     void Frame() override;
 
   private:

@@ -1,6 +1,6 @@
 #include "host/uikit/ElementParts.h"
 
-#include <typeinfo>
+#include <memory>
 
 #include "host/anim/Appearance.h"
 #include "host/engine/SceneObject.h"
@@ -43,14 +43,32 @@ void ElementParts::Fill(const engine::SceneObject& o) {
     }
 }
 
-const ElementParts& PartsOf(const engine::SceneObject& o, ElementParts& scratch) {
+namespace {
+struct PartsMemo final : engine::SceneObject::Memo {
+    ElementParts parts;
+};
+}  // namespace
+
+void PrepareParts(const engine::SceneObject& root) {
+    ElementParts scratch;
+    PartsOf(root, scratch);
+    for (size_t i = 0; i < root.childCount(); ++i) PrepareParts(root.child(i));
+}
+
+const ElementParts& PartsOf(const engine::SceneObject& o, ElementParts& /*scratch*/) {
     for (const auto& owned : o.components()) {
-        // An exact type test: far cheaper than a cast, and a RectTransform is never derived.
-        if (typeid(*owned) == typeid(RectTransform))
+        if (owned->kind() == engine::Component::Kind::RectTransform)
             return static_cast<const RectTransform&>(*owned).parts();
     }
-    scratch.Fill(o);
-    return scratch;
+    // No RectTransform: the object keeps them itself, found again only when a component comes.
+    auto* memo = static_cast<PartsMemo*>(o.memo());  // the interface is the memo's one user
+    if (!memo) {
+        auto made = std::make_unique<PartsMemo>();
+        memo = made.get();
+        o.SetMemo(std::move(made));
+    }
+    if (memo->parts.componentCount != o.components().size()) memo->parts.Fill(o);
+    return memo->parts;
 }
 
 }  // namespace uikit

@@ -44,7 +44,12 @@ struct ElementParts {
     void Fill(const engine::SceneObject& object);
 };
 
-// The parts of `object`: kept on its RectTransform, else found into `scratch`.
+// Finds the parts of every element under `root`, shown or not, so that a panel first shown in
+// the middle of a run makes nothing then.
+void PrepareParts(const engine::SceneObject& root);
+
+// The parts of `object`: kept on its RectTransform, else on the object itself (`scratch` is
+// no longer needed and left untouched).
 const ElementParts& PartsOf(const engine::SceneObject& object, ElementParts& scratch);
 
 }  // namespace uikit

@@ -16,6 +16,7 @@ class Graphic : public engine::Component {
 
   protected:
     Graphic() = default;
+    explicit Graphic(Kind kind) : engine::Component(kind) {}
     Graphic(const Graphic&) = default;
 };
 

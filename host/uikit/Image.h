@@ -19,8 +19,8 @@ class Image : public engine::ComponentOf<Image, Graphic> {
     float fillAmount = 1.f;  // 0..1: from the left, from the bottom, or clockwise from the top
     bool preserveAspect = false;
 
-    Image() = default;
-    explicit Image(std::string_view spriteName) : sprite(spriteName) {}
+    Image() : ComponentOf<Image, Graphic>(Kind::Image) {}
+    explicit Image(std::string_view spriteName) : Image() { sprite = spriteName; }
     void SetSprite(std::string_view spriteName) { sprite = spriteName; }
     void SetFillAmount(float amount);
 };

@@ -29,7 +29,11 @@ float Label::PreferredWidth() const {
 float Label::FittedFontSize() const {
     if (minFontSize <= 0.f || wrap || minFontSize >= fontSize) return fontSize;
     const auto* rt = object().GetComponent<RectTransform>();
-    const float room = rt ? rt->size().x : 0.f;
+    return FittedFontSizeIn(rt ? rt->size().x : 0.f);
+}
+
+float Label::FittedFontSizeIn(float room) const {
+    if (minFontSize <= 0.f || wrap || minFontSize >= fontSize) return fontSize;
     if (room <= 0.f || PreferredWidth() <= room) return fontSize;
     const unsigned generation = TextMeasurerGeneration();
     if (fit_.text != text || fit_.size != fontSize || fit_.min != minFontSize ||

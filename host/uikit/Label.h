@@ -26,7 +26,7 @@ class Label : public engine::ComponentOf<Label, Graphic> {
     // size (a longer word in another language, say).
     float minFontSize = 0.f;
 
-    Label() { blocksTouches = false; }
+    Label() : ComponentOf<Label, Graphic>(Kind::Label) { blocksTouches = false; }
     explicit Label(std::string_view initial) : Label() { text = initial; }
 
     void SetText(std::string_view value) {
@@ -40,6 +40,8 @@ class Label : public engine::ComponentOf<Label, Graphic> {
     engine::Vec2 PreferredSize() const { return {PreferredWidth(), PreferredHeight()}; }
     // The size the text is drawn at: `fontSize`, or less when it shrinks to fit.
     float FittedFontSize() const;
+    // The same for a label `room` wide (what its RectTransform's size gives; 0 without one).
+    float FittedFontSizeIn(float room) const;
     // The largest size from `fontSize` down to `minSize` at which `widthAt(size)` fits `room`,
     // found in a few steps (widths are nearly proportional to the size).
     static float ShrinkToFit(float fontSize, float minSize, float room,

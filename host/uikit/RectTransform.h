@@ -50,7 +50,7 @@ class RectTransform final : public engine::ComponentOf<RectTransform> {
     // The layout pass's memory of the size, to tell listeners when it changes.
     engine::Vec2 lastSize{-1.f, -1.f};
 
-    RectTransform() = default;
+    RectTransform() : ComponentOf<RectTransform>(Kind::RectTransform) {}
     // A copy sits on another object: it finds that object's parts afresh.
     RectTransform(const RectTransform& o)
         : ComponentOf<RectTransform>(o),

@@ -1,5 +1,4 @@
 #include <cmath>
-#include <typeinfo>
 
 #include "host/anim/Appearance.h"
 #include "host/engine/Engine.h"
@@ -38,11 +37,10 @@ void Place(UiDrawItem& item, const tree::Frame& f) {
     item.clip = f.clip;
 }
 
-// The exact type first (cheap), a cast for kinds derived by the game.
+// The kind tag covers the kinds the game derives too.
 template <class T>
-const T* As(const Graphic* g) {
-    if (typeid(*g) == typeid(T)) return static_cast<const T*>(g);
-    return dynamic_cast<const T*>(g);
+const T* As(const Graphic* g, engine::Component::Kind kind) {
+    return g->kind() == kind ? static_cast<const T*>(g) : nullptr;
 }
 
 UiDrawItem& Add(Context& cx, const engine::SceneObject& o, const tree::Frame& f,
@@ -78,19 +76,21 @@ void Visit(const engine::SceneObject& o, const tree::Frame& parent, bool isCanva
             engine::Color col = graphic->color * tint;
             col.a *= own.alpha;
             if (col.a <= kInvisible) continue;
-            if (const Image* img = As<Image>(graphic)) {
+            if (const Image* img = As<Image>(graphic, engine::Component::Kind::Image)) {
                 UiDrawItem& item = Add(cx, o, own, col, UiDrawItem::Kind::Image);
                 item.sprite = look != nullptr && !look->sprite.empty() ? look->sprite : img->sprite;
                 item.fill = img->fillMethod;
                 item.fillAmount = img->fillAmount;
                 item.preserveAspect = img->preserveAspect;
-            } else if (const Label* lbl = As<Label>(graphic)) {
+            } else if (const Label* lbl = As<Label>(graphic, engine::Component::Kind::Label)) {
                 if (lbl->text.empty()) continue;
                 UiDrawItem& item = Add(cx, o, own, col, UiDrawItem::Kind::Label);
                 const engine::Affine& m = own.toScreen;
                 item.text = lbl->text;
                 item.font = lbl->font;
-                item.fontSize = lbl->FittedFontSize() * std::sqrt(m.c * m.c + m.d * m.d);
+                // The walk knows the label's width: no second walk up to its canvas for it.
+                const float room = parts.rect != nullptr ? own.rect.size.x : 0.f;
+                item.fontSize = lbl->FittedFontSizeIn(room) * std::sqrt(m.c * m.c + m.d * m.d);
                 item.hAlign = lbl->hAlign;
                 item.vAlign = lbl->vAlign;
                 item.wrap = lbl->wrap;

@@ -10,11 +10,9 @@
 namespace uikit::tree {
 namespace {
 
-engine::Affine Translate(engine::Vec2 t) {
-    return {1.f, 0.f, 0.f, 1.f, t.x, t.y};
-}
-
 engine::Affine RotateScale(float degrees, engine::Vec2 s) {
+    // Most elements stand upright: no sine and cosine for them.
+    if (degrees == 0.f) return {s.x, 0.f, 0.f, s.y, 0.f, 0.f};
     float r = degrees * engine::kDegToRad;
     float cs = std::cos(r), sn = std::sin(r);
     return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, 0.f, 0.f};
@@ -67,8 +65,12 @@ Frame ChildFrame(const engine::SceneObject& o, const Frame& parent) {
     }
     if (parts.control) scale = scale * parts.control->visualScale();
     f.alpha = parent.alpha * alpha;
-    engine::Affine local =
-        Translate(pivotPos + offset) * RotateScale(rotation, scale) * Translate(-pivotPos);
+    // Translate(pivot + offset) * RotateScale * Translate(-pivot), written out: the same sums
+    // without two of the three products.
+    engine::Affine local = RotateScale(rotation, scale);
+    const engine::Vec2 to = pivotPos + offset;
+    local.tx = local.a * -pivotPos.x + local.c * -pivotPos.y + to.x;
+    local.ty = local.b * -pivotPos.x + local.d * -pivotPos.y + to.y;
     f.toScreen = parent.toScreen * local;
     return f;
 }

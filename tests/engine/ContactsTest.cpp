@@ -107,3 +107,64 @@ TEST_F(ContactFixture, AHandlerThatEndsAnotherContactGetsEveryDeliveryInOrder) {
     EXPECT_LT(at("h1.begins:Enemy"), at("h2.begins:Enemy"));
     EXPECT_EQ(std::count(j.begin(), j.end(), "h2.begins:Enemy"), 1);
 }
+
+namespace {
+struct Crowd {
+    const char* name;
+    int count;
+    float spread;    // half the side of the square they stand in
+    bool withLarge;  // and one box wider than the grid takes in its cells
+    float offset = 0.f;
+};
+class ContactCrowds : public ::testing::TestWithParam<Crowd> {};
+}  // namespace
+
+// Whatever the crowd, the contacts found are exactly the pairs of objects whose shapes overlap,
+// each once: the broad phase neither misses nor doubles one.
+TEST_P(ContactCrowds, FindEveryOverlappingPairOnce) {
+    Engine e;
+    e.random().Seed(5);
+    const Crowd& c = GetParam();
+    std::vector<SceneObject*> all;
+    for (int i = 0; i < c.count; ++i) {
+        SceneObject& o = e.CreateObject("o" + std::to_string(i));
+        o.SetPosition({c.offset + e.random().Range(-c.spread, c.spread),
+                       -c.offset + e.random().Range(-c.spread, c.spread), 0.f});
+        if (i % 3 == 0)
+            o.AddComponent<engine::BoxShape>(
+                engine::Vec2{e.random().Range(0.2f, 1.2f), e.random().Range(0.2f, 1.2f)});
+        else
+            o.AddComponent<engine::CircleShape>(e.random().Range(0.1f, 0.6f));
+        if (i % 7 == 0) o.AddComponent<engine::CircleShape>(0.3f, engine::Vec2{0.4f, 0.f});
+        all.push_back(&o);
+    }
+    if (c.withLarge) {
+        SceneObject& big = e.CreateObject("big");
+        big.AddComponent<engine::BoxShape>(engine::Vec2{c.spread * 1.5f, 0.5f});
+        all.push_back(&big);
+    }
+    e.Frame(0.02);
+    std::vector<engine::Shape*> shapes;
+    size_t expected = 0;
+    for (size_t i = 0; i < all.size(); ++i)
+        for (size_t k = i + 1; k < all.size(); ++k) {
+            bool overlap = false;
+            std::vector<engine::Shape*> other;
+            all[i]->GetComponents(shapes);
+            all[k]->GetComponents(other);
+            for (engine::Shape* a : shapes)
+                for (engine::Shape* b : other) overlap = overlap || a->Overlaps(*b);
+            expected += overlap ? 1 : 0;
+            ASSERT_EQ(e.contacts().Touching(*all[i], *all[k]), overlap)
+                << all[i]->name << " and " << all[k]->name;
+        }
+    EXPECT_EQ(e.contacts().contactCount(), expected);
+    EXPECT_GT(expected, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contacts, ContactCrowds,
+                         ::testing::Values(Crowd{"Sparse", 200, 40.f, false},
+                                           Crowd{"Dense", 200, 3.f, false},
+                                           Crowd{"WithALargeBox", 150, 10.f, true},
+                                           Crowd{"FarFromTheOrigin", 100, 5.f, false, 5000.f}),
+                         [](const auto& info) { return std::string(info.param.name); });

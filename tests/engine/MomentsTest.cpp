@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Recorder.h"
 #include "host/engine/Log.h"
 
@@ -274,3 +276,108 @@ TEST(Transforms, RotateAroundAndParentedPositions) {
     pivot.SetPosition({0.f, 0.f, 0.f});
     EXPECT_TRUE(o.position().xy() == engine::Vec2(0.f, 1.f));
 }
+
+namespace {
+// Runs `act` in its frame step once `armed` is set.
+class Switcher : public engine::ComponentOf<Switcher> {
+  public:
+    std::function<void()> act;
+    bool armed = false;
+    Journal* j = nullptr;
+
+  protected:
+    void Frame() override {
+        j->push_back("switch.frame");
+        if (!armed) return;
+        armed = false;
+        act();
+    }
+};
+
+struct LoopCase {
+    const char* name;
+    // What the switcher does to the objects in front of it and after it in the loop.
+    void (*act)(Engine& e, SceneObject& before, SceneObject& after);
+    Journal frames;  // the frame steps of that frame, in order
+    Journal next;    // and of the frame after
+    friend void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LoopChanges : public testing::TestWithParam<LoopCase> {};
+
+Journal FrameSteps(const Journal& j) {
+    Journal out;
+    for (const auto& line : j)
+        if (line.ends_with(".frame")) out.push_back(line);
+    return out;
+}
+}  // namespace
+
+// The loops walk only what is on, yet what a step turns on or off while a loop runs is seen
+// exactly as if every component were walked: on after the running one, it runs in this loop;
+// in front, it waits for the next; off or gone, it is skipped; nothing runs twice.
+TEST_P(LoopChanges, AreSeenInTheOrderOfTheWholeList) {
+    Journal j;
+    Engine e;
+    e.time().physicsStep = 0.0;  // frame steps only
+    SceneObject& before = e.CreateObject("before");
+    before.AddComponent<Recorder>(&j, "before").recordFrames = true;
+    Switcher& s = e.CreateObject("switch").AddComponent<Switcher>();
+    s.j = &j;
+    SceneObject& after = e.CreateObject("after");
+    after.AddComponent<Recorder>(&j, "after").recordFrames = true;
+    e.CreateObject("last").AddComponent<Recorder>(&j, "last").recordFrames = true;
+    e.Frame(kFrame);
+    before.SetActive(false);
+    after.SetActive(false);
+    e.Frame(kFrame);  // both have left the loops' list by now
+    s.act = [&] { GetParam().act(e, before, after); };
+    s.armed = true;
+    j.clear();
+    e.Frame(kFrame);
+    EXPECT_EQ(FrameSteps(j), GetParam().frames);
+    j.clear();
+    e.Frame(kFrame);
+    EXPECT_EQ(FrameSteps(j), GetParam().next);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, LoopChanges,
+    testing::Values(LoopCase{"OnAfter",
+                             [](Engine&, SceneObject&, SceneObject& a) { a.SetActive(true); },
+                             {"switch.frame", "after.frame", "last.frame"},
+                             {"switch.frame", "after.frame", "last.frame"}},
+                    LoopCase{"OnInFront",
+                             [](Engine&, SceneObject& b, SceneObject&) { b.SetActive(true); },
+                             {"switch.frame", "last.frame"},
+                             {"before.frame", "switch.frame", "last.frame"}},
+                    LoopCase{"BothOn",
+                             [](Engine&, SceneObject& b, SceneObject& a) {
+                                 b.SetActive(true);
+                                 a.SetActive(true);
+                             },
+                             {"switch.frame", "after.frame", "last.frame"},
+                             {"before.frame", "switch.frame", "after.frame", "last.frame"}},
+                    LoopCase{"OnOffOn",
+                             [](Engine&, SceneObject&, SceneObject& a) {
+                                 a.SetActive(true);
+                                 a.SetActive(false);
+                                 a.SetActive(true);
+                             },
+                             {"switch.frame", "after.frame", "last.frame"},
+                             {"switch.frame", "after.frame", "last.frame"}},
+                    LoopCase{"OnThenGone",
+                             [](Engine& e, SceneObject& b, SceneObject& a) {
+                                 b.SetActive(true);
+                                 a.SetActive(true);
+                                 e.DestroyNow(a);
+                             },
+                             {"switch.frame", "last.frame"},
+                             {"before.frame", "switch.frame", "last.frame"}},
+                    LoopCase{"LastGone",
+                             [](Engine& e, SceneObject&, SceneObject&) {
+                                 e.DestroyNow(*e.FindObject("last"));
+                             },
+                             {"switch.frame"},
+                             {"switch.frame"}}),
+    [](const testing::TestParamInfo<LoopCase>& info) { return std::string(info.param.name); });

@@ -108,10 +108,12 @@ TEST_F(OnTheTile, WithoutTheShieldAHitIsNotCountedAgainstAShieldPickedLater) {
     EXPECT_FALSE(shield().isHit);
 }
 
-TEST_F(OnTheTile, AShieldedTouchBreaksAHazardIntoABurstThatRemovesItself) {
+// The burst comes from the pool's stock: breaking a hazard makes nothing during a run.
+TEST_F(OnTheTile, AShieldedTouchBreaksAHazardIntoABurstFromTheStockThatGoesBack) {
     abilities().SetActiveAbility(AbilityTypes::Shield, 2, "ab_shield.svg");
     SceneObject& thorns = Place(content::names::kThorns, playerPos() + Vec2{0.5f, 0.f});
     const Vec2 at = thorns.position().xy();
+    const uint64_t made = e.objectsCreated();
     Frames(1);
     EXPECT_FALSE(thorns.activeSelf()) << "gone back to the pool";
     EXPECT_FALSE(player().isDead);
@@ -119,10 +121,13 @@ TEST_F(OnTheTile, AShieldedTouchBreaksAHazardIntoABurstThatRemovesItself) {
     SceneObject* burst = e.FindObject(content::names::kHazardBurst);
     ASSERT_NE(burst, nullptr);
     EXPECT_EQ(burst->position().xy(), at);
-    EXPECT_EQ(burst->parent(), nullptr) << "a plain copy, not from the pool";
+    EXPECT_EQ(burst->parent(), &e.Find<core::PoolManager>()->object()) << "handed out by the pool";
+    EXPECT_EQ(e.objectsCreated(), made);
     engine::Handle<SceneObject> handle = burst->handle();
     Frames(90);
-    EXPECT_FALSE(handle.alive()) << "removed once it has played";
+    ASSERT_TRUE(handle.alive()) << "kept in the stock";
+    EXPECT_FALSE(burst->activeSelf()) << "given back once it has played";
+    EXPECT_EQ(e.FindObject(content::names::kHazardBurst), nullptr);
 }
 
 TEST_F(OnTheTile, WithoutTheShieldTheHazardStaysAndTheCharacterDies) {

@@ -6,6 +6,7 @@
 
 #include "host/engine/Log.h"
 #include "host/platform/CloudStore.h"
+#include "host/storage/DataFolder.h"
 #include "tests/storage/TempFolder.h"
 
 using platform::CloudStore;
@@ -208,6 +209,29 @@ TEST_F(CloudStoreTest, AnotherFolderIsAnotherUser) {
     store_.Poll(1.1);
     ASSERT_EQ(users_.size(), 1u);
     EXPECT_NE(users_[0].find("elsewhere"), std::string::npos);
+}
+
+// The folder is worked out again only when what it comes from moves: a new data folder is
+// still another user, and its files are the ones watched from then on.
+TEST_F(CloudStoreTest, ANewDataFolderIsAnotherUserWhoseFilesAreWatched) {
+    const auto previous = storage::SetDataFolderOverride(temp_ / "one");
+    store_.SetFolder(std::nullopt);
+    store_.Synchronize();
+    store_.Poll(0.0);
+    EXPECT_EQ(store_.GetString("k"), std::nullopt);  // now watched
+    storage::SetDataFolderOverride(temp_ / "two");
+    store_.Poll(1.1);
+    ASSERT_EQ(users_.size(), 1u);
+    EXPECT_NE(users_[0].find("two"), std::string::npos);
+    store_.Poll(2.2);
+    std::filesystem::create_directories(temp_ / "two" / "cloud");
+    std::ofstream(temp_ / "two" / "cloud" / "k") << "theirs";
+    store_.Poll(3.3);
+    EXPECT_EQ(changes_, std::vector<std::vector<std::string>>{{"k"}});
+    std::ofstream(temp_ / "one" / "cloud" / "k") << "the old user's";
+    store_.Poll(4.4);
+    EXPECT_EQ(changes_.size(), 1u) << "the old folder is no longer looked at";
+    storage::SetDataFolderOverride(previous);
 }
 
 TEST_F(CloudStoreTest, UnsubscribedHandlersAreNotCalled) {

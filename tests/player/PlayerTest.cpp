@@ -447,3 +447,57 @@ INSTANTIATE_TEST_SUITE_P(Cases, Collecting,
                                            CollectCase{"both", true, true, false},
                                            CollectCase{"notWhileDead", false, true, true}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// How many frames pass from the one in which a move is asked for to the first one in which the
+// character stands elsewhere: none. The move starts in its own frame, with its first step
+// taken at once; until this was mended it waited a frame for the go-to-next-tile step and then
+// for the next physics step, 2 or 3 frames in all, so every run now plays a little earlier
+// than it used to (same moves, arrivals a step sooner).
+struct LatencyCase {
+    const char* label;
+    bool swipe;
+    int framesBefore;  // shifts the frame against the physics steps (5 steps in 6 frames)
+};
+
+class InputLatency : public Character, public ::testing::WithParamInterface<LatencyCase> {};
+
+TEST_P(InputLatency, TheCharacterLeavesItsTileInTheFrameTheMoveIsLatched) {
+    Frames(GetParam().framesBefore);
+    const Vec2 start = playerPos();
+    int frame = 0;  // the frame the move is latched in
+    if (GetParam().swipe) {
+        e.input().PointerDown({540, 900});
+        Frames(1);
+        e.input().PointerMove({540, 1000});
+    } else {
+        e.input().KeyPressed(engine::Key::W);
+    }
+    for (; frame < 4 && playerPos() == start; ++frame) Frames(1);
+    e.input().KeyReleased(engine::Key::W);
+    e.input().PointerUp({540, 1000});
+    EXPECT_EQ(bus.moves, 1);
+    EXPECT_EQ(frame, 1) << "moved in the first frame run after the input came";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KeysAndSwipes, InputLatency,
+    ::testing::Values(LatencyCase{"key0", false, 0}, LatencyCase{"key1", false, 1},
+                      LatencyCase{"key2", false, 2}, LatencyCase{"key3", false, 3},
+                      LatencyCase{"key4", false, 4}, LatencyCase{"key5", false, 5},
+                      LatencyCase{"swipe0", true, 0}, LatencyCase{"swipe1", true, 1},
+                      LatencyCase{"swipe2", true, 2}, LatencyCase{"swipe3", true, 3},
+                      LatencyCase{"swipe4", true, 4}, LatencyCase{"swipe5", true, 5}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// Under turbo the next move starts in the frame of the arrival, and leaves the tile then.
+TEST_F(Character, TurboLeavesTheTileReachedInTheFrameOfTheArrival) {
+    abilities().SetActiveAbility(AbilityTypes::Turbo, 4, "turbo");
+    Press(engine::Key::W);
+    for (int phase = 1; phase <= 3; ++phase) {
+        SCOPED_TRACE("phase " + std::to_string(phase));
+        ASSERT_TRUE(RunUntil([&] { return flow().score == phase; }, 240));
+        // This frame saw the arrival (the new phase) and started turbo's move.
+        EXPECT_TRUE(player().isMoving);
+        EXPECT_NE(playerPos(), tilePos()) << "still on the tile it reached";
+    }
+}

@@ -21,6 +21,7 @@
 #include "pickups/Star.h"
 #include "run/AutoplayBot.h"
 #include "spawn/DeathDealer.h"
+#include "spawn/EffectLifetime.h"
 #include "spawn/IntervalSpawner.h"
 #include "spawn/RandomObjectSpawner.h"
 #include "spawn/SpawnFewOnLine.h"
@@ -218,6 +219,8 @@ class HazardSoak : public runtest::RunFixture {
             const auto* star = o.GetComponent<pickups::Star>();
             const auto* flight = o.GetComponent<pickups::MoveToPoint>();
             if ((star && star->isCollected) || (flight && flight->isCollected)) continue;
+            // A burst holds itself: it goes back once it has played.
+            if (o.GetComponent<spawn::EffectLifetime>()) continue;
             strays.push_back(o.name + " in play with no holder");
         }
     }
