@@ -9,14 +9,15 @@
 // (without a display it draws into SDL's offscreen video driver).
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/support/PlayedGame.h"
-#include "bench/support/ScratchData.h"
 #include "host/audio/AudioSystem.h"
 #include "host/render/SceneDrawer.h"
 #include "host/render/SpriteLibrary.h"
@@ -45,21 +46,39 @@ std::unique_ptr<render::DesktopWindow> OpenWindow(bool software) {
     return w;
 }
 
+// The machine is shared: another process can slow any frame down, never speed it up. Each
+// figure is the sum, over a fixed sequence of frames, of each frame's least time over a few
+// repeats of that same sequence.
+constexpr int kRepeats = 3;
+
+double SumOfLeast(const std::vector<std::vector<double>>& repeats) {
+    double sum = 0;
+    for (std::size_t i = 0; i < repeats.front().size(); ++i) {
+        double least = repeats.front()[i];
+        for (const auto& r : repeats) least = std::min(least, r[i]);
+        sum += least;
+    }
+    return sum;
+}
+
 // Clear and present only, on the window's own renderer.
 double EmptyFrameSeconds(render::DesktopWindow& window, int frames) {
     SDL_Renderer* r = SDL_GetRenderer(window.Handle());
-    for (int i = 0; i < 30; ++i) {
+    auto frame = [r] {
         SDL_SetRenderDrawColor(r, 29, 59, 42, 255);
         SDL_RenderClear(r);
         SDL_RenderPresent(r);
+    };
+    for (int i = 0; i < 30; ++i) frame();
+    std::vector<std::vector<double>> repeats(kRepeats, std::vector<double>(frames));
+    for (auto& times : repeats) {
+        for (double& t : times) {
+            const double start = CpuSeconds();
+            frame();
+            t = CpuSeconds() - start;
+        }
     }
-    const double start = CpuSeconds();
-    for (int i = 0; i < frames; ++i) {
-        SDL_SetRenderDrawColor(r, 29, 59, 42, 255);
-        SDL_RenderClear(r);
-        SDL_RenderPresent(r);
-    }
-    return (CpuSeconds() - start) / frames;
+    return SumOfLeast(repeats) / frames;
 }
 
 Figures Measure(bool software, int frames) {
@@ -70,7 +89,11 @@ Figures Measure(bool software, int frames) {
     SDL_GetRendererInfo(SDL_GetRenderer(window->Handle()), &info);
     f.renderer = info.name ? info.name : "?";
     f.empty = EmptyFrameSeconds(*window, frames);
-    {
+    std::vector<std::vector<double>> repeats(kRepeats, std::vector<double>(frames));
+    for (int repeat = 0; repeat < kRepeats; ++repeat) {
+        // Each repeat plays the same frames from the same start: a fresh game on the same seed,
+        // pictures and labels made again.
+        window->Renderer().ClearCaches();
         bench::PlayedGame g(11);
         window->SyncScreenSize(g.e);
         render::SceneDrawer drawer(g.e, window->Renderer());
@@ -85,9 +108,12 @@ Figures Measure(bool software, int frames) {
         };
         // Past the first runs' set-up: pictures rasterized, pools at their working size.
         for (int i = 0; i < 600; ++i) frame();
-        const double start = CpuSeconds();
-        for (int i = 0; i < frames; ++i) frame();
-        f.played = (CpuSeconds() - start) / frames;
+        for (double& t : repeats[static_cast<std::size_t>(repeat)]) {
+            const double start = CpuSeconds();
+            frame();
+            t = CpuSeconds() - start;
+        }
+        if (repeat + 1 < kRepeats) continue;
 
         // Then at 60 frames a second, the limiter holding the cadence: its own time.
         const int limited = 120;
@@ -102,6 +128,7 @@ Figures Measure(bool software, int frames) {
         }
         f.limiter = waiting / limited;
     }
+    f.played = SumOfLeast(repeats) / frames;
     return f;
 }
 
@@ -121,7 +148,6 @@ int main(int argc, char** argv) {
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     render::Sprites().SetArtRoot(LEAFHOP_CONTENT_DIR "/art");
     audio::System().Clips().SetFolder(LEAFHOP_CONTENT_DIR "/sounds");
-    bench::ScratchData scratch;
     for (bool inSoftware : {false, true}) {
         if (!(inSoftware ? software : accelerated)) continue;
         const Figures f = Measure(inSoftware, frames);

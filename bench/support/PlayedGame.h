@@ -1,11 +1,12 @@
 #pragma once
 // The real game scene, headless, with a game state for a player past the tutorial: what the
-// benchmarks play.
+// benchmarks play. Its saves go to a scratch folder of its own, never the player's.
 
 #include <time.h>
 
 #include <cstdint>
 
+#include "bench/support/ScratchData.h"
 #include "content/GameScene.h"
 #include "core/EventManager.h"
 #include "host/engine/Engine.h"
@@ -23,6 +24,7 @@ inline double CpuSeconds() {
 }
 
 struct PlayedGame {
+    ScratchData scratch;  // before the engine: the game state saves into it
     engine::Engine e;
     explicit PlayedGame(std::uint64_t seed) {
         core::EventManager::RemoveAllListeners();

@@ -10,6 +10,8 @@
 
 namespace {
 
+using Picture = render::SvgRasterCache::Picture;
+
 // A software renderer on a plain surface: textures without a window or a display.
 class SvgRasterCacheTest : public ::testing::Test {
   protected:
@@ -26,11 +28,7 @@ class SvgRasterCacheTest : public ::testing::Test {
         SDL_FreeSurface(surface);
         render::Sprites().Reset();
     }
-    static int Side(SDL_Texture* t, bool width) {
-        int w = 0, h = 0;
-        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
-        return width ? w : h;
-    }
+    static int Side(const Picture* p, bool width) { return width ? p->source.w : p->source.h; }
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
 };
@@ -54,14 +52,14 @@ TEST_F(SvgRasterCacheTest, NearSizesShareOneTextureAndItIsTheSnappedSize) {
     render::SvgRasterCache cache(renderer);
     const render::SpriteId leaf = render::Sprites().Intern("star");
     // A leaf drawn at 403, 411, 414 and 429 pixels: one texture, at least the drawn size.
-    SDL_Texture* a = cache.Get(leaf, 403, 403);
+    const Picture* a = cache.Get(leaf, 403, 403);
     ASSERT_NE(a, nullptr);
     for (float px : {411.f, 414.f, 429.f}) EXPECT_EQ(cache.Get(leaf, px, px), a) << px;
     EXPECT_EQ(cache.Rasterized(), 1u);
     EXPECT_EQ(Side(a, true), render::SvgRasterCache::SnapUp(403));
     EXPECT_GE(Side(a, false), 429);
     // The next step up is a texture of its own.
-    SDL_Texture* b = cache.Get(leaf, 440, 440);
+    const Picture* b = cache.Get(leaf, 440, 440);
     ASSERT_NE(b, nullptr);
     EXPECT_NE(a, b);
     EXPECT_EQ(cache.Rasterized(), 2u);
@@ -75,7 +73,7 @@ TEST_F(SvgRasterCacheTest, TheBudgetHoldsTheLeastRecentlyUsedGoFirstAndComeBackR
     const render::SpriteId tile = render::Sprites().Intern("tile_grass_light");
     // Room for about two 128-pixel textures (64 KB each).
     cache.SetBudget(150u << 10);
-    SDL_Texture* first = cache.Get(star, 120, 120);
+    const Picture* first = cache.Get(star, 120, 120);
     cache.EndFrame();
     ASSERT_NE(cache.Get(tile, 120, 120), nullptr);
     cache.EndFrame();
@@ -92,7 +90,7 @@ TEST_F(SvgRasterCacheTest, TheBudgetHoldsTheLeastRecentlyUsedGoFirstAndComeBackR
         cache.EndFrame();
     }
     // An evicted picture comes back as itself, at its size.
-    SDL_Texture* again = cache.Get(star, 120, 120);
+    const Picture* again = cache.Get(star, 120, 120);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(Side(again, true), render::SvgRasterCache::SnapUp(120));
     (void)first;
@@ -103,8 +101,8 @@ TEST_F(SvgRasterCacheTest, WhatOneFrameShowsIsNeverEvictedFromUnderIt) {
     const render::SpriteId star = render::Sprites().Intern("star");
     const render::SpriteId tile = render::Sprites().Intern("tile_grass_light");
     cache.SetBudget(1);
-    SDL_Texture* a = cache.Get(star, 60, 60);
-    SDL_Texture* b = cache.Get(tile, 60, 60);
+    const Picture* a = cache.Get(star, 60, 60);
+    const Picture* b = cache.Get(tile, 60, 60);
     ASSERT_TRUE(a && b);
     // Both are on screen this frame: asking again gives the same textures, nothing redrawn.
     EXPECT_EQ(cache.Get(star, 60, 60), a);
@@ -133,11 +131,11 @@ TEST_F(SvgRasterCacheTest, PicturesRasterizedTogetherAreTheOnesDrawnAfterAndAreH
     together.Prefetch(wanted);
     EXPECT_EQ(together.Rasterized(), 5u);
     for (const auto& w : wanted) {
-        SDL_Texture* held = together.Find(w.sprite, w.w, w.h);
+        const Picture* held = together.Find(w.sprite, w.w, w.h);
         ASSERT_NE(held, nullptr);
         EXPECT_EQ(together.Get(w.sprite, w.w, w.h), held);
         // The same picture as one rasterized where it is drawn.
-        SDL_Texture* serial = alone.Get(w.sprite, w.w, w.h);
+        const Picture* serial = alone.Get(w.sprite, w.w, w.h);
         ASSERT_NE(serial, nullptr);
         EXPECT_EQ(Side(held, true), Side(serial, true));
         EXPECT_EQ(Side(held, false), Side(serial, false));

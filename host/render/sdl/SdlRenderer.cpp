@@ -317,17 +317,17 @@ void SdlRenderer::DrawSprite(const SpriteItem& s, const ViewTransform& t, Space 
     const float px = flipX ? 1 - s.pivot.x : s.pivot.x;
     const float py = flipY ? 1 - s.pivot.y : s.pivot.y;
 
-    SDL_Texture* tex = rasters.Find(s.sprite, w, h);
-    if (!tex) {
+    const SvgRasterCache::Picture* picture = rasters.Find(s.sprite, w, h);
+    if (!picture) {
         // The first picture of this list that is not held: the rest of the list's new ones
         // are rasterized together now, side by side.
         if (submitting && !prefetched) {
             prefetched = true;
             PrefetchFrom(*submitting, submitAt);
         }
-        tex = rasters.Get(s.sprite, w, h);
+        picture = rasters.Get(s.sprite, w, h);
     }
-    if (!tex) {
+    if (!picture) {
         // Rotate the placeholder about the pivot as the sprite would be.
         Vec2 ax, ay;
         Axes(s.rotation, ax, ay);
@@ -349,14 +349,19 @@ void SdlRenderer::DrawSprite(const SpriteItem& s, const ViewTransform& t, Space 
     }
     const SDL_FPoint pivot{px * w, (1 - py) * h};
     const SDL_Color tint = ToSdl(s.tint);
+    SDL_Texture* tex = picture->texture;
+    // The modulation and blending are taken with each copy, so pictures sharing a page each
+    // keep their own.
     SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
     const auto alpha8 = static_cast<Uint8>(Color::Channel8(alpha));
     SDL_SetTextureAlphaMod(tex, alpha8);
-    SDL_SetTextureBlendMode(tex, alpha8 == 255 && SvgRasterCache::Opaque(tex)
+    // Blending an opaque picture gives the same pixels; only in software is skipping it worth
+    // a change of blend mode, which on a GL driver costs more than the blending.
+    SDL_SetTextureBlendMode(tex, software && alpha8 == 255 && picture->opaque
                                      ? SDL_BLENDMODE_NONE
                                      : SDL_BLENDMODE_BLEND);
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(renderer, tex, nullptr, &dst, -s.rotation, &pivot,
+    SDL_RenderCopyExF(renderer, tex, &picture->source, &dst, -s.rotation, &pivot,
                       static_cast<SDL_RendererFlip>(flip));
 }
 

@@ -55,9 +55,6 @@ bool EveryPixelOpaque(SDL_Surface* s) {
     return opaque;
 }
 
-// What an opaque texture's user data points at.
-char svgRasterCacheOpaque = 0;
-
 // Pure work on the picture's text: safe on any thread.
 SDL_Surface* RasterizeSvg(const std::string& svg, int w, int h) {
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
@@ -68,12 +65,15 @@ SDL_Surface* RasterizeSvg(const std::string& svg, int w, int h) {
 
 }  // namespace
 
-SvgRasterCache::~SvgRasterCache() {
-    Clear();
+SvgRasterCache::SvgRasterCache(SDL_Renderer* r) : renderer(r), atlas(r) {
+    // In software a copy costs its pixels, not the texture switch, and a texture of its own
+    // draws the same pixels as ever.
+    SDL_RendererInfo info{};
+    useAtlas = r && SDL_GetRendererInfo(r, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
 }
 
-bool SvgRasterCache::Opaque(SDL_Texture* texture) {
-    return SDL_GetTextureUserData(texture) == &svgRasterCacheOpaque;
+SvgRasterCache::~SvgRasterCache() {
+    Clear();
 }
 
 int SvgRasterCache::SnapUp(float pixels) {
@@ -104,18 +104,18 @@ std::uint64_t SvgRasterCache::KeyOf(SpriteId sprite, float w, float h) {
     return (std::uint64_t{sprite} << 32) | (pw << 16) | ph;
 }
 
-SDL_Texture* SvgRasterCache::Find(SpriteId sprite, float w, float h) {
+const SvgRasterCache::Picture* SvgRasterCache::Find(SpriteId sprite, float w, float h) {
     auto it = entries.find(KeyOf(sprite, w, h));
     if (it == entries.end()) return nullptr;
     it->second.lastUsed = frame;
-    return it->second.texture;
+    return &it->second.picture;
 }
 
-SDL_Texture* SvgRasterCache::Get(SpriteId sprite, float w, float h) {
+const SvgRasterCache::Picture* SvgRasterCache::Get(SpriteId sprite, float w, float h) {
     SpriteLibrary& library = Sprites();
     const SpriteInfo& info = library.Info(sprite);
     if (!info.usable) return nullptr;
-    if (SDL_Texture* held = Find(sprite, w, h)) return held;
+    if (const Picture* held = Find(sprite, w, h)) return held;
     const std::uint64_t key = KeyOf(sprite, w, h);
     SDL_Surface* surface = RasterizeSvg(info.svg, SnapUp(w), SnapUp(h));
     if (!surface) {
@@ -162,7 +162,8 @@ void SvgRasterCache::Prefetch(const std::vector<Wanted>& wanted) {
     }
 }
 
-SDL_Texture* SvgRasterCache::Keep(std::uint64_t key, SpriteId sprite, SDL_Surface* surface) {
+const SvgRasterCache::Picture* SvgRasterCache::Keep(std::uint64_t key, SpriteId sprite,
+                                                    SDL_Surface* surface) {
     if (rasterizedOnce.insert(sprite).second && !AnyVisiblePixel(surface)) {
         SDL_FreeSurface(surface);
         Sprites().ReportBroken(sprite, "nothing visible in it");
@@ -170,21 +171,33 @@ SDL_Texture* SvgRasterCache::Keep(std::uint64_t key, SpriteId sprite, SDL_Surfac
     }
     const std::uint64_t size = static_cast<std::uint64_t>(surface->w) * surface->h * 4;
     MakeRoom(size);
-    const bool opaque = EveryPixelOpaque(surface);
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    Entry entry;
+    entry.bytes = size;
+    entry.lastUsed = frame;
+    entry.picture.opaque = EveryPixelOpaque(surface);
+    entry.picture.source = {0, 0, surface->w, surface->h};
+    if (useAtlas && TextureAtlas::Fits(surface->w, surface->h) &&
+        atlas.Place(surface, entry.slot)) {
+        entry.picture.texture = entry.slot.texture;
+        entry.picture.source = entry.slot.source;
+    } else {
+        entry.picture.texture = SDL_CreateTextureFromSurface(renderer, surface);
+        if (entry.picture.texture)
+            SDL_SetTextureBlendMode(entry.picture.texture, SDL_BLENDMODE_BLEND);
+    }
     SDL_FreeSurface(surface);
-    if (!texture) return nullptr;
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    if (opaque) SDL_SetTextureUserData(texture, &svgRasterCacheOpaque);
+    if (!entry.picture.texture) return nullptr;
     ++rasterized;
-    entries.emplace(key, Entry{texture, size, frame});
     bytes += size;
     peakBytes = std::max(peakBytes, bytes);
-    return texture;
+    return &entries.insert_or_assign(key, entry).first->second.picture;
 }
 
 void SvgRasterCache::Drop(std::unordered_map<std::uint64_t, Entry>::iterator it) {
-    SDL_DestroyTexture(it->second.texture);
+    if (it->second.slot.page >= 0)
+        atlas.Free(it->second.slot);
+    else
+        SDL_DestroyTexture(it->second.picture.texture);
     bytes -= it->second.bytes;
     entries.erase(it);
 }
@@ -228,8 +241,11 @@ void SvgRasterCache::EndFrame() {
 }
 
 void SvgRasterCache::Clear() {
-    for (auto& [key, e] : entries) SDL_DestroyTexture(e.texture);
+    for (auto& [key, e] : entries) {
+        if (e.slot.page < 0) SDL_DestroyTexture(e.picture.texture);
+    }
     entries.clear();
+    atlas.Clear();
     bytes = 0;
 }
 

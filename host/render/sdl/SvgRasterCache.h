@@ -1,11 +1,14 @@
 #pragma once
 
+#include <SDL_rect.h>
+
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "host/render/DrawList.h"
+#include "host/render/sdl/TextureAtlas.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -17,19 +20,29 @@ namespace render {
 // 19 % larger than drawn, so a picture is only ever scaled down), which makes one picture a few
 // textures over every size it is drawn at (a tween, a window size) instead of one per pixel
 // size. The textures held are bounded by a byte budget; past it the ones used longest ago go
-// first, never one used in the current frame.
+// first, never one used in the current frame. On an accelerated renderer small pictures share
+// a few atlas pages, so a frame switches textures a handful of times rather than once a sprite.
 class SvgRasterCache {
   public:
-    explicit SvgRasterCache(SDL_Renderer* renderer) : renderer(renderer) {}
+    explicit SvgRasterCache(SDL_Renderer* renderer);
     ~SvgRasterCache();
     SvgRasterCache(const SvgRasterCache&) = delete;
     SvgRasterCache& operator=(const SvgRasterCache&) = delete;
 
-    // The texture for the sprite drawn at w x h pixels, or null when the sprite cannot be
-    // drawn (it is then reported and drawn as a placeholder).
-    SDL_Texture* Get(SpriteId sprite, float w, float h);
-    // The texture if it is held already; null without rasterizing anything.
-    SDL_Texture* Find(SpriteId sprite, float w, float h);
+    // A rasterized picture: where it sits in which texture.
+    struct Picture {
+        SDL_Texture* texture = nullptr;
+        SDL_Rect source{};
+        // Every pixel opaque: drawn at full alpha it needs no blending, which is the same
+        // picture for a fraction of the work in software (a full-screen backdrop).
+        bool opaque = false;
+    };
+    // The picture for the sprite drawn at w x h pixels, or null when the sprite cannot be
+    // drawn (it is then reported and drawn as a placeholder). Valid until the next call that
+    // may rasterize or free pictures.
+    const Picture* Get(SpriteId sprite, float w, float h);
+    // The picture if it is held already; null without rasterizing anything.
+    const Picture* Find(SpriteId sprite, float w, float h);
 
     // Pictures a frame is about to draw: those not held yet are rasterized side by side on
     // worker threads (when there are several), so a frame that brings many new pictures (the
@@ -57,24 +70,26 @@ class SvgRasterCache {
     std::uint64_t Evicted() const { return evicted; }
 
     static int SnapUp(float pixels);
-    // Whether every pixel of the texture is opaque: drawn at full alpha it needs no blending,
-    // which is the same picture for a fraction of the work (a full-screen backdrop in software).
-    static bool Opaque(SDL_Texture* texture);
+    // Atlas pages made (0 when pictures keep textures of their own, as in software).
+    std::size_t AtlasPages() const { return atlas.Pages(); }
 
   private:
     struct Entry {
-        SDL_Texture* texture = nullptr;
+        Picture picture;
+        TextureAtlas::Slot slot;  // page -1: a texture of its own
         std::uint64_t bytes = 0;
         std::uint64_t lastUsed = 0;
     };
     static std::uint64_t KeyOf(SpriteId sprite, float w, float h);
     // Keeps a rasterized surface as a texture (and frees the surface); null when it is blank.
-    SDL_Texture* Keep(std::uint64_t key, SpriteId sprite, SDL_Surface* surface);
+    const Picture* Keep(std::uint64_t key, SpriteId sprite, SDL_Surface* surface);
     void Drop(std::unordered_map<std::uint64_t, Entry>::iterator it);
     // Frees the textures used longest ago until `incoming` more bytes fit in the budget.
     void MakeRoom(std::uint64_t incoming);
 
     SDL_Renderer* renderer;
+    TextureAtlas atlas;
+    bool useAtlas = false;
     std::unordered_map<std::uint64_t, Entry> entries;
     std::unordered_set<SpriteId> rasterizedOnce;  // checked for a blank picture
     std::uint64_t frame = 0;
