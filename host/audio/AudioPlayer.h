@@ -36,7 +36,7 @@ class AudioPlayer : public engine::ComponentOf<AudioPlayer> {
     bool IsPlaying() const { return source->IsPlaying(); }
 
   protected:
-    void Frame() override { source->Update(); }
+    void Frame() override { source->StartIfMade(); }
     void Destroyed() override { source->Stop(); }
 
   private:

@@ -28,12 +28,12 @@ class AudioSource {
     bool Loop() const { return loop; }
 
     // From the start; a sound still playing is restarted. A clip still in the making starts
-    // once it is made (at an Update).
+    // once it is made (at a StartIfMade).
     void Play();
     void Stop();
     bool IsPlaying() const;
     // Starts a sound asked for while its clip was being made, once it is; call every frame.
-    void Update() {
+    void StartIfMade() {
         if (playWhenMade && clip && clip->Made()) Play();
     }
 

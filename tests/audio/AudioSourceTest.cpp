@@ -135,11 +135,11 @@ TEST_F(AudioSourceTest, ALongClipMadeInTheBackgroundPlaysOnceMadeAndSoundsTheSam
     EXPECT_TRUE(s.IsPlaying());
     later->making.wait();
     EXPECT_EQ(later->samples, made->samples);
-    s.Update();
+    s.StartIfMade();
     ASSERT_FALSE(out->History().empty());
     EXPECT_EQ(out->History().back().clip, "Tune");
     const std::size_t starts = out->History().size();
-    s.Update();  // started once, not at every update
+    s.StartIfMade();  // started once, not at every frame
     EXPECT_EQ(out->History().size(), starts);
 }
 
@@ -153,7 +153,7 @@ TEST_F(AudioSourceTest, AStopBeforeTheClipIsMadeMeansItNeverStarts) {
     s.Play();
     s.Stop();
     later->making.wait();
-    s.Update();
+    s.StartIfMade();
     EXPECT_TRUE(out->History().empty());
     EXPECT_FALSE(s.IsPlaying());
 }
