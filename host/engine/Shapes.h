@@ -37,6 +37,7 @@ class Shape : public Component {
   private:
     friend class Contacts;
     Form form_ = Form::Other;
+    uint32_t contactSlot_ = 0;  // where it stands in the contacts' list while enabled
 };
 
 class CircleShape : public ComponentOf<CircleShape, Shape> {
@@ -88,20 +89,31 @@ class Contacts {
         Handle<SceneObject> a, b;
         bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
     };
+    // By (first index, second index): the order of the contact lists.
+    static bool PairLess(const Pair& l, const Pair& r) {
+        if (l.a.index() != r.a.index()) return l.a.index() < r.a.index();
+        return l.b.index() < r.b.index();
+    }
     void Deliver(SceneObject& to, SceneObject& other, bool begins);
 
     struct ShapeEntry {
-        Shape* shape;
-        SceneObject* object = nullptr;
-        Handle<SceneObject> handle;  // read once a step: the pair tests touch no component
         Vec2 min, max;
         Vec2 center;
-        Vec2 half;           // a box's half extents; a circle's radius in x
-        bool large = false;  // too wide for the grid: tested against every other shape
-        int64_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;  // the cells its bounds cover
+        Vec2 half;                   // a box's half extents; a circle's radius in x
+        Handle<SceneObject> handle;  // read once a step: the pair tests touch no component
+        Shape* shape;
+        Shape::Form form;
+        bool large;              // too wide for the grid: tested against every other shape
+        int32_t x0, x1, y0, y1;  // the cells its bounds cover
     };
     static bool EntriesOverlap(const ShapeEntry& a, const ShapeEntry& b);
     void SortPairs(std::vector<Pair>& pairs);
+    template <bool kFlat, class CellIndex>
+    void FindPairs(size_t cellCount, CellIndex cellIndex);
+    // Two shapes whose bounds may meet; two whose bounds meet.
+    void TestPair(const ShapeEntry& a, const ShapeEntry& b);
+    void TestOverlap(const ShapeEntry& a, const ShapeEntry& b);
+    void CompactShapes();
     struct CellEntry {
         uint64_t key;
         Vec2 min, max;   // the shape's bounds
@@ -110,12 +122,13 @@ class Contacts {
     };
 
     Engine& engine_;
-    std::vector<Shape*> shapes_;
+    std::vector<Shape*> shapes_;  // in the order they were enabled; a disabled one leaves a null
+    size_t shapeHoles_ = 0;
     // The broad phase's buffers, kept from step to step.
     std::vector<ShapeEntry> entries_;
     std::vector<CellEntry> cells_;
-    std::vector<uint32_t> bucketStart_;
-    std::vector<uint32_t> bucketFill_;
+    std::vector<uint32_t> cellStart_;
+    std::vector<uint32_t> cellFill_;
     std::vector<uint32_t> large_;
     std::vector<Pair> pairScratch_;
     std::vector<Pair> current_;
