@@ -145,23 +145,21 @@ void Contacts::SortPairs(std::vector<Pair>& pairs) {
 }
 
 // The same tests as Overlaps, on what the step measured.
-bool Contacts::EntriesOverlap(const ShapeEntry& a, const ShapeEntry& b) {
-    const Shape::Form fa = a.form, fb = b.form;
-    if (fa == Shape::Form::Other || fb == Shape::Form::Other) return a.shape->Overlaps(*b.shape);
-    if (fa == Shape::Form::Circle && fb == Shape::Form::Circle) {
-        const float r = a.half.x + b.half.x;
+bool Contacts::BodiesOverlap(const Body& a, const Body& b) {
+    if (a.form == Shape::Form::Circle && b.form == Shape::Form::Circle) {
+        const float r = a.reach.x + b.reach.x;
         return (a.center - b.center).SqrLength() < r * r;
     }
-    if (fa == Shape::Form::Box && fb == Shape::Form::Box) {
+    if (a.form == Shape::Form::Box && b.form == Shape::Form::Box) {
         const Vec2 d = a.center - b.center;
-        return std::fabs(d.x) < a.half.x + b.half.x && std::fabs(d.y) < a.half.y + b.half.y;
+        return std::fabs(d.x) < a.reach.x + b.reach.x && std::fabs(d.y) < a.reach.y + b.reach.y;
     }
-    const ShapeEntry& c = fa == Shape::Form::Circle ? a : b;
-    const ShapeEntry& box = fa == Shape::Form::Circle ? b : a;
+    const Body& c = a.form == Shape::Form::Circle ? a : b;
+    const Body& box = a.form == Shape::Form::Circle ? b : a;
     const Vec2 nearest{
-        std::clamp(c.center.x, box.center.x - box.half.x, box.center.x + box.half.x),
-        std::clamp(c.center.y, box.center.y - box.half.y, box.center.y + box.half.y)};
-    const float r = c.half.x;
+        std::clamp(c.center.x, box.center.x - box.reach.x, box.center.x + box.reach.x),
+        std::clamp(c.center.y, box.center.y - box.reach.y, box.center.y + box.reach.y)};
+    const float r = c.reach.x;
     return (c.center - nearest).SqrLength() < r * r;
 }
 
@@ -197,30 +195,30 @@ void Contacts::FindPairs(size_t cellCount, CellIndex cellIndex) {
     for (size_t c = 0; c < cellCount; ++c) cellStart_[c + 1] += cellStart_[c];
     cells_.resize(cellStart_[cellCount]);
     cellFill_.assign(cellStart_.begin(), cellStart_.end() - 1);
-    for (uint32_t i = 0; i < entries_.size(); ++i) {
-        const ShapeEntry& e = entries_[i];
+    for (const ShapeEntry& e : entries_) {
         if (e.large) continue;
         for (int32_t y = e.y0; y <= e.y1; ++y)
             for (int32_t x = e.x0; x <= e.x1; ++x)
-                cells_[cellFill_[cellIndex(x, y)]++] = {CellKey(x, y), e.min, e.max, e.x0, e.y0, i};
+                cells_[cellFill_[cellIndex(x, y)]++] = {CellKey(x, y), e.body, e.handle, e.x0,
+                                                        e.y0};
     }
     for (size_t c = 0; c < cellCount; ++c) {
         const size_t begin = cellStart_[c], end = cellStart_[c + 1];
-        // The cells carry what the first tests need, so only pairs whose bounds meet look at
-        // the shapes' entries.
         for (size_t i = begin; i < end; ++i) {
             const CellEntry& a = cells_[i];
+            const Vec2 aMin = a.body.center - a.body.reach, aMax = a.body.center + a.body.reach;
             for (size_t k = i + 1; k < end; ++k) {
                 const CellEntry& o = cells_[k];
+                const Vec2 oMin = o.body.center - o.body.reach;
+                const Vec2 oMax = o.body.center + o.body.reach;
                 // Worked out whole rather than test by test: which pairs go on is hard to
                 // foresee, and a wrong guess costs more than the few sums.
                 const bool sameCell = kFlat || o.key == a.key;  // a bucket may hold several
-                const bool boundsMeet = !(a.max.x < o.min.x) & !(o.max.x < a.min.x) &
-                                        !(a.max.y < o.min.y) & !(o.max.y < a.min.y);
+                const bool boundsMeet = !(aMax.x < oMin.x) & !(oMax.x < aMin.x) &
+                                        !(aMax.y < oMin.y) & !(oMax.y < aMin.y);
                 // Only in the cell of the overlap's lower-left corner.
                 const bool corner = CellKey(std::max(a.x0, o.x0), std::max(a.y0, o.y0)) == a.key;
-                if (sameCell & boundsMeet & corner)
-                    TestOverlap(entries_[a.entry], entries_[o.entry]);
+                if (sameCell & boundsMeet & corner) TestInCell(a, o);
             }
         }
     }
@@ -229,16 +227,23 @@ void Contacts::FindPairs(size_t cellCount, CellIndex cellIndex) {
 void Contacts::TestPair(const ShapeEntry& a, const ShapeEntry& b) {
     if (a.max.x < b.min.x || b.max.x < a.min.x) return;
     if (a.max.y < b.min.y || b.max.y < a.min.y) return;
-    TestOverlap(a, b);
+    if (a.handle.index() == b.handle.index()) return;  // the same object
+    const bool overlap = a.body.form == Shape::Form::Other || b.body.form == Shape::Form::Other
+                             ? a.shape->Overlaps(*b.shape)
+                             : BodiesOverlap(a.body, b.body);
+    if (overlap) Found(a.handle, b.handle);
 }
 
-void Contacts::TestOverlap(const ShapeEntry& a, const ShapeEntry& b) {
+void Contacts::TestInCell(const CellEntry& a, const CellEntry& b) {
     if (a.handle.index() == b.handle.index()) return;  // the same object
-    if (!EntriesOverlap(a, b)) return;
-    if (a.handle.index() < b.handle.index())
-        found_.push_back({a.handle, b.handle});
+    if (BodiesOverlap(a.body, b.body)) Found(a.handle, b.handle);
+}
+
+void Contacts::Found(Handle<SceneObject> a, Handle<SceneObject> b) {
+    if (a.index() < b.index())
+        found_.push_back({a, b});
     else
-        found_.push_back({b.handle, a.handle});
+        found_.push_back({b, a});
 }
 
 void Contacts::Step() {
@@ -263,24 +268,25 @@ void Contacts::Step() {
         Shape* s = shapes_[i];
         ShapeEntry& e = entries_[i];
         e.shape = s;
-        e.form = s->form_;
+        e.body.form = s->form_;
         e.large = false;
         e.handle = s->object_->handle();
         switch (s->form_) {
             case Shape::Form::Circle: {
                 const auto& circle = static_cast<const CircleShape&>(*s);
-                e.center = circle.worldCenter();
-                e.half = {circle.worldRadius(), 0.f};
-                e.min = {e.center.x - e.half.x, e.center.y - e.half.x};
-                e.max = {e.center.x + e.half.x, e.center.y + e.half.x};
+                const float r = circle.worldRadius();
+                e.body.center = circle.worldCenter();
+                e.body.reach = {r, r};
+                e.min = e.body.center - e.body.reach;
+                e.max = e.body.center + e.body.reach;
                 break;
             }
             case Shape::Form::Box: {
                 const auto& box = static_cast<const BoxShape&>(*s);
-                e.center = box.worldCenter();
-                e.half = box.worldHalfExtents();
-                e.min = e.center - e.half;
-                e.max = e.center + e.half;
+                e.body.center = box.worldCenter();
+                e.body.reach = box.worldHalfExtents();
+                e.min = e.body.center - e.body.reach;
+                e.max = e.body.center + e.body.reach;
                 break;
             }
             case Shape::Form::Other:
@@ -302,7 +308,9 @@ void Contacts::Step() {
             e.x1 = CellOf(e.max.x, inv);
             e.y0 = CellOf(e.min.y, inv);
             e.y1 = CellOf(e.max.y, inv);
-            if (e.x1 - e.x0 >= kMaxCellsAcross || e.y1 - e.y0 >= kMaxCellsAcross) {
+            // A form of its own has bounds only it knows, and is tested by its own Overlaps.
+            if (e.x1 - e.x0 >= kMaxCellsAcross || e.y1 - e.y0 >= kMaxCellsAcross ||
+                e.body.form == Shape::Form::Other) {
                 e.large = true;
                 large_.push_back(i);
                 continue;

@@ -96,30 +96,37 @@ class Contacts {
     }
     void Deliver(SceneObject& to, SceneObject& other, bool begins);
 
-    struct ShapeEntry {
-        Vec2 min, max;
+    // What the pair test reads of a circle or a box, measured once a step.
+    struct Body {
         Vec2 center;
-        Vec2 half;                   // a box's half extents; a circle's radius in x
+        Vec2 reach;  // half its extent on each axis: a box's half size, a circle's radius on both
+        Shape::Form form;
+    };
+    struct ShapeEntry {
+        Body body;
+        Vec2 min, max;
         Handle<SceneObject> handle;  // read once a step: the pair tests touch no component
         Shape* shape;
-        Shape::Form form;
-        bool large;              // too wide for the grid: tested against every other shape
+        bool large;  // too wide for the grid, or of a form of its own: tested against every shape
         int32_t x0, x1, y0, y1;  // the cells its bounds cover
     };
-    static bool EntriesOverlap(const ShapeEntry& a, const ShapeEntry& b);
+    // A shape's place in one cell: all that testing it against the others there reads, so the
+    // pairs of a cell are tested from one stretch of memory.
+    struct CellEntry {
+        uint64_t key;
+        Body body;  // its bounds are center - reach to center + reach
+        Handle<SceneObject> handle;
+        int32_t x0, y0;  // its first cell
+    };
+    static bool BodiesOverlap(const Body& a, const Body& b);
     void SortPairs(std::vector<Pair>& pairs);
     template <bool kFlat, class CellIndex>
     void FindPairs(size_t cellCount, CellIndex cellIndex);
-    // Two shapes whose bounds may meet; two whose bounds meet.
+    // Two shapes whose bounds may meet (one of them large); two in the same cell.
     void TestPair(const ShapeEntry& a, const ShapeEntry& b);
-    void TestOverlap(const ShapeEntry& a, const ShapeEntry& b);
+    void TestInCell(const CellEntry& a, const CellEntry& b);
+    void Found(Handle<SceneObject> a, Handle<SceneObject> b);
     void CompactShapes();
-    struct CellEntry {
-        uint64_t key;
-        Vec2 min, max;   // the shape's bounds
-        int32_t x0, y0;  // its first cell
-        uint32_t entry;
-    };
 
     Engine& engine_;
     std::vector<Shape*> shapes_;  // in the order they were enabled; a disabled one leaves a null

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "Recorder.h"
@@ -182,6 +183,54 @@ TEST_F(ContactFixture, PointQueryKeepsTheOrderTheShapesWereSwitchedOnIn) {
     stack[2]->SetActive(false);
     stack[2]->SetActive(true);
     EXPECT_EQ(under(), "DBAC");
+}
+
+namespace {
+// A shape of a form the contacts know nothing of: a diamond, |dx| + |dy| < reach.
+class Diamond : public engine::ComponentOf<Diamond, engine::Shape> {
+  public:
+    float reach = 1.f;
+    bool Overlaps(const engine::Shape& other) const override {
+        // Near enough for the test: the other's centre inside the diamond.
+        return Contains(other.worldCenter());
+    }
+    bool Contains(engine::Vec2 p) const override {
+        const engine::Vec2 d = p - worldCenter();
+        return std::fabs(d.x) + std::fabs(d.y) < reach;
+    }
+    void Bounds(engine::Vec2& min, engine::Vec2& max) const override {
+        const engine::Vec2 c = worldCenter();
+        min = {c.x - reach, c.y - reach};
+        max = {c.x + reach, c.y + reach};
+    }
+};
+}  // namespace
+
+TEST_F(ContactFixture, AShapeOfItsOwnFormIsTestedByItsOwnOverlaps) {
+    SceneObject& gem = e.CreateObject("Gem");
+    gem.SetPosition({-20.f, 0.f, 0.f});
+    Diamond& diamond = gem.AddComponent<Diamond>();
+    // Small circles on a grid around it: inside its bounds, some in the diamond, some in the
+    // corners outside it.
+    std::vector<SceneObject*> dots;
+    for (int x = -4; x <= 4; ++x)
+        for (int y = -4; y <= 4; ++y) {
+            SceneObject& dot = e.CreateObject("Dot");
+            dot.SetPosition(
+                {-20.f + 0.25f * static_cast<float>(x), 0.25f * static_cast<float>(y), 0.f});
+            dot.AddComponent<engine::CircleShape>(0.01f);
+            dots.push_back(&dot);
+        }
+    e.Frame(0.02);
+    size_t inside = 0;
+    for (SceneObject* dot : dots) {
+        const bool in = diamond.Contains(dot->position().xy());
+        inside += in ? 1 : 0;
+        EXPECT_EQ(e.contacts().Touching(gem, *dot), in)
+            << dot->position().x << ", " << dot->position().y;
+    }
+    EXPECT_GT(inside, 0u);
+    EXPECT_LT(inside, dots.size());
 }
 
 namespace {
