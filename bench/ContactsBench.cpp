@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "bench/support/CountingAllocator.h"
 #include "bench/support/PlayedGame.h"
 #include "host/engine/Engine.h"
 
@@ -73,13 +74,22 @@ class Crowd {
     }
     void Block() {
         const int rounds = movers_ > 1000 ? 60 : 600;
+        const std::uint64_t allocationsBefore = bench::ThreadAllocations();
         const double start = bench::CpuSeconds();
         for (int r = 0; r < rounds; ++r) {
             e_.Frame(kFrame);
             pairs_ += static_cast<double>(e_.contacts().contactCount());
         }
         stepSeconds_ = std::min(stepSeconds_, (bench::CpuSeconds() - start) / rounds);
+        // The first block may still be growing the buffers kept from step to step.
+        if (frames_ > 0) {
+            steadyAllocations_ += bench::ThreadAllocations() - allocationsBefore;
+            steadyFrames_ += rounds;
+        }
         frames_ += rounds;
+    }
+    double allocationsPerFrame() const {
+        return static_cast<double>(steadyAllocations_) / steadyFrames_;
     }
     double stepSeconds() const { return stepSeconds_; }
     double pairs() const { return pairs_ / frames_; }
@@ -92,6 +102,8 @@ class Crowd {
     double stepSeconds_ = 1e9;
     double pairs_ = 0;
     int frames_ = 0;
+    std::uint64_t steadyAllocations_ = 0;
+    int steadyFrames_ = 0;
 };
 
 void ContactsScale(benchmark::State& state) {
@@ -107,6 +119,8 @@ void ContactsScale(benchmark::State& state) {
     state.counters["dense_x"] = dense.stepSeconds() / base.stepSeconds();
     state.counters["dense_pairs_x"] = dense.pairs() / base.pairs();
     state.counters["dense_per_item_x"] = dense.perItem() / base.perItem();
+    state.counters["allocations_per_frame"] = std::max(
+        {base.allocationsPerFrame(), sparse.allocationsPerFrame(), dense.allocationsPerFrame()});
     std::printf(
         "frame, 300 movers %.1f us (%.0f pairs); 3000 at the same density %.1f us "
         "(%.1fx, target at most 12x; %.0f pairs, %.1fx); 3000 on the same area %.1f us (%.1fx, "
@@ -117,6 +131,8 @@ void ContactsScale(benchmark::State& state) {
         dense.stepSeconds() * 1e6, dense.stepSeconds() / base.stepSeconds(), dense.pairs(),
         dense.pairs() / base.pairs(), dense.perItem() / base.perItem(),
         std::log(3000.0) / std::log(300.0));
+    std::printf("allocations a steady frame: %.3f, %.3f, %.3f\n", base.allocationsPerFrame(),
+                sparse.allocationsPerFrame(), dense.allocationsPerFrame());
 }
 
 }  // namespace
