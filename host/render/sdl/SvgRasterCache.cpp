@@ -66,6 +66,7 @@ SDL_Surface* RasterizeSvg(const std::string& svg, int w, int h) {
 }  // namespace
 
 SvgRasterCache::SvgRasterCache(SDL_Renderer* r) : renderer(r), atlas(r) {
+    asked.reserve(64);
     // In software a copy costs its pixels, not the texture switch, and a texture of its own
     // draws the same pixels as ever.
     SDL_RendererInfo info{};
@@ -104,11 +105,76 @@ std::uint64_t SvgRasterCache::KeyOf(SpriteId sprite, float w, float h) {
     return (std::uint64_t{sprite} << 32) | (pw << 16) | ph;
 }
 
+void SvgRasterCache::Touch(Entry& entry) {
+    if (entry.lastUsed == frame) return;
+    entry.lastUsed = frame;
+    if (!entry.InAtlas()) frameOwnBytes += entry.bytes;
+}
+
 const SvgRasterCache::Picture* SvgRasterCache::Find(SpriteId sprite, float w, float h) {
     auto it = entries.find(KeyOf(sprite, w, h));
     if (it == entries.end()) return nullptr;
-    it->second.lastUsed = frame;
+    Touch(it->second);
     return &it->second.picture;
+}
+
+bool SvgRasterCache::Settled(std::uint64_t key) {
+    for (Asked& a : asked) {
+        if (a.key != key) continue;
+        // A gap of a frame or more starts the count again.
+        if (a.last + 1 < frame) a.first = frame;
+        a.last = frame;
+        return frame - a.first + 1 >= kSettleFrames;
+    }
+    asked.push_back({key, frame, frame});
+    return kSettleFrames <= 1;
+}
+
+SvgRasterCache::Entry* SvgRasterCache::StandInFor(std::uint64_t key, bool above) {
+    const std::uint64_t sprite = key >> 32;
+    const int w = WidthOf(key), h = HeightOf(key);
+    const float aspect = static_cast<float>(w) / static_cast<float>(h);
+    Entry* best = nullptr;
+    int bestW = 0, bestH = 0;
+    bool bestAbove = false;
+    for (auto& [k, e] : entries) {
+        if ((k >> 32) != sprite || !e.picture.texture) continue;
+        const int ew = WidthOf(k), eh = HeightOf(k);
+        // Drawn into the wanted rectangle: the shape must match to within a step.
+        const float ea = static_cast<float>(ew) / static_cast<float>(eh);
+        if (std::abs(ea - aspect) > aspect * 0.2f) continue;
+        const bool isAbove = ew >= w && eh >= h;
+        if (above && (!isAbove || ew > 2 * w || eh > 2 * h)) continue;
+        // Below, the largest; above, the smallest; one below beats one above.
+        const bool better =
+            !best ||
+            (isAbove == bestAbove ? (isAbove ? ew * eh < bestW * bestH : ew * eh > bestW * bestH)
+                                  : !isAbove);
+        if (better) {
+            best = &e;
+            bestW = ew;
+            bestH = eh;
+            bestAbove = isAbove;
+        }
+    }
+    return best;
+}
+
+bool SvgRasterCache::ShouldRasterize(std::uint64_t key, std::uint64_t pending, Entry*& standIn) {
+    standIn = nullptr;
+    const bool settled = Settled(key);
+    const std::uint64_t incoming =
+        static_cast<std::uint64_t>(WidthOf(key)) * static_cast<std::uint64_t>(HeightOf(key)) * 4;
+    // On the move: a step above scaled down is the same picture up to sampling.
+    if (!settled) {
+        if ((standIn = StandInFor(key, true))) return false;
+    }
+    if (budget == 0 || FrameBytes() + pending + incoming <= budget) return true;
+    // What this frame already shows leaves no room: another step of it, if there is one. A
+    // picture larger than the whole budget on its own is rasterized once it is at rest.
+    if (settled && incoming > budget) return true;
+    standIn = StandInFor(key, false);
+    return standIn == nullptr;
 }
 
 const SvgRasterCache::Picture* SvgRasterCache::Get(SpriteId sprite, float w, float h) {
@@ -117,7 +183,13 @@ const SvgRasterCache::Picture* SvgRasterCache::Get(SpriteId sprite, float w, flo
     if (!info.usable) return nullptr;
     if (const Picture* held = Find(sprite, w, h)) return held;
     const std::uint64_t key = KeyOf(sprite, w, h);
-    SDL_Surface* surface = RasterizeSvg(info.svg, SnapUp(w), SnapUp(h));
+    Entry* standIn = nullptr;
+    if (!ShouldRasterize(key, 0, standIn)) {
+        Touch(*standIn);
+        ++stoodIn;
+        return &standIn->picture;
+    }
+    SDL_Surface* surface = RasterizeSvg(info.svg, WidthOf(key), HeightOf(key));
     if (!surface) {
         library.ReportBroken(sprite, std::string("rasterizer: ") + IMG_GetError());
         return nullptr;
@@ -128,12 +200,18 @@ const SvgRasterCache::Picture* SvgRasterCache::Get(SpriteId sprite, float w, flo
 void SvgRasterCache::Prefetch(const std::vector<Wanted>& wanted) {
     SpriteLibrary& library = Sprites();
     missing.clear();
+    std::uint64_t pending = 0;
     for (const Wanted& want : wanted) {
         if (!library.Info(want.sprite).usable) continue;
         const std::uint64_t key = KeyOf(want.sprite, want.w, want.h);
-        if (entries.count(key) == 0 &&
-            std::find(missing.begin(), missing.end(), key) == missing.end())
-            missing.push_back(key);
+        if (entries.count(key) != 0 ||
+            std::find(missing.begin(), missing.end(), key) != missing.end())
+            continue;
+        // Only what Get would rasterize too: the rest is drawn from another step.
+        Entry* standIn = nullptr;
+        if (!ShouldRasterize(key, pending, standIn)) continue;
+        missing.push_back(key);
+        pending += static_cast<std::uint64_t>(WidthOf(key)) * HeightOf(key) * 4;
     }
     // One alone is rasterized where it is drawn, as usual.
     if (missing.size() < 2) return;
@@ -145,9 +223,7 @@ void SvgRasterCache::Prefetch(const std::vector<Wanted>& wanted) {
         for (std::size_t i; (i = next.fetch_add(1)) < missing.size();) {
             const std::uint64_t key = missing[i];
             const auto sprite = static_cast<SpriteId>(key >> 32);
-            surfaces[i] =
-                RasterizeSvg(library.Info(sprite).svg, static_cast<int>((key >> 16) & 0xffff),
-                             static_cast<int>(key & 0xffff));
+            surfaces[i] = RasterizeSvg(library.Info(sprite).svg, WidthOf(key), HeightOf(key));
         }
     };
     std::vector<std::thread> threads;
@@ -170,17 +246,19 @@ const SvgRasterCache::Picture* SvgRasterCache::Keep(std::uint64_t key, SpriteId 
         return nullptr;
     }
     const std::uint64_t size = static_cast<std::uint64_t>(surface->w) * surface->h * 4;
-    MakeRoom(size);
+    const bool inAtlas = useAtlas && TextureAtlas::Fits(surface->w, surface->h);
+    // A picture for the atlas adds about its cell to the pages, one of its own its texture.
+    MakeRoom(inAtlas ? static_cast<std::uint64_t>(surface->w + 2) * (surface->h + 2) * 4 : size);
     Entry entry;
     entry.bytes = size;
-    entry.lastUsed = frame;
+    entry.lastUsed = ~std::uint64_t{0};  // touched once kept
     entry.picture.opaque = EveryPixelOpaque(surface);
     entry.picture.source = {0, 0, surface->w, surface->h};
-    if (useAtlas && TextureAtlas::Fits(surface->w, surface->h) &&
-        atlas.Place(surface, entry.slot)) {
+    if (inAtlas && atlas.Place(surface, entry.slot)) {
         entry.picture.texture = entry.slot.texture;
         entry.picture.source = entry.slot.source;
     } else {
+        entry.slot = {};
         entry.picture.texture = SDL_CreateTextureFromSurface(renderer, surface);
         if (entry.picture.texture)
             SDL_SetTextureBlendMode(entry.picture.texture, SDL_BLENDMODE_BLEND);
@@ -188,27 +266,38 @@ const SvgRasterCache::Picture* SvgRasterCache::Keep(std::uint64_t key, SpriteId 
     SDL_FreeSurface(surface);
     if (!entry.picture.texture) return nullptr;
     ++rasterized;
-    bytes += size;
-    peakBytes = std::max(peakBytes, bytes);
-    return &entries.insert_or_assign(key, entry).first->second.picture;
+    if (!entry.InAtlas()) ownBytes += size;
+    Entry& kept = entries.insert_or_assign(key, entry).first->second;
+    Touch(kept);
+    // A new atlas page may have taken the pictures past the budget.
+    if (kept.InAtlas()) MakeRoom(0);
+    peakBytes = std::max(peakBytes, Bytes());
+    return &kept.picture;
 }
 
 void SvgRasterCache::Drop(std::unordered_map<std::uint64_t, Entry>::iterator it) {
-    if (it->second.slot.page >= 0)
-        atlas.Free(it->second.slot);
-    else
-        SDL_DestroyTexture(it->second.picture.texture);
-    bytes -= it->second.bytes;
+    Entry& e = it->second;
+    if (e.InAtlas()) {
+        atlas.Free(e.slot);
+    } else {
+        SDL_DestroyTexture(e.picture.texture);
+        ownBytes -= e.bytes;
+        if (e.lastUsed == frame) frameOwnBytes -= e.bytes;
+    }
     entries.erase(it);
 }
 
 void SvgRasterCache::MakeRoom(std::uint64_t incoming) {
     if (budget == 0) return;
-    while (bytes + incoming > budget && !entries.empty()) {
+    while (Bytes() + incoming > budget && !entries.empty()) {
+        // Textures of their own first: freeing a picture in the atlas gives bytes back only
+        // once its page is empty.
         auto oldest = entries.end();
         for (auto it = entries.begin(); it != entries.end(); ++it) {
             if (it->second.lastUsed == frame) continue;
-            if (oldest == entries.end() || it->second.lastUsed < oldest->second.lastUsed)
+            if (oldest == entries.end() || it->second.InAtlas() < oldest->second.InAtlas() ||
+                (it->second.InAtlas() == oldest->second.InAtlas() &&
+                 it->second.lastUsed < oldest->second.lastUsed))
                 oldest = it;
         }
         if (oldest == entries.end()) {
@@ -228,6 +317,16 @@ void SvgRasterCache::MakeRoom(std::uint64_t incoming) {
 
 void SvgRasterCache::EndFrame() {
     ++frame;
+    frameOwnBytes = 0;
+    // Steps not asked for in the frame just drawn start their count again.
+    for (std::size_t i = 0; i < asked.size();) {
+        if (asked[i].last + 1 < frame || entries.count(asked[i].key) != 0) {
+            asked[i] = asked.back();
+            asked.pop_back();
+        } else {
+            ++i;
+        }
+    }
     if (frame % 120 != 0) return;
     for (auto it = entries.begin(); it != entries.end();) {
         if (frame - it->second.lastUsed > kIdleFrames) {
@@ -242,11 +341,13 @@ void SvgRasterCache::EndFrame() {
 
 void SvgRasterCache::Clear() {
     for (auto& [key, e] : entries) {
-        if (e.slot.page < 0) SDL_DestroyTexture(e.picture.texture);
+        if (!e.InAtlas()) SDL_DestroyTexture(e.picture.texture);
     }
     entries.clear();
     atlas.Clear();
-    bytes = 0;
+    ownBytes = 0;
+    frameOwnBytes = 0;
+    asked.clear();
 }
 
 }  // namespace render
