@@ -105,6 +105,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowSettings& s, std:
     w->gamepads->Start();
     w->text = std::make_unique<text::SdlTextRenderer>(w->sdlRenderer, s.fontPath);
     w->renderer = std::make_unique<SdlRenderer>(w->sdlRenderer, w->text.get());
+    if (!s.pictureCache.empty()) w->renderer->Rasters().Disk().SetFolder(s.pictureCache);
     return w;
 }
 

@@ -67,6 +67,7 @@ SDL_Surface* RasterizeSvg(const std::string& svg, int w, int h) {
 
 SvgRasterCache::SvgRasterCache(SDL_Renderer* r) : renderer(r), atlas(r) {
     asked.reserve(64);
+    toStore.reserve(16);
     // In software a copy costs its pixels, not the texture switch, and a texture of its own
     // draws the same pixels as ever.
     SDL_RendererInfo info{};
@@ -160,21 +161,32 @@ SvgRasterCache::Entry* SvgRasterCache::StandInFor(std::uint64_t key, bool above)
     return best;
 }
 
-bool SvgRasterCache::ShouldRasterize(std::uint64_t key, std::uint64_t pending, Entry*& standIn) {
+std::uint64_t SvgRasterCache::ToMake(std::uint64_t key, std::uint64_t pending, Entry*& standIn) {
     standIn = nullptr;
     const bool settled = Settled(key);
-    const std::uint64_t incoming =
-        static_cast<std::uint64_t>(WidthOf(key)) * static_cast<std::uint64_t>(HeightOf(key)) * 4;
+    auto bytesOf = [](std::uint64_t k) {
+        return static_cast<std::uint64_t>(WidthOf(k)) * static_cast<std::uint64_t>(HeightOf(k)) * 4;
+    };
     // On the move: a step above scaled down is the same picture up to sampling.
     if (!settled) {
-        if ((standIn = StandInFor(key, true))) return false;
+        if ((standIn = StandInFor(key, true))) return 0;
     }
-    if (budget == 0 || FrameBytes() + pending + incoming <= budget) return true;
+    const std::uint64_t used = FrameBytes() + pending;
+    if (budget == 0 || used + bytesOf(key) <= budget) return key;
     // What this frame already shows leaves no room: another step of it, if there is one. A
     // picture larger than the whole budget on its own is rasterized once it is at rest.
-    if (settled && incoming > budget) return true;
-    standIn = StandInFor(key, false);
-    return standIn == nullptr;
+    if (settled && bytesOf(key) > budget) return key;
+    if ((standIn = StandInFor(key, false))) return 0;
+    // Nothing of it held at all: a smaller step that fits what is left (drawn scaled up until
+    // there is room for its own), down to a quarter of the size.
+    std::uint64_t smaller = key;
+    for (int i = 0; i < 8 && used + bytesOf(smaller) > budget; ++i) {
+        const int w = std::max(4, SnapUp(static_cast<float>(WidthOf(smaller)) * 0.8f));
+        const int h = std::max(4, SnapUp(static_cast<float>(HeightOf(smaller)) * 0.8f));
+        smaller = (key >> 32 << 32) | (static_cast<std::uint64_t>(w) << 16) |
+                  static_cast<std::uint64_t>(h);
+    }
+    return smaller;
 }
 
 const SvgRasterCache::Picture* SvgRasterCache::Get(SpriteId sprite, float w, float h) {
@@ -182,19 +194,36 @@ const SvgRasterCache::Picture* SvgRasterCache::Get(SpriteId sprite, float w, flo
     const SpriteInfo& info = library.Info(sprite);
     if (!info.usable) return nullptr;
     if (const Picture* held = Find(sprite, w, h)) return held;
-    const std::uint64_t key = KeyOf(sprite, w, h);
     Entry* standIn = nullptr;
-    if (!ShouldRasterize(key, 0, standIn)) {
+    const std::uint64_t key = ToMake(KeyOf(sprite, w, h), 0, standIn);
+    if (key == 0) {
         Touch(*standIn);
         ++stoodIn;
         return &standIn->picture;
     }
-    SDL_Surface* surface = RasterizeSvg(info.svg, WidthOf(key), HeightOf(key));
+    if (auto it = entries.find(key); it != entries.end()) {
+        Touch(it->second);  // the smaller step, made in an earlier frame
+        return &it->second.picture;
+    }
+    bool fromDisk = false;
+    SDL_Surface* surface = Make(key, info.svg, fromDisk);
     if (!surface) {
         library.ReportBroken(sprite, std::string("rasterizer: ") + IMG_GetError());
         return nullptr;
     }
-    return Keep(key, sprite, surface);
+    return Keep(key, sprite, surface, !fromDisk);
+}
+
+SDL_Surface* SvgRasterCache::Make(std::uint64_t key, const std::string& svg, bool& fromDisk) {
+    SDL_Surface* surface = disk.Load(svg, WidthOf(key), HeightOf(key));
+    fromDisk = surface != nullptr;
+    if (fromDisk) {
+        ++loaded;
+        return surface;
+    }
+    surface = RasterizeSvg(svg, WidthOf(key), HeightOf(key));
+    if (surface) ++rasterized;
+    return surface;
 }
 
 void SvgRasterCache::Prefetch(const std::vector<Wanted>& wanted) {
@@ -203,13 +232,21 @@ void SvgRasterCache::Prefetch(const std::vector<Wanted>& wanted) {
     std::uint64_t pending = 0;
     for (const Wanted& want : wanted) {
         if (!library.Info(want.sprite).usable) continue;
-        const std::uint64_t key = KeyOf(want.sprite, want.w, want.h);
-        if (entries.count(key) != 0 ||
-            std::find(missing.begin(), missing.end(), key) != missing.end())
-            continue;
+        std::uint64_t key = KeyOf(want.sprite, want.w, want.h);
+        if (entries.count(key) != 0) continue;
         // Only what Get would rasterize too: the rest is drawn from another step.
         Entry* standIn = nullptr;
-        if (!ShouldRasterize(key, pending, standIn)) continue;
+        key = ToMake(key, pending, standIn);
+        if (key == 0 || entries.count(key) != 0 ||
+            std::find(missing.begin(), missing.end(), key) != missing.end())
+            continue;
+        // Kept from an earlier start: read here, nothing to rasterize.
+        if (SDL_Surface* kept =
+                disk.Load(library.Info(want.sprite).svg, WidthOf(key), HeightOf(key))) {
+            ++loaded;
+            Keep(key, want.sprite, kept, false);
+            continue;
+        }
         missing.push_back(key);
         pending += static_cast<std::uint64_t>(WidthOf(key)) * HeightOf(key) * 4;
     }
@@ -219,11 +256,13 @@ void SvgRasterCache::Prefetch(const std::vector<Wanted>& wanted) {
         std::min<std::size_t>(missing.size(), std::max(1u, std::thread::hardware_concurrency()));
     std::vector<SDL_Surface*> surfaces(missing.size(), nullptr);
     std::atomic<std::size_t> next{0};
+    std::atomic<std::uint64_t> rasterizedBy{0};
     auto work = [&] {
         for (std::size_t i; (i = next.fetch_add(1)) < missing.size();) {
             const std::uint64_t key = missing[i];
             const auto sprite = static_cast<SpriteId>(key >> 32);
             surfaces[i] = RasterizeSvg(library.Info(sprite).svg, WidthOf(key), HeightOf(key));
+            if (surfaces[i]) rasterizedBy.fetch_add(1);
         }
     };
     std::vector<std::thread> threads;
@@ -231,15 +270,17 @@ void SvgRasterCache::Prefetch(const std::vector<Wanted>& wanted) {
     for (std::size_t i = 1; i < workers; ++i) threads.emplace_back(work);
     work();
     for (std::thread& t : threads) t.join();
+    rasterized += rasterizedBy.load();
     // Textures are made on this thread only; one that failed is tried again, and reported,
     // where it is drawn.
     for (std::size_t i = 0; i < missing.size(); ++i) {
-        if (surfaces[i]) Keep(missing[i], static_cast<SpriteId>(missing[i] >> 32), surfaces[i]);
+        if (surfaces[i])
+            Keep(missing[i], static_cast<SpriteId>(missing[i] >> 32), surfaces[i], true);
     }
 }
 
 const SvgRasterCache::Picture* SvgRasterCache::Keep(std::uint64_t key, SpriteId sprite,
-                                                    SDL_Surface* surface) {
+                                                    SDL_Surface* surface, bool store) {
     if (rasterizedOnce.insert(sprite).second && !AnyVisiblePixel(surface)) {
         SDL_FreeSurface(surface);
         Sprites().ReportBroken(sprite, "nothing visible in it");
@@ -263,9 +304,15 @@ const SvgRasterCache::Picture* SvgRasterCache::Keep(std::uint64_t key, SpriteId 
         if (entry.picture.texture)
             SDL_SetTextureBlendMode(entry.picture.texture, SDL_BLENDMODE_BLEND);
     }
-    SDL_FreeSurface(surface);
+    // Written once the frame has been shown, within a bound on what waits.
+    constexpr std::uint64_t kMaxWaiting = 16u << 20;
+    if (store && entry.picture.texture && disk.On() && toStoreBytes + size <= kMaxWaiting) {
+        toStore.push_back({key, surface});
+        toStoreBytes += size;
+    } else {
+        SDL_FreeSurface(surface);
+    }
     if (!entry.picture.texture) return nullptr;
-    ++rasterized;
     if (!entry.InAtlas()) ownBytes += size;
     Entry& kept = entries.insert_or_assign(key, entry).first->second;
     Touch(kept);
@@ -315,7 +362,22 @@ void SvgRasterCache::MakeRoom(std::uint64_t incoming) {
     }
 }
 
+void SvgRasterCache::StoreSome(std::size_t count) {
+    std::size_t done = 0;
+    for (; done < count && done < toStore.size(); ++done) {
+        const ToStore& t = toStore[done];
+        const auto sprite = static_cast<SpriteId>(t.key >> 32);
+        disk.Store(Sprites().Info(sprite).svg, WidthOf(t.key), HeightOf(t.key), t.surface);
+        toStoreBytes -= static_cast<std::uint64_t>(t.surface->w) * t.surface->h * 4;
+        SDL_FreeSurface(t.surface);
+    }
+    toStore.erase(toStore.begin(), toStore.begin() + static_cast<std::ptrdiff_t>(done));
+}
+
 void SvgRasterCache::EndFrame() {
+    // After the frame is shown, and never after the first one, which the player waits for: a
+    // few files a frame, so a burst of new pictures costs no frame much.
+    if (!toStore.empty() && frame > 0) StoreSome(3);
     ++frame;
     frameOwnBytes = 0;
     // Steps not asked for in the frame just drawn start their count again.
@@ -340,6 +402,7 @@ void SvgRasterCache::EndFrame() {
 }
 
 void SvgRasterCache::Clear() {
+    StoreSome(toStore.size());
     for (auto& [key, e] : entries) {
         if (!e.InAtlas()) SDL_DestroyTexture(e.picture.texture);
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/render/DrawList.h"
+#include "host/render/sdl/RasterDiskCache.h"
 #include "host/render/sdl/TextureAtlas.h"
 
 struct SDL_Renderer;
@@ -80,6 +81,12 @@ class SvgRasterCache {
     std::uint64_t Evicted() const { return evicted; }
     // Times a picture was drawn from another step of its sprite.
     std::uint64_t StoodIn() const { return stoodIn; }
+    // Pictures read from the disk cache instead of rasterized.
+    std::uint64_t Loaded() const { return loaded; }
+
+    // Pictures kept between starts (off until given a folder). What is rasterized is written
+    // there after the frame that drew it has been shown, a few a frame.
+    RasterDiskCache& Disk() { return disk; }
 
     static int SnapUp(float pixels);
     // Atlas pages made (0 when pictures keep textures of their own, as in software).
@@ -110,11 +117,17 @@ class SvgRasterCache {
     // Another step of the sprite to draw `key` from, or null: the nearest above when `above`
     // (at most an octave larger), else the nearest below, then above of any size.
     Entry* StandInFor(std::uint64_t key, bool above);
-    // Whether a missing step is rasterized now (true) or drawn from `standIn` (set, false).
-    // `pending`: bytes already promised to other pictures of this frame.
-    bool ShouldRasterize(std::uint64_t key, std::uint64_t pending, Entry*& standIn);
-    // Keeps a rasterized surface as a texture (and frees the surface); null when it is blank.
-    const Picture* Keep(std::uint64_t key, SpriteId sprite, SDL_Surface* surface);
+    // The step to rasterize now for a missing `key` (itself, or a smaller one when the frame
+    // has no room for it), or 0 when it is drawn from `standIn`. `pending`: bytes already
+    // promised to other pictures of this frame.
+    std::uint64_t ToMake(std::uint64_t key, std::uint64_t pending, Entry*& standIn);
+    // Keeps a rasterized surface as a texture; null when it is blank. The surface is freed, or
+    // when `store`, written to the disk cache at the end of the frame.
+    const Picture* Keep(std::uint64_t key, SpriteId sprite, SDL_Surface* surface, bool store);
+    // The picture of `key` from the disk cache, else rasterized; null when neither gives one.
+    SDL_Surface* Make(std::uint64_t key, const std::string& svg, bool& fromDisk);
+    // Writes a few of the pictures waiting for the disk cache.
+    void StoreSome(std::size_t count);
     void Drop(std::unordered_map<std::uint64_t, Entry>::iterator it);
     // Frees the textures used longest ago until `incoming` more bytes fit in the budget.
     void MakeRoom(std::uint64_t incoming);
@@ -135,6 +148,14 @@ class SvgRasterCache {
     bool toldOverBudget = false;
     std::vector<std::uint64_t> missing;  // reused by Prefetch
     std::vector<Asked> asked;
+    RasterDiskCache disk;
+    struct ToStore {
+        std::uint64_t key;
+        SDL_Surface* surface;
+    };
+    std::vector<ToStore> toStore;
+    std::uint64_t toStoreBytes = 0;
+    std::uint64_t loaded = 0;
 };
 
 }  // namespace render
