@@ -156,7 +156,7 @@ void BuildDiamondsPopup(SceneWidgets s) {
     if (panel == nullptr) return;
     auto& shop = panel->AddComponent<shop::DiamondsShop>();
     if (auto* amount = p.Get<uikit::Label>("BuyDiamonds", "Card/FreeReward/TMPamount"))
-        amount->SetText("+" + std::to_string(shop.freeDiamondsCount));
+        amount->SetText(std::string("+").append(std::to_string(shop.freeDiamondsCount)));
     auto& free = s.widgets.object().AddComponent<shop::FreeDiamond>();
     free.getFree = p.Find("BuyDiamonds", "Card/FreeReward/GetFree");
     screens::OfferForAnAd(free.getFree.Get());
