@@ -6,7 +6,8 @@
 // measured apart. The game's steps are printed too, so a slow one shows.
 //
 // Run it under Xvfb: xvfb-run -a build/release/bench/StartupBench [runs] [--software]
-// (--game-only: one start of the game in this process, for a profiler).
+// (--game-only: one start of the game in this process, for a profiler; --pictures DIR: the
+// folder it keeps its pictures in, so that a second one is a later start).
 #include <SDL.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -112,8 +113,11 @@ double Median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
     int runs = 5;
+    std::string kept;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--software") == 0)
+        if (std::strcmp(argv[i], "--pictures") == 0 && i + 1 < argc)
+            kept = argv[++i];
+        else if (std::strcmp(argv[i], "--software") == 0)
             software = true;
         else if (std::strcmp(argv[i], "--game-only") == 0)
             gameOnly = true;
@@ -126,6 +130,7 @@ int main(int argc, char** argv) {
     pictures = std::string(scratch) + "/pictures";
     if (gameOnly) {
         // One start of the game in this process, for a profiler.
+        if (!kept.empty()) pictures = kept;
         Report r;
         Game(Now(), r);
         std::printf("game first frame %.1f ms\n", r.firstFrame * 1e3);
