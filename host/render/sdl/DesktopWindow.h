@@ -99,6 +99,7 @@ class DesktopWindow {
     bool pointerDown = false;
     bool syncedOnce = false;
     bool measuring = false;
+    bool padsStarted = false;
     std::uint64_t lastFrame = 0;  // performance counter at the last frame's start
     FrameLimiter limiter;
 };
