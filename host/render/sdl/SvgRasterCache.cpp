@@ -131,7 +131,7 @@ bool SvgRasterCache::Settled(std::uint64_t key) {
     return kSettleFrames <= 1;
 }
 
-SvgRasterCache::Entry* SvgRasterCache::StandInFor(std::uint64_t key, bool above) {
+SvgRasterCache::Entry* SvgRasterCache::StandInFor(std::uint64_t key, bool above, float reach) {
     const std::uint64_t sprite = key >> 32;
     const int w = WidthOf(key), h = HeightOf(key);
     const float aspect = static_cast<float>(w) / static_cast<float>(h);
@@ -145,7 +145,9 @@ SvgRasterCache::Entry* SvgRasterCache::StandInFor(std::uint64_t key, bool above)
         const float ea = static_cast<float>(ew) / static_cast<float>(eh);
         if (std::abs(ea - aspect) > aspect * 0.2f) continue;
         const bool isAbove = ew >= w && eh >= h;
-        if (above && (!isAbove || ew > 2 * w || eh > 2 * h)) continue;
+        if (above && (!isAbove || static_cast<float>(ew) > reach * static_cast<float>(w) ||
+                      static_cast<float>(eh) > reach * static_cast<float>(h)))
+            continue;
         // Below, the largest; above, the smallest; one below beats one above.
         const bool better =
             !best ||
@@ -161,26 +163,31 @@ SvgRasterCache::Entry* SvgRasterCache::StandInFor(std::uint64_t key, bool above)
     return best;
 }
 
+std::uint64_t SvgRasterCache::BytesOf(std::uint64_t key) {
+    // The rasterizer may round a side up by a pixel.
+    return static_cast<std::uint64_t>(WidthOf(key) + 1) *
+           static_cast<std::uint64_t>(HeightOf(key) + 1) * 4;
+}
+
 std::uint64_t SvgRasterCache::ToMake(std::uint64_t key, std::uint64_t pending, Entry*& standIn) {
     standIn = nullptr;
     const bool settled = Settled(key);
-    auto bytesOf = [](std::uint64_t k) {
-        return static_cast<std::uint64_t>(WidthOf(k)) * static_cast<std::uint64_t>(HeightOf(k)) * 4;
-    };
     // On the move: a step above scaled down is the same picture up to sampling.
     if (!settled) {
         if ((standIn = StandInFor(key, true))) return 0;
     }
     const std::uint64_t used = FrameBytes() + pending;
-    if (budget == 0 || used + bytesOf(key) <= budget) return key;
-    // What this frame already shows leaves no room: another step of it, if there is one. A
-    // picture larger than the whole budget on its own is rasterized once it is at rest.
-    if (settled && bytesOf(key) > budget) return key;
+    if (budget == 0 || used + BytesOf(key) <= budget) return key;
+    // A picture larger than the whole budget on its own is rasterized once it is at rest.
+    if (settled && BytesOf(key) > budget) return key;
+    // What this frame already shows leaves no room: a step held just above (scaled down a little
+    // more than the snapping does), else another step of it, if there is one.
+    if (settled && (standIn = StandInFor(key, true, 1.5f))) return 0;
     if ((standIn = StandInFor(key, false))) return 0;
     // Nothing of it held at all: a smaller step that fits what is left (drawn scaled up until
-    // there is room for its own), down to a quarter of the size.
+    // there is room for its own), down to a sixth of the size.
     std::uint64_t smaller = key;
-    for (int i = 0; i < 8 && used + bytesOf(smaller) > budget; ++i) {
+    for (int i = 0; i < 8 && used + BytesOf(smaller) > budget; ++i) {
         const int w = std::max(4, SnapUp(static_cast<float>(WidthOf(smaller)) * 0.8f));
         const int h = std::max(4, SnapUp(static_cast<float>(HeightOf(smaller)) * 0.8f));
         smaller = (key >> 32 << 32) | (static_cast<std::uint64_t>(w) << 16) |
@@ -248,7 +255,7 @@ void SvgRasterCache::Prefetch(const std::vector<Wanted>& wanted) {
             continue;
         }
         missing.push_back(key);
-        pending += static_cast<std::uint64_t>(WidthOf(key)) * HeightOf(key) * 4;
+        pending += BytesOf(key);
     }
     // One alone is rasterized where it is drawn, as usual.
     if (missing.size() < 2) return;

@@ -107,6 +107,8 @@ class SvgRasterCache {
     static std::uint64_t KeyOf(SpriteId sprite, float w, float h);
     static int WidthOf(std::uint64_t key) { return static_cast<int>((key >> 16) & 0xffff); }
     static int HeightOf(std::uint64_t key) { return static_cast<int>(key & 0xffff); }
+    // At most what the picture of a step holds.
+    static std::uint64_t BytesOf(std::uint64_t key);
     // Marks an entry as drawn in this frame.
     void Touch(Entry& entry);
     // Bytes the current frame's pictures hold (the atlas pages counted whole).
@@ -115,8 +117,8 @@ class SvgRasterCache {
     // frames in a row.
     bool Settled(std::uint64_t key);
     // Another step of the sprite to draw `key` from, or null: the nearest above when `above`
-    // (at most an octave larger), else the nearest below, then above of any size.
-    Entry* StandInFor(std::uint64_t key, bool above);
+    // (each side at most `reach` times larger), else the nearest below, then above of any size.
+    Entry* StandInFor(std::uint64_t key, bool above, float reach = 2.f);
     // The step to rasterize now for a missing `key` (itself, or a smaller one when the frame
     // has no room for it), or 0 when it is drawn from `standIn`. `pending`: bytes already
     // promised to other pictures of this frame.
