@@ -12,6 +12,7 @@
 #include "content/ContentFolder.h"
 #include "content/DemoScene.h"
 #include "content/GameScenes.h"
+#include "content/LaunchKey.h"
 #include "content/Testbed.h"
 #include "host/audio/AudioSystem.h"
 #include "host/engine/Engine.h"
@@ -154,6 +155,8 @@ int RunWindow(platform::Options opt) {
     settings.pictureCache = (opt.dataDir.empty() ? render::RasterDiskCache::DefaultFolder()
                                                  : std::filesystem::path(opt.dataDir) / "pictures")
                                 .string();
+    // The last start's first frame is shown at once when this start would draw the same.
+    settings.launchKey = content::LaunchKey(opt.testbed ? "Testbed" : content::kLoadingScene);
     std::string error;
     std::unique_ptr<render::DesktopWindow> window = render::DesktopWindow::Open(settings, error);
     if (window) window->InstallTextMeasurer();
@@ -192,6 +195,9 @@ int RunWindow(platform::Options opt) {
         if (opt.seed) engine.random().Seed(*opt.seed);
         window->SyncScreenSize(engine);
         render::SceneDrawer drawer(engine, window->Renderer());
+        // The house ads' screens are not on the first frame: built once it has been shown.
+        content::BuildHouseAdScreensLater(true);
+        window->AfterFirstFrame([&engine] { content::EnsureHouseAdScreens(engine); });
         engine.scenes().LoadNow(RegisterScenes(engine, opt.testbed));
         window->Run(engine);
     }

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,7 +33,10 @@ double Now() {
 }
 
 struct Report {
-    double firstFrame = 0;  // seconds after the fork
+    double firstFrame = 0;  // seconds after the fork: the first present, whatever it showed
+    double realFrame = 0;   // the game's own first frame (the same as firstFrame without a
+                            // launch picture)
+    bool launched = false;  // the first present showed the last start's first frame
     double window = 0, sound = 0, scenes = 0;
     unsigned rasterized = 0;
 };
@@ -52,7 +56,7 @@ void Bare(double forked, Report& r) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
-    r.firstFrame = Now() - forked;
+    r.firstFrame = r.realFrame = Now() - forked;
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(w);
     SDL_Quit();
@@ -76,8 +80,16 @@ void Game(double forked, Report& r) {
     // The frame up to its present, without the frame limiter's wait after it.
     game.window->PumpEvents(*game.engine);
     game.engine->Frame(0.0);
-    r.firstFrame = Now() - forked;
+    r.firstFrame = r.realFrame = Now() - forked;
     r.rasterized = static_cast<unsigned>(game.window->Renderer().Rasters().Rasterized());
+#if __has_include("host/render/sdl/LaunchPicture.h")
+    if (auto at = game.window->Launch().ShownAt()) {
+        r.launched = true;
+        r.firstFrame = std::chrono::duration<double>(at->time_since_epoch()).count() - forked;
+    }
+    // What the window does after the first present (the launch picture kept for the next).
+    game.window->FirstFrameShown();
+#endif
 }
 
 Report Run(bool game) {
@@ -138,13 +150,16 @@ int main(int argc, char** argv) {
         return 0;
     }
     struct Series {
-        std::vector<double> game, window, sound, scenes;
+        std::vector<double> game, real, window, sound, scenes;
         unsigned rasterized = 0;
+        int launched = 0;
     };
     std::vector<double> bare;
     Series first, later;
     auto add = [](Series& s, const Report& g) {
         s.game.push_back(g.firstFrame);
+        s.real.push_back(g.realFrame);
+        s.launched += g.launched ? 1 : 0;
         s.window.push_back(g.window);
         s.sound.push_back(g.sound - g.window);
         s.scenes.push_back(g.scenes - g.sound);
@@ -162,13 +177,18 @@ int main(int argc, char** argv) {
                 software ? "software" : "accelerated", runs, b * 1e3);
     for (const auto& [name, s] : {std::pair<const char*, const Series&>{"first start", first},
                                   std::pair<const char*, const Series&>{"later start", later}}) {
-        const double g = Median(s.game);
+        const double g = Median(s.game), real = Median(s.real);
         std::printf(
-            "  %s: game first frame %.1f ms = %.2f x bare (goal <= 1.5); window %.1f ms, sound "
-            "%.1f ms, scenes %.1f ms, first frame %.1f ms, %u pictures rasterized\n",
-            name, g * 1e3, b > 0 ? g / b : 0, Median(s.window) * 1e3, Median(s.sound) * 1e3,
+            "  %s: game first frame %.1f ms = %.2f x bare (goal <= 1.5)%s; its own first frame "
+            "%.1f ms = %.2f x bare: window %.1f ms, sound %.1f ms, scenes %.1f ms, first frame "
+            "%.1f ms, %u pictures rasterized\n",
+            name, g * 1e3, b > 0 ? g / b : 0,
+            s.launched == 0                    ? ""
+            : s.launched == int(s.game.size()) ? " (the launch picture)"
+                                               : " (the launch picture in some runs)",
+            real * 1e3, b > 0 ? real / b : 0, Median(s.window) * 1e3, Median(s.sound) * 1e3,
             Median(s.scenes) * 1e3,
-            (g - Median(s.window) - Median(s.sound) - Median(s.scenes)) * 1e3, s.rasterized);
+            (real - Median(s.window) - Median(s.sound) - Median(s.scenes)) * 1e3, s.rasterized);
     }
     return 0;
 }

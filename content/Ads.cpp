@@ -84,6 +84,8 @@ std::optional<HouseAdCardData> ReadCard(const std::filesystem::path& path, std::
     return card;
 }
 
+bool houseAdScreensLater = false;
+
 }  // namespace
 
 std::vector<HouseAdCardData> LoadHouseAdCards(const std::string& folder) {
@@ -141,8 +143,22 @@ void EnsureAdsObject(engine::Engine& e) {
     initializer.interstitialAdsManager = &interstitial;
     initializer.bannerAdsManager = &banner;
     ads.AddComponent<services::AnalyticsSetup>();
-    BuildHouseAdScreens(e, ads, HouseAdCards());
+    if (!houseAdScreensLater) BuildHouseAdScreens(e, ads, HouseAdCards());
     ads.SetActive(true);
+}
+
+void BuildHouseAdScreensLater(bool later) {
+    houseAdScreensLater = later;
+}
+
+void EnsureHouseAdScreens(engine::Engine& e) {
+    // From now on the ads object brings them itself, should it be made again.
+    houseAdScreensLater = false;
+    if (e.Find<services::HouseAdScreen>() != nullptr) return;
+    engine::SceneObject* ads = nullptr;
+    if (auto* initializer = e.Find<services::AdsInitializer>()) ads = &initializer->object();
+    if (ads == nullptr) return;  // no ads object yet: EnsureAdsObject builds them with it
+    BuildHouseAdScreens(e, *ads, HouseAdCards());
 }
 
 }  // namespace content

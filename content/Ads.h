@@ -42,7 +42,15 @@ enum class AdsMode { House, Off, Fail };
 std::unique_ptr<platform::AdService> MakeAdService(AdsMode mode);
 
 // The object that keeps the ads and analytics across scenes: the ad components, the analytics
-// set-up and the canvas the house ads are drawn on.
+// set-up and the canvas the house ads are drawn on (unless that is left for later, below).
 void EnsureAdsObject(engine::Engine& e);
+
+// In the window nothing of the first frame shows the house ads, so their screens are built
+// once it has been shown: while this is on, EnsureAdsObject leaves them out and
+// EnsureHouseAdScreens builds them. Off (the headless runs and the tests) they come with the
+// ads object, in the same place as ever.
+void BuildHouseAdScreensLater(bool later);
+// Builds the house ads' screens if they are not there yet.
+void EnsureHouseAdScreens(engine::Engine& e);
 
 }  // namespace content

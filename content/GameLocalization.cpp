@@ -31,8 +31,12 @@ text::Localization& EnsureLocalization(engine::Engine& engine) {
     holder.KeepAcrossScenes();
     auto& localization = holder.AddComponent<text::Localization>(ContentFolder() + "/locales");
     // The tables load on the next frame; the language they open in is settled now.
-    localization.startLocale = ui::StartLanguage(LocaleCodesIn(localization.folder));
+    localization.startLocale = StartLocale();
     return localization;
+}
+
+std::string StartLocale() {
+    return ui::StartLanguage(LocaleCodesIn(ContentFolder() + "/locales"));
 }
 
 }  // namespace content

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "host/engine/Engine.h"
 #include "host/text/Localization.h"
 
@@ -9,5 +11,8 @@ namespace content {
 // content's locales folder, on an object kept across scenes. The app calls it at start-up and
 // any scene may call it again; every call answers the same component.
 text::Localization& EnsureLocalization(engine::Engine& engine);
+
+// The language the game opens in: the remembered one, else the system's, else English.
+std::string StartLocale();
 
 }  // namespace content

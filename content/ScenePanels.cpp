@@ -161,13 +161,21 @@ PanelLibrary& PanelLibrary::Game() {
 }
 
 PanelLibrary::PanelLibrary(std::string folder) : folder_(std::move(folder)) {
-    Reload();
+    look_ = ReadLook(folder_ + "/Shapes.json");
+    if (!look_.error.empty()) engine::LogError("panels: " + look_.error);
 }
 
 void PanelLibrary::Reload() {
     look_ = ReadLook(folder_ + "/Shapes.json");
     if (!look_.error.empty()) engine::LogError("panels: " + look_.error);
     panels_.clear();
+    allRead_ = false;
+    Panels();
+}
+
+const std::deque<PanelFile>& PanelLibrary::Panels() const {
+    if (allRead_) return panels_;
+    allRead_ = true;
     std::vector<std::string> paths;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
@@ -178,17 +186,31 @@ void PanelLibrary::Reload() {
     if (ec) engine::LogError("panels: cannot list " + folder_ + " (" + ec.message() + ")");
     std::sort(paths.begin(), paths.end());
     for (const std::string& path : paths) {
+        const std::string stem = std::filesystem::path(path).stem().string();
+        if (std::any_of(panels_.begin(), panels_.end(),
+                        [&](const PanelFile& p) { return p.stem == stem; }))
+            continue;
         panels_.push_back(ReadPanel(path, look_));
         if (!panels_.back().error.empty()) engine::LogError("panels: " + panels_.back().error);
     }
+    return panels_;
 }
 
 const PanelFile& PanelLibrary::Panel(std::string_view stem) const {
     for (const PanelFile& p : panels_)
         if (p.stem == stem) return p;
+    // Not read yet: a file of this stem, if the folder has one. Stems are names, not paths.
+    const std::string path = folder_ + "/" + std::string(stem) + ".json";
+    std::error_code ec;
+    if (!allRead_ && stem != "Shapes" && stem.find('/') == std::string_view::npos &&
+        std::filesystem::is_regular_file(path, ec)) {
+        panels_.push_back(ReadPanel(path, look_));
+        if (!panels_.back().error.empty()) engine::LogError("panels: " + panels_.back().error);
+        return panels_.back();
+    }
     missing_ = PanelFile{};
     missing_.stem = std::string(stem);
-    missing_.path = folder_ + "/" + missing_.stem + ".json";
+    missing_.path = path;
     missing_.error = missing_.path + ":0: no such panel file";
     return missing_;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -13,25 +14,30 @@
 
 namespace content::panels {
 
-// Every panel file of the content, read once at start-up and again on demand.
+// The panel files of the content, each read the first time it is asked for (a start reads only
+// what its first screen shows) and all again on demand.
 class PanelLibrary {
   public:
-    // The content's own files (content/panels), read at the first call.
+    // The content's own files (content/panels).
     static PanelLibrary& Game();
     explicit PanelLibrary(std::string folder);
 
     // Reads Shapes.json and every panel file again; each fault is one log line.
     void Reload();
-    // The panel of this stem ("PauseMenu"); one with `error` set when there is no such file.
+    // The panel of this stem ("PauseMenu"), read now if it was not yet; one with `error` set
+    // when there is no such file. It stays where it is until the next Reload.
     const PanelFile& Panel(std::string_view stem) const;
-    const std::vector<PanelFile>& Panels() const { return panels_; }
+    // Every panel file, in the order they were first read.
+    const std::deque<PanelFile>& Panels() const;
     const Look& look() const { return look_; }
     const std::string& folder() const { return folder_; }
 
   private:
     std::string folder_;
     Look look_;
-    std::vector<PanelFile> panels_;
+    // A deque: reading another file keeps the ones handed out where they are.
+    mutable std::deque<PanelFile> panels_;
+    mutable bool allRead_ = false;
     mutable PanelFile missing_;
 };
 

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "bench/support/ScratchData.h"
+#include "content/Ads.h"
 #include "content/GameScenes.h"
+#include "content/LaunchKey.h"
 #include "host/audio/AudioSystem.h"
 #include "host/audio/sdl/SdlAudioOutput.h"
 #include "host/engine/Engine.h"
@@ -33,6 +35,9 @@ struct WindowedGame {
         if (settings.pictureCache.empty())
             settings.pictureCache = (scratch.path / "pictures").string();
 #endif
+#if __has_include("host/render/sdl/LaunchPicture.h")
+        settings.launchKey = content::LaunchKey(content::kLoadingScene);
+#endif
         std::string error;
         window = render::DesktopWindow::Open(settings, error);
         if (!window) {
@@ -53,6 +58,10 @@ struct WindowedGame {
         window->SyncScreenSize(*engine);
         drawer = std::make_unique<render::SceneDrawer>(*engine, window->Renderer());
         first = content::RegisterGameScenes(*engine);
+#if __has_include("host/render/sdl/LaunchPicture.h")
+        content::BuildHouseAdScreensLater(true);
+        window->AfterFirstFrame([e = engine.get()] { content::EnsureHouseAdScreens(*e); });
+#endif
         engine->scenes().LoadNow(first);
     }
     ~WindowedGame() {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <future>
+#include <utility>
 
 #include "host/engine/Engine.h"
 #include "host/engine/Log.h"
@@ -107,12 +108,27 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowSettings& s, std:
         error = std::string("no renderer (") + SDL_GetError() + ")";
         return nullptr;
     }
+    // The last start's first frame, shown now: the player sees the game at once while the
+    // rest is set up, and the game's own first frame draws the same picture again.
+    if (!s.pictureCache.empty() && !s.launchKey.empty()) {
+        LaunchPicture::Key key;
+        SDL_GetRendererOutputSize(w->sdlRenderer, &key.width, &key.height);
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(w->sdlRenderer, &info) == 0 && info.name) key.renderer = info.name;
+        key.game = s.launchKey;
+        w->launch.SetFolder(s.pictureCache);
+        w->launch.Show(w->sdlRenderer, key);
+    }
     // The pads are started after the first frame: nothing of that frame needs them.
     w->gamepads = std::make_unique<Gamepads>();
     const std::string found = font.get();
     w->text = std::make_unique<text::SdlTextRenderer>(w->sdlRenderer, s.fontPath, &found);
     w->renderer = std::make_unique<SdlRenderer>(w->sdlRenderer, w->text.get());
     if (!s.pictureCache.empty()) w->renderer->Rasters().Disk().SetFolder(s.pictureCache);
+    if (w->launch.WantsFrame()) {
+        DesktopWindow* self = w.get();
+        w->renderer->BeforeNextPresent([self] { self->launch.KeepFrame(self->sdlRenderer); });
+    }
     return w;
 }
 
@@ -290,12 +306,17 @@ bool DesktopWindow::Step(engine::Engine& engine) {
     const double delta = lastFrame == 0 ? 0.0 : static_cast<double>(now - lastFrame) / freq;
     lastFrame = now;
     engine.Frame(delta);
-    if (!padsStarted) {
-        gamepads->Start();
-        padsStarted = true;
-    }
+    if (!padsStarted) FirstFrameShown();
     limiter.Wait(engine.time().targetFrameRate);
     return !closed;
+}
+
+void DesktopWindow::FirstFrameShown() {
+    if (padsStarted) return;
+    gamepads->Start();
+    padsStarted = true;
+    launch.WriteKept();
+    if (afterFirstFrame) std::exchange(afterFirstFrame, {})();
 }
 
 void DesktopWindow::Run(engine::Engine& engine, const std::function<bool()>& keepRunning) {

@@ -10,6 +10,7 @@
 #include "host/render/View.h"
 #include "host/render/sdl/FrameLimiter.h"
 #include "host/render/sdl/Gamepads.h"
+#include "host/render/sdl/LaunchPicture.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -36,6 +37,10 @@ struct WindowSettings {
     std::string fontPath;           // overrides the label font
     // Where rasterized pictures are kept between starts; empty keeps none.
     std::string pictureCache;
+    // What the game's first frame depends on besides the window and the renderer (language,
+    // content, build). With a picture cache, a start whose key matches the last one's shows
+    // that start's first frame at once, before anything else is set up; empty shows none.
+    std::string launchKey;
 };
 
 // The desktop window: a resizable portrait window that letterboxes the 9:16 play area, drives
@@ -86,6 +91,14 @@ class DesktopWindow {
 
     FrameLimiter& Limiter() { return limiter; }
 
+    // Runs once, right after the first frame has been shown: for what that frame does not show.
+    void AfterFirstFrame(std::function<void()> work) { afterFirstFrame = std::move(work); }
+    // What follows the first frame's present (Step calls it once): the pads start, the launch
+    // picture is written, the work left for after the first frame runs.
+    void FirstFrameShown();
+
+    LaunchPicture& Launch() { return launch; }
+
   private:
     DesktopWindow() = default;
 
@@ -102,6 +115,8 @@ class DesktopWindow {
     bool padsStarted = false;
     std::uint64_t lastFrame = 0;  // performance counter at the last frame's start
     FrameLimiter limiter;
+    std::function<void()> afterFirstFrame;
+    LaunchPicture launch;
 };
 
 // SDL's physical key (scancode) as the engine's key, arrows folded onto W, A, S, D.

@@ -42,8 +42,10 @@ std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
     return h;
 }
 
+}  // namespace
+
 // A word at a time: a torn or scribbled file is caught for a fraction of what reading it costs.
-std::uint64_t ChecksumOf(const std::uint8_t* data, std::size_t size) {
+std::uint64_t PixelChecksum(const std::uint8_t* data, std::size_t size) {
     std::uint64_t h = 0x243f6a8885a308d3ull;
     std::size_t i = 0;
     for (; i + 8 <= size; i += 8) {
@@ -55,8 +57,6 @@ std::uint64_t ChecksumOf(const std::uint8_t* data, std::size_t size) {
     for (; i < size; ++i) h = (h ^ data[i]) * 0x100000001b3ull;
     return h;
 }
-
-}  // namespace
 
 std::filesystem::path RasterDiskCache::DefaultFolder() {
     // Relative values are invalid for XDG variables and are ignored.
@@ -129,7 +129,7 @@ SDL_Surface* RasterDiskCache::Load(std::string_view svg, int w, int h) {
                 read = std::fread(px + y * surface->pitch, row, 1, file) == 1;
             std::uint64_t sum = 0x243f6a8885a308d3ull;
             if (read && static_cast<std::size_t>(surface->pitch) == row)
-                sum = ChecksumOf(px, row * head.h);
+                sum = PixelChecksum(px, row * head.h);
             else if (read)
                 sum = ~head.checksum;  // a padded surface: not worth a second path
             if (!read || sum != head.checksum) {
@@ -180,7 +180,7 @@ void RasterDiskCache::Store(std::string_view svg, int w, int h, SDL_Surface* pic
     const std::size_t row = std::size_t{head.w} * 4;
     if (SDL_MUSTLOCK(picture) || static_cast<std::size_t>(picture->pitch) != row) return;
     const auto* px = static_cast<const std::uint8_t*>(picture->pixels);
-    head.checksum = ChecksumOf(px, row * head.h);
+    head.checksum = PixelChecksum(px, row * head.h);
 
     const std::filesystem::path path = PathOf(svg, w, h);
     // Written whole under a name of its own, then renamed: a reader sees the old file, the new

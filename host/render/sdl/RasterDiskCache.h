@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
@@ -7,6 +8,9 @@
 struct SDL_Surface;
 
 namespace render {
+
+// A checksum of pixels that catches a torn or scribbled file for a fraction of reading it.
+std::uint64_t PixelChecksum(const std::uint8_t* data, std::size_t size);
 
 // Rasterized pictures kept on disk between starts, so a later start loads the pixels of its
 // first frame instead of rasterizing them again. One file a picture, named after its SVG's

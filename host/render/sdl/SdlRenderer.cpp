@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "host/engine/Log.h"
 #include "host/render/SpriteLibrary.h"
@@ -208,6 +209,7 @@ void SdlRenderer::EndFrame() {
             SDL_RenderCopy(renderer, target, nullptr, &dst);
         }
     }
+    if (beforePresent) std::exchange(beforePresent, {})();
     SDL_RenderPresent(renderer);
     rasters.EndFrame();
     lastToTarget = toTarget;

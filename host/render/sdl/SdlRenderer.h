@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,9 @@ class SdlRenderer final : public Renderer {
     void EndFrame() override;
     bool Capture(Image& out) override;
     bool SaveScreenshot(const std::string& path) override;
+
+    // Runs once with the next frame drawn, just before it is shown.
+    void BeforeNextPresent(std::function<void()> work) { beforePresent = std::move(work); }
 
     SvgRasterCache& Rasters() { return rasters; }
     // Forget every texture made from sprites and labels.
@@ -98,6 +102,7 @@ class SdlRenderer final : public Renderer {
     std::vector<SvgRasterCache::Wanted> wanted;
     std::vector<SDL_Vertex> vertices;  // untextured triangles, drawn in one call
     std::vector<int> indices;
+    std::function<void()> beforePresent;
 };
 
 }  // namespace render
