@@ -1,5 +1,7 @@
 #include "content/LaunchKey.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -18,15 +20,16 @@ std::uint64_t LaunchKeyMix(std::uint64_t h, std::string_view text) {
     return (h ^ 0xff) * 1099511628211ull;
 }
 
-// A file as its size and time of change: reading it all would cost what the key saves.
+// A file as its size and time of change (one stat): reading it all would cost what the key
+// saves.
 std::uint64_t LaunchKeyOfFile(std::uint64_t h, const std::filesystem::path& path,
                               std::string_view name) {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    const auto changed = std::filesystem::last_write_time(path, ec).time_since_epoch().count();
+    struct stat st {};
+    const bool ok = ::stat(path.c_str(), &st) == 0;
     h = LaunchKeyMix(h, name);
-    h = LaunchKeyMix(h, std::to_string(ec ? 0 : size));
-    return LaunchKeyMix(h, std::to_string(ec ? 0 : changed));
+    h = LaunchKeyMix(h, std::to_string(ok ? st.st_size : 0));
+    h = LaunchKeyMix(h, std::to_string(ok ? st.st_mtim.tv_sec : 0));
+    return LaunchKeyMix(h, std::to_string(ok ? st.st_mtim.tv_nsec : 0));
 }
 
 }  // namespace
@@ -37,7 +40,7 @@ std::string LaunchKey(std::string_view firstScene) {
     std::error_code ec;
     for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (it->is_regular_file(ec)) files.push_back(it->path().lexically_relative(root).string());
+        if (!it->is_directory(ec)) files.push_back(it->path().lexically_relative(root).string());
     }
     // The walk's order is the file system's: sorted, the same files give the same key.
     std::sort(files.begin(), files.end());
