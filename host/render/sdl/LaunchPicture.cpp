@@ -176,7 +176,14 @@ bool LaunchPicture::Show(SDL_Renderer* renderer, const Key& k) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     SDL_RenderSetViewport(renderer, nullptr);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    // Shown at once rather than at the next refresh: the start goes on meanwhile, and the
+    // game's first frame replaces it with the same picture.
+    SDL_RendererInfo info{};
+    const bool vsync =
+        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    if (vsync) SDL_RenderSetVSync(renderer, 0);
     SDL_RenderPresent(renderer);
+    if (vsync) SDL_RenderSetVSync(renderer, 1);
     SDL_DestroyTexture(texture);
     shownAt = std::chrono::steady_clock::now();
     return true;
