@@ -35,18 +35,8 @@ class GameOnScreen : public ::testing::Test {
     static constexpr double kFrame = 1.0 / 60.0;
 
     void SetUp() override {
-        std::string reason;
-        ASSERT_TRUE(EnsureVirtualDisplay(reason)) << reason;
-        previousData = storage::SetDataFolderOverride(folder / "data");
-        platform::CloudStore::Shared().SetFolder(std::nullopt);
-        platform::CloudStore::Shared().SetAvailable(true);
-        platform::SetNetworkReachableOverride(true);
-        auto system =
-            std::make_unique<audio::AudioSystem>(std::make_shared<audio::HeadlessAudio>());
-        system->Clips().SetFolder(LEAFHOP_CONTENT_DIR "/sounds");
-        audio::InstallSystem(std::move(system));
-        render::Sprites().SetArtRoot(LEAFHOP_CONTENT_DIR "/art");
-
+        SetUpDevice();
+        if (HasFatalFailure()) return;
         render::WindowSettings settings;
         settings.softwareRenderer = true;
         settings.vsync = false;
@@ -58,6 +48,21 @@ class GameOnScreen : public ::testing::Test {
         window->SyncScreenSize(*engine);
         drawer = std::make_unique<render::SceneDrawer>(*engine, window->Renderer());
         first = content::RegisterGameScenes(*engine);
+    }
+    // The virtual display, a fresh data folder, a reachable network, silent sound, the art:
+    // everything but the window.
+    void SetUpDevice() {
+        std::string reason;
+        ASSERT_TRUE(EnsureVirtualDisplay(reason)) << reason;
+        previousData = storage::SetDataFolderOverride(folder / "data");
+        platform::CloudStore::Shared().SetFolder(std::nullopt);
+        platform::CloudStore::Shared().SetAvailable(true);
+        platform::SetNetworkReachableOverride(true);
+        auto system =
+            std::make_unique<audio::AudioSystem>(std::make_shared<audio::HeadlessAudio>());
+        system->Clips().SetFolder(LEAFHOP_CONTENT_DIR "/sounds");
+        audio::InstallSystem(std::move(system));
+        render::Sprites().SetArtRoot(LEAFHOP_CONTENT_DIR "/art");
     }
     void TearDown() override {
         drawer.reset();

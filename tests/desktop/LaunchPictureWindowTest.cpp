@@ -26,7 +26,7 @@
 #include "host/render/sdl/SdlRenderer.h"
 #include "host/storage/DataFolder.h"
 #include "services/HouseAdScreen.h"
-#include "tests/desktop/VirtualDisplay.h"
+#include "tests/desktop/GameOnScreen.h"
 #include "tests/storage/TempFolder.h"
 
 namespace {
@@ -56,26 +56,14 @@ struct LaunchTestStart {
 // Two starts of the game in the real window on one device (one data folder, one picture
 // folder), as main() takes them: the first keeps its first frame, the second shows it at once
 // and then draws its own, which must be the same picture.
-class LaunchPictureWindow : public ::testing::TestWithParam<bool> {
+class LaunchPictureWindow : public desktoptest::GameOnScreen,
+                            public ::testing::WithParamInterface<bool> {
   protected:
-    void SetUp() override {
-        std::string reason;
-        ASSERT_TRUE(desktoptest::EnsureVirtualDisplay(reason)) << reason;
-        previousData = storage::SetDataFolderOverride(folder / "data");
-        platform::CloudStore::Shared().SetFolder(std::nullopt);
-        platform::CloudStore::Shared().SetAvailable(true);
-        platform::SetNetworkReachableOverride(true);
-        auto system =
-            std::make_unique<audio::AudioSystem>(std::make_shared<audio::HeadlessAudio>());
-        system->Clips().SetFolder(LEAFHOP_CONTENT_DIR "/sounds");
-        audio::InstallSystem(std::move(system));
-        render::Sprites().SetArtRoot(LEAFHOP_CONTENT_DIR "/art");
-    }
+    // Each start opens its own window.
+    void SetUp() override { SetUpDevice(); }
     void TearDown() override {
         content::BuildHouseAdScreensLater(false);
-        audio::InstallSystem(nullptr);
-        platform::SetNetworkReachableOverride(std::nullopt);
-        storage::SetDataFolderOverride(previousData);
+        GameOnScreen::TearDown();
     }
 
     LaunchTestStart Start() {
@@ -86,7 +74,7 @@ class LaunchPictureWindow : public ::testing::TestWithParam<bool> {
         settings.pictureCache = (folder / "pictures").string();
         settings.launchKey = content::LaunchKey(content::kLoadingScene);
         std::string error;
-        auto window = render::DesktopWindow::Open(settings, error);
+        window = render::DesktopWindow::Open(settings, error);
         EXPECT_TRUE(window) << error;
         if (!window) return r;
         SDL_Renderer* sdl = SDL_GetRenderer(window->Handle());
@@ -100,33 +88,28 @@ class LaunchPictureWindow : public ::testing::TestWithParam<bool> {
         // be read back.
         if (r.shown && GetParam()) r.onScreen = LaunchTestReadOutput(sdl);
         window->InstallTextMeasurer();
-        {
-            engine::Engine engine;
-            window->SyncScreenSize(engine);
-            render::SceneDrawer drawer(engine, window->Renderer());
-            content::BuildHouseAdScreensLater(true);
-            window->AfterFirstFrame([&engine] { content::EnsureHouseAdScreens(engine); });
-            engine.scenes().LoadNow(content::RegisterGameScenes(engine));
-            if (r.shown)
-                window->Renderer().BeforeNextPresent(
-                    [&r, sdl] { r.firstFrame = LaunchTestReadOutput(sdl); });
-            window->PumpEvents(engine);
-            engine.Frame(1.0 / 60.0);
-            r.houseAdsOnTheFirstFrame = engine.Find<services::HouseAdScreen>() != nullptr;
-            window->FirstFrameShown();
-            r.houseAdsAfterIt = engine.Find<services::HouseAdScreen>() != nullptr;
-            window->Launch().WaitForWrite();
-        }
+        engine = std::make_unique<engine::Engine>();
+        window->SyncScreenSize(*engine);
+        drawer = std::make_unique<render::SceneDrawer>(*engine, window->Renderer());
+        content::BuildHouseAdScreensLater(true);
+        window->AfterFirstFrame([e = engine.get()] { content::EnsureHouseAdScreens(*e); });
+        engine->scenes().LoadNow(content::RegisterGameScenes(*engine));
+        if (r.shown)
+            window->Renderer().BeforeNextPresent(
+                [&r, sdl] { r.firstFrame = LaunchTestReadOutput(sdl); });
+        Frames(1);
+        r.houseAdsOnTheFirstFrame = engine->Find<services::HouseAdScreen>() != nullptr;
+        window->FirstFrameShown();
+        r.houseAdsAfterIt = engine->Find<services::HouseAdScreen>() != nullptr;
+        window->Launch().WaitForWrite();
+        drawer.reset();
+        engine.reset();
         window.reset();
         return r;
     }
-
-    testing_support::TempFolder folder;
-    std::optional<std::filesystem::path> previousData;
 };
 
 TEST_P(LaunchPictureWindow, TheNextStartShowsTheFirstFrameAtOnceAndThenTheSamePicture) {
-    engine::LogCapture log;
     const LaunchTestStart first = Start();
     EXPECT_FALSE(first.shown);
     EXPECT_TRUE(log.Contains("Launch picture not shown: none kept yet")) << log.text();

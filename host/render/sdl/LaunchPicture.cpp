@@ -1,7 +1,6 @@
 #include "host/render/sdl/LaunchPicture.h"
 
 #include <SDL.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
@@ -10,6 +9,7 @@
 
 #include "host/engine/Log.h"
 #include "host/render/sdl/RasterDiskCache.h"
+#include "host/storage/AtomicFile.h"
 
 namespace render {
 namespace {
@@ -70,31 +70,13 @@ bool LaunchPicture::WriteFile(const std::filesystem::path& path, const Key& key,
     head.format = pixels.format;
     head.keyBytes = static_cast<std::uint32_t>(keyText.size());
     head.checksum = LaunchChecksum(keyText, pixels.data);
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    // Written whole under a name of its own, then renamed over the old one: a reader sees the
-    // old file, the new one or none.
-    std::filesystem::path temporary = path;
-    temporary += ".tmp." + std::to_string(::getpid());
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) {
-        error = "cannot write in " + path.parent_path().string();
-        return false;
-    }
-    bool written = std::fwrite(&head, sizeof head, 1, file) == 1 &&
-                   std::fwrite(keyText.data(), keyText.size(), 1, file) == 1 &&
-                   std::fwrite(pixels.data.data(), pixels.data.size(), 1, file) == 1;
-    written = std::fclose(file) == 0 && written;
-    if (written) {
-        std::filesystem::rename(temporary, path, ec);
-        written = !ec;
-    }
-    if (!written) {
-        std::filesystem::remove(temporary, ec);
-        error = "could not write " + path.string();
-        return false;
-    }
-    return true;
+    // Whole or not at all: the old picture stays until the new one is complete.
+    std::vector<std::uint8_t> bytes(sizeof head + keyText.size() + pixels.data.size());
+    std::memcpy(bytes.data(), &head, sizeof head);
+    std::memcpy(bytes.data() + sizeof head, keyText.data(), keyText.size());
+    std::memcpy(bytes.data() + sizeof head + keyText.size(), pixels.data.data(),
+                pixels.data.size());
+    return storage::WriteFileAtomically(path, bytes, &error);
 }
 
 std::optional<LaunchPicture::Pixels> LaunchPicture::ReadFile(const std::filesystem::path& path,
