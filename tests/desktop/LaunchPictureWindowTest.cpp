@@ -60,7 +60,14 @@ class LaunchPictureWindow : public desktoptest::GameOnScreen,
                             public ::testing::WithParamInterface<bool> {
   protected:
     // Each start opens its own window.
-    void SetUp() override { SetUpDevice(); }
+    void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+        // Mesa's GL driver leaves each context's state behind at exit, where LeakSanitizer
+        // finds it in a library already unloaded (so no suppression can name it).
+        if (!GetParam()) GTEST_SKIP() << "the GL driver's own leaks; runs in the plain build";
+#endif
+        SetUpDevice();
+    }
     void TearDown() override {
         content::BuildHouseAdScreensLater(false);
         GameOnScreen::TearDown();
