@@ -49,6 +49,9 @@ struct Figures {
     std::string renderer;
     double empty = 0, played = 0, limiter = 0, bareSleep = 0;
     Stages emptyStages, playedStages;
+    double drawCalls = 0;  // a played frame's, on average
+    int mostDrawCalls = 0;
+    double overTwenty = 0;  // share of played frames with more than 20
 };
 
 // The frame's stages, timed around the renderer's calls: what SDL was handed (our walk and its
@@ -229,6 +232,12 @@ Figures Measure(bool software, int frames) {
             frame();
             const double t = CpuSeconds() - start;
             repeats[k][i] = t;
+            if (k == 0) {
+                const int calls = window->Renderer().DrawCalls();
+                f.drawCalls += calls;
+                f.mostDrawCalls = std::max(f.mostDrawCalls, calls);
+                if (calls > 20) f.overTwenty += 1;
+            }
             Stages& s = staging.now;
             s.collect = drawing - s.submit - s.flush - s.present;
             s.events = events;
@@ -252,6 +261,8 @@ Figures Measure(bool software, int frames) {
         f.bareSleep = BareSleepSeconds(limited);
     }
     f.played = SumOfLeast(repeats) / frames;
+    f.drawCalls /= frames;
+    f.overTwenty /= frames;
     f.playedStages = StagesOfLeast(repeats, staged);
     return f;
 }
@@ -292,6 +303,10 @@ int main(int argc, char** argv) {
         };
         line("empty", f.emptyStages);
         line("played", f.playedStages);
+        std::printf(
+            "  draw calls a played frame %.1f on average, %d at most, more than 20 in %.1f %% of "
+            "frames\n",
+            f.drawCalls, f.mostDrawCalls, 100.0 * f.overTwenty);
         std::printf(
             "  one bare sleep a frame costs the thread %.1f us (the least a limiter costs)\n",
             f.bareSleep * 1e6);
