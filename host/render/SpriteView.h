@@ -39,9 +39,9 @@ class SpriteView : public engine::ComponentOf<SpriteView, Drawable> {
     std::string name;
     SpriteId id = kNoSprite;
     Vec2 size;  // zero: the file's own size
-    // The last skin override drawn and its id.
-    mutable std::string shownOverride;
+    // The last skin override drawn, and the sprite library's generation when it was looked up.
     mutable SpriteId shownOverrideId = kNoSprite;
+    mutable unsigned shownOverrideGeneration = 0;
 };
 
 }  // namespace render
