@@ -23,6 +23,7 @@
 #include "content/GameScenes.h"
 #include "host/engine/Engine.h"
 #include "host/engine/Log.h"
+#include "host/render/sdl/SvgRasterCache.h"
 #include "host/uikit/RectTransform.h"
 #include "player/Player.h"
 #include "progress/DaysInRow.h"
@@ -74,6 +75,7 @@ class Hand {
         const std::string& scene = e_.scenes().activeName();
         if (e_.scenes().loading()) return;
         if (scene == "MainMenu") {
+            if (gameVisit_) ++visitsHome_;
             gameVisit_ = false;
             if (++menuFrames_ < kMenuIdle || menuFrames_ % 30 != 0) return;
             // Play; a popup over the menu is closed first, a story told one line a press.
@@ -90,17 +92,19 @@ class Hand {
         if (!gameVisit_) {
             gameVisit_ = true;
             runs_ = 0;
-            goingHome_ = false;
         }
         if (flow != lastFlow_) {
             lastFlow_ = flow;
             ++runs_;
             endedFrames_ = 0;
         }
-        if (goingHome_) return;
-        if (flow->isEnded() && runs_ >= kRunsPerVisit && ++endedFrames_ == 20) {
-            TapHome();
-            return;
+        if (flow->isEnded() && runs_ >= kRunsPerVisit) {
+            // Home, a moment after the screen came up; if something came up over it (a rating
+            // offer), Escape closes that and the button is tapped again.
+            ++endedFrames_;
+            if (endedFrames_ == 20 || (endedFrames_ > 20 && endedFrames_ % 60 == 20)) TapHome();
+            if (endedFrames_ > 20 && endedFrames_ % 60 == 50) Press(engine::Key::Escape);
+            if (endedFrames_ >= 20) return;
         }
         bot_.BeforeFrame();
     }
@@ -130,8 +134,6 @@ class Hand {
         const engine::Vec2 at = rect->screenRect().centre();
         e_.input().PointerDown(at);
         release_ = [this, at] { e_.input().PointerUp(at); };
-        goingHome_ = true;
-        ++visitsHome_;
     }
 
     engine::Engine& e_;
@@ -142,12 +144,11 @@ class Hand {
     int runs_ = 0;
     int endedFrames_ = 0;
     bool gameVisit_ = false;
-    bool goingHome_ = false;
     uint64_t visitsHome_ = 0;
 };
 
 struct Tally {
-    uint64_t frames = 0, main = 0, workers = 0;
+    uint64_t frames = 0, main = 0, workers = 0, rasterized = 0, evicted = 0;
 };
 
 }  // namespace
@@ -190,8 +191,15 @@ int main(int argc, char** argv) {
     };
     // A round ends each time the player is back in the menu from the game; the first warms up.
     bool counting = false;
+    uint64_t homes = 0;
     for (uint64_t frame = 0; frame < 400000; ++frame) {
         const bool inMenu = e.scenes().activeName() == "MainMenu" && !e.scenes().loading();
+        if (hand.visitsHome() != homes) {
+            homes = hand.visitsHome();
+            std::fprintf(stderr, "round %llu played: frame %llu\n",
+                         static_cast<unsigned long long>(homes),
+                         static_cast<unsigned long long>(frame));
+        }
         if (hand.visitsHome() >= 1 && inMenu) counting = true;
         if (hand.visitsHome() > static_cast<uint64_t>(rounds) && inMenu &&
             hand.menuFrames() >= kMenuIdle - 1)
@@ -204,6 +212,8 @@ int main(int argc, char** argv) {
         const uint64_t eventsBefore = bench::RunEvents(e);
         const bool pausedBefore = e.time().scale() == 0.f;
         const uint64_t all = bench::Allocations(), mine = bench::ThreadAllocations();
+        const render::SvgRasterCache& rasters = g.window->Renderer().Rasters();
+        const uint64_t rasterized = rasters.Rasterized(), evicted = rasters.Evicted();
         if (counting) sites.Start(kThisFrame);
         g.window->PumpEvents(e);
         e.Frame(kFrame);
@@ -222,6 +232,8 @@ int main(int argc, char** argv) {
         ++t.frames;
         t.main += madeHere;
         t.workers += madeThere;
+        t.rasterized += rasters.Rasterized() - rasterized;
+        t.evicted += rasters.Evicted() - evicted;
         if (madeHere) sites.Relabel(kThisFrame, stretch);
     }
 
@@ -234,10 +246,12 @@ int main(int argc, char** argv) {
         const double frames = t.frames ? static_cast<double>(t.frames) : 1.0;
         std::printf(
             "  %-44s %6llu frames | game %8.4f a frame (goal 0) | drivers %8.2f a frame | "
-            "worker threads %8.2f a frame\n",
+            "worker threads %8.2f a frame | pictures rasterized %llu, evicted %llu\n",
             kStretchNames[s], static_cast<unsigned long long>(t.frames),
             static_cast<double>(sites.Game(s)) / frames,
-            static_cast<double>(sites.Driver(s)) / frames, static_cast<double>(t.workers) / frames);
+            static_cast<double>(sites.Driver(s)) / frames, static_cast<double>(t.workers) / frames,
+            static_cast<unsigned long long>(t.rasterized),
+            static_cast<unsigned long long>(t.evicted));
     }
     // LEAFHOP_ALLOC_SITES=1: where they come from.
     if (std::getenv("LEAFHOP_ALLOC_SITES")) {

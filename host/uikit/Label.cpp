@@ -14,6 +14,9 @@ engine::Vec2 Label::Measure(float wrapWidth) const {
         c.font == font)
         return c.result;
     c.result = MeasureText({text, font, fontSize, wrapWidth});
+    // With room to spare: a label whose text grows a character at a time (a counter, a timer)
+    // finds room for it when it is measured in the middle of play.
+    if (c.text.capacity() < text.size()) c.text.reserve(std::max<std::size_t>(32, text.size() * 2));
     c.text = text;
     c.font = font;
     c.size = fontSize;
