@@ -156,7 +156,7 @@ void BuildDiamondsPopup(SceneWidgets s) {
     if (panel == nullptr) return;
     auto& shop = panel->AddComponent<shop::DiamondsShop>();
     if (auto* amount = p.Get<uikit::Label>("BuyDiamonds", "Card/FreeReward/TMPamount"))
-        amount->SetText("+" + std::to_string(shop.freeDiamondsCount));
+        amount->SetText(std::string("+").append(std::to_string(shop.freeDiamondsCount)));
     auto& free = s.widgets.object().AddComponent<shop::FreeDiamond>();
     free.getFree = p.Find("BuyDiamonds", "Card/FreeReward/GetFree");
     screens::OfferForAnAd(free.getFree.Get());
@@ -234,8 +234,8 @@ void BuildSkinShop(ScenePanels& p, engine::Handle<::ui::PlayButton> ph) {
 
 // The maps of the game in the picker's order; the first is owned from the first launch.
 std::vector<shop::MapsManager::Map> MapCatalogue() {
-    return {{"map1", "map_meadow", "tile_meadow", 0, 0, false},
-            {"map2", "map_autumn", "tile_autumn", 2000, 0, false}};
+    return {{"map1", "map_meadow", "map_meadow", 0, 0, false},
+            {"map2", "map_autumn", "map_autumn", 2000, 0, false}};
 }
 
 void BuildMapPicker(ScenePanels& p) {

@@ -33,18 +33,38 @@ std::vector<SkinAttachment> SkinParts(const char* body, const char* leaves,
     return parts;
 }
 
+SkinLook Look(std::int32_t diamonds, std::int32_t coins, const char* name,
+              std::vector<SkinAttachment> parts) {
+    SkinLook look;
+    look.price.costDiamonds = diamonds;
+    look.price.costCoins = coins;
+    look.price.name = name;
+    look.parts = std::move(parts);
+    return look;
+}
+
+// Filled one entry at a time: a braced list of these strings trips a false
+// uninitialised-use warning in optimised builds.
 const std::vector<SkinLook>& SkinLooks() {
-    static const std::vector<SkinLook> looks = {
-        {{0, 0, 0, "skin1"}, {}},
-        {{0, 500, 0, "skin2"}, SkinParts(nullptr, "autumn")},
-        {{0, 800, 0, "skin3"}, SkinParts("acorn", nullptr)},
-        {{0, 1200, 0, "skin4"}, SkinParts("frost", "frost", engine::Color{0.86f, 0.95f, 1.f, 1.f})},
-        {{0, 1500, 0, "skin5"}, SkinParts("moss", "fern", engine::Color{0.78f, 0.92f, 0.66f, 1.f})},
-        {{0, 2500, 0, "skin6"},
-         SkinParts("ladybug", nullptr, engine::Color{0.95f, 0.42f, 0.36f, 1.f})},
-        {{3, 0, 0, "skin7"}, SkinParts("berry", "berry", engine::Color{1.f, 0.82f, 0.9f, 1.f})},
-        {{5, 0, 0, "skin8"}, SkinParts("night", "gold", engine::Color{0.45f, 0.5f, 0.85f, 1.f})},
-    };
+    static const std::vector<SkinLook> looks = [] {
+        std::vector<SkinLook> list;
+        list.reserve(8);
+        list.push_back(Look(0, 0, "skin1", {}));
+        list.push_back(Look(0, 500, "skin2", SkinParts(nullptr, "autumn")));
+        list.push_back(Look(0, 800, "skin3", SkinParts("acorn", nullptr)));
+        list.push_back(Look(0, 1200, "skin4",
+                            SkinParts("frost", "frost", engine::Color{0.86f, 0.95f, 1.f, 1.f})));
+        list.push_back(Look(0, 1500, "skin5",
+                            SkinParts("moss", "fern", engine::Color{0.78f, 0.92f, 0.66f, 1.f})));
+        list.push_back(
+            Look(0, 2500, "skin6",
+                 SkinParts("ladybug", nullptr, engine::Color{0.95f, 0.42f, 0.36f, 1.f})));
+        list.push_back(
+            Look(3, 0, "skin7", SkinParts("berry", "berry", engine::Color{1.f, 0.82f, 0.9f, 1.f})));
+        list.push_back(Look(5, 0, "skin8",
+                            SkinParts("night", "gold", engine::Color{0.45f, 0.5f, 0.85f, 1.f})));
+        return list;
+    }();
     return looks;
 }
 
