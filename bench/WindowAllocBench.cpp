@@ -256,7 +256,7 @@ int main(int argc, char** argv) {
     // LEAFHOP_ALLOC_SITES=1: where they come from.
     if (std::getenv("LEAFHOP_ALLOC_SITES")) {
         using Which = bench::AllocationSites::Which;
-        sites.Print(stdout, kPlay, 16, "steady play, the game", Which::Game);
+        sites.Print(stdout, kPlay, 80, "steady play, the game", Which::Game);
         sites.Print(stdout, kMenu, 16, "idle menu, the game", Which::Game);
         sites.Print(stdout, kPlay, 12, "steady play, the drivers", Which::Drivers);
         sites.Print(stdout, kMenu, 6, "idle menu, the drivers", Which::Drivers);
