@@ -5,12 +5,10 @@
 // allocator's entry points and hands each call on to the C library's own. While
 // AllocationSites records, each allocation is traced to where it was made.
 
-#include <atomic>
 #include <cstddef>
-#include <cstdint>
 #include <new>
 
-#include "bench/support/AllocationSites.h"
+#include "bench/support/AllocationCount.h"
 
 extern "C" {
 void* __libc_malloc(std::size_t);
@@ -20,55 +18,29 @@ void* __libc_memalign(std::size_t, std::size_t);
 void __libc_free(void*);
 }
 
-namespace bench {
-inline std::atomic<std::uint64_t> allocations{0};
-// Those of the calling thread only (workers of the platform allocate on their own time).
-inline thread_local std::uint64_t threadAllocations = 0;
-inline std::uint64_t Allocations() {
-    return allocations.load(std::memory_order_relaxed);
-}
-inline std::uint64_t ThreadAllocations() {
-    return threadAllocations;
-}
-// Counted on the calling thread and in all.
-__attribute__((always_inline)) inline void CountAllocation() {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    ++threadAllocations;
-}
-}  // namespace bench
-
-#define LEAFHOP_NOTE_ALLOCATION() \
-    if (bench::AllocationSites::Recording()) bench::AllocationSites::Shared().Note(1)
-
 extern "C" {
 __attribute__((noinline)) void* malloc(std::size_t n) {
     bench::CountAllocation();
-    LEAFHOP_NOTE_ALLOCATION();
     return __libc_malloc(n);
 }
 __attribute__((noinline)) void* calloc(std::size_t count, std::size_t n) {
     bench::CountAllocation();
-    LEAFHOP_NOTE_ALLOCATION();
     return __libc_calloc(count, n);
 }
 __attribute__((noinline)) void* realloc(void* p, std::size_t n) {
     bench::CountAllocation();
-    LEAFHOP_NOTE_ALLOCATION();
     return __libc_realloc(p, n);
 }
 __attribute__((noinline)) void* memalign(std::size_t alignment, std::size_t n) {
     bench::CountAllocation();
-    LEAFHOP_NOTE_ALLOCATION();
     return __libc_memalign(alignment, n);
 }
 __attribute__((noinline)) void* aligned_alloc(std::size_t alignment, std::size_t n) {
     bench::CountAllocation();
-    LEAFHOP_NOTE_ALLOCATION();
     return __libc_memalign(alignment, n);
 }
 __attribute__((noinline)) int posix_memalign(void** out, std::size_t alignment, std::size_t n) {
     bench::CountAllocation();
-    LEAFHOP_NOTE_ALLOCATION();
     void* p = __libc_memalign(alignment, n);
     if (!p) return 12;  // ENOMEM
     *out = p;
@@ -84,7 +56,6 @@ void free(void* p) {
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 __attribute__((noinline)) void* operator new(std::size_t n) {
     bench::CountAllocation();
-    LEAFHOP_NOTE_ALLOCATION();
     if (void* p = __libc_malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
@@ -95,5 +66,3 @@ void operator delete(void* p, std::size_t) noexcept {
     __libc_free(p);
 }
 #pragma GCC diagnostic pop
-
-#undef LEAFHOP_NOTE_ALLOCATION

@@ -9,8 +9,11 @@
 namespace render {
 
 void SpriteView::SetSprite(std::string_view spriteName) {
-    name = spriteName;
     id = Sprites().Intern(spriteName);
+}
+
+const std::string& SpriteView::spriteName() const {
+    return Sprites().Info(id).name;
 }
 
 Vec2 SpriteView::Size() const {
