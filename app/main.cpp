@@ -37,6 +37,7 @@
 #include "host/platform/sdl/SdlReviewPrompt.h"
 #include "host/render/SceneDrawer.h"
 #include "host/render/sdl/DesktopWindow.h"
+#include "host/render/sdl/RasterDiskCache.h"
 #include "host/render/sdl/SdlRenderer.h"
 #endif
 
@@ -148,6 +149,11 @@ int RunWindow(platform::Options opt) {
     settings.width = opt.width;
     settings.height = opt.height;
     settings.fullscreen = opt.fullscreen;
+    // Pictures kept between starts go in the user's cache folder, or beside a save given with
+    // --data-dir, so a scratch run touches nothing of the player's.
+    settings.pictureCache = (opt.dataDir.empty() ? render::RasterDiskCache::DefaultFolder()
+                                                 : std::filesystem::path(opt.dataDir) / "pictures")
+                                .string();
     std::string error;
     std::unique_ptr<render::DesktopWindow> window = render::DesktopWindow::Open(settings, error);
     if (window) window->InstallTextMeasurer();

@@ -1,11 +1,13 @@
 // Time to the first drawn frame, in fresh processes: the game's start in the window (window and
-// renderer, sound, the scenes, the first frame of the loading scene) beside a bare SDL program
-// that opens the same window with the same renderer and presents once, both forked from this
-// program and measured in the same run. Goal: game <= 1.5 x bare. The game's steps are
-// printed too, so a slow one shows.
+// renderer, sound, the scenes, the first frame of the loading scene, up to its present) beside a
+// bare SDL program that opens the same window with the same renderer and presents once, both
+// forked from this program and measured in the same run. Goal: game <= 1.5 x bare. A first
+// start (no pictures kept from before) and a later one (the pictures the first kept) are
+// measured apart. The game's steps are printed too, so a slow one shows.
 //
 // Run it under Xvfb: xvfb-run -a build/release/bench/StartupBench [runs] [--software]
-// (--game-only: one start of the game in this process, for a profiler).
+// (--game-only: one start of the game in this process, for a profiler; --pictures DIR: the
+// folder it keeps its pictures in, so that a second one is a later start).
 #include <SDL.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -15,6 +17,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "bench/support/WindowedGame.h"
@@ -35,6 +39,7 @@ struct Report {
 
 bool software = false;
 bool gameOnly = false;
+std::string pictures;  // the folder the game keeps its pictures in
 
 void Bare(double forked, Report& r) {
     SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -59,13 +64,18 @@ void Game(double forked, Report& r) {
     render::WindowSettings settings;
     settings.softwareRenderer = software;
     settings.vsync = false;
+#if __has_include("host/render/sdl/RasterDiskCache.h")
+    settings.pictureCache = pictures;
+#endif
     if (!game.OpenWindow(settings)) return;
     r.window = Now() - forked;
     game.OpenSound();
     r.sound = Now() - forked;
     game.LoadScenes();
     r.scenes = Now() - forked;
-    game.window->Step(*game.engine);
+    // The frame up to its present, without the frame limiter's wait after it.
+    game.window->PumpEvents(*game.engine);
+    game.engine->Frame(0.0);
     r.firstFrame = Now() - forked;
     r.rasterized = static_cast<unsigned>(game.window->Renderer().Rasters().Rasterized());
 }
@@ -103,8 +113,11 @@ double Median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
     int runs = 5;
+    std::string kept;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--software") == 0)
+        if (std::strcmp(argv[i], "--pictures") == 0 && i + 1 < argc)
+            kept = argv[++i];
+        else if (std::strcmp(argv[i], "--software") == 0)
             software = true;
         else if (std::strcmp(argv[i], "--game-only") == 0)
             gameOnly = true;
@@ -112,31 +125,50 @@ int main(int argc, char** argv) {
             runs = std::max(1, std::atoi(argv[i]));
     }
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    char scratch[] = "/tmp/leafhop-startup-XXXXXX";
+    if (!mkdtemp(scratch)) return 1;
+    pictures = std::string(scratch) + "/pictures";
     if (gameOnly) {
         // One start of the game in this process, for a profiler.
+        if (!kept.empty()) pictures = kept;
         Report r;
         Game(Now(), r);
         std::printf("game first frame %.1f ms\n", r.firstFrame * 1e3);
+        std::filesystem::remove_all(scratch);
         return 0;
     }
-    std::vector<double> bare, game, window, sound, scenes;
-    unsigned rasterized = 0;
+    struct Series {
+        std::vector<double> game, window, sound, scenes;
+        unsigned rasterized = 0;
+    };
+    std::vector<double> bare;
+    Series first, later;
+    auto add = [](Series& s, const Report& g) {
+        s.game.push_back(g.firstFrame);
+        s.window.push_back(g.window);
+        s.sound.push_back(g.sound - g.window);
+        s.scenes.push_back(g.scenes - g.sound);
+        s.rasterized = g.rasterized;
+    };
     for (int i = 0; i < runs; ++i) {
         bare.push_back(Run(false).firstFrame);
-        const Report g = Run(true);
-        game.push_back(g.firstFrame);
-        window.push_back(g.window);
-        sound.push_back(g.sound - g.window);
-        scenes.push_back(g.scenes - g.sound);
-        rasterized = g.rasterized;
+        std::filesystem::remove_all(pictures);
+        add(first, Run(true));  // keeps its pictures for the next
+        add(later, Run(true));
     }
-    const double b = Median(bare), g = Median(game);
-    std::printf(
-        "%s renderer, median of %d: bare SDL first frame %.1f ms | game first frame %.1f ms = "
-        "%.2f x bare (goal <= 1.5)\n  game: window %.1f ms, sound %.1f ms, scenes %.1f ms, "
-        "first frame %.1f ms, %u pictures rasterized\n",
-        software ? "software" : "accelerated", runs, b * 1e3, g * 1e3, b > 0 ? g / b : 0,
-        Median(window) * 1e3, Median(sound) * 1e3, Median(scenes) * 1e3,
-        (g - Median(window) - Median(sound) - Median(scenes)) * 1e3, rasterized);
+    std::filesystem::remove_all(scratch);
+    const double b = Median(bare);
+    std::printf("%s renderer, median of %d: bare SDL first frame %.1f ms\n",
+                software ? "software" : "accelerated", runs, b * 1e3);
+    for (const auto& [name, s] : {std::pair<const char*, const Series&>{"first start", first},
+                                  std::pair<const char*, const Series&>{"later start", later}}) {
+        const double g = Median(s.game);
+        std::printf(
+            "  %s: game first frame %.1f ms = %.2f x bare (goal <= 1.5); window %.1f ms, sound "
+            "%.1f ms, scenes %.1f ms, first frame %.1f ms, %u pictures rasterized\n",
+            name, g * 1e3, b > 0 ? g / b : 0, Median(s.window) * 1e3, Median(s.sound) * 1e3,
+            Median(s.scenes) * 1e3,
+            (g - Median(s.window) - Median(s.sound) - Median(s.scenes)) * 1e3, s.rasterized);
+    }
     return 0;
 }

@@ -25,9 +25,14 @@ struct WindowedGame {
     std::unique_ptr<render::SceneDrawer> drawer;
     std::string first;
 
-    // Opens the window; false (with the reason printed) when there is none.
-    bool OpenWindow(const render::WindowSettings& settings) {
+    // Opens the window; false (with the reason printed) when there is none. Pictures are kept
+    // between starts in the scratch folder unless the settings name another.
+    bool OpenWindow(render::WindowSettings settings) {
         render::Sprites().SetArtRoot(LEAFHOP_CONTENT_DIR "/art");
+#if __has_include("host/render/sdl/RasterDiskCache.h")
+        if (settings.pictureCache.empty())
+            settings.pictureCache = (scratch.path / "pictures").string();
+#endif
         std::string error;
         window = render::DesktopWindow::Open(settings, error);
         if (!window) {

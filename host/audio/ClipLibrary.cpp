@@ -8,6 +8,7 @@
 #include "host/engine/Log.h"
 
 #ifdef __linux__
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #endif
@@ -70,8 +71,12 @@ ClipPtr ClipLibrary::FromRecipe(std::string_view name, std::string_view recipeJs
         clip->making = std::async(std::launch::async, [making, recipe = std::move(recipe), rate] {
 #ifdef __linux__
                            // Behind the frames being drawn meanwhile (the first ones): the
-                           // music is wanted a little later, the pictures now.
-                           setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+                           // music is wanted a little later, the pictures now. Idle priority
+                           // runs it only while the frame waits, so even on one core the first
+                           // frame does not share its time with it.
+                           sched_param idle{};
+                           if (sched_setscheduler(0, SCHED_IDLE, &idle) != 0)
+                               setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
 #endif
                            making->samples = Synthesize(recipe, rate).samples;
                        }).share();

@@ -14,11 +14,21 @@ Vec2 Shape::worldCenter() const {
 }
 
 void Shape::Enabled() {
-    engine().contacts().shapes_.push_back(this);
+    auto& list = engine().contacts().shapes_;
+    contactSlot_ = static_cast<uint32_t>(list.size());
+    list.push_back(this);
 }
 void Shape::Disabled() {
-    auto& list = engine().contacts().shapes_;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    // Left as a hole, closed up at the next step: taking a shape out costs nothing, whatever
+    // the number of shapes, and the others keep their order.
+    Contacts& contacts = engine().contacts();
+    auto& list = contacts.shapes_;
+    size_t at = contactSlot_;
+    if (at >= list.size() || list[at] != this)
+        at = static_cast<size_t>(std::find(list.begin(), list.end(), this) - list.begin());
+    if (at == list.size()) return;
+    list[at] = nullptr;
+    ++contacts.shapeHoles_;
 }
 
 float CircleShape::worldRadius() const {
@@ -86,27 +96,31 @@ void BoxShape::Bounds(Vec2& min, Vec2& max) const {
 
 namespace {
 // Shapes wider than this many cells on a side are tested against all the others instead.
-constexpr int64_t kMaxCellsAcross = 8;
+constexpr int32_t kMaxCellsAcross = 8;
 
-int64_t CellOf(float v, float inverseCell) {
+int32_t CellOf(float v, float inverseCell) {
     const float c = std::floor(v * inverseCell);
-    // Far beyond any scene; clamped so that the packed key cannot wrap.
-    return static_cast<int64_t>(std::clamp(c, -1.0e9f, 1.0e9f));
-}
-
-uint64_t BucketOf(int64_t x, int64_t y) {
-    const uint64_t h = static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull ^
-                       static_cast<uint64_t>(y) * 0xC2B2AE3D27D4EB4Full;
-    return h ^ (h >> 29);
+    // Far beyond any scene; clamped so that cell arithmetic cannot overflow.
+    return static_cast<int32_t>(std::clamp(c, -1.0e9f, 1.0e9f));
 }
 
 uint64_t CellKey(int64_t x, int64_t y) {
     return (static_cast<uint64_t>(x + (int64_t{1} << 31)) << 32) |
            static_cast<uint64_t>(y + (int64_t{1} << 31));
 }
+
+// Spreads neighbouring cells over unrelated buckets (a multiply-xorshift finaliser): a plain
+// multiplication left most buckets empty and a few holding dozens of cells.
+uint64_t MixedCellKey(uint64_t key) {
+    key ^= key >> 33;
+    key *= 0xff51afd7ed558ccdull;
+    key ^= key >> 33;
+    key *= 0xc4ceb9fe1a85ec53ull;
+    return key ^ (key >> 33);
+}
 }  // namespace
 
-// By (first index, second index), as `less` orders them: a radix sort, linear in the pairs.
+// By (first index, second index), as PairLess orders them: a radix sort, linear in the pairs.
 void Contacts::SortPairs(std::vector<Pair>& pairs) {
     auto key = [](const Pair& p) {
         return (static_cast<uint64_t>(p.a.index()) << 32) | static_cast<uint64_t>(p.b.index());
@@ -131,23 +145,21 @@ void Contacts::SortPairs(std::vector<Pair>& pairs) {
 }
 
 // The same tests as Overlaps, on what the step measured.
-bool Contacts::EntriesOverlap(const ShapeEntry& a, const ShapeEntry& b) {
-    const Shape::Form fa = a.shape->form_, fb = b.shape->form_;
-    if (fa == Shape::Form::Other || fb == Shape::Form::Other) return a.shape->Overlaps(*b.shape);
-    if (fa == Shape::Form::Circle && fb == Shape::Form::Circle) {
-        const float r = a.half.x + b.half.x;
+bool Contacts::BodiesOverlap(const Body& a, const Body& b) {
+    if (a.form == Shape::Form::Circle && b.form == Shape::Form::Circle) {
+        const float r = a.reach.x + b.reach.x;
         return (a.center - b.center).SqrLength() < r * r;
     }
-    if (fa == Shape::Form::Box && fb == Shape::Form::Box) {
+    if (a.form == Shape::Form::Box && b.form == Shape::Form::Box) {
         const Vec2 d = a.center - b.center;
-        return std::fabs(d.x) < a.half.x + b.half.x && std::fabs(d.y) < a.half.y + b.half.y;
+        return std::fabs(d.x) < a.reach.x + b.reach.x && std::fabs(d.y) < a.reach.y + b.reach.y;
     }
-    const ShapeEntry& c = fa == Shape::Form::Circle ? a : b;
-    const ShapeEntry& box = fa == Shape::Form::Circle ? b : a;
+    const Body& c = a.form == Shape::Form::Circle ? a : b;
+    const Body& box = a.form == Shape::Form::Circle ? b : a;
     const Vec2 nearest{
-        std::clamp(c.center.x, box.center.x - box.half.x, box.center.x + box.half.x),
-        std::clamp(c.center.y, box.center.y - box.half.y, box.center.y + box.half.y)};
-    const float r = c.half.x;
+        std::clamp(c.center.x, box.center.x - box.reach.x, box.center.x + box.reach.x),
+        std::clamp(c.center.y, box.center.y - box.reach.y, box.center.y + box.reach.y)};
+    const float r = c.reach.x;
     return (c.center - nearest).SqrLength() < r * r;
 }
 
@@ -156,14 +168,92 @@ Contacts::Contacts(Engine& engine) : engine_(engine) {
     for (auto* pairs : {&current_, &found_, &began_, &ended_}) pairs->reserve(256);
 }
 
+void Contacts::CompactShapes() {
+    size_t kept = 0;
+    for (Shape* shape : shapes_) {
+        if (!shape) continue;
+        shape->contactSlot_ = static_cast<uint32_t>(kept);
+        shapes_[kept++] = shape;
+    }
+    shapes_.resize(kept);
+    shapeHoles_ = 0;
+}
+
+// Tests the shapes that share a cell, each pair once: in the one cell that holds the lower-left
+// corner of where their bounds overlap. `cellIndex` numbers the cells from 0 to `cellCount`;
+// on a flat grid each number is one cell, otherwise several cells may share one, told apart by
+// their keys.
+template <bool kFlat, class CellIndex>
+void Contacts::FindPairs(size_t cellCount, CellIndex cellIndex) {
+    // The cells' entries are counted, then placed: no sort.
+    cellStart_.assign(cellCount + 1, 0);
+    for (const ShapeEntry& e : entries_) {
+        if (e.large) continue;
+        for (int32_t y = e.y0; y <= e.y1; ++y)
+            for (int32_t x = e.x0; x <= e.x1; ++x) ++cellStart_[cellIndex(x, y) + 1];
+    }
+    for (size_t c = 0; c < cellCount; ++c) cellStart_[c + 1] += cellStart_[c];
+    cells_.resize(cellStart_[cellCount]);
+    cellFill_.assign(cellStart_.begin(), cellStart_.end() - 1);
+    for (const ShapeEntry& e : entries_) {
+        if (e.large) continue;
+        for (int32_t y = e.y0; y <= e.y1; ++y)
+            for (int32_t x = e.x0; x <= e.x1; ++x)
+                cells_[cellFill_[cellIndex(x, y)]++] = {CellKey(x, y), e.body, e.handle, e.x0,
+                                                        e.y0};
+    }
+    for (size_t c = 0; c < cellCount; ++c) {
+        const size_t begin = cellStart_[c], end = cellStart_[c + 1];
+        for (size_t i = begin; i < end; ++i) {
+            const CellEntry& a = cells_[i];
+            const Vec2 aMin = a.body.center - a.body.reach, aMax = a.body.center + a.body.reach;
+            for (size_t k = i + 1; k < end; ++k) {
+                const CellEntry& o = cells_[k];
+                const Vec2 oMin = o.body.center - o.body.reach;
+                const Vec2 oMax = o.body.center + o.body.reach;
+                // Worked out whole rather than test by test: which pairs go on is hard to
+                // foresee, and a wrong guess costs more than the few sums.
+                const bool sameCell = kFlat || o.key == a.key;  // a bucket may hold several
+                const bool boundsMeet = !(aMax.x < oMin.x) & !(oMax.x < aMin.x) &
+                                        !(aMax.y < oMin.y) & !(oMax.y < aMin.y);
+                // Only in the cell of the overlap's lower-left corner.
+                const bool corner = CellKey(std::max(a.x0, o.x0), std::max(a.y0, o.y0)) == a.key;
+                if (sameCell & boundsMeet & corner) TestInCell(a, o);
+            }
+        }
+    }
+}
+
+void Contacts::TestPair(const ShapeEntry& a, const ShapeEntry& b) {
+    if (a.max.x < b.min.x || b.max.x < a.min.x) return;
+    if (a.max.y < b.min.y || b.max.y < a.min.y) return;
+    if (a.handle.index() == b.handle.index()) return;  // the same object
+    const bool overlap = a.body.form == Shape::Form::Other || b.body.form == Shape::Form::Other
+                             ? a.shape->Overlaps(*b.shape)
+                             : BodiesOverlap(a.body, b.body);
+    if (overlap) Found(a.handle, b.handle);
+}
+
+void Contacts::TestInCell(const CellEntry& a, const CellEntry& b) {
+    if (a.handle.index() == b.handle.index()) return;  // the same object
+    if (BodiesOverlap(a.body, b.body)) Found(a.handle, b.handle);
+}
+
+void Contacts::Found(Handle<SceneObject> a, Handle<SceneObject> b) {
+    if (a.index() < b.index())
+        found_.push_back({a, b});
+    else
+        found_.push_back({b, a});
+}
+
 void Contacts::Step() {
     found_.clear();
+    if (shapeHoles_ > 0) CompactShapes();
     // A uniform grid, its cells about twice the average shape: each shape goes into the cells
-    // its bounds cover, and a pair is tested in the one cell that holds the lower-left corner of
-    // where their bounds overlap, so it is tested once. The cost follows the shapes and the
-    // pairs near each other, not the square of the count, at any spread. What a step finds does
-    // not depend on the grid: the pair list is sorted below, as it always was.
-    entries_.clear();
+    // its bounds cover. The cost follows the shapes and the pairs near each other, not the
+    // square of the count, at any spread. What a step finds does not depend on the grid: the
+    // pair list is sorted below, as it always was.
+    entries_.resize(shapes_.size());
     double extent = 0;
     const size_t shapeCount = shapes_.size();
     for (size_t i = 0; i < shapeCount; ++i) {
@@ -176,32 +266,33 @@ void Contacts::Step() {
             __builtin_prefetch(ahead + 128);
         }
         Shape* s = shapes_[i];
-        ShapeEntry e{};
+        ShapeEntry& e = entries_[i];
         e.shape = s;
-        e.object = s->object_;
-        e.handle = e.object->handle();
+        e.body.form = s->form_;
+        e.large = false;
+        e.handle = s->object_->handle();
         switch (s->form_) {
             case Shape::Form::Circle: {
                 const auto& circle = static_cast<const CircleShape&>(*s);
-                e.center = circle.worldCenter();
-                e.half = {circle.worldRadius(), 0.f};
-                e.min = {e.center.x - e.half.x, e.center.y - e.half.x};
-                e.max = {e.center.x + e.half.x, e.center.y + e.half.x};
+                const float r = circle.worldRadius();
+                e.body.center = circle.worldCenter();
+                e.body.reach = {r, r};
+                e.min = e.body.center - e.body.reach;
+                e.max = e.body.center + e.body.reach;
                 break;
             }
             case Shape::Form::Box: {
                 const auto& box = static_cast<const BoxShape&>(*s);
-                e.center = box.worldCenter();
-                e.half = box.worldHalfExtents();
-                e.min = e.center - e.half;
-                e.max = e.center + e.half;
+                e.body.center = box.worldCenter();
+                e.body.reach = box.worldHalfExtents();
+                e.min = e.body.center - e.body.reach;
+                e.max = e.body.center + e.body.reach;
                 break;
             }
             case Shape::Form::Other:
                 s->Bounds(e.min, e.max);
                 break;
         }
-        entries_.push_back(e);
         extent += std::max(e.max.x - e.min.x, e.max.y - e.min.y);
     }
     if (entries_.size() >= 2) {
@@ -209,94 +300,64 @@ void Contacts::Step() {
             static_cast<float>(2.0 * extent / static_cast<double>(entries_.size())), 1e-3f);
         const float inv = 1.f / cell;
         large_.clear();
-        // The cells go into buckets by a hash, counted then placed (no sort): a bucket may hold
-        // several cells, told apart by their keys below.
         size_t placed = 0;
+        int32_t left = INT32_MAX, right = INT32_MIN, bottom = INT32_MAX, top = INT32_MIN;
         for (uint32_t i = 0; i < entries_.size(); ++i) {
             ShapeEntry& e = entries_[i];
             e.x0 = CellOf(e.min.x, inv);
             e.x1 = CellOf(e.max.x, inv);
             e.y0 = CellOf(e.min.y, inv);
             e.y1 = CellOf(e.max.y, inv);
-            if (e.x1 - e.x0 >= kMaxCellsAcross || e.y1 - e.y0 >= kMaxCellsAcross) {
+            // A form of its own has bounds only it knows, and is tested by its own Overlaps.
+            if (e.x1 - e.x0 >= kMaxCellsAcross || e.y1 - e.y0 >= kMaxCellsAcross ||
+                e.body.form == Shape::Form::Other) {
                 e.large = true;
                 large_.push_back(i);
                 continue;
             }
             placed += static_cast<size_t>((e.x1 - e.x0 + 1) * (e.y1 - e.y0 + 1));
+            left = std::min(left, e.x0);
+            right = std::max(right, e.x1);
+            bottom = std::min(bottom, e.y0);
+            top = std::max(top, e.y1);
         }
-        size_t buckets = 16;
-        while (buckets < placed) buckets *= 2;
-        const uint64_t mask = buckets - 1;
-        bucketStart_.assign(buckets + 1, 0);
-        for (const ShapeEntry& e : entries_) {
-            if (e.large) continue;
-            for (int64_t x = e.x0; x <= e.x1; ++x)
-                for (int64_t y = e.y0; y <= e.y1; ++y) ++bucketStart_[(BucketOf(x, y) & mask) + 1];
-        }
-        for (size_t b = 0; b < buckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
-        cells_.resize(placed);
-        bucketFill_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
-        for (uint32_t i = 0; i < entries_.size(); ++i) {
-            const ShapeEntry& e = entries_[i];
-            if (e.large) continue;
-            for (int64_t x = e.x0; x <= e.x1; ++x)
-                for (int64_t y = e.y0; y <= e.y1; ++y)
-                    cells_[bucketFill_[BucketOf(x, y) & mask]++] = {CellKey(x, y),
-                                                                    e.min,
-                                                                    e.max,
-                                                                    static_cast<int32_t>(e.x0),
-                                                                    static_cast<int32_t>(e.y0),
-                                                                    i};
-        }
-        auto test = [this](const ShapeEntry& a, const ShapeEntry& b) {
-            if (a.object == b.object) return;
-            if (a.max.x < b.min.x || b.max.x < a.min.x) return;
-            if (a.max.y < b.min.y || b.max.y < a.min.y) return;
-            if (!EntriesOverlap(a, b)) return;
-            if (a.handle.index() < b.handle.index())
-                found_.push_back({a.handle, b.handle});
-            else
-                found_.push_back({b.handle, a.handle});
-        };
-        for (size_t b = 0; b < buckets; ++b) {
-            const size_t begin = bucketStart_[b], end = bucketStart_[b + 1];
-            // The cells carry what the first tests need, so only pairs whose bounds meet
-            // look at the shapes' entries.
-            for (size_t i = begin; i < end; ++i) {
-                const CellEntry& a = cells_[i];
-                for (size_t k = i + 1; k < end; ++k) {
-                    const CellEntry& o = cells_[k];
-                    if (o.key != a.key) continue;  // another cell in the same bucket
-                    if (a.max.x < o.min.x || o.max.x < a.min.x) continue;
-                    if (a.max.y < o.min.y || o.max.y < a.min.y) continue;
-                    // Only in the cell of the overlap's lower-left corner.
-                    if (CellKey(std::max(a.x0, o.x0), std::max(a.y0, o.y0)) != a.key) continue;
-                    test(entries_[a.entry], entries_[o.entry]);
-                }
+        if (placed > 0) {
+            // Where the shapes fill their rectangle of cells well enough, every cell gets a place
+            // of its own, row by row, so that neighbours lie near each other in memory; a
+            // scattered few are hashed into buckets instead.
+            const uint64_t across = static_cast<uint64_t>(int64_t{right} - left + 1);
+            const uint64_t rows = static_cast<uint64_t>(int64_t{top} - bottom + 1);
+            if (across * rows <= 4 * placed + 64) {
+                FindPairs<true>(across * rows, [left, bottom, across](int32_t x, int32_t y) {
+                    return static_cast<size_t>(static_cast<uint64_t>(y - bottom) * across +
+                                               static_cast<uint64_t>(x - left));
+                });
+            } else {
+                size_t buckets = 16;
+                while (buckets < 2 * placed) buckets *= 2;
+                const uint64_t mask = buckets - 1;
+                FindPairs<false>(buckets, [mask](int32_t x, int32_t y) {
+                    return static_cast<size_t>(MixedCellKey(CellKey(x, y)) & mask);
+                });
             }
         }
         for (uint32_t big : large_) {
             for (uint32_t k = 0; k < entries_.size(); ++k) {
                 // Two large ones meet once, from the first of them.
                 if (k == big || (entries_[k].large && k < big)) continue;
-                test(entries_[big], entries_[k]);
+                TestPair(entries_[big], entries_[k]);
             }
         }
     }
     // Sorted pair lists make the de-duplication and the begin/end diff linear.
-    auto less = [](const Pair& l, const Pair& r) {
-        if (l.a.index() != r.a.index()) return l.a.index() < r.a.index();
-        return l.b.index() < r.b.index();
-    };
     SortPairs(found_);
     found_.erase(std::unique(found_.begin(), found_.end()), found_.end());
     began_.clear();
     ended_.clear();
     std::set_difference(found_.begin(), found_.end(), current_.begin(), current_.end(),
-                        std::back_inserter(began_), less);
+                        std::back_inserter(began_), PairLess);
     std::set_difference(current_.begin(), current_.end(), found_.begin(), found_.end(),
-                        std::back_inserter(ended_), less);
+                        std::back_inserter(ended_), PairLess);
     current_.swap(found_);
 
     for (const Pair& p : ended_) {
@@ -306,8 +367,8 @@ void Contacts::Step() {
         Deliver(*b, *a, false);
     }
     // The list stays sorted when a handler ends contacts (they are only taken out of it).
-    auto stillCurrent = [this, &less](const Pair& p) {
-        auto it = std::lower_bound(current_.begin(), current_.end(), p, less);
+    auto stillCurrent = [this](const Pair& p) {
+        auto it = std::lower_bound(current_.begin(), current_.end(), p, PairLess);
         return it != current_.end() && *it == p;
     };
     for (const Pair& p : began_) {
@@ -322,19 +383,22 @@ void Contacts::Step() {
 }
 
 void Contacts::EndContactsOf(SceneObject& object) {
-    Handle<SceneObject> h = object.handle();
+    const Handle<SceneObject> h = object.handle();
+    // The list is sorted and handlers only take pairs out of it, so after each delivery the
+    // next pair to look at is the first one after the pair that ended.
     for (size_t i = 0; i < current_.size();) {
-        Pair p = current_[i];
-        if (p.a == h || p.b == h) {
-            current_.erase(current_.begin() + static_cast<std::ptrdiff_t>(i));
-            SceneObject *a = p.a.Get(), *b = p.b.Get();
-            if (a && b) {
-                Deliver(*a, *b, false);
-                Deliver(*b, *a, false);
-            }
-            i = 0;  // a handler may have changed the list
-        } else {
+        const Pair p = current_[i];
+        if (!(p.a == h || p.b == h)) {
             ++i;
+            continue;
+        }
+        current_.erase(current_.begin() + static_cast<std::ptrdiff_t>(i));
+        SceneObject *a = p.a.Get(), *b = p.b.Get();
+        if (a && b) {
+            Deliver(*a, *b, false);
+            Deliver(*b, *a, false);
+            i = static_cast<size_t>(
+                std::upper_bound(current_.begin(), current_.end(), p, PairLess) - current_.begin());
         }
     }
 }
@@ -367,14 +431,15 @@ void Contacts::Deliver(SceneObject& to, SceneObject& other, bool begins) {
 void Contacts::ShapesAt(Vec2 p, std::vector<Shape*>& out) const {
     out.clear();
     for (Shape* s : shapes_)
-        if (s->Contains(p)) out.push_back(s);
+        if (s && s->Contains(p)) out.push_back(s);
 }
 
 bool Contacts::Touching(const SceneObject& a, const SceneObject& b) const {
     Handle<SceneObject> ha = a.handle(), hb = b.handle();
-    for (const Pair& p : current_)
-        if ((p.a == ha && p.b == hb) || (p.a == hb && p.b == ha)) return true;
-    return false;
+    if (hb.index() < ha.index()) std::swap(ha, hb);
+    const Pair p{ha, hb};
+    auto it = std::lower_bound(current_.begin(), current_.end(), p, PairLess);
+    return it != current_.end() && *it == p;
 }
 
 }  // namespace engine

@@ -37,6 +37,7 @@ class Shape : public Component {
   private:
     friend class Contacts;
     Form form_ = Form::Other;
+    uint32_t contactSlot_ = 0;  // where it stands in the contacts' list while enabled
 };
 
 class CircleShape : public ComponentOf<CircleShape, Shape> {
@@ -88,34 +89,53 @@ class Contacts {
         Handle<SceneObject> a, b;
         bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
     };
+    // By (first index, second index): the order of the contact lists.
+    static bool PairLess(const Pair& l, const Pair& r) {
+        if (l.a.index() != r.a.index()) return l.a.index() < r.a.index();
+        return l.b.index() < r.b.index();
+    }
     void Deliver(SceneObject& to, SceneObject& other, bool begins);
 
-    struct ShapeEntry {
-        Shape* shape;
-        SceneObject* object = nullptr;
-        Handle<SceneObject> handle;  // read once a step: the pair tests touch no component
-        Vec2 min, max;
+    // What the pair test reads of a circle or a box, measured once a step.
+    struct Body {
         Vec2 center;
-        Vec2 half;           // a box's half extents; a circle's radius in x
-        bool large = false;  // too wide for the grid: tested against every other shape
-        int64_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;  // the cells its bounds cover
+        Vec2 reach;  // half its extent on each axis: a box's half size, a circle's radius on both
+        Shape::Form form;
     };
-    static bool EntriesOverlap(const ShapeEntry& a, const ShapeEntry& b);
-    void SortPairs(std::vector<Pair>& pairs);
+    struct ShapeEntry {
+        Body body;
+        Vec2 min, max;
+        Handle<SceneObject> handle;  // read once a step: the pair tests touch no component
+        Shape* shape;
+        bool large;  // too wide for the grid, or of a form of its own: tested against every shape
+        int32_t x0, x1, y0, y1;  // the cells its bounds cover
+    };
+    // A shape's place in one cell: all that testing it against the others there reads, so the
+    // pairs of a cell are tested from one stretch of memory.
     struct CellEntry {
         uint64_t key;
-        Vec2 min, max;   // the shape's bounds
+        Body body;  // its bounds are center - reach to center + reach
+        Handle<SceneObject> handle;
         int32_t x0, y0;  // its first cell
-        uint32_t entry;
     };
+    static bool BodiesOverlap(const Body& a, const Body& b);
+    void SortPairs(std::vector<Pair>& pairs);
+    template <bool kFlat, class CellIndex>
+    void FindPairs(size_t cellCount, CellIndex cellIndex);
+    // Two shapes whose bounds may meet (one of them large); two in the same cell.
+    void TestPair(const ShapeEntry& a, const ShapeEntry& b);
+    void TestInCell(const CellEntry& a, const CellEntry& b);
+    void Found(Handle<SceneObject> a, Handle<SceneObject> b);
+    void CompactShapes();
 
     Engine& engine_;
-    std::vector<Shape*> shapes_;
+    std::vector<Shape*> shapes_;  // in the order they were enabled; a disabled one leaves a null
+    size_t shapeHoles_ = 0;
     // The broad phase's buffers, kept from step to step.
     std::vector<ShapeEntry> entries_;
     std::vector<CellEntry> cells_;
-    std::vector<uint32_t> bucketStart_;
-    std::vector<uint32_t> bucketFill_;
+    std::vector<uint32_t> cellStart_;
+    std::vector<uint32_t> cellFill_;
     std::vector<uint32_t> large_;
     std::vector<Pair> pairScratch_;
     std::vector<Pair> current_;

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -79,7 +80,16 @@ TEST_F(SvgRasterCacheTest, TheBudgetHoldsTheLeastRecentlyUsedGoFirstAndComeBackR
     cache.EndFrame();
     cache.Get(star, 120, 120);  // the star is used again: the tile is now the oldest
     cache.EndFrame();
-    ASSERT_NE(cache.Get(star, 250, 250), nullptr);  // 256 px: 256 KB, over the budget alone
+    // 256 px: 256 KB, over the budget alone. The star held stands in until the size has stayed
+    // a few frames; then it is rasterized and the oldest go.
+    for (std::uint64_t i = 0; i < render::SvgRasterCache::kSettleFrames; ++i) {
+        const Picture* big = cache.Get(star, 250, 250);
+        ASSERT_NE(big, nullptr);
+        const bool last = i + 1 == render::SvgRasterCache::kSettleFrames;
+        EXPECT_EQ(Side(big, true), last ? render::SvgRasterCache::SnapUp(250) : Side(first, true));
+        EXPECT_EQ(cache.Evicted(), last ? cache.Evicted() : 0u);
+        if (!last) cache.EndFrame();
+    }
     EXPECT_LE(cache.Evicted(), 2u);
     EXPECT_GE(cache.Evicted(), 1u);
     cache.EndFrame();
@@ -108,6 +118,109 @@ TEST_F(SvgRasterCacheTest, WhatOneFrameShowsIsNeverEvictedFromUnderIt) {
     EXPECT_EQ(cache.Get(star, 60, 60), a);
     EXPECT_EQ(cache.Rasterized(), 2u);
     EXPECT_EQ(cache.Evicted(), 0u);
+}
+
+// Copies of one picture growing one after the other to rest and shrinking away again, as the
+// leaves cover and uncover the screen: more sizes at once than the budget holds.
+struct Transition {
+    const char* name;
+    int copies;
+    float rest;            // pixels at rest
+    float stagger;         // frames between the copies' starts
+    std::uint64_t budget;  // bytes
+};
+
+class SvgRasterTransition : public SvgRasterCacheTest,
+                            public ::testing::WithParamInterface<Transition> {};
+
+TEST_P(SvgRasterTransition, TheBudgetHoldsEveryFrameAndPicturesAreRightAtRestAndNeverBlownUp) {
+    const Transition& t = GetParam();
+    render::SvgRasterCache cache(renderer);
+    cache.SetBudget(t.budget);
+    const render::SpriteId leaf = render::Sprites().Intern("leaf_green");
+    const render::SpriteId tile = render::Sprites().Intern("tile_grass_light");
+    constexpr int kGrow = 20;  // frames from nothing to rest
+    // An overshoot past rest, as the leaves' ease gives them.
+    auto scaleAt = [&](int frame, int copy) {
+        const float x = std::clamp(
+            (static_cast<float>(frame) - t.stagger * static_cast<float>(copy)) / kGrow, 0.f, 1.f);
+        return x < 0.8f ? x * 1.375f : 1.1f - (x - 0.8f) * 0.5f;
+    };
+    const int frames = kGrow + static_cast<int>(t.stagger * static_cast<float>(t.copies)) + 10;
+    auto drawFrame = [&](auto sizeOf, bool shrinking) {
+        ASSERT_NE(cache.Get(tile, 200, 200), nullptr);  // the backdrop, always there
+        for (int c = 0; c < t.copies; ++c) {
+            const float px = sizeOf(c);
+            if (px < 0.5f) continue;
+            const Picture* p = cache.Get(leaf, px, px);
+            ASSERT_NE(p, nullptr);
+            // On its way out a picture is drawn from a step above: scaled down, never blown up.
+            if (shrinking) {
+                EXPECT_GE(Side(p, true), px - 0.5f) << c;
+            }
+        }
+        EXPECT_LE(cache.Bytes(), cache.Budget());
+        cache.EndFrame();
+    };
+    for (int f = 0; f <= frames; ++f)
+        drawFrame([&](int c) { return scaleAt(f, c) * t.rest; }, false);
+    // At rest every copy is the picture of its own step.
+    for (int c = 0; c < t.copies; ++c) {
+        const Picture* p = cache.Get(leaf, t.rest, t.rest);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(Side(p, true), render::SvgRasterCache::SnapUp(t.rest));
+        EXPECT_EQ(Side(p, false), render::SvgRasterCache::SnapUp(t.rest));
+    }
+    cache.EndFrame();
+    const std::uint64_t beforeShrink = cache.Rasterized();
+    // Down to half the size in six frames, as fast as the leaves go: every frame is drawn from
+    // the step held at rest.
+    constexpr int kShrink = 6;
+    for (int f = 0; f <= kShrink; ++f) {
+        drawFrame([&](int) { return t.rest * (1.f - static_cast<float>(f) / (2 * kShrink)); },
+                  true);
+    }
+    EXPECT_EQ(cache.Rasterized(), beforeShrink);
+    EXPECT_LE(cache.PeakBytes(), cache.Budget());
+    EXPECT_GT(cache.StoodIn(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Leaves, SvgRasterTransition,
+    ::testing::Values(Transition{"staggered", 6, 180.f, 2.f, 600u << 10},
+                      Transition{"together", 6, 180.f, 0.f, 600u << 10},
+                      Transition{"slow", 3, 240.f, 6.f, 900u << 10},
+                      // Room for little more than the backdrop and one copy at rest.
+                      Transition{"tight", 5, 150.f, 1.f, 300u << 10}),
+    [](const ::testing::TestParamInfo<Transition>& info) { return info.param.name; });
+
+TEST_F(SvgRasterCacheTest, AStepOnTheMoveIsDrawnFromTheNearestStepAboveThenRasterizedAtRest) {
+    render::SvgRasterCache cache(renderer);
+    const render::SpriteId star = render::Sprites().Intern("star");
+    // Made growing: a step below is no stand-in for a larger one.
+    const Picture* small = cache.Get(star, 100, 100);
+    const Picture* middle = cache.Get(star, 200, 200);
+    const Picture* large = cache.Get(star, 400, 400);
+    ASSERT_TRUE(small && large && middle);
+    EXPECT_EQ(cache.Rasterized(), 3u);
+    cache.EndFrame();
+    const std::uint64_t made = cache.Rasterized();
+    // 150 px: the 200 step (nearest above) stands in while the size is new.
+    for (std::uint64_t i = 1; i < render::SvgRasterCache::kSettleFrames; ++i) {
+        EXPECT_EQ(cache.Get(star, 150, 150), middle);
+        cache.EndFrame();
+    }
+    EXPECT_EQ(cache.Rasterized(), made);
+    // Asked for long enough: its own step.
+    const Picture* own = cache.Get(star, 150, 150);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(Side(own, true), render::SvgRasterCache::SnapUp(150));
+    EXPECT_EQ(cache.Rasterized(), made + 1);
+    cache.EndFrame();
+    // Nothing held within an octave above: made at once.
+    const Picture* tiny = cache.Get(star, 30, 30);
+    ASSERT_NE(tiny, nullptr);
+    EXPECT_EQ(Side(tiny, true), render::SvgRasterCache::SnapUp(30));
 }
 
 TEST(SvgRasterBudget, FollowsTheWindowsArea) {

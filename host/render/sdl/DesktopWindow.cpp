@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 
 #include "host/engine/Engine.h"
 #include "host/engine/Log.h"
 #include "host/render/sdl/SdlRenderer.h"
 #include "host/text/sdl/SdlTextRenderer.h"
+#include "host/text/sdl/SystemFont.h"
 #include "host/uikit/TextMeasure.h"
 
 namespace render {
@@ -51,6 +53,10 @@ std::optional<engine::Key> KeyFromScancode(int scancode) {
 }
 
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowSettings& s, std::string& error) {
+    // The font is looked up (fontconfig reads its configuration and caches) while SDL opens the
+    // display and the renderer, which wait on the X server and the GL driver for much of it.
+    std::future<std::string> font = std::async(
+        std::launch::async, [setting = s.fontPath] { return text::FindLabelFont(setting); });
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display (") + SDL_GetError() + ")";
         return nullptr;
@@ -101,10 +107,12 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowSettings& s, std:
         error = std::string("no renderer (") + SDL_GetError() + ")";
         return nullptr;
     }
+    // The pads are started after the first frame: nothing of that frame needs them.
     w->gamepads = std::make_unique<Gamepads>();
-    w->gamepads->Start();
-    w->text = std::make_unique<text::SdlTextRenderer>(w->sdlRenderer, s.fontPath);
+    const std::string found = font.get();
+    w->text = std::make_unique<text::SdlTextRenderer>(w->sdlRenderer, s.fontPath, &found);
     w->renderer = std::make_unique<SdlRenderer>(w->sdlRenderer, w->text.get());
+    if (!s.pictureCache.empty()) w->renderer->Rasters().Disk().SetFolder(s.pictureCache);
     return w;
 }
 
@@ -282,6 +290,10 @@ bool DesktopWindow::Step(engine::Engine& engine) {
     const double delta = lastFrame == 0 ? 0.0 : static_cast<double>(now - lastFrame) / freq;
     lastFrame = now;
     engine.Frame(delta);
+    if (!padsStarted) {
+        gamepads->Start();
+        padsStarted = true;
+    }
     limiter.Wait(engine.time().targetFrameRate);
     return !closed;
 }

@@ -34,6 +34,8 @@ struct WindowSettings {
     bool vsync = true;
     bool softwareRenderer = false;  // SDL's software renderer (tests, benchmarks)
     std::string fontPath;           // overrides the label font
+    // Where rasterized pictures are kept between starts; empty keeps none.
+    std::string pictureCache;
 };
 
 // The desktop window: a resizable portrait window that letterboxes the 9:16 play area, drives
@@ -97,6 +99,7 @@ class DesktopWindow {
     bool pointerDown = false;
     bool syncedOnce = false;
     bool measuring = false;
+    bool padsStarted = false;
     std::uint64_t lastFrame = 0;  // performance counter at the last frame's start
     FrameLimiter limiter;
 };

@@ -66,6 +66,8 @@ SDL_Surface* RasterizeSvg(const std::string& svg, int w, int h) {
 }  // namespace
 
 SvgRasterCache::SvgRasterCache(SDL_Renderer* r) : renderer(r), atlas(r) {
+    asked.reserve(64);
+    toStore.reserve(16);
     // In software a copy costs its pixels, not the texture switch, and a texture of its own
     // draws the same pixels as ever.
     SDL_RendererInfo info{};
@@ -104,11 +106,94 @@ std::uint64_t SvgRasterCache::KeyOf(SpriteId sprite, float w, float h) {
     return (std::uint64_t{sprite} << 32) | (pw << 16) | ph;
 }
 
+void SvgRasterCache::Touch(Entry& entry) {
+    if (entry.lastUsed == frame) return;
+    entry.lastUsed = frame;
+    if (!entry.InAtlas()) frameOwnBytes += entry.bytes;
+}
+
 const SvgRasterCache::Picture* SvgRasterCache::Find(SpriteId sprite, float w, float h) {
     auto it = entries.find(KeyOf(sprite, w, h));
     if (it == entries.end()) return nullptr;
-    it->second.lastUsed = frame;
+    Touch(it->second);
     return &it->second.picture;
+}
+
+bool SvgRasterCache::Settled(std::uint64_t key) {
+    for (Asked& a : asked) {
+        if (a.key != key) continue;
+        // A gap of a frame or more starts the count again.
+        if (a.last + 1 < frame) a.first = frame;
+        a.last = frame;
+        return frame - a.first + 1 >= kSettleFrames;
+    }
+    asked.push_back({key, frame, frame});
+    return kSettleFrames <= 1;
+}
+
+SvgRasterCache::Entry* SvgRasterCache::StandInFor(std::uint64_t key, bool above, float reach) {
+    const std::uint64_t sprite = key >> 32;
+    const int w = WidthOf(key), h = HeightOf(key);
+    const float aspect = static_cast<float>(w) / static_cast<float>(h);
+    Entry* best = nullptr;
+    int bestW = 0, bestH = 0;
+    bool bestAbove = false;
+    for (auto& [k, e] : entries) {
+        if ((k >> 32) != sprite || !e.picture.texture) continue;
+        const int ew = WidthOf(k), eh = HeightOf(k);
+        // Drawn into the wanted rectangle: the shape must match to within a step.
+        const float ea = static_cast<float>(ew) / static_cast<float>(eh);
+        if (std::abs(ea - aspect) > aspect * 0.2f) continue;
+        const bool isAbove = ew >= w && eh >= h;
+        if (above && (!isAbove || static_cast<float>(ew) > reach * static_cast<float>(w) ||
+                      static_cast<float>(eh) > reach * static_cast<float>(h)))
+            continue;
+        // Below, the largest; above, the smallest; one below beats one above.
+        const bool better =
+            !best ||
+            (isAbove == bestAbove ? (isAbove ? ew * eh < bestW * bestH : ew * eh > bestW * bestH)
+                                  : !isAbove);
+        if (better) {
+            best = &e;
+            bestW = ew;
+            bestH = eh;
+            bestAbove = isAbove;
+        }
+    }
+    return best;
+}
+
+std::uint64_t SvgRasterCache::BytesOf(std::uint64_t key) {
+    // The rasterizer may round a side up by a pixel.
+    return static_cast<std::uint64_t>(WidthOf(key) + 1) *
+           static_cast<std::uint64_t>(HeightOf(key) + 1) * 4;
+}
+
+std::uint64_t SvgRasterCache::ToMake(std::uint64_t key, std::uint64_t pending, Entry*& standIn) {
+    standIn = nullptr;
+    const bool settled = Settled(key);
+    // On the move: a step above scaled down is the same picture up to sampling.
+    if (!settled) {
+        if ((standIn = StandInFor(key, true))) return 0;
+    }
+    const std::uint64_t used = FrameBytes() + pending;
+    if (budget == 0 || used + BytesOf(key) <= budget) return key;
+    // A picture larger than the whole budget on its own is rasterized once it is at rest.
+    if (settled && BytesOf(key) > budget) return key;
+    // What this frame already shows leaves no room: a step held just above (scaled down a little
+    // more than the snapping does), else another step of it, if there is one.
+    if (settled && (standIn = StandInFor(key, true, 1.5f))) return 0;
+    if ((standIn = StandInFor(key, false))) return 0;
+    // Nothing of it held at all: a smaller step that fits what is left (drawn scaled up until
+    // there is room for its own), down to a sixth of the size.
+    std::uint64_t smaller = key;
+    for (int i = 0; i < 8 && used + BytesOf(smaller) > budget; ++i) {
+        const int w = std::max(4, SnapUp(static_cast<float>(WidthOf(smaller)) * 0.8f));
+        const int h = std::max(4, SnapUp(static_cast<float>(HeightOf(smaller)) * 0.8f));
+        smaller = (key >> 32 << 32) | (static_cast<std::uint64_t>(w) << 16) |
+                  static_cast<std::uint64_t>(h);
+    }
+    return smaller;
 }
 
 const SvgRasterCache::Picture* SvgRasterCache::Get(SpriteId sprite, float w, float h) {
@@ -116,24 +201,61 @@ const SvgRasterCache::Picture* SvgRasterCache::Get(SpriteId sprite, float w, flo
     const SpriteInfo& info = library.Info(sprite);
     if (!info.usable) return nullptr;
     if (const Picture* held = Find(sprite, w, h)) return held;
-    const std::uint64_t key = KeyOf(sprite, w, h);
-    SDL_Surface* surface = RasterizeSvg(info.svg, SnapUp(w), SnapUp(h));
+    Entry* standIn = nullptr;
+    const std::uint64_t key = ToMake(KeyOf(sprite, w, h), 0, standIn);
+    if (key == 0) {
+        Touch(*standIn);
+        ++stoodIn;
+        return &standIn->picture;
+    }
+    if (auto it = entries.find(key); it != entries.end()) {
+        Touch(it->second);  // the smaller step, made in an earlier frame
+        return &it->second.picture;
+    }
+    bool fromDisk = false;
+    SDL_Surface* surface = Make(key, info.svg, fromDisk);
     if (!surface) {
         library.ReportBroken(sprite, std::string("rasterizer: ") + IMG_GetError());
         return nullptr;
     }
-    return Keep(key, sprite, surface);
+    return Keep(key, sprite, surface, !fromDisk);
+}
+
+SDL_Surface* SvgRasterCache::Make(std::uint64_t key, const std::string& svg, bool& fromDisk) {
+    SDL_Surface* surface = disk.Load(svg, WidthOf(key), HeightOf(key));
+    fromDisk = surface != nullptr;
+    if (fromDisk) {
+        ++loaded;
+        return surface;
+    }
+    surface = RasterizeSvg(svg, WidthOf(key), HeightOf(key));
+    if (surface) ++rasterized;
+    return surface;
 }
 
 void SvgRasterCache::Prefetch(const std::vector<Wanted>& wanted) {
     SpriteLibrary& library = Sprites();
     missing.clear();
+    std::uint64_t pending = 0;
     for (const Wanted& want : wanted) {
         if (!library.Info(want.sprite).usable) continue;
-        const std::uint64_t key = KeyOf(want.sprite, want.w, want.h);
-        if (entries.count(key) == 0 &&
-            std::find(missing.begin(), missing.end(), key) == missing.end())
-            missing.push_back(key);
+        std::uint64_t key = KeyOf(want.sprite, want.w, want.h);
+        if (entries.count(key) != 0) continue;
+        // Only what Get would rasterize too: the rest is drawn from another step.
+        Entry* standIn = nullptr;
+        key = ToMake(key, pending, standIn);
+        if (key == 0 || entries.count(key) != 0 ||
+            std::find(missing.begin(), missing.end(), key) != missing.end())
+            continue;
+        // Kept from an earlier start: read here, nothing to rasterize.
+        if (SDL_Surface* kept =
+                disk.Load(library.Info(want.sprite).svg, WidthOf(key), HeightOf(key))) {
+            ++loaded;
+            Keep(key, want.sprite, kept, false);
+            continue;
+        }
+        missing.push_back(key);
+        pending += BytesOf(key);
     }
     // One alone is rasterized where it is drawn, as usual.
     if (missing.size() < 2) return;
@@ -141,13 +263,13 @@ void SvgRasterCache::Prefetch(const std::vector<Wanted>& wanted) {
         std::min<std::size_t>(missing.size(), std::max(1u, std::thread::hardware_concurrency()));
     std::vector<SDL_Surface*> surfaces(missing.size(), nullptr);
     std::atomic<std::size_t> next{0};
+    std::atomic<std::uint64_t> rasterizedBy{0};
     auto work = [&] {
         for (std::size_t i; (i = next.fetch_add(1)) < missing.size();) {
             const std::uint64_t key = missing[i];
             const auto sprite = static_cast<SpriteId>(key >> 32);
-            surfaces[i] =
-                RasterizeSvg(library.Info(sprite).svg, static_cast<int>((key >> 16) & 0xffff),
-                             static_cast<int>(key & 0xffff));
+            surfaces[i] = RasterizeSvg(library.Info(sprite).svg, WidthOf(key), HeightOf(key));
+            if (surfaces[i]) rasterizedBy.fetch_add(1);
         }
     };
     std::vector<std::thread> threads;
@@ -155,60 +277,81 @@ void SvgRasterCache::Prefetch(const std::vector<Wanted>& wanted) {
     for (std::size_t i = 1; i < workers; ++i) threads.emplace_back(work);
     work();
     for (std::thread& t : threads) t.join();
+    rasterized += rasterizedBy.load();
     // Textures are made on this thread only; one that failed is tried again, and reported,
     // where it is drawn.
     for (std::size_t i = 0; i < missing.size(); ++i) {
-        if (surfaces[i]) Keep(missing[i], static_cast<SpriteId>(missing[i] >> 32), surfaces[i]);
+        if (surfaces[i])
+            Keep(missing[i], static_cast<SpriteId>(missing[i] >> 32), surfaces[i], true);
     }
 }
 
 const SvgRasterCache::Picture* SvgRasterCache::Keep(std::uint64_t key, SpriteId sprite,
-                                                    SDL_Surface* surface) {
+                                                    SDL_Surface* surface, bool store) {
     if (rasterizedOnce.insert(sprite).second && !AnyVisiblePixel(surface)) {
         SDL_FreeSurface(surface);
         Sprites().ReportBroken(sprite, "nothing visible in it");
         return nullptr;
     }
     const std::uint64_t size = static_cast<std::uint64_t>(surface->w) * surface->h * 4;
-    MakeRoom(size);
+    const bool inAtlas = useAtlas && TextureAtlas::Fits(surface->w, surface->h);
+    // A picture for the atlas adds about its cell to the pages, one of its own its texture.
+    MakeRoom(inAtlas ? static_cast<std::uint64_t>(surface->w + 2) * (surface->h + 2) * 4 : size);
     Entry entry;
     entry.bytes = size;
-    entry.lastUsed = frame;
+    entry.lastUsed = ~std::uint64_t{0};  // touched once kept
     entry.picture.opaque = EveryPixelOpaque(surface);
     entry.picture.source = {0, 0, surface->w, surface->h};
-    if (useAtlas && TextureAtlas::Fits(surface->w, surface->h) &&
-        atlas.Place(surface, entry.slot)) {
+    if (inAtlas && atlas.Place(surface, entry.slot)) {
         entry.picture.texture = entry.slot.texture;
         entry.picture.source = entry.slot.source;
     } else {
+        entry.slot = {};
         entry.picture.texture = SDL_CreateTextureFromSurface(renderer, surface);
         if (entry.picture.texture)
             SDL_SetTextureBlendMode(entry.picture.texture, SDL_BLENDMODE_BLEND);
     }
-    SDL_FreeSurface(surface);
+    // Written once the frame has been shown, within a bound on what waits.
+    constexpr std::uint64_t kMaxWaiting = 16u << 20;
+    if (store && entry.picture.texture && disk.On() && toStoreBytes + size <= kMaxWaiting) {
+        toStore.push_back({key, surface});
+        toStoreBytes += size;
+    } else {
+        SDL_FreeSurface(surface);
+    }
     if (!entry.picture.texture) return nullptr;
-    ++rasterized;
-    bytes += size;
-    peakBytes = std::max(peakBytes, bytes);
-    return &entries.insert_or_assign(key, entry).first->second.picture;
+    if (!entry.InAtlas()) ownBytes += size;
+    Entry& kept = entries.insert_or_assign(key, entry).first->second;
+    Touch(kept);
+    // A new atlas page may have taken the pictures past the budget.
+    if (kept.InAtlas()) MakeRoom(0);
+    peakBytes = std::max(peakBytes, Bytes());
+    return &kept.picture;
 }
 
 void SvgRasterCache::Drop(std::unordered_map<std::uint64_t, Entry>::iterator it) {
-    if (it->second.slot.page >= 0)
-        atlas.Free(it->second.slot);
-    else
-        SDL_DestroyTexture(it->second.picture.texture);
-    bytes -= it->second.bytes;
+    Entry& e = it->second;
+    if (e.InAtlas()) {
+        atlas.Free(e.slot);
+    } else {
+        SDL_DestroyTexture(e.picture.texture);
+        ownBytes -= e.bytes;
+        if (e.lastUsed == frame) frameOwnBytes -= e.bytes;
+    }
     entries.erase(it);
 }
 
 void SvgRasterCache::MakeRoom(std::uint64_t incoming) {
     if (budget == 0) return;
-    while (bytes + incoming > budget && !entries.empty()) {
+    while (Bytes() + incoming > budget && !entries.empty()) {
+        // Textures of their own first: freeing a picture in the atlas gives bytes back only
+        // once its page is empty.
         auto oldest = entries.end();
         for (auto it = entries.begin(); it != entries.end(); ++it) {
             if (it->second.lastUsed == frame) continue;
-            if (oldest == entries.end() || it->second.lastUsed < oldest->second.lastUsed)
+            if (oldest == entries.end() || it->second.InAtlas() < oldest->second.InAtlas() ||
+                (it->second.InAtlas() == oldest->second.InAtlas() &&
+                 it->second.lastUsed < oldest->second.lastUsed))
                 oldest = it;
         }
         if (oldest == entries.end()) {
@@ -226,8 +369,33 @@ void SvgRasterCache::MakeRoom(std::uint64_t incoming) {
     }
 }
 
+void SvgRasterCache::StoreSome(std::size_t count) {
+    std::size_t done = 0;
+    for (; done < count && done < toStore.size(); ++done) {
+        const ToStore& t = toStore[done];
+        const auto sprite = static_cast<SpriteId>(t.key >> 32);
+        disk.Store(Sprites().Info(sprite).svg, WidthOf(t.key), HeightOf(t.key), t.surface);
+        toStoreBytes -= static_cast<std::uint64_t>(t.surface->w) * t.surface->h * 4;
+        SDL_FreeSurface(t.surface);
+    }
+    toStore.erase(toStore.begin(), toStore.begin() + static_cast<std::ptrdiff_t>(done));
+}
+
 void SvgRasterCache::EndFrame() {
+    // After the frame is shown, and never after the first one, which the player waits for: a
+    // few files a frame, so a burst of new pictures costs no frame much.
+    if (!toStore.empty() && frame > 0) StoreSome(3);
     ++frame;
+    frameOwnBytes = 0;
+    // Steps not asked for in the frame just drawn start their count again.
+    for (std::size_t i = 0; i < asked.size();) {
+        if (asked[i].last + 1 < frame || entries.count(asked[i].key) != 0) {
+            asked[i] = asked.back();
+            asked.pop_back();
+        } else {
+            ++i;
+        }
+    }
     if (frame % 120 != 0) return;
     for (auto it = entries.begin(); it != entries.end();) {
         if (frame - it->second.lastUsed > kIdleFrames) {
@@ -241,12 +409,15 @@ void SvgRasterCache::EndFrame() {
 }
 
 void SvgRasterCache::Clear() {
+    StoreSome(toStore.size());
     for (auto& [key, e] : entries) {
-        if (e.slot.page < 0) SDL_DestroyTexture(e.picture.texture);
+        if (!e.InAtlas()) SDL_DestroyTexture(e.picture.texture);
     }
     entries.clear();
     atlas.Clear();
-    bytes = 0;
+    ownBytes = 0;
+    frameOwnBytes = 0;
+    asked.clear();
 }
 
 }  // namespace render

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/render/DrawList.h"
+#include "host/render/sdl/RasterDiskCache.h"
 #include "host/render/sdl/TextureAtlas.h"
 
 struct SDL_Renderer;
@@ -19,9 +20,13 @@ namespace render {
 // Sprite textures rasterized from their SVG. Sizes snap up to four steps per octave (at most
 // 19 % larger than drawn, so a picture is only ever scaled down), which makes one picture a few
 // textures over every size it is drawn at (a tween, a window size) instead of one per pixel
-// size. The textures held are bounded by a byte budget; past it the ones used longest ago go
-// first, never one used in the current frame. On an accelerated renderer small pictures share
-// a few atlas pages, so a frame switches textures a handful of times rather than once a sprite.
+// size. The textures held are bounded by a byte budget (atlas pages included); past it the ones
+// used longest ago go first, never one used in the current frame. While a picture's size keeps
+// changing (a tween, the leaves' transition) it is drawn from a rasterization of it already
+// held, the nearest step above, and rasterized at its own step once it has stayed there a few
+// frames; a frame whose new pictures would not fit the budget draws the rest the same way. On
+// an accelerated renderer small pictures share a few atlas pages, so a frame switches textures
+// a handful of times rather than once a sprite.
 class SvgRasterCache {
   public:
     explicit SvgRasterCache(SDL_Renderer* renderer);
@@ -38,10 +43,11 @@ class SvgRasterCache {
         bool opaque = false;
     };
     // The picture for the sprite drawn at w x h pixels, or null when the sprite cannot be
-    // drawn (it is then reported and drawn as a placeholder). Valid until the next call that
-    // may rasterize or free pictures.
+    // drawn (it is then reported and drawn as a placeholder): its own step, or while that is
+    // not held yet and the size is on the move, another step of the same sprite (drawn scaled
+    // to w x h). Valid until the next call that may rasterize or free pictures.
     const Picture* Get(SpriteId sprite, float w, float h);
-    // The picture if it is held already; null without rasterizing anything.
+    // The picture at its own step if it is held already; null without rasterizing anything.
     const Picture* Find(SpriteId sprite, float w, float h);
 
     // Pictures a frame is about to draw: those not held yet are rasterized side by side on
@@ -63,11 +69,24 @@ class SvgRasterCache {
     // The budget for a play area of w x h pixels: a few screens' worth of pictures.
     static std::uint64_t BudgetFor(int width, int height);
 
+    // Frames in a row a step must be asked for before it is rasterized while another step of
+    // the sprite can stand in for it.
+    static constexpr std::uint64_t kSettleFrames = 3;
+
     std::size_t Size() const { return entries.size(); }
-    std::uint64_t Bytes() const { return bytes; }
+    // Texture bytes held: pictures with a texture of their own and the atlas pages.
+    std::uint64_t Bytes() const { return ownBytes + atlas.PageBytes(); }
     std::uint64_t PeakBytes() const { return peakBytes; }
     std::uint64_t Rasterized() const { return rasterized; }
     std::uint64_t Evicted() const { return evicted; }
+    // Times a picture was drawn from another step of its sprite.
+    std::uint64_t StoodIn() const { return stoodIn; }
+    // Pictures read from the disk cache instead of rasterized.
+    std::uint64_t Loaded() const { return loaded; }
+
+    // Pictures kept between starts (off until given a folder). What is rasterized is written
+    // there after the frame that drew it has been shown, a few a frame.
+    RasterDiskCache& Disk() { return disk; }
 
     static int SnapUp(float pixels);
     // Atlas pages made (0 when pictures keep textures of their own, as in software).
@@ -79,10 +98,38 @@ class SvgRasterCache {
         TextureAtlas::Slot slot;  // page -1: a texture of its own
         std::uint64_t bytes = 0;
         std::uint64_t lastUsed = 0;
+        bool InAtlas() const { return slot.page >= 0; }
+    };
+    // A step asked for but not held, since frame `first`, last in frame `last`.
+    struct Asked {
+        std::uint64_t key = 0, first = 0, last = 0;
     };
     static std::uint64_t KeyOf(SpriteId sprite, float w, float h);
-    // Keeps a rasterized surface as a texture (and frees the surface); null when it is blank.
-    const Picture* Keep(std::uint64_t key, SpriteId sprite, SDL_Surface* surface);
+    static int WidthOf(std::uint64_t key) { return static_cast<int>((key >> 16) & 0xffff); }
+    static int HeightOf(std::uint64_t key) { return static_cast<int>(key & 0xffff); }
+    // At most what the picture of a step holds.
+    static std::uint64_t BytesOf(std::uint64_t key);
+    // Marks an entry as drawn in this frame.
+    void Touch(Entry& entry);
+    // Bytes the current frame's pictures hold (the atlas pages counted whole).
+    std::uint64_t FrameBytes() const { return frameOwnBytes + atlas.PageBytes(); }
+    // Notes that `key` was asked for in this frame; true once it has been for kSettleFrames
+    // frames in a row.
+    bool Settled(std::uint64_t key);
+    // Another step of the sprite to draw `key` from, or null: the nearest above when `above`
+    // (each side at most `reach` times larger), else the nearest below, then above of any size.
+    Entry* StandInFor(std::uint64_t key, bool above, float reach = 2.f);
+    // The step to rasterize now for a missing `key` (itself, or a smaller one when the frame
+    // has no room for it), or 0 when it is drawn from `standIn`. `pending`: bytes already
+    // promised to other pictures of this frame.
+    std::uint64_t ToMake(std::uint64_t key, std::uint64_t pending, Entry*& standIn);
+    // Keeps a rasterized surface as a texture; null when it is blank. The surface is freed, or
+    // when `store`, written to the disk cache at the end of the frame.
+    const Picture* Keep(std::uint64_t key, SpriteId sprite, SDL_Surface* surface, bool store);
+    // The picture of `key` from the disk cache, else rasterized; null when neither gives one.
+    SDL_Surface* Make(std::uint64_t key, const std::string& svg, bool& fromDisk);
+    // Writes a few of the pictures waiting for the disk cache.
+    void StoreSome(std::size_t count);
     void Drop(std::unordered_map<std::uint64_t, Entry>::iterator it);
     // Frees the textures used longest ago until `incoming` more bytes fit in the budget.
     void MakeRoom(std::uint64_t incoming);
@@ -94,12 +141,23 @@ class SvgRasterCache {
     std::unordered_set<SpriteId> rasterizedOnce;  // checked for a blank picture
     std::uint64_t frame = 0;
     std::uint64_t budget = 0;
-    std::uint64_t bytes = 0;
+    std::uint64_t ownBytes = 0;       // pictures with a texture of their own
+    std::uint64_t frameOwnBytes = 0;  // of those, the ones drawn in this frame
     std::uint64_t peakBytes = 0;
     std::uint64_t rasterized = 0;
     std::uint64_t evicted = 0;
+    std::uint64_t stoodIn = 0;
     bool toldOverBudget = false;
     std::vector<std::uint64_t> missing;  // reused by Prefetch
+    std::vector<Asked> asked;
+    RasterDiskCache disk;
+    struct ToStore {
+        std::uint64_t key;
+        SDL_Surface* surface;
+    };
+    std::vector<ToStore> toStore;
+    std::uint64_t toStoreBytes = 0;
+    std::uint64_t loaded = 0;
 };
 
 }  // namespace render

@@ -52,21 +52,31 @@ bool TextureAtlas::Place(SDL_Surface* picture, Slot& out) {
     const int w = picture->w + 2, h = picture->h + 2;
     int index = -1;
     SDL_Rect cell{};
-    for (std::size_t i = 0; i < pages.size() && index < 0; ++i) {
-        if (CellIn(pages[i], w, h, cell)) index = static_cast<int>(i);
+    // Pages that hold a texture first: an emptied one would need a new texture.
+    for (int pass = 0; pass < 2 && index < 0; ++pass) {
+        for (std::size_t i = 0; i < pages.size() && index < 0; ++i) {
+            if ((pages[i].texture != nullptr) == (pass == 0) && CellIn(pages[i], w, h, cell))
+                index = static_cast<int>(i);
+        }
     }
     if (index < 0) {
-        Page page;
-        page.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_STATIC, kPageSide, kPageSide);
-        if (!page.texture) {
-            engine::LogWarning(std::string("Could not make a picture page: ") + SDL_GetError());
-            return false;
-        }
-        SDL_SetTextureBlendMode(page.texture, SDL_BLENDMODE_BLEND);
-        pages.push_back(std::move(page));
+        pages.emplace_back();
         index = static_cast<int>(pages.size()) - 1;
         CellIn(pages.back(), w, h, cell);
+    }
+    Page& chosen = pages[static_cast<std::size_t>(index)];
+    if (!chosen.texture) {
+        // A new page, or one whose texture went when it emptied.
+        chosen.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STATIC, kPageSide, kPageSide);
+        if (!chosen.texture) {
+            engine::LogWarning(std::string("Could not make a picture page: ") + SDL_GetError());
+            chosen.shelves.clear();
+            chosen.free.clear();
+            chosen.top = 0;
+            return false;
+        }
+        SDL_SetTextureBlendMode(chosen.texture, SDL_BLENDMODE_BLEND);
     }
     SDL_Surface* argb = picture->format->format == SDL_PIXELFORMAT_ARGB8888
                             ? picture
@@ -107,7 +117,10 @@ void TextureAtlas::Free(const Slot& slot) {
         page.free.push_back(slot.cell);
         return;
     }
-    // Empty again: the whole page is free for any sizes.
+    // Empty again: the whole page is free for any sizes, and its texture goes until a picture
+    // needs the page again, so an emptied page costs nothing against the pictures' budget.
+    SDL_DestroyTexture(page.texture);
+    page.texture = nullptr;
     page.shelves.clear();
     page.free.clear();
     page.top = 0;
@@ -115,7 +128,8 @@ void TextureAtlas::Free(const Slot& slot) {
 }
 
 void TextureAtlas::Clear() {
-    for (Page& p : pages) SDL_DestroyTexture(p.texture);
+    for (Page& p : pages)
+        if (p.texture) SDL_DestroyTexture(p.texture);
     pages.clear();
 }
 

@@ -41,9 +41,14 @@ class TextureAtlas {
     void Free(const Slot& slot);
     void Clear();
 
-    std::size_t Pages() const { return pages.size(); }
+    // Pages holding a texture: an emptied page gives its texture back.
+    std::size_t Pages() const {
+        std::size_t n = 0;
+        for (const Page& p : pages) n += p.texture != nullptr;
+        return n;
+    }
     std::uint64_t PageBytes() const {
-        return static_cast<std::uint64_t>(pages.size()) * kPageSide * kPageSide * 4;
+        return static_cast<std::uint64_t>(Pages()) * kPageSide * kPageSide * 4;
     }
 
   private:

@@ -47,7 +47,9 @@ class SdlTextRenderer::FontMeasure final : public Measure {
     std::string& scratch;
 };
 
-SdlTextRenderer::SdlTextRenderer(SDL_Renderer* r, const std::string& fontSetting) : renderer(r) {
+SdlTextRenderer::SdlTextRenderer(SDL_Renderer* r, const std::string& fontSetting,
+                                 const std::string* found)
+    : renderer(r) {
     if (TTF_WasInit() == 0) {
         if (TTF_Init() != 0) {
             engine::LogWarning(std::string("Text could not start (") + TTF_GetError() +
@@ -56,7 +58,7 @@ SdlTextRenderer::SdlTextRenderer(SDL_Renderer* r, const std::string& fontSetting
         }
         ttfReady = true;
     }
-    const std::string chosen = FindLabelFont(fontSetting);
+    const std::string chosen = found ? *found : FindLabelFont(fontSetting);
     if (chosen.empty() || LoadFont(chosen)) return;
     // The file exists but is no font: fall back to the default one.
     FontSources fallback;

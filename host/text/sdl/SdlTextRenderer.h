@@ -32,8 +32,10 @@ struct LabelTexture {
 class SdlTextRenderer {
   public:
     // `fontSetting` overrides the font file; a font that cannot be opened is one log line and
-    // the default font is used instead.
-    SdlTextRenderer(SDL_Renderer* renderer, const std::string& fontSetting = {});
+    // the default font is used instead. `found`: what FindLabelFont(fontSetting) gave, when it
+    // was looked up beforehand (on another thread, while the window opened).
+    SdlTextRenderer(SDL_Renderer* renderer, const std::string& fontSetting = {},
+                    const std::string* found = nullptr);
     ~SdlTextRenderer();
     SdlTextRenderer(const SdlTextRenderer&) = delete;
     SdlTextRenderer& operator=(const SdlTextRenderer&) = delete;
