@@ -37,6 +37,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, text::SdlTextRenderer* t)
     software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     UpdateOutputSize();
+    // Room for a busy frame's shapes and particles from the start: a burst bigger than any
+    // before must not be what makes the buffers grow.
+    vertices.reserve(8192);
+    indices.reserve(12288);
 }
 
 SdlRenderer::~SdlRenderer() {
