@@ -67,8 +67,8 @@ struct Screen {
             engine::SceneObject& hud = Box(e, root, 20.f + 100.f * i, 20, 90, 60);
             hud.AddComponent<uikit::Image>("icon");
             auto& label = Box(e, root, 20.f + 100.f * i, 90, 90, 40).AddComponent<uikit::Label>();
-            label.object().AddComponent<text::LocalizationBinding>().entry =
-                i % 2 ? "play" : "settings_title";
+            label.object().AddComponent<text::LocalizationBinding>().SetEntry(
+                i % 2 ? "play" : "settings_title");
         }
         engine::SceneObject& list = Box(e, root, 90, 300, 900, 500);
         list.AddComponent<uikit::ScrollSnap>();

@@ -209,6 +209,7 @@ std::shared_ptr<anim::SkeletonData> MakeAnimalFigure(Gait gait, float h) {
     using anim::motion::Direction;
     auto data = std::make_shared<anim::SkeletonData>();
     for (const AnimalLook& look : AnimalLooks()) data->AddSkin(look.skin, AnimalAttachments(look));
+    ReadSkinDrawings(*data);
 
     anim::Clip idle;
     anim::motion::Breathe(idle, h, 1.8f);

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "host/anim/SkeletonData.h"
+#include "host/render/SpriteLibrary.h"
 #include "host/render/SpriteView.h"
 
 namespace content {
@@ -31,6 +33,13 @@ class Art : public engine::ComponentOf<Art, render::SpriteView> {
         sortingLayer = layer;
     }
 };
+
+// Reads every drawing the skins of `figure` put on now, while the figure is being made: a
+// pooled figure dressed in the middle of a run then reads no file.
+inline void ReadSkinDrawings(const anim::SkeletonData& figure) {
+    for (const auto& skin : figure.skins)
+        for (const auto& attachment : skin.attachments) render::Sprites().Intern(attachment.sprite);
+}
 
 // Drawing orders within the layers.
 inline constexpr int kBackdropOrder = -100;

@@ -85,6 +85,7 @@ std::shared_ptr<anim::SkeletonData> ClawFigure() {
     anim::Clip appear;
     anim::motion::Emerge(appear, 1.f, 0.35f);
     figure->AddAnimation("appear", std::move(appear));
+    ReadSkinDrawings(*figure);
     return figure;
 }
 

@@ -277,7 +277,7 @@ bool Relayout(const ElementDef& def, const ElementDef& before, engine::SceneObje
             label->wrap = now.wrap;
             label->minFontSize = now.minFontSize;
             if (auto* binding = o.GetComponent<text::LocalizationBinding>();
-                binding && !now.key.empty() && binding->entry == was.key)
+                binding && !now.key.empty() && binding->entry() == was.key)
                 binding->SetEntry(now.key);
         } else {
             same = false;

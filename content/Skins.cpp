@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+#include "content/Art.h"
+
 namespace content {
 
 namespace {
@@ -83,6 +85,7 @@ std::shared_ptr<const anim::SkeletonData> CharacterFigure(float height) {
     if (!figure) {
         std::shared_ptr<anim::SkeletonData> data = anim::StockFigure(height);
         for (const SkinLook& look : SkinLooks()) data->AddSkin(look.price.name, look.parts);
+        ReadSkinDrawings(*data);
         figure = data;
     }
     return figure;

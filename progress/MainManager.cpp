@@ -165,6 +165,7 @@ void MainManager::InitialSetup() {
 }
 
 void MainManager::SaveData() {
+    ++savesMade_;
     lastSaveTime = Now();
     const PlayerData record(*this);
     SaveSystem::SaveData(record);

@@ -96,6 +96,9 @@ class MainManager : public engine::ComponentOf<MainManager> {
 
     void InitialSetup();
     void SaveData();
+    // Saves made by this state since it was created: a save is an event, which counts of what a
+    // steady frame costs keep apart.
+    std::uint64_t savesMade() const { return savesMade_; }
     // Copies the record into the state and hands the record back. The state takes the
     // record's quest and map objects and its skin list themselves, not copies.
     PlayerData& LoadData(PlayerData& data);
@@ -115,6 +118,7 @@ class MainManager : public engine::ComponentOf<MainManager> {
     engine::Handle<ui::WidgetManager> widgetManager;
     engine::Handle<QuestManager> questManager;
     engine::Handle<shop::MapsManager> mapsManager;
+    std::uint64_t savesMade_ = 0;
 };
 
 // Builds the object that keeps the game state across scenes: "MainManager", with the cloud

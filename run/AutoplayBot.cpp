@@ -238,7 +238,7 @@ engine::Vec2 AutoplayBot::LessonOnScreen() const {
         const auto* binding = text ? text->GetComponent<text::LocalizationBinding>() : nullptr;
         if (!binding) continue;
         for (const LessonHint& h : kLessonHints)
-            if (binding->entry == h.entry) return h.way;
+            if (binding->entry() == h.entry) return h.way;
     }
     return {};
 }

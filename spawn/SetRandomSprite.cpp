@@ -2,9 +2,14 @@
 
 #include "host/engine/Engine.h"
 #include "host/engine/Log.h"
+#include "host/render/SpriteLibrary.h"
 #include "host/render/SpriteView.h"
 
 namespace spawn {
+
+void SetRandomSprite::Created() {
+    for (const std::string& sprite : sprites) render::Sprites().Intern(sprite);
+}
 
 void SetRandomSprite::Enabled() {
     spriteRenderer = object().GetComponent<render::SpriteView>();

@@ -21,6 +21,8 @@ class SetRandomSprite : public engine::ComponentOf<SetRandomSprite> {
     engine::Handle<render::SpriteView> spriteRenderer;
 
   protected:
+    // Reads every look's file while the object is made, not when a run hands it out.
+    void Created() override;
     void Enabled() override;
 };
 

@@ -2,6 +2,7 @@
 
 #include "host/engine/Engine.h"
 #include "host/engine/Log.h"
+#include "host/render/SpriteLibrary.h"
 #include "host/render/SpriteView.h"
 #include "spawn/Placement.h"
 #include "world/TileManager.h"
@@ -11,6 +12,8 @@ namespace spawn {
 void SpriteChanger::Created() {
     tileManager = engine().Find<world::TileManager>();
     if (!spriteRenderer.alive()) spriteRenderer = object().GetComponent<render::SpriteView>();
+    // Every side's file read while the object is made, not when a run hands it out.
+    for (const std::string* sprite : {&left, &right, &up, &down}) render::Sprites().Intern(*sprite);
 }
 
 void SpriteChanger::OnObjectSpawn() {

@@ -14,7 +14,7 @@ namespace {
 
 void ShowSettingEntry(text::LocalizationBinding* binding, std::string_view entry) {
     // Only on a change: the binding shows the text again each time it is told.
-    if (binding != nullptr && binding->entry != entry) binding->SetEntry(entry);
+    if (binding != nullptr && binding->entry() != entry) binding->SetEntry(entry);
 }
 
 }  // namespace

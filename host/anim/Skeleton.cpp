@@ -84,6 +84,12 @@ void Skeleton::BuildParts() {
     trackPart_.reserve(mostTracks);
     for (const auto& s : data->skins)
         for (const auto& at : s.attachments) add(at.part);
+    // Each part's sprite is given room for the longest drawing any skin puts there, so a pooled
+    // figure dressed anew each time it is handed out allocates nothing.
+    for (const auto& s : data->skins)
+        for (const auto& at : s.attachments)
+            if (Appearance* a = parts_[static_cast<size_t>(PartIndex(at.part))].appearance.Get())
+                a->sprite.reserve(at.sprite.size());
     pose_.assign(parts_.size(), Rest());
     mixFrom_.assign(parts_.size(), Rest());
     if (playing_) {

@@ -21,6 +21,10 @@ constexpr std::size_t kClasses = 32;  // frames up to 2 KiB are recycled
 thread_local bool listsGone = false;  // trivially destructible: still readable at thread exit
 struct FreeLists {
     std::array<std::vector<void*>, kClasses> lists;
+    // Room to give back the frames of a busy moment without the list itself growing then.
+    FreeLists() {
+        for (auto& l : lists) l.reserve(32);
+    }
     ~FreeLists() {
         listsGone = true;
         for (auto& l : lists)

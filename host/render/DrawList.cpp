@@ -5,6 +5,9 @@
 #include <utility>
 
 namespace render {
+namespace {
+constexpr std::size_t kLabelTextRoom = 48;
+}  // namespace
 
 void DrawList::Clear() {
     sprites.clear();
@@ -31,7 +34,11 @@ ShapeItem& DrawList::AddShape() {
 LabelItem& DrawList::AddLabel() {
     entries.push_back({ItemKind::Label, static_cast<std::uint32_t>(labelCount)});
     sorted = false;
-    if (labelCount == labels.size()) labels.emplace_back();
+    if (labelCount == labels.size()) {
+        // A new slot comes with room for a line of text, so a longer text landing in it later
+        // (a score, a counter) seldom needs more.
+        labels.emplace_back().text.reserve(kLabelTextRoom);
+    }
     LabelItem& item = labels[labelCount++];
     std::string text = std::move(item.text);
     text.clear();

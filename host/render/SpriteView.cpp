@@ -9,8 +9,11 @@
 namespace render {
 
 void SpriteView::SetSprite(std::string_view spriteName) {
-    name = spriteName;
     id = Sprites().Intern(spriteName);
+}
+
+const std::string& SpriteView::spriteName() const {
+    return Sprites().Info(id).name;
 }
 
 Vec2 SpriteView::Size() const {
@@ -23,10 +26,13 @@ Vec2 SpriteView::SizeOf(SpriteId shown) const {
 }
 
 SpriteId SpriteView::OverrideId(const std::string& overrideName) const {
-    // Interned once per change of skin, not every frame: interning looks the name up by copy.
-    if (overrideName != shownOverride) {
-        shownOverride = overrideName;
+    // Looked up again only when the skin changed; compared with the library's own copy of the
+    // name, so a change of skin copies nothing here.
+    const SpriteLibrary& library = Sprites();
+    if (shownOverrideGeneration != library.generation() || shownOverrideId == kNoSprite ||
+        library.Info(shownOverrideId).name != overrideName) {
         shownOverrideId = Sprites().Intern(overrideName);
+        shownOverrideGeneration = library.generation();
     }
     return shownOverrideId;
 }

@@ -23,7 +23,7 @@ class SpriteView : public engine::ComponentOf<SpriteView, Drawable> {
 
     // A name under content/art/, with or without ".svg"; empty shows nothing.
     void SetSprite(std::string_view spriteName);
-    const std::string& spriteName() const { return name; }
+    const std::string& spriteName() const;
     SpriteId sprite() const { return id; }
 
     // Width and height in world units at scale 1: the explicit size, else the file's own.
@@ -36,12 +36,11 @@ class SpriteView : public engine::ComponentOf<SpriteView, Drawable> {
     Vec2 SizeOf(SpriteId shown) const;
     SpriteId OverrideId(const std::string& overrideName) const;
 
-    std::string name;
-    SpriteId id = kNoSprite;
-    Vec2 size;  // zero: the file's own size
-    // The last skin override drawn and its id.
-    mutable std::string shownOverride;
+    SpriteId id = kNoSprite;  // the name is the library's: a change of look copies nothing
+    Vec2 size;                // zero: the file's own size
+    // The last skin override drawn, and the sprite library's generation when it was looked up.
     mutable SpriteId shownOverrideId = kNoSprite;
+    mutable unsigned shownOverrideGeneration = 0;
 };
 
 }  // namespace render

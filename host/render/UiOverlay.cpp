@@ -131,7 +131,7 @@ void UiOverlay::AppendTo(DrawList& list) {
     uikit::CollectDrawItems(engine, items);
     const float u = kCanvasSize.y / static_cast<float>(engine.screenHeight());
     if (shownGeneration != Sprites().generation()) {
-        for (ShownSprite& s : shown) s.id = kNoSprite;
+        for (SpriteId& s : shown) s = kNoSprite;
         shownGeneration = Sprites().generation();
     }
     if (shown.size() < items.size()) shown.resize(items.size());
@@ -139,12 +139,12 @@ void UiOverlay::AppendTo(DrawList& list) {
         const uikit::UiDrawItem& item = items[i];
         SpriteId sprite = kNoSprite;
         if (item.kind == uikit::UiDrawItem::Kind::Image && !item.sprite.empty()) {
-            ShownSprite& last = shown[i];
-            if (last.id == kNoSprite || last.name != item.sprite) {
-                last.name = item.sprite;
-                last.id = Sprites().Intern(item.sprite);
-            }
-            sprite = last.id;
+            // Compared with the library's copy of the name: a new picture in this place
+            // copies nothing.
+            SpriteId& last = shown[i];
+            if (last == kNoSprite || Sprites().Info(last).name != item.sprite)
+                last = Sprites().Intern(item.sprite);
+            sprite = last;
         }
         AppendItem(item, sprite, u, list);
     }

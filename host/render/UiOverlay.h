@@ -46,11 +46,7 @@ class UiOverlay {
     std::vector<uikit::UiDrawItem> items;  // reused every frame
     // The sprite each item showed last frame, by its place in the list: a menu shows the same
     // pictures frame after frame, and comparing a name costs less than looking it up.
-    struct ShownSprite {
-        std::string name;
-        SpriteId id = kNoSprite;
-    };
-    std::vector<ShownSprite> shown;
+    std::vector<SpriteId> shown;
     unsigned shownGeneration = 0;  // of the sprite library, when `shown` was filled
 };
 

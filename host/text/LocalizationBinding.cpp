@@ -6,46 +6,47 @@
 
 namespace text {
 
-bool LocalizationBinding::Stale() const {
-    return !shownOnce_ || entry != shownEntry_ || table != shownTable_ ||
-           arguments != shownArguments_;
+void LocalizationBinding::Changed() {
+    pending_ = true;
+    if (isActiveAndEnabled()) Refresh();
 }
 
 void LocalizationBinding::SetEntry(std::string_view entryKey) {
-    entry = std::string(entryKey);
     // Content may point a binding at its entry every frame: only a change costs anything.
-    if (isActiveAndEnabled() && Stale()) Refresh();
+    if (!pending_ && entry_ == entryKey) return;
+    entry_.assign(entryKey);
+    Changed();
 }
 
 void LocalizationBinding::SetEntry(std::string_view tableName, std::string_view entryKey) {
-    table = std::string(tableName);
-    SetEntry(entryKey);
+    if (!pending_ && table_ == tableName && entry_ == entryKey) return;
+    table_.assign(tableName);
+    entry_.assign(entryKey);
+    Changed();
 }
 
 void LocalizationBinding::SetArguments(std::vector<std::string> values) {
-    arguments = std::move(values);
-    if (isActiveAndEnabled() && Stale()) Refresh();
+    if (!pending_ && arguments_ == values) return;
+    arguments_ = std::move(values);
+    Changed();
 }
 
 void LocalizationBinding::Refresh() {
-    if (entry.empty()) return;
+    if (entry_.empty()) return;
     const Localization* loc = engine().Find<Localization>();
     source_ = loc;
     if (!loc) {
         if (!toldMissing_)
-            engine::LogError("no localization for \"" + entry + "\" on \"" + object().name +
+            engine::LogError("no localization for \"" + entry_ + "\" on \"" + object().name +
                              "\"; showing the key");
         toldMissing_ = true;
-        shown_ = Localization::Format(entry, arguments);
+        shown_ = Localization::Format(entry_, arguments_);
     } else {
         revision_ = loc->revision();
         if (!loc->isReady()) return;  // shown when it is
-        shown_ = loc->Get(table, entry, arguments);
+        shown_ = loc->Get(table_, entry_, arguments_);
     }
-    shownOnce_ = true;
-    shownEntry_ = entry;
-    shownTable_ = table;
-    shownArguments_ = arguments;
+    pending_ = false;
     uikit::Label* target = label.Get();
     if (!target) target = object().GetComponent<uikit::Label>();
     if (target) target->SetText(shown_);
@@ -54,7 +55,7 @@ void LocalizationBinding::Refresh() {
 
 void LocalizationBinding::Frame() {
     const Localization* loc = engine().Find<Localization>();
-    if (loc != source_ || (loc && loc->revision() != revision_) || Stale()) Refresh();
+    if (pending_ || loc != source_ || (loc && loc->revision() != revision_)) Refresh();
 }
 
 }  // namespace text

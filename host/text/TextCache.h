@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace text {
 
@@ -64,51 +64,111 @@ struct TextKeyEqual {
 };
 
 // Rendered labels by what they show, so a label that did not change is drawn from the cache.
-// A lookup that hits allocates nothing. Past capacity the least recently used entry goes.
+// A lookup that hits allocates nothing, and neither does a miss once the cache has its room:
+// the entries are made with the cache, each with room for a text of kTextRoom characters, and a
+// miss takes over the least recently used entry in place. Past capacity that entry goes.
 template <class Rendered>
 class TextCache {
   public:
-    explicit TextCache(std::size_t capacity = 256) : capacity(capacity ? capacity : 1) {}
+    static constexpr std::size_t kTextRoom = 48;
+
+    explicit TextCache(std::size_t capacity = 256) : entries(capacity ? capacity : 1) {
+        std::size_t places = 8;
+        while (places < entries.size() * 2) places *= 2;
+        index.assign(places, kEmpty);
+        for (Entry& e : entries) e.key.text.reserve(kTextRoom);
+    }
 
     // The cached rendering of key, made with make(key) on a miss. The reference stays valid
     // until a later Get evicts it or the cache is cleared.
     template <class Make>
     Rendered& Get(const TextKeyView& key, Make&& make) {
         ++clock;
-        if (auto it = entries.find(key); it != entries.end()) {
+        const std::size_t hash = TextKeyHash{}(key);
+        if (const std::size_t at = Find(key, hash); at != kEmpty) {
             ++hits;
-            it->second.used = clock;
-            return it->second.value;
+            entries[at].used = clock;
+            return entries[at].value;
         }
         ++misses;
-        if (entries.size() >= capacity) EvictOldest();
-        auto [it, inserted] = entries.try_emplace(TextKey(key), Entry{make(key), clock});
-        return it->second.value;
+        std::size_t at = kEmpty;
+        if (size < entries.size()) {
+            // The first entry not in use: they are taken in order and given back only by Clear.
+            at = size++;
+        } else {
+            at = 0;
+            for (std::size_t i = 1; i < entries.size(); ++i)
+                if (entries[i].used < entries[at].used) at = i;
+            Unlink(at);
+        }
+        Entry& e = entries[at];
+        e.key.text.assign(key.text);
+        e.key.pixelSize = key.pixelSize;
+        e.key.rgba = key.rgba;
+        e.key.wrapWidth = key.wrapWidth;
+        e.key.align = key.align;
+        e.key.font = key.font;
+        e.hash = hash;
+        e.used = clock;
+        e.value = make(key);
+        Link(at);
+        return e.value;
     }
 
-    bool Contains(const TextKeyView& key) const { return entries.find(key) != entries.end(); }
-    std::size_t Size() const { return entries.size(); }
+    bool Contains(const TextKeyView& key) const { return Find(key, TextKeyHash{}(key)) != kEmpty; }
+    std::size_t Size() const { return size; }
     std::uint64_t Hits() const { return hits; }
     std::uint64_t Misses() const { return misses; }
     void ResetCounters() { hits = misses = 0; }
-    void Clear() { entries.clear(); }
+    void Clear() {
+        for (std::size_t i = 0; i < size; ++i) entries[i].value = Rendered{};
+        index.assign(index.size(), kEmpty);
+        size = 0;
+    }
 
   private:
+    static constexpr std::size_t kEmpty = static_cast<std::size_t>(-1);
     struct Entry {
-        Rendered value;
+        TextKey key{TextKeyView{}};
+        Rendered value{};
+        std::size_t hash = 0;
         std::uint64_t used = 0;
     };
 
-    void EvictOldest() {
-        auto oldest = entries.begin();
-        for (auto it = entries.begin(); it != entries.end(); ++it) {
-            if (it->second.used < oldest->second.used) oldest = it;
+    std::size_t Mask() const { return index.size() - 1; }
+    // An open-addressed index (linear probing) of the entries in use.
+    std::size_t Find(const TextKeyView& key, std::size_t hash) const {
+        for (std::size_t p = hash & Mask();; p = (p + 1) & Mask()) {
+            const std::size_t at = index[p];
+            if (at == kEmpty) return kEmpty;
+            const Entry& e = entries[at];
+            if (e.hash == hash && TextKeyEqual::Same(e.key.View(), key)) return at;
         }
-        if (oldest != entries.end()) entries.erase(oldest);
+    }
+    void Link(std::size_t at) {
+        std::size_t p = entries[at].hash & Mask();
+        while (index[p] != kEmpty) p = (p + 1) & Mask();
+        index[p] = at;
+    }
+    // Takes an entry out of the index, moving later ones of its run back so none is lost.
+    void Unlink(std::size_t at) {
+        std::size_t hole = entries[at].hash & Mask();
+        while (index[hole] != at) hole = (hole + 1) & Mask();
+        for (std::size_t p = (hole + 1) & Mask(); index[p] != kEmpty; p = (p + 1) & Mask()) {
+            const std::size_t home = entries[index[p]].hash & Mask();
+            // Moved back only if its home is not between the hole and where it stands.
+            const bool between =
+                hole <= p ? (hole < home && home <= p) : (hole < home || home <= p);
+            if (between) continue;
+            index[hole] = index[p];
+            hole = p;
+        }
+        index[hole] = kEmpty;
     }
 
-    std::unordered_map<TextKey, Entry, TextKeyHash, TextKeyEqual> entries;
-    std::size_t capacity;
+    std::vector<Entry> entries;
+    std::vector<std::size_t> index;
+    std::size_t size = 0;
     std::uint64_t clock = 0;
     std::uint64_t hits = 0;
     std::uint64_t misses = 0;

@@ -6,6 +6,16 @@
 #include "host/uikit/TextMeasure.h"
 
 namespace uikit {
+namespace {
+
+// Keeps a copy of what was measured, with room to spare: a label whose text grows a character
+// at a time (a counter, a timer) finds room for it when measured again in the middle of play.
+void KeepLabelText(std::string& kept, const std::string& text) {
+    if (kept.capacity() < text.size()) kept.reserve(std::max<std::size_t>(32, text.size() * 2));
+    kept = text;
+}
+
+}  // namespace
 
 engine::Vec2 Label::Measure(float wrapWidth) const {
     Cache& c = cache_[wrapWidth > 0.f ? 1 : 0];
@@ -14,7 +24,7 @@ engine::Vec2 Label::Measure(float wrapWidth) const {
         c.font == font)
         return c.result;
     c.result = MeasureText({text, font, fontSize, wrapWidth});
-    c.text = text;
+    KeepLabelText(c.text, text);
     c.font = font;
     c.size = fontSize;
     c.wrap = wrapWidth;
@@ -41,7 +51,7 @@ float Label::FittedFontSizeIn(float room) const {
         fit_.result = ShrinkToFit(fontSize, minFontSize, room, [this](float size) {
             return MeasureText({text, font, size, 0.f}).x;
         });
-        fit_.text = text;
+        KeepLabelText(fit_.text, text);
         fit_.size = fontSize;
         fit_.min = minFontSize;
         fit_.room = room;

@@ -249,13 +249,13 @@ TEST_F(GameWindowTest, TheTutorialsTextsFitTheirLabelsInEveryLanguage) {
     for (const char* code : {"en", "ru", "de", "es", "fr"}) {
         ASSERT_TRUE(texts->SelectLocale(code));
         for (text::LocalizationBinding* b : bindings) {
-            if (b->entry.rfind("tutorial_", 0) != 0) continue;
+            if (b->entry().rfind("tutorial_", 0) != 0) continue;
             auto* label = b->object().GetComponent<uikit::Label>();
-            label->text = texts->Get(b->table, b->entry, b->arguments);
+            label->text = texts->Get(b->table(), b->entry(), b->arguments());
             const engine::Vec2 box = b->object().GetComponent<uikit::RectTransform>()->sizeDelta;
             EXPECT_LE(label->PreferredWidth(), box.x)
-                << code << " " << b->entry << ": " << label->text;
-            EXPECT_LE(label->PreferredHeight(), box.y) << code << " " << b->entry;
+                << code << " " << b->entry() << ": " << label->text;
+            EXPECT_LE(label->PreferredHeight(), box.y) << code << " " << b->entry();
             ++checked;
         }
     }

@@ -1,22 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "host/render/sdl/FrameLimiter.h"
 
 namespace {
 
-// A clock that moves only when read (a little) or slept on (a little longer than asked, as a
-// real sleep does), so the limiter's reads and sleeps can be counted.
+// A clock that moves only when read (a little) or slept on (to a little past the time asked
+// for, as a real sleep wakes), so the limiter's reads and sleeps can be counted.
 struct FakeTime {
     std::uint64_t now = 1'000'000'000;
     std::uint64_t overshoot = 60'000;
     std::uint64_t slept = 0;
     render::FrameLimiter::Clock Clock() {
         return {[this] { return now += 200; },
-                [this](std::uint64_t ns) {
-                    slept += ns;
-                    now += ns + overshoot;
+                [this](std::uint64_t due) {
+                    if (due <= now) return;
+                    slept += due - now;
+                    now = due + overshoot;
                 }};
     }
 };
@@ -32,26 +34,47 @@ TEST(FrameLimiter, SleepsThroughTheWaitInsteadOfSpinning) {
         time.now += 2'000'000;  // the frame's work
         limiter.Wait(60);
     }
-    // A sleep or two a frame, and a couple of looks at the clock: no busy loop.
-    EXPECT_LE(limiter.Sleeps(), 61u * 2);
-    EXPECT_LE(limiter.ClockReads(), 61u * 4);
+    // One sleep a frame and two looks at the clock: no busy loop, no yielding.
+    EXPECT_EQ(limiter.Sleeps(), 61u);
+    EXPECT_EQ(limiter.ClockReads(), 61u * 2);
     // Nearly all of the wait was slept, and the cadence held: 60 frames in a second.
     EXPECT_GT(time.slept, 60 * (kPeriod - 2'000'000) * 9 / 10);
     EXPECT_NEAR(static_cast<double>(time.now - start), 60.0 * kPeriod, 200'000.0);
 }
 
-TEST(FrameLimiter, ASleepThatWakesEarlyIsFinishedWithoutALongSpin) {
+TEST(FrameLimiter, ASleepThatWakesEarlySleepsOnToTheSameDeadline) {
     FakeTime time;
     time.overshoot = 0;
     render::FrameLimiter::Clock clock = time.Clock();
-    // Wakes after half of what was asked, like a sleep cut short by a signal.
-    clock.sleep = [&time](std::uint64_t ns) { time.now += ns / 2; };
+    // Wakes halfway, like a sleep cut short by a signal, and remembers what it was asked for.
+    std::vector<std::uint64_t> asked;
+    clock.sleepUntil = [&](std::uint64_t due) {
+        asked.push_back(due);
+        time.now += (due - time.now) / 2;
+    };
     render::FrameLimiter limiter(clock);
+    const std::uint64_t start = time.now;
     limiter.Wait(60);
-    EXPECT_GE(time.now, 1'000'000'000 + kPeriod);
-    // Halving the rest each time: a dozen sleeps, and only the last stretch yielded.
-    EXPECT_LE(limiter.Sleeps(), 12u);
-    EXPECT_LE(limiter.ClockReads(), 12u + render::FrameLimiter::kYieldBelowNs / 200 + 2);
+    // Each sleep aims at the frame's own time, not at "what is left" worked out again.
+    ASSERT_FALSE(asked.empty());
+    for (std::uint64_t due : asked) EXPECT_EQ(due, asked.front());
+    EXPECT_NEAR(static_cast<double>(asked.front() - start), static_cast<double>(kPeriod), 1000.0);
+    // Halving the rest each time gets within a read of the deadline in a few dozen sleeps.
+    EXPECT_LE(limiter.Sleeps(), 40u);
+}
+
+TEST(FrameLimiter, ALateWakeDoesNotShiftTheCadence) {
+    FakeTime time;
+    time.overshoot = 300'000;  // every wake a third of a millisecond late
+    render::FrameLimiter limiter(time.Clock());
+    limiter.Wait(60);
+    const std::uint64_t start = time.now;
+    for (int frame = 0; frame < 120; ++frame) {
+        time.now += 1'000'000;
+        limiter.Wait(60);
+    }
+    // Two seconds of frames take two seconds, give or take one wake's lateness.
+    EXPECT_NEAR(static_cast<double>(time.now - start), 120.0 * kPeriod, 400'000.0);
 }
 
 TEST(FrameLimiter, NoRateOrALongStallDoesNotWait) {

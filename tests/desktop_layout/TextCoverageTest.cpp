@@ -63,23 +63,23 @@ class TextCoverage : public ::testing::Test {
         std::vector<text::LocalizationBinding*> bindings;
         e.FindAll(bindings, true);
         for (const text::LocalizationBinding* b : bindings) {
-            if (b->table != "Translates" || b->entry.empty()) continue;
+            if (b->table() != "Translates" || b->entry().empty()) continue;
             const uikit::Label* label =
                 b->label.Get() ? b->label.Get() : b->object().GetComponent<uikit::Label>();
             const auto* rect = b->object().GetComponent<uikit::RectTransform>();
             for (const auto& [code, texts] : locales) {
-                auto it = texts.find(b->entry);
+                auto it = texts.find(b->entry());
                 if (it == texts.end()) {
-                    ADD_FAILURE() << scene << ": \"" << b->entry << "\" missing in " << code;
+                    ADD_FAILURE() << scene << ": \"" << b->entry() << "\" missing in " << code;
                     continue;
                 }
                 if (label == nullptr || rect == nullptr || !b->object().activeInHierarchy())
                     continue;
-                const std::string shown = text::Localization::Format(it->second, b->arguments);
-                const std::string id = code + "/" + b->entry + "/" + b->object().name;
+                const std::string shown = text::Localization::Format(it->second, b->arguments());
+                const std::string id = code + "/" + b->entry() + "/" + b->object().name;
                 if (!measured.insert(id).second) continue;
                 EXPECT_TRUE(Fits(*label, rect->size(), shown))
-                    << scene << ": \"" << shown << "\" (" << code << ", " << b->entry
+                    << scene << ": \"" << shown << "\" (" << code << ", " << b->entry()
                     << ") does not fit " << rect->size().x << " x " << rect->size().y;
             }
         }

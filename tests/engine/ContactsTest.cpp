@@ -252,7 +252,7 @@ class ContactCrowds : public ::testing::TestWithParam<Crowd> {
         e.random().Seed(5);
         const Crowd& c = GetParam();
         for (int i = 0; i < c.count; ++i) {
-            SceneObject& o = e.CreateObject("o" + std::to_string(i));
+            SceneObject& o = e.CreateObject(std::string("o").append(std::to_string(i)));
             o.SetPosition({c.offset + e.random().Range(-c.spread, c.spread),
                            -c.offset + e.random().Range(-c.spread, c.spread), 0.f});
             if (i % 3 == 0)

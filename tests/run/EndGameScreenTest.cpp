@@ -43,7 +43,7 @@ class EndGame : public runtest::RunFixture {
         ASSERT_TRUE(flow().isEnded());
         Frames(2);
     }
-    std::string BestLine() { return screen().bestScoreEvent->entry; }
+    std::string BestLine() { return screen().bestScoreEvent->entry(); }
 
     // Installed before the run starts, so the rewarded ad loads from it.
     testing_support::ScriptedAdsScope scope;
@@ -74,7 +74,7 @@ TEST_P(EndGameRate, RatingIsOfferedOnlyOnARecordFromTheFifthRunOfAStartOn) {
     EXPECT_EQ(Open(widgets().RateUs), c.offered);
     EXPECT_EQ(main->wasReviewAsked, c.offered || c.rateUsStatus > 2);
     EXPECT_EQ(BestLine(), c.score > 10 ? "new_record" : "best_score");
-    EXPECT_EQ(screen().bestScoreEvent->arguments, std::vector<std::string>{"10"});
+    EXPECT_EQ(screen().bestScoreEvent->arguments(), std::vector<std::string>{"10"});
     EXPECT_EQ(screen().totalScore->text, std::to_string(c.score));
 }
 

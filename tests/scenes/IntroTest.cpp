@@ -35,7 +35,7 @@ class IntroTest : public scenetest::SceneFixture {
     anim::Animator& princess() { return *intro()->princessAnimator.Get(); }
     anim::Animator& witch() { return *intro()->witchAnimator.Get(); }
     static std::string Entry(const engine::Handle<uikit::Label>& label) {
-        return label->object().GetComponent<text::LocalizationBinding>()->entry;
+        return label->object().GetComponent<text::LocalizationBinding>()->entry();
     }
 
     void TapAt(engine::Vec2 p) {

@@ -52,7 +52,7 @@ TEST_F(RewardPopupTest, TheSecondStartShowsTheWelcomeBackCoinsOnceAndTheButtonCl
     auto* note = widgets().CollectedItem->FindChild("Card")->FindChild("TMPnote");
     ASSERT_NE(note, nullptr);
     EXPECT_TRUE(note->activeSelf());
-    EXPECT_EQ(note->GetComponent<text::LocalizationBinding>()->entry, "gift_body");
+    EXPECT_EQ(note->GetComponent<text::LocalizationBinding>()->entry(), "gift_body");
 
     const engine::Handle<engine::SceneObject> row = collected().rows()[0];
     Tap(*widgets().CollectedItem->FindChild("Card")->FindChild("Great"));

@@ -150,7 +150,8 @@ TEST_F(SettingsTest, TheChosenLanguageShowsEverywhereAndSurvivesARestart) {
         // Hidden panels show their text again as they open.
         for (const text::LocalizationBinding* b : bindings)
             if (b->object().activeInHierarchy()) {
-                EXPECT_EQ(b->text(), texts().Get(b->table, b->entry, b->arguments)) << b->entry;
+                EXPECT_EQ(b->text(), texts().Get(b->table(), b->entry(), b->arguments()))
+                    << b->entry();
             }
     };
     everyLabelInGerman();

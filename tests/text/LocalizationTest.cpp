@@ -163,12 +163,48 @@ TEST_F(Tables, SwitchingTheLocaleTellsListenersAndRefreshesBoundLabels) {
 
     binding.SetEntry("new_record");  // re-pointed: shows at once
     EXPECT_EQ(label.text, "Новый рекорд! 12");
-    binding.arguments = {"13"};  // written straight into the field: shown on the next frame
-    e.Frame(kLocalizationFrame);
+    binding.SetArguments({"13"});
     EXPECT_EQ(label.text, "Новый рекорд! 13");
     label.text = "scribbled";
     binding.SetEntry("new_record");  // the same entry again, as content may do every frame
-    EXPECT_EQ(label.text, "scribbled");
+    binding.SetArguments({"13"});
+    binding.SetEntry("Translates", "new_record");
+    e.Frame(kLocalizationFrame);
+    EXPECT_EQ(label.text, "scribbled") << "nothing changed: nothing shown again";
+}
+
+// Changes made while a binding is switched off are shown when it comes back, and a locale
+// chosen meanwhile too; changes while it is on show at once, each once.
+TEST_F(Tables, ABindingSwitchedOffShowsWhatChangedWhenItIsBack) {
+    Start();
+    engine::SceneObject& row = e.CreateObject("best");
+    auto& label = row.AddComponent<uikit::Label>();
+    auto& binding = row.AddComponent<text::LocalizationBinding>();
+    int shown = 0;
+    binding.onText = [&](const std::string&) { ++shown; };
+    binding.SetEntry("Translates", "best_score");
+    binding.SetArguments({"12"});
+    EXPECT_EQ(label.text, "Best: 12");
+    EXPECT_EQ(shown, 2);
+
+    row.SetActive(false);
+    binding.SetEntry("new_record");
+    binding.SetArguments({"14"});
+    EXPECT_EQ(label.text, "Best: 12") << "off: nothing shown yet";
+    EXPECT_TRUE(loc->SelectLocale("ru"));
+    e.Frame(kLocalizationFrame);
+    EXPECT_EQ(shown, 2);
+    row.SetActive(true);
+    EXPECT_EQ(label.text, "Новый рекорд! 14");
+    const int back = shown;
+    for (int i = 0; i < 5; ++i) e.Frame(kLocalizationFrame);
+    EXPECT_EQ(shown, back) << "steady frames show nothing again";
+
+    EXPECT_TRUE(loc->SelectLocale("en"));
+    e.Frame(kLocalizationFrame);
+    EXPECT_EQ(label.text, "New record! 14");
+    EXPECT_EQ(binding.entry(), "new_record");
+    EXPECT_EQ(binding.arguments(), std::vector<std::string>{"14"});
 }
 
 TEST_F(Tables, ABindingWaitsForTheTablesAndAChoiceMadeEarlyIsKept) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "host/text/TextCache.h"
 
@@ -78,6 +81,41 @@ TEST_F(TextCacheTest, FullCacheDropsTheLeastRecentlyUsed) {
     EXPECT_TRUE(cache.Contains({"a", 10, 1}));
     EXPECT_FALSE(cache.Contains({"b", 10, 1}));
     EXPECT_TRUE(cache.Contains({"e", 10, 1}));
+}
+
+// Entries are taken over in place and the index closes up behind each one that goes: over a
+// long mixed run of hits and misses the cache holds exactly the most recently used texts, each
+// found again, whatever runs their hashes fall into.
+TEST(TextCacheChurn, HoldsExactlyTheMostRecentlyUsedTexts) {
+    constexpr std::size_t kCapacity = 8;
+    text::TextCache<Rendered> cache{kCapacity};
+    std::vector<std::string> texts;
+    for (int i = 0; i < 40; ++i)
+        texts.push_back(i % 7 == 0 ? std::string(70, char('a' + i % 26)) + std::to_string(i)
+                                   : "Score: " + std::to_string(i));
+    std::deque<std::size_t> recent;  // most recent first: the model the cache must match
+    unsigned seed = 7;
+    for (int step = 0; step < 2000; ++step) {
+        seed = seed * 1103515245u + 12345u;
+        // Mostly a few hot texts, now and then a cold one.
+        const std::size_t pick = (seed >> 16) % 10 < 7 ? (seed >> 8) % 6 : (seed >> 8) % 40;
+        const std::string& shown = texts[pick];
+        Rendered& r = cache.Get({shown, 20, 1}, [&](const text::TextKeyView& k) {
+            return Rendered{std::string(k.text), step};
+        });
+        ASSERT_EQ(r.what, shown) << "step " << step;
+        recent.erase(std::remove(recent.begin(), recent.end(), pick), recent.end());
+        recent.push_front(pick);
+        if (recent.size() > kCapacity) recent.pop_back();
+        ASSERT_EQ(cache.Size(), recent.size());
+        for (std::size_t t = 0; t < texts.size(); ++t)
+            ASSERT_EQ(cache.Contains({texts[t], 20, 1}),
+                      std::find(recent.begin(), recent.end(), t) != recent.end())
+                << "text " << t << " at step " << step;
+    }
+    cache.Clear();
+    EXPECT_EQ(cache.Size(), 0u);
+    EXPECT_FALSE(cache.Contains({texts[0], 20, 1}));
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ class DialogTest : public ::testing::Test {
     engine::SceneObject& panel() { return *widgets->Dialog.Get(); }
     anim::Animator& box() { return *dialogs->animator.Get(); }
     std::string Line() {
-        return dialogs->TMP->object().GetComponent<text::LocalizationBinding>()->entry;
+        return dialogs->TMP->object().GetComponent<text::LocalizationBinding>()->entry();
     }
     float scale() { return e.time().scale(); }
     void Frames(int n) {
@@ -87,7 +87,7 @@ TEST_F(DialogTest, ShowingPausesTheGameAndShowsTheFirstLineWithItsPortrait) {
     EXPECT_TRUE(dialogs->showing());
     EXPECT_EQ(Line(), "three_0") << "the first pack of a name wins";
     EXPECT_EQ(dialogs->character->sprite, "portrait_0");
-    EXPECT_EQ(dialogs->TMPname->object().GetComponent<text::LocalizationBinding>()->entry,
+    EXPECT_EQ(dialogs->TMPname->object().GetComponent<text::LocalizationBinding>()->entry(),
               "speaker_Princess");
     Frames(30);
     EXPECT_EQ(box().currentStateName(), "open");

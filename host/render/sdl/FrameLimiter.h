@@ -5,15 +5,16 @@
 
 namespace render {
 
-// Holds the window's loop to a steady frame rate. It sleeps through the wait (whole
-// milliseconds first, then the fraction left) and only yields for the last few microseconds,
-// so waiting costs the main thread next to nothing.
+// Holds the window's loop to a steady frame rate. It sleeps once a frame, to the absolute time
+// the next frame is due, so waiting costs the main thread one wake-up and never a spin, and an
+// early or late wake does not shift the cadence.
 class FrameLimiter {
   public:
-    // Nanoseconds on a steady clock, and a sleep of about that many nanoseconds.
+    // Nanoseconds on a steady clock, and a sleep until that clock reads a given time (it may
+    // wake early, on a signal, or a little late).
     struct Clock {
         std::function<std::uint64_t()> now;
-        std::function<void(std::uint64_t)> sleep;
+        std::function<void(std::uint64_t)> sleepUntil;
     };
     FrameLimiter();  // the real clock and sleep
     explicit FrameLimiter(Clock clock) : clock(std::move(clock)) {}
@@ -26,10 +27,6 @@ class FrameLimiter {
     // Since construction: times the clock was read, and sleeps asked for.
     std::uint64_t ClockReads() const { return clockReads; }
     std::uint64_t Sleeps() const { return sleeps; }
-
-    // Below this much left the limiter yields instead of sleeping: a sleep overshoots by
-    // about that much.
-    static constexpr std::uint64_t kYieldBelowNs = 50'000;
 
   private:
     std::uint64_t Now();

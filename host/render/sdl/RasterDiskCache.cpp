@@ -1,9 +1,12 @@
 #include "host/render/sdl/RasterDiskCache.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -58,6 +61,35 @@ std::uint64_t PixelChecksum(const std::uint8_t* data, std::size_t size) {
     return h;
 }
 
+namespace {
+
+// Whole reads and writes on a descriptor: the stdio streams allocate a buffer per file opened.
+bool ReadAll(int fd, void* into, std::size_t size) {
+    auto* at = static_cast<std::uint8_t*>(into);
+    while (size > 0) {
+        const ssize_t got = ::read(fd, at, size);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        at += got;
+        size -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+bool WriteAll(int fd, const void* from, std::size_t size) {
+    const auto* at = static_cast<const std::uint8_t*>(from);
+    while (size > 0) {
+        const ssize_t put = ::write(fd, at, size);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        at += put;
+        size -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+}  // namespace
+
 std::filesystem::path RasterDiskCache::DefaultFolder() {
     // Relative values are invalid for XDG variables and are ignored.
     const char* xdg = std::getenv("XDG_CACHE_HOME");
@@ -70,6 +102,8 @@ std::filesystem::path RasterDiskCache::DefaultFolder() {
 void RasterDiskCache::SetFolder(std::filesystem::path f, std::uint64_t b) {
     folder = std::move(f);
     bound = b;
+    for (std::string* path : {&loadPath, &storePath, &temporaryPath})
+        path->reserve(folder.native().size() + 48);
     held = 0;
     counted = false;
 }
@@ -80,53 +114,67 @@ void RasterDiskCache::TurnOff(const std::string& why) {
 }
 
 std::filesystem::path RasterDiskCache::PathOf(std::string_view svg, int w, int h) const {
+    std::string path;
+    return std::filesystem::path(PathInto(path, svg, w, h));
+}
+
+// Into a buffer kept between calls: pictures come and go in the middle of a run, and their
+// paths should cost no allocation there.
+const std::string& RasterDiskCache::PathInto(std::string& out, std::string_view svg, int w,
+                                             int h) const {
     std::uint64_t key = Mix(HashOfText(svg), static_cast<std::uint64_t>(w));
     key = Mix(key, static_cast<std::uint64_t>(h));
     key = Mix(key, kVersion);
     char name[32];
-    std::snprintf(name, sizeof name, "%016llx%s", static_cast<unsigned long long>(key),
+    std::snprintf(name, sizeof name, "/%016llx%s", static_cast<unsigned long long>(key),
                   kRasterFileExtension);
-    return folder / name;
+    out.assign(folder.native());
+    out.append(name);
+    return out;
 }
 
 SDL_Surface* RasterDiskCache::Load(std::string_view svg, int w, int h) {
     if (!On()) return nullptr;
-    const std::filesystem::path path = PathOf(svg, w, h);
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
+    const std::string& path = PathInto(loadPath, svg, w, h);
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) {
         ++misses;
         return nullptr;
     }
-    std::string why;
+    const char* why = nullptr;
+    std::string whyFormat;
     SDL_Surface* surface = nullptr;
     RasterFileHeader head{};
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (std::fread(&head, sizeof head, 1, file) != 1) {
+    struct stat status {};
+    const bool sized = ::fstat(file, &status) == 0;
+    const auto size = static_cast<std::uintmax_t>(status.st_size);
+    if (!ReadAll(file, &head, sizeof head)) {
         why = "shorter than its header";
     } else if (std::memcmp(head.magic, kRasterFileMagic, 4) != 0) {
         why = "not a picture file";
     } else if (head.version != kVersion) {
-        why = "of format " + std::to_string(head.version);
+        whyFormat = "of format " + std::to_string(head.version);
+        why = whyFormat.c_str();
     } else if (head.askedW != static_cast<std::uint32_t>(w) ||
                head.askedH != static_cast<std::uint32_t>(h) || head.svgHash != HashOfText(svg)) {
         why = "of another picture";
     } else if (head.w == 0 || head.h == 0 || head.w > 8192 || head.h > 8192 ||
                SDL_BITSPERPIXEL(head.format) != 32 || SDL_ISPIXELFORMAT_INDEXED(head.format)) {
         why = "of a size or format no picture has";
-    } else if (ec || size != sizeof head + std::uintmax_t{head.w} * head.h * 4) {
+    } else if (!sized || size != sizeof head + std::uintmax_t{head.w} * head.h * 4) {
         why = "cut short";
     } else {
         surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(head.w),
                                                  static_cast<int>(head.h), 32, head.format);
         if (!surface) {
-            why = std::string("no surface (") + SDL_GetError() + ")";
+            whyFormat = std::string("no surface (") + SDL_GetError() + ")";
+            why = whyFormat.c_str();
         } else {
             auto* px = static_cast<std::uint8_t*>(surface->pixels);
             const std::size_t row = std::size_t{head.w} * 4;
             bool read = true;
             for (std::uint32_t y = 0; y < head.h && read; ++y)
-                read = std::fread(px + y * surface->pitch, row, 1, file) == 1;
+                read = ReadAll(file, px + y * surface->pitch, row);
             std::uint64_t sum = 0x243f6a8885a308d3ull;
             if (read && static_cast<std::size_t>(surface->pitch) == row)
                 sum = PixelChecksum(px, row * head.h);
@@ -139,18 +187,18 @@ SDL_Surface* RasterDiskCache::Load(std::string_view svg, int w, int h) {
             }
         }
     }
-    std::fclose(file);
+    // Used now: the last to go when the folder is trimmed.
+    if (surface) ::futimens(file, nullptr);
+    ::close(file);
     if (surface) {
         ++hits;
-        // Used now: the last to go when the folder is trimmed.
-        std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(), ec);
         return surface;
     }
     ++misses;
     ++rejected;
-    engine::Log("Picture cache entry " + path.filename().string() + " is " + why +
-                "; it is made afresh");
-    std::filesystem::remove(path, ec);
+    engine::Log("Picture cache entry " + std::filesystem::path(path).filename().string() + " is " +
+                why + "; it is made afresh");
+    ::unlink(path.c_str());
     return nullptr;
 }
 
@@ -182,26 +230,26 @@ void RasterDiskCache::Store(std::string_view svg, int w, int h, SDL_Surface* pic
     const auto* px = static_cast<const std::uint8_t*>(picture->pixels);
     head.checksum = PixelChecksum(px, row * head.h);
 
-    const std::filesystem::path path = PathOf(svg, w, h);
+    const std::string& path = PathInto(storePath, svg, w, h);
     // Written whole under a name of its own, then renamed: a reader sees the old file, the new
     // one or none. No flush to the disk: a cache entry torn by a power cut is caught on reading.
-    std::filesystem::path temporary = path;
-    temporary += ".tmp." + std::to_string(::getpid());
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) {
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".tmp.%ld", static_cast<long>(::getpid()));
+    std::string& temporary = temporaryPath;
+    temporary.assign(path);
+    temporary.append(suffix);
+    const int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (file < 0) {
         TurnOff("cannot write in " + folder.string());
         return;
     }
-    bool written = std::fwrite(&head, sizeof head, 1, file) == 1 &&
-                   std::fwrite(px, row * head.h, 1, file) == 1;
-    written = std::fclose(file) == 0 && written;
-    if (written) {
-        std::filesystem::rename(temporary, path, ec);
-        written = !ec;
-    }
+    bool written = WriteAll(file, &head, sizeof head) && WriteAll(file, px, row * head.h);
+    written = ::close(file) == 0 && written;
+    if (written) written = ::rename(temporary.c_str(), path.c_str()) == 0;
     if (!written) {
-        std::filesystem::remove(temporary, ec);
-        engine::Log("Picture cache entry " + path.filename().string() + " could not be written");
+        ::unlink(temporary.c_str());
+        engine::Log("Picture cache entry " + std::filesystem::path(path).filename().string() +
+                    " could not be written");
         return;
     }
     ++stored;

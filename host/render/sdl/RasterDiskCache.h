@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 struct SDL_Surface;
@@ -52,12 +53,14 @@ class RasterDiskCache {
     // Removes the entries used longest ago until the folder is within its bound.
     void Trim();
     void TurnOff(const std::string& why);
+    const std::string& PathInto(std::string& out, std::string_view svg, int w, int h) const;
 
     std::filesystem::path folder;
     std::uint64_t bound = kDefaultBound;
     std::uint64_t held = 0;  // bytes in the folder, once counted
     bool counted = false;
     std::uint64_t hits = 0, misses = 0, stored = 0, rejected = 0;
+    std::string loadPath, storePath, temporaryPath;  // reused: no allocation per picture
 };
 
 }  // namespace render

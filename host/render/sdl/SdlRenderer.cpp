@@ -38,6 +38,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, text::SdlTextRenderer* t)
     software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     UpdateOutputSize();
+    // Room for a busy frame's shapes and particles from the start: a burst bigger than any
+    // before must not be what makes the buffers grow.
+    vertices.reserve(8192);
+    indices.reserve(12288);
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -100,6 +104,8 @@ void SdlRenderer::BeginFrame(const FrameView& v) {
     view = v;
     transform = ViewTransform(view, drawn.w, drawn.h);
     inFrame = drawn.w > 0 && drawn.h > 0 && (!toTarget || EnsureTarget());
+    drawCalls = 0;
+    clipChanged = true;
     if (!inFrame) return;
     const SDL_Color c = ToSdl(view.clearColor);
     if (toTarget) {
@@ -144,6 +150,7 @@ bool SdlRenderer::ApplyClip(const Clip& clip, const ViewTransform& t, Space spac
             FlushGeometry();
             SDL_RenderSetClipRect(renderer, nullptr);
             clipping = false;
+            clipChanged = true;
         }
         return true;
     }
@@ -161,6 +168,7 @@ bool SdlRenderer::ApplyClip(const Clip& clip, const ViewTransform& t, Space spac
     }
     FlushGeometry();  // batched triangles belong to the previous clip
     SDL_RenderSetClipRect(renderer, &r);
+    clipChanged = true;
     clipRect = {r.x, r.y, r.w, r.h};
     clipping = true;
     return true;
@@ -211,6 +219,7 @@ void SdlRenderer::EndFrame() {
     }
     if (beforePresent) std::exchange(beforePresent, {})();
     SDL_RenderPresent(renderer);
+    lastDrawCalls = drawCalls;
     rasters.EndFrame();
     lastToTarget = toTarget;
     lastDrawn = inFrame;
@@ -265,8 +274,15 @@ void SdlRenderer::Quad(Vec2 c, Vec2 hx, Vec2 hy, const Color& colour) {
     for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
 }
 
+void SdlRenderer::CountDraw(const SDL_Texture* texture) {
+    if (clipChanged || drawCalls == 0 || texture != runTexture) ++drawCalls;
+    runTexture = texture;
+    clipChanged = false;
+}
+
 void SdlRenderer::FlushGeometry() {
     if (vertices.empty()) return;
+    CountDraw(nullptr);
     SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()),
                        indices.data(), static_cast<int>(indices.size()));
     vertices.clear();
@@ -363,6 +379,7 @@ void SdlRenderer::DrawSprite(const SpriteItem& s, const ViewTransform& t, Space 
                                      ? SDL_BLENDMODE_NONE
                                      : SDL_BLENDMODE_BLEND);
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    CountDraw(tex);
     SDL_RenderCopyExF(renderer, tex, &picture->source, &dst, -s.rotation, &pivot,
                       static_cast<SDL_RendererFlip>(flip));
 }
@@ -426,7 +443,9 @@ void SdlRenderer::DrawShape(const ShapeItem& s, const ViewTransform& t) {
 void SdlRenderer::DrawLabel(const LabelItem& l, const ViewTransform& t) {
     if (!text) return;
     FlushGeometry();
-    text->Draw(l, ToPixel(l.position, l.layering.space, t), Scale(l.layering.space, t));
+    if (SDL_Texture* drawnFrom =
+            text->Draw(l, ToPixel(l.position, l.layering.space, t), Scale(l.layering.space, t)))
+        CountDraw(drawnFrom);
 }
 
 void SdlRenderer::DrawParticles(const DrawList& list, const ParticleBatch& b,

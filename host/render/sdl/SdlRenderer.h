@@ -52,6 +52,10 @@ class SdlRenderer final : public Renderer {
     void BeforeNextPresent(std::function<void()> work) { beforePresent = std::move(work); }
 
     SvgRasterCache& Rasters() { return rasters; }
+    // Draw calls the last frame made of its pictures, shapes and labels: a run of draws from one
+    // texture with no change of clipping between them is one. A GL driver's cost per frame goes
+    // with this count (and steps up past about twenty), far more than with the draws in a run.
+    int DrawCalls() const { return lastDrawCalls; }
     // Forget every texture made from sprites and labels.
     void ClearCaches();
 
@@ -70,6 +74,9 @@ class SdlRenderer final : public Renderer {
     void DrawParticles(const DrawList& list, const ParticleBatch& b, const ViewTransform& t);
     void Quad(Vec2 centre, Vec2 halfX, Vec2 halfY, const Color& c);
     void FlushGeometry();
+    // Notes a draw from `texture` (null: untextured), counting it as a new call unless it
+    // carries on the run before it.
+    void CountDraw(const SDL_Texture* texture);
     // Sets the SDL clip rectangle for the next item; false when the item's clip shows nothing.
     bool ApplyClip(const Clip& clip, const ViewTransform& t, Space space);
 
@@ -95,6 +102,10 @@ class SdlRenderer final : public Renderer {
     bool lastDrawn = false;
     bool software = false;
     bool clipping = false;
+    bool clipChanged = false;  // since the last draw
+    const SDL_Texture* runTexture = nullptr;
+    int drawCalls = 0;
+    int lastDrawCalls = 0;
     PixelRect clipRect;
     const DrawList* submitting = nullptr;  // the list being drawn, at entry submitAt
     std::size_t submitAt = 0;

@@ -68,6 +68,11 @@ SDL_Surface* RasterizeSvg(const std::string& svg, int w, int h) {
 SvgRasterCache::SvgRasterCache(SDL_Renderer* r) : renderer(r), atlas(r) {
     asked.reserve(64);
     toStore.reserve(16);
+    entries.reserve(1024);
+    spareNodes.reserve(1024);
+    missing.reserve(64);
+    prefetched.reserve(64);
+    prefetchers.reserve(std::max(1u, std::thread::hardware_concurrency()));
     // In software a copy costs its pixels, not the texture switch, and a texture of its own
     // draws the same pixels as ever.
     SDL_RendererInfo info{};
@@ -261,7 +266,8 @@ void SvgRasterCache::Prefetch(const std::vector<Wanted>& wanted) {
     if (missing.size() < 2) return;
     const std::size_t workers =
         std::min<std::size_t>(missing.size(), std::max(1u, std::thread::hardware_concurrency()));
-    std::vector<SDL_Surface*> surfaces(missing.size(), nullptr);
+    std::vector<SDL_Surface*>& surfaces = prefetched;
+    surfaces.assign(missing.size(), nullptr);
     std::atomic<std::size_t> next{0};
     std::atomic<std::uint64_t> rasterizedBy{0};
     auto work = [&] {
@@ -272,11 +278,12 @@ void SvgRasterCache::Prefetch(const std::vector<Wanted>& wanted) {
             if (surfaces[i]) rasterizedBy.fetch_add(1);
         }
     };
-    std::vector<std::thread> threads;
-    threads.reserve(workers - 1);
+    std::vector<std::thread>& threads = prefetchers;
+    threads.clear();
     for (std::size_t i = 1; i < workers; ++i) threads.emplace_back(work);
     work();
     for (std::thread& t : threads) t.join();
+    threads.clear();
     rasterized += rasterizedBy.load();
     // Textures are made on this thread only; one that failed is tried again, and reported,
     // where it is drawn.
@@ -321,7 +328,20 @@ const SvgRasterCache::Picture* SvgRasterCache::Keep(std::uint64_t key, SpriteId 
     }
     if (!entry.picture.texture) return nullptr;
     if (!entry.InAtlas()) ownBytes += size;
-    Entry& kept = entries.insert_or_assign(key, entry).first->second;
+    Entry* place = nullptr;
+    if (auto held = entries.find(key); held != entries.end()) {
+        held->second = entry;
+        place = &held->second;
+    } else if (!spareNodes.empty()) {
+        auto node = std::move(spareNodes.back());
+        spareNodes.pop_back();
+        node.key() = key;
+        node.mapped() = entry;
+        place = &entries.insert(std::move(node)).position->second;
+    } else {
+        place = &entries.emplace(key, entry).first->second;
+    }
+    Entry& kept = *place;
     Touch(kept);
     // A new atlas page may have taken the pictures past the budget.
     if (kept.InAtlas()) MakeRoom(0);
@@ -338,7 +358,7 @@ void SvgRasterCache::Drop(std::unordered_map<std::uint64_t, Entry>::iterator it)
         ownBytes -= e.bytes;
         if (e.lastUsed == frame) frameOwnBytes -= e.bytes;
     }
-    entries.erase(it);
+    spareNodes.push_back(entries.extract(it));
 }
 
 void SvgRasterCache::MakeRoom(std::uint64_t incoming) {

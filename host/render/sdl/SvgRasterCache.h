@@ -3,6 +3,7 @@
 #include <SDL_rect.h>
 
 #include <cstdint>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -148,7 +149,12 @@ class SvgRasterCache {
     std::uint64_t evicted = 0;
     std::uint64_t stoodIn = 0;
     bool toldOverBudget = false;
+    // Nodes of dropped entries, reused by the next kept: pictures evicted and made again in
+    // the middle of a run allocate nothing for their place in the map.
+    std::vector<std::unordered_map<std::uint64_t, Entry>::node_type> spareNodes;
     std::vector<std::uint64_t> missing;  // reused by Prefetch
+    std::vector<SDL_Surface*> prefetched;
+    std::vector<std::thread> prefetchers;
     std::vector<Asked> asked;
     RasterDiskCache disk;
     struct ToStore {

@@ -154,13 +154,13 @@ TextKeyView KeyOf(const render::LabelItem& label, float pixelsPerUnit) {
 
 }  // namespace
 
-void SdlTextRenderer::Draw(const render::LabelItem& label, render::Vec2 centre,
-                           float pixelsPerUnit) {
-    if (!HasFont() || label.text.empty() || label.color.a <= 0 || label.scale <= 0) return;
+SDL_Texture* SdlTextRenderer::Draw(const render::LabelItem& label, render::Vec2 centre,
+                                   float pixelsPerUnit) {
+    if (!HasFont() || label.text.empty() || label.color.a <= 0 || label.scale <= 0) return nullptr;
     const TextKeyView key = KeyOf(label, pixelsPerUnit);
-    if (key.pixelSize < 2) return;
+    if (key.pixelSize < 2) return nullptr;
     LabelTexture& drawn = cache.Get(key, [this](const TextKeyView& k) { return Render(k); });
-    if (!drawn.texture) return;
+    if (!drawn.texture) return nullptr;
 
     const float w = static_cast<float>(drawn.width) * label.scale;
     const float h = static_cast<float>(drawn.height) * label.scale;
@@ -171,6 +171,7 @@ void SdlTextRenderer::Draw(const render::LabelItem& label, render::Vec2 centre,
     SDL_SetTextureAlphaMod(drawn.texture,
                            static_cast<Uint8>(render::Color::Channel8(label.color.a)));
     SDL_RenderCopyF(renderer, drawn.texture, nullptr, &dst);
+    return drawn.texture;
 }
 
 render::Vec2 SdlTextRenderer::Measure(const render::LabelItem& label, float pixelsPerUnit) {

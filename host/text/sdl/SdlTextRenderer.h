@@ -44,8 +44,9 @@ class SdlTextRenderer {
     const std::string& FontPath() const { return fontPath; }
 
     // Draws the label with its box centred on `centre` (pixels of the current target);
-    // `pixelsPerUnit` converts the label's units to pixels.
-    void Draw(const render::LabelItem& label, render::Vec2 centre, float pixelsPerUnit);
+    // `pixelsPerUnit` converts the label's units to pixels. The texture it was drawn from, or
+    // null when nothing was drawn.
+    SDL_Texture* Draw(const render::LabelItem& label, render::Vec2 centre, float pixelsPerUnit);
 
     // Size in pixels the label would take, without drawing it.
     render::Vec2 Measure(const render::LabelItem& label, float pixelsPerUnit);
