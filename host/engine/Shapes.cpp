@@ -166,6 +166,13 @@ bool Contacts::BodiesOverlap(const Body& a, const Body& b) {
 Contacts::Contacts(Engine& engine) : engine_(engine) {
     // A busy moment of play should not be the first to need more room.
     for (auto* pairs : {&current_, &found_, &began_, &ended_}) pairs->reserve(256);
+    // Room for a few hundred live shapes: the grid's lists would otherwise grow at each new
+    // high of a run, in the middle of play.
+    entries_.reserve(512);
+    pairScratch_.reserve(256);
+    cells_.reserve(2048);
+    cellStart_.reserve(2049);
+    cellFill_.reserve(2048);
 }
 
 void Contacts::CompactShapes() {

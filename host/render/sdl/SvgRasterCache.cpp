@@ -65,14 +65,18 @@ SDL_Surface* RasterizeSvg(const std::string& svg, int w, int h) {
 
 }  // namespace
 
-SvgRasterCache::SvgRasterCache(SDL_Renderer* r) : renderer(r), atlas(r) {
+SvgRasterCache::SvgRasterCache(SDL_Renderer* r)
+    : renderer(r),
+      atlas(r),
+      workers(std::min<std::size_t>(7, std::max(2u, std::thread::hardware_concurrency()) - 1)) {
     asked.reserve(64);
     toStore.reserve(16);
     entries.reserve(1024);
+    rasterizedOnce.resize(1024, false);
     spareNodes.reserve(1024);
     missing.reserve(64);
     prefetched.reserve(64);
-    prefetchers.reserve(std::max(1u, std::thread::hardware_concurrency()));
+
     // In software a copy costs its pixels, not the texture switch, and a texture of its own
     // draws the same pixels as ever.
     SDL_RendererInfo info{};
@@ -264,27 +268,26 @@ void SvgRasterCache::Prefetch(const std::vector<Wanted>& wanted) {
     }
     // One alone is rasterized where it is drawn, as usual.
     if (missing.size() < 2) return;
-    const std::size_t workers =
-        std::min<std::size_t>(missing.size(), std::max(1u, std::thread::hardware_concurrency()));
-    std::vector<SDL_Surface*>& surfaces = prefetched;
-    surfaces.assign(missing.size(), nullptr);
-    std::atomic<std::size_t> next{0};
-    std::atomic<std::uint64_t> rasterizedBy{0};
-    auto work = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < missing.size();) {
-            const std::uint64_t key = missing[i];
+    prefetched.assign(missing.size(), nullptr);
+    struct Batch {
+        SpriteLibrary& library;
+        const std::vector<std::uint64_t>& keys;
+        std::vector<SDL_Surface*>& surfaces;
+        std::atomic<std::uint64_t> made{0};
+    } batch{library, missing, prefetched};
+    workers.Run(
+        missing.size(),
+        [](void* context, std::size_t i) {
+            auto& b = *static_cast<Batch*>(context);
+            const std::uint64_t key = b.keys[i];
             const auto sprite = static_cast<SpriteId>(key >> 32);
-            surfaces[i] = RasterizeSvg(library.Info(sprite).svg, WidthOf(key), HeightOf(key));
-            if (surfaces[i]) rasterizedBy.fetch_add(1);
-        }
-    };
-    std::vector<std::thread>& threads = prefetchers;
-    threads.clear();
-    for (std::size_t i = 1; i < workers; ++i) threads.emplace_back(work);
-    work();
-    for (std::thread& t : threads) t.join();
-    threads.clear();
-    rasterized += rasterizedBy.load();
+            b.surfaces[i] = RasterizeSvg(b.library.Info(sprite).svg, WidthOf(key), HeightOf(key));
+            if (b.surfaces[i]) b.made.fetch_add(1);
+        },
+        &batch);
+    std::vector<SDL_Surface*>& surfaces = prefetched;
+    const std::uint64_t rasterizedBy = batch.made.load();
+    rasterized += rasterizedBy;
     // Textures are made on this thread only; one that failed is tried again, and reported,
     // where it is drawn.
     for (std::size_t i = 0; i < missing.size(); ++i) {
@@ -295,7 +298,10 @@ void SvgRasterCache::Prefetch(const std::vector<Wanted>& wanted) {
 
 const SvgRasterCache::Picture* SvgRasterCache::Keep(std::uint64_t key, SpriteId sprite,
                                                     SDL_Surface* surface, bool store) {
-    if (rasterizedOnce.insert(sprite).second && !AnyVisiblePixel(surface)) {
+    if (sprite >= rasterizedOnce.size()) rasterizedOnce.resize(sprite + 256, false);
+    const bool first = !rasterizedOnce[sprite];
+    rasterizedOnce[sprite] = true;
+    if (first && !AnyVisiblePixel(surface)) {
         SDL_FreeSurface(surface);
         Sprites().ReportBroken(sprite, "nothing visible in it");
         return nullptr;

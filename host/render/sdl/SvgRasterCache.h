@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <thread>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "host/render/DrawList.h"
 #include "host/render/sdl/RasterDiskCache.h"
+#include "host/render/sdl/RasterWorkers.h"
 #include "host/render/sdl/TextureAtlas.h"
 
 struct SDL_Renderer;
@@ -139,7 +139,7 @@ class SvgRasterCache {
     TextureAtlas atlas;
     bool useAtlas = false;
     std::unordered_map<std::uint64_t, Entry> entries;
-    std::unordered_set<SpriteId> rasterizedOnce;  // checked for a blank picture
+    std::vector<bool> rasterizedOnce;  // by sprite: checked for a blank picture
     std::uint64_t frame = 0;
     std::uint64_t budget = 0;
     std::uint64_t ownBytes = 0;       // pictures with a texture of their own
@@ -154,7 +154,7 @@ class SvgRasterCache {
     std::vector<std::unordered_map<std::uint64_t, Entry>::node_type> spareNodes;
     std::vector<std::uint64_t> missing;  // reused by Prefetch
     std::vector<SDL_Surface*> prefetched;
-    std::vector<std::thread> prefetchers;
+    RasterWorkers workers;
     std::vector<Asked> asked;
     RasterDiskCache disk;
     struct ToStore {

@@ -61,6 +61,9 @@ bool TextureAtlas::Place(SDL_Surface* picture, Slot& out) {
     }
     if (index < 0) {
         pages.emplace_back();
+        // Cells come and go with the pictures of a run: room for them from the start.
+        pages.back().shelves.reserve(64);
+        pages.back().free.reserve(256);
         index = static_cast<int>(pages.size()) - 1;
         CellIn(pages.back(), w, h, cell);
     }
