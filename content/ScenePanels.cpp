@@ -161,13 +161,22 @@ PanelLibrary& PanelLibrary::Game() {
 }
 
 PanelLibrary::PanelLibrary(std::string folder) : folder_(std::move(folder)) {
+    ReadShapes();
+}
+
+void PanelLibrary::ReadShapes() {
     look_ = ReadLook(folder_ + "/Shapes.json");
     if (!look_.error.empty()) engine::LogError("panels: " + look_.error);
 }
 
+const PanelFile& PanelLibrary::ReadOne(const std::string& path) const {
+    panels_.push_back(ReadPanel(path, look_));
+    if (!panels_.back().error.empty()) engine::LogError("panels: " + panels_.back().error);
+    return panels_.back();
+}
+
 void PanelLibrary::Reload() {
-    look_ = ReadLook(folder_ + "/Shapes.json");
-    if (!look_.error.empty()) engine::LogError("panels: " + look_.error);
+    ReadShapes();
     panels_.clear();
     allRead_ = false;
     Panels();
@@ -190,8 +199,7 @@ const std::deque<PanelFile>& PanelLibrary::Panels() const {
         if (std::any_of(panels_.begin(), panels_.end(),
                         [&](const PanelFile& p) { return p.stem == stem; }))
             continue;
-        panels_.push_back(ReadPanel(path, look_));
-        if (!panels_.back().error.empty()) engine::LogError("panels: " + panels_.back().error);
+        ReadOne(path);
     }
     return panels_;
 }
@@ -203,11 +211,8 @@ const PanelFile& PanelLibrary::Panel(std::string_view stem) const {
     const std::string path = folder_ + "/" + std::string(stem) + ".json";
     std::error_code ec;
     if (!allRead_ && stem != "Shapes" && stem.find('/') == std::string_view::npos &&
-        std::filesystem::is_regular_file(path, ec)) {
-        panels_.push_back(ReadPanel(path, look_));
-        if (!panels_.back().error.empty()) engine::LogError("panels: " + panels_.back().error);
-        return panels_.back();
-    }
+        std::filesystem::is_regular_file(path, ec))
+        return ReadOne(path);
     missing_ = PanelFile{};
     missing_.stem = std::string(stem);
     missing_.path = path;

@@ -33,6 +33,10 @@ class PanelLibrary {
     const std::string& folder() const { return folder_; }
 
   private:
+    void ReadShapes();
+    // Reads one panel file into the library (a fault is one log line).
+    const PanelFile& ReadOne(const std::string& path) const;
+
     std::string folder_;
     Look look_;
     // A deque: reading another file keeps the ones handed out where they are.

@@ -306,15 +306,15 @@ bool DesktopWindow::Step(engine::Engine& engine) {
     const double delta = lastFrame == 0 ? 0.0 : static_cast<double>(now - lastFrame) / freq;
     lastFrame = now;
     engine.Frame(delta);
-    if (!padsStarted) FirstFrameShown();
+    if (!firstFrameDone) FirstFrameShown();
     limiter.Wait(engine.time().targetFrameRate);
     return !closed;
 }
 
 void DesktopWindow::FirstFrameShown() {
-    if (padsStarted) return;
+    if (firstFrameDone) return;
     gamepads->Start();
-    padsStarted = true;
+    firstFrameDone = true;
     launch.WriteKept();
     if (afterFirstFrame) std::exchange(afterFirstFrame, {})();
 }

@@ -112,7 +112,7 @@ class DesktopWindow {
     bool pointerDown = false;
     bool syncedOnce = false;
     bool measuring = false;
-    bool padsStarted = false;
+    bool firstFrameDone = false;
     std::uint64_t lastFrame = 0;  // performance counter at the last frame's start
     FrameLimiter limiter;
     std::function<void()> afterFirstFrame;

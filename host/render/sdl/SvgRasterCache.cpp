@@ -285,14 +285,12 @@ void SvgRasterCache::Prefetch(const std::vector<Wanted>& wanted) {
             if (b.surfaces[i]) b.made.fetch_add(1);
         },
         &batch);
-    std::vector<SDL_Surface*>& surfaces = prefetched;
-    const std::uint64_t rasterizedBy = batch.made.load();
-    rasterized += rasterizedBy;
+    rasterized += batch.made.load();
     // Textures are made on this thread only; one that failed is tried again, and reported,
     // where it is drawn.
     for (std::size_t i = 0; i < missing.size(); ++i) {
-        if (surfaces[i])
-            Keep(missing[i], static_cast<SpriteId>(missing[i] >> 32), surfaces[i], true);
+        if (prefetched[i])
+            Keep(missing[i], static_cast<SpriteId>(missing[i] >> 32), prefetched[i], true);
     }
 }
 
