@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/StartFolders.h"
 #include "host/storage/AtomicFile.h"
 #include "host/storage/DataFolder.h"
 #include "host/storage/FolderLock.h"
@@ -50,6 +51,12 @@ bool TakeFolder(const std::vector<std::string>& args, std::size_t& i,
         return false;
     }
     into = args[++i];
+    if (name == "--cloud-dir") {
+        if (const std::string problem = app::FolderProblem(*into); !problem.empty()) {
+            error = name + " needs a folder: " + problem;
+            return false;
+        }
+    }
     return true;
 }
 

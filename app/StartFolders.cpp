@@ -32,6 +32,25 @@ void RemoveScratch(const std::filesystem::path& scratch) {
 
 }  // namespace
 
+std::string FolderProblem(const std::filesystem::path& folder) {
+    // A folder not made yet is made at the first save: only what already stands in the way counts.
+    std::error_code ec;
+    for (std::filesystem::path at = folder; !at.empty(); at = at.parent_path()) {
+        const std::filesystem::file_status status = std::filesystem::status(at, ec);
+        if (status.type() == std::filesystem::file_type::not_found) {
+            if (at == at.parent_path()) break;
+            continue;
+        }
+        if (std::filesystem::is_directory(status)) return {};
+        if (ec && status.type() == std::filesystem::file_type::unknown)
+            return "\"" + folder.string() + "\" cannot be looked at: " + ec.message();
+        return at == folder
+                   ? "\"" + folder.string() + "\" is a file, not a folder"
+                   : "\"" + folder.string() + "\" lies inside the file \"" + at.string() + "\"";
+    }
+    return {};
+}
+
 std::optional<StartFolders> StartFolders::Take(const platform::Options& options,
                                                std::string& error) {
     std::filesystem::path scratch;

@@ -9,6 +9,10 @@
 
 namespace app {
 
+// Why a folder named on the command line cannot be one (it is a file, or lies inside one), for
+// a start to refuse at once instead of failing at every save; empty when it can.
+std::string FolderProblem(const std::filesystem::path& folder);
+
 // The folders one start of the game writes to, held for its whole life: the data folder (the
 // --data-dir one; else the player's own for the window, a fresh scratch folder for headless
 // runs, so a tool never touches a player's save), its lock, and the cloud folder. Taking them

@@ -7,6 +7,7 @@
 #include "app/Autoplay.h"
 #include "app/SaveTool.h"
 #include "app/StartFolders.h"
+#include "app/StartSeed.h"
 #include "app/Version.h"
 #include "content/Ads.h"
 #include "content/ContentFolder.h"
@@ -112,7 +113,7 @@ void SetUpLog(const platform::Options& opt) {
 
 int RunHeadless(const platform::Options& opt) {
     engine::Engine engine;
-    if (opt.seed) engine.random().Seed(*opt.seed);
+    app::SeedStart(engine, opt, engine::SystemEntropy);
     platform::InputScript script;
     if (!opt.script.empty()) {
         std::string error;
@@ -144,7 +145,14 @@ int RunHeadless(const platform::Options& opt) {
     return 0;
 }
 
-int RunWindow(platform::Options opt) {
+// The one line a window start that cannot open its window prints, on the console and in the log.
+void WindowRefused(const std::string& why) {
+    std::fprintf(stderr, "leafhop: cannot open a window: %s; --headless plays without one\n",
+                 why.c_str());
+    engine::Log("No window: " + why);
+}
+
+int RunWindow(const platform::Options& opt) {
 #ifdef LEAFHOP_HAS_SDL
     render::WindowSettings settings;
     settings.width = opt.width;
@@ -161,12 +169,10 @@ int RunWindow(platform::Options opt) {
     std::unique_ptr<render::DesktopWindow> window = render::DesktopWindow::Open(settings, error);
     if (window) window->InstallTextMeasurer();
     if (!window) {
-        engine::LogWarning(error + "; running headless instead");
-        opt.headless = true;
-        // Nobody could close a house ad there.
-        if (opt.ads.empty()) platform::InstallAdService(nullptr);
-        if (!opt.frames && !opt.seconds) opt.frames = 600;
-        return RunHeadless(opt);
+        // No game state was made, so the save is untouched; playing on headless would play it
+        // unseen, which only --headless asks for.
+        WindowRefused(error);
+        return 1;
     }
     // --mute: no sound device at all for this session; the saved sound setting is untouched.
     std::shared_ptr<audio::AudioOutput> output;
@@ -192,7 +198,7 @@ int RunWindow(platform::Options opt) {
     std::fflush(stdout);
     {
         engine::Engine engine;
-        if (opt.seed) engine.random().Seed(*opt.seed);
+        app::SeedStart(engine, opt, engine::SystemEntropy);
         window->SyncScreenSize(engine);
         render::SceneDrawer drawer(engine, window->Renderer());
         // The house ads' screens are not on the first frame: built once it has been shown.
@@ -205,10 +211,9 @@ int RunWindow(platform::Options opt) {
     platform::InstallScreenCapture({});
     return 0;
 #else
-    engine::LogWarning("this build has no window; running headless instead");
-    opt.headless = true;
-    if (!opt.frames && !opt.seconds) opt.frames = 600;
-    return RunHeadless(opt);
+    (void)opt;
+    WindowRefused("this build has no window");
+    return 1;
 #endif
 }
 
@@ -248,6 +253,23 @@ int main(int argc, char** argv) {
     if (opt.headless || opt.autoplay || !opt.saveTool.empty()) HandOverToTheHeadlessBinary(argv);
 #endif
     if (!opt.saveTool.empty()) return RunSaveTool(argc, argv);
+    // Refused before anything is written, like an empty name: else every save fails on it.
+    if (!opt.cloudDir.empty()) {
+        if (const std::string problem = app::FolderProblem(opt.cloudDir); !problem.empty()) {
+            std::fprintf(stderr, "leafhop: option --cloud-dir needs a folder: %s\n",
+                         problem.c_str());
+            return 2;
+        }
+    }
+#ifdef LEAFHOP_HAS_SDL
+    // Told before any folder is taken: a start that cannot show its window touches nothing.
+    if (!opt.headless) {
+        if (const std::string missing = render::DesktopWindow::MissingDisplay(); !missing.empty()) {
+            WindowRefused(missing);
+            return 1;
+        }
+    }
+#endif
     // Held until the game ends: a second game on the same folder is refused, not raced.
     const std::optional<app::StartFolders> folders = app::StartFolders::Take(opt, error);
     if (!folders) {

@@ -1,5 +1,11 @@
 #include "host/engine/Random.h"
 
+#include <unistd.h>
+
+#include <chrono>
+#include <exception>
+#include <random>
+
 namespace engine {
 namespace {
 uint32_t Rotl(uint32_t x, int k) {
@@ -14,7 +20,7 @@ uint64_t SplitMix(uint64_t& x) {
 }  // namespace
 
 Random::Random() {
-    Seed(0x1eaf0b0bULL);
+    Seed(kDefaultSeed);
 }
 
 void Random::Seed(uint64_t seed) {
@@ -55,6 +61,19 @@ float Random::Value() {
 
 float Random::Range(float a, float b) {
     return a + (b - a) * Value();
+}
+
+uint64_t SystemEntropy() {
+    try {
+        std::random_device device;
+        return (static_cast<uint64_t>(device()) << 32) ^ device();
+    } catch (const std::exception&) {
+        // No entropy device: the clock and the process id still differ between starts.
+        uint64_t x = static_cast<uint64_t>(
+                         std::chrono::high_resolution_clock::now().time_since_epoch().count()) ^
+                     (static_cast<uint64_t>(::getpid()) << 40);
+        return SplitMix(x);
+    }
 }
 
 }  // namespace engine

@@ -22,10 +22,16 @@ class Random {
 
     uint64_t draws() const { return draws_; }
 
+    // The seed every generator starts from until seeded: runs without a seed replay exactly.
+    static constexpr uint64_t kDefaultSeed = 0x1eaf0b0bULL;
+
   private:
     uint32_t Next();
     uint32_t s_[4];
     uint64_t draws_ = 0;
 };
+
+// A fresh seed from the system's entropy, for a start that should not replay the last one.
+uint64_t SystemEntropy();
 
 }  // namespace engine

@@ -53,11 +53,34 @@ std::optional<engine::Key> KeyFromScancode(int scancode) {
     }
 }
 
+namespace {
+
+bool Named(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
+}  // namespace
+
+std::string DesktopWindow::MissingDisplay() {
+#if !defined(__linux__) || defined(__EMSCRIPTEN__)
+    return {};  // these variables are how a Linux desktop names its display, and only there
+#endif
+    if (Named("DISPLAY") || Named("WAYLAND_DISPLAY") || Named("SDL_VIDEODRIVER")) return {};
+    return "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+}
+
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowSettings& s, std::string& error) {
+    // Asked before SDL looks for a display: its search prints lines of its own on the way.
+    if (error = MissingDisplay(); !error.empty()) return nullptr;
     // The font is looked up (fontconfig reads its configuration and caches) while SDL opens the
     // display and the renderer, which wait on the X server and the GL driver for much of it.
     std::future<std::string> font = std::async(
         std::launch::async, [setting = s.fontPath] { return text::FindLabelFont(setting); });
+    // Only the kind of display named is tried: a display that does not answer is then one line
+    // of ours, not the other kind's library complaining about a display nobody named.
+    if (!Named("SDL_VIDEODRIVER") && Named("DISPLAY") != Named("WAYLAND_DISPLAY"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, Named("DISPLAY") ? "x11" : "wayland");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display (") + SDL_GetError() + ")";
         return nullptr;

@@ -51,6 +51,9 @@ class DesktopWindow {
   public:
     // Null, with the reason, when there is no display to open a window on.
     static std::unique_ptr<DesktopWindow> Open(const WindowSettings& settings, std::string& error);
+    // Why no window can open here, told from the environment alone (no display named and no
+    // video driver asked for); empty when one may. Cheap: a start asks before anything else.
+    static std::string MissingDisplay();
     ~DesktopWindow();
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
