@@ -212,8 +212,7 @@ int RunWindow(const platform::Options& opt) {
     return 0;
 #else
     (void)opt;
-    WindowRefused("this build has no window");
-    return 1;
+    return 1;  // refused at start
 #endif
 }
 
@@ -261,15 +260,18 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-#ifdef LEAFHOP_HAS_SDL
     // Told before any folder is taken: a start that cannot show its window touches nothing.
     if (!opt.headless) {
-        if (const std::string missing = render::DesktopWindow::MissingDisplay(); !missing.empty()) {
+#ifdef LEAFHOP_HAS_SDL
+        const std::string missing = render::DesktopWindow::MissingDisplay();
+#else
+        const std::string missing = "this build has no window";
+#endif
+        if (!missing.empty()) {
             WindowRefused(missing);
             return 1;
         }
     }
-#endif
     // Held until the game ends: a second game on the same folder is refused, not raced.
     const std::optional<app::StartFolders> folders = app::StartFolders::Take(opt, error);
     if (!folders) {

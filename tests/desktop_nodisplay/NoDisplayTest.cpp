@@ -26,6 +26,7 @@ struct WindowlessStart {
     const char* name;
     std::vector<std::string> display;  // what the environment names of a display
     bool nothingWritten;               // not even the data folder's lock or the log
+    const char* program = "leafhop";
 };
 
 void PrintTo(const WindowlessStart& c, std::ostream* out) {
@@ -51,7 +52,8 @@ TEST_P(WindowlessStartTest, SaysSoInOneLineAndLeavesTheSaveAlone) {
             environment.push_back(std::string(sanitizer) + "=" + value);
     for (const std::string& d : GetParam().display) environment.push_back(d);
     testing_support::TempFolder out;
-    const testsupport::ProgramResult run = testsupport::RunGame({}, environment, out / "out.txt");
+    const testsupport::ProgramResult run =
+        testsupport::RunGame({}, environment, out / "out.txt", GetParam().program);
 
     EXPECT_EQ(run.code, 1) << run.output;
     EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
@@ -72,7 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
     NoDisplay, WindowlessStartTest,
     testing::Values(WindowlessStart{"NoneNamed", {}, true},
                     // Nobody answers there: known only once the folders are taken.
-                    WindowlessStart{"OneThatDoesNotAnswer", {"DISPLAY=:4711"}, false}),
+                    WindowlessStart{"OneThatDoesNotAnswer", {"DISPLAY=:4711"}, false},
+                    // The build without the desktop backend, started as a window would be.
+                    WindowlessStart{
+                        "NoWindowInTheBuild", {"DISPLAY=:0"}, true, "leafhop-headless"}),
     [](const testing::TestParamInfo<WindowlessStart>& info) { return info.param.name; });
 
 }  // namespace

@@ -23,23 +23,25 @@ struct ProgramResult {
     std::string output;
 };
 
-// The window binary of this build (the one a player starts).
-inline std::filesystem::path GameProgram() {
-    return std::filesystem::path(LEAFHOP_BINARY_DIR) / "app" / "leafhop";
+// A program of this build: "leafhop" is the one a player starts, "leafhop-headless" the one
+// built without the desktop backend.
+inline std::filesystem::path GameProgram(const std::string& name = "leafhop") {
+    return std::filesystem::path(LEAFHOP_BINARY_DIR) / "app" / name;
 }
 
 // `environment` is the whole environment ("NAME=value"); nothing of the test's own leaks in, so
 // the run cannot find the player's folders or a real display.
 inline ProgramResult RunGame(const std::vector<std::string>& args,
                              const std::vector<std::string>& environment,
-                             const std::filesystem::path& outputFile) {
+                             const std::filesystem::path& outputFile,
+                             const std::string& programName = "leafhop") {
     ProgramResult result;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    const std::string program = GameProgram().string();
+    const std::string program = GameProgram(programName).string();
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
