@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -47,11 +48,17 @@ TEST_P(WindowlessStartTest, SaysSoInOneLineAndLeavesTheSaveAlone) {
         "XDG_CACHE_HOME=" + (home / "cache").string(),
         "XDG_CONFIG_HOME=" + (home / "config").string(),
     };
-    for (const char* sanitizer : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+    for (const char* sanitizer : {"ASAN_OPTIONS", "UBSAN_OPTIONS"})
         if (const char* value = std::getenv(sanitizer))
             environment.push_back(std::string(sanitizer) + "=" + value);
-    for (const std::string& d : GetParam().display) environment.push_back(d);
+    // Under LeakSanitizer: SDL keeps its D-Bus connection for the process's life once it has
+    // looked for a display, which is not a leak of ours (as in the window tests).
     testing_support::TempFolder out;
+    std::ofstream(out / "lsan.supp") << "leak:libdbus-1.so\n";
+    const char* lsan = std::getenv("LSAN_OPTIONS");
+    environment.push_back("LSAN_OPTIONS=" + (lsan != nullptr ? std::string(lsan) + ":" : "") +
+                          "print_suppressions=0:suppressions=" + (out / "lsan.supp").string());
+    for (const std::string& d : GetParam().display) environment.push_back(d);
     const testsupport::ProgramResult run =
         testsupport::RunGame({}, environment, out / "out.txt", GetParam().program);
 
