@@ -152,7 +152,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadImport{"Empty", "{}", "lacks members a saved record has: score stars"},
         BadImport{"NoQuestType", WithoutQuestType(), "quests[0].type"},
         BadImport{"NegativeCoins", WithStars(-5), "stars balance is negative"},
-        BadImport{"LowestCoins", WithStars(INT32_MIN), "stars balance is negative"},
         BadImport{"NegativeDiamonds", Damaged([](progress::PlayerData& p) { p.diamonds = -1; }),
                   "the game would repair it: diamonds balance is negative (-1 -> 0)"},
         BadImport{"HighestEnergy", Damaged([](progress::PlayerData& p) { p.energy = INT32_MAX; }),

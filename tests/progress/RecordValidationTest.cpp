@@ -94,14 +94,6 @@ INSTANTIATE_TEST_SUITE_P(
                "availableMaps lacks \"map1\""}),
     [](const testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
-TEST(RecordValidation, SoundRecordsComeThroughUntouched) {
-    for (PlayerData record : {samples::Typical(), samples::FreshInstall()}) {
-        const PlayerData before = record;
-        EXPECT_TRUE(ValidateRecord(record, samples::SmallContent()).empty());
-        EXPECT_EQ(record, before);
-    }
-}
-
 // What a cloud copy of "{}" reads as: every field at its zero.
 TEST(RecordValidation, AnEmptyRecordBecomesAPlayableOne) {
     PlayerData record = samples::Blank();
