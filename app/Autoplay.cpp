@@ -47,6 +47,7 @@ int RunAutoplay(const platform::Options& options) {
     e.random().Seed(seed);
     // A fresh install in a scratch folder (or the save in --data-dir).
     progress::MainManager& main = progress::CreateGameStateObject(e, cloud);
+    main.recordLimits = content::SavedRecordLimits();
     content::AddQuests(main.object());
     // Set-up waits for the store's first synchronisation, a frame or two.
     for (int i = 0; i < 10 && !main.isGameLoaded; ++i) e.Frame(1.0 / 60.0);

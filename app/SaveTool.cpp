@@ -13,11 +13,14 @@
 #include <vector>
 
 #include "app/StartFolders.h"
+#include "content/GameScenes.h"
 #include "host/storage/AtomicFile.h"
 #include "host/storage/DataFolder.h"
 #include "host/storage/FolderLock.h"
 #include "progress/CloudSaving.h"
+#include "progress/MainManager.h"
 #include "progress/PlayerDataJson.h"
+#include "progress/RecordValidation.h"
 #include "progress/SaveFileCodec.h"
 
 namespace {
@@ -144,17 +147,16 @@ std::string Joined(const std::vector<std::string>& names) {
     return text;
 }
 
+// What the game checks a record against when it loads one.
+progress::RecordLimits GameLimits() {
+    progress::RecordLimits limits = content::SavedRecordLimits();
+    limits.maxEnergy = progress::MainManager::kFirstLaunchMaxEnergy;
+    return limits;
+}
+
 // The save the game will read back, or why the game would throw this record away.
-bool Checked(const progress::PlayerData& record, std::vector<std::uint8_t>& bytes,
+bool Encoded(const progress::PlayerData& record, std::vector<std::uint8_t>& bytes,
              std::string& why) {
-    for (const auto& [name, balance] : {std::pair{"stars", record.stars},
-                                        {"diamonds", record.diamonds},
-                                        {"energy", record.energy}}) {
-        if (balance < 0) {
-            why = std::string("its ") + name + " balance is negative";
-            return false;
-        }
-    }
     bytes = progress::SaveFileCodec::Encode(record);
     if (bytes.size() > progress::SaveFileCodec::kMaxFileBytes) {
         why = "its save would be " + std::to_string(bytes.size()) + " bytes, larger than the " +
@@ -214,7 +216,7 @@ int Import(const std::filesystem::path& json, const std::filesystem::path& folde
             << "; the save is unchanged\n";
         return 1;
     }
-    const progress::PlayerDataJson::Result parsed =
+    progress::PlayerDataJson::Result parsed =
         progress::PlayerDataJson::FromJson(std::string(file.bytes.begin(), file.bytes.end()));
     if (!parsed.record) {
         err << "leafhop save: " << json.string() << " is not a saved record: " << parsed.error
@@ -233,9 +235,17 @@ int Import(const std::filesystem::path& json, const std::filesystem::path& folde
             << "; the save is unchanged\n";
         return 1;
     }
+    // A text written by hand is refused rather than changed: its author learns each field the
+    // game would not take as it stands, and nothing is written that they did not write.
     std::vector<std::uint8_t> bytes;
     std::string why;
-    if (!Checked(*parsed.record, bytes, why)) {
+    if (Encoded(*parsed.record, bytes, why)) {
+        const std::vector<progress::RecordRepair> repairs =
+            progress::ValidateRecord(*parsed.record, GameLimits());
+        if (!repairs.empty())
+            why = "the game would repair it: " + progress::DescribeRepairs(repairs);
+    }
+    if (!why.empty()) {
         err << "leafhop save: " << json.string() << " is refused: " << why
             << "; the save is unchanged\n";
         return 1;
@@ -271,6 +281,8 @@ std::vector<Copy> Copies(const std::filesystem::path& data, const std::filesyste
                 found.push_back({mainKind, entry.path()});
             } else if (name == base + ".bak") {
                 kept.push_back({"backup", entry.path()});
+            } else if (StartsWith(name, base + ".repaired")) {
+                kept.push_back({"repaired", entry.path()});
             } else if (StartsWith(name, base + ".unreadable")) {
                 kept.push_back({"unreadable", entry.path()});
             } else if (StartsWith(name, base + ".conflict-")) {
@@ -351,15 +363,19 @@ int Restore(const std::string& name, const std::filesystem::path& data,
             << "; the save is unchanged\n";
         return 1;
     }
-    const std::optional<progress::PlayerData> record = ReadEitherForm(file.bytes);
+    std::optional<progress::PlayerData> record = ReadEitherForm(file.bytes);
     if (!record) {
         err << "leafhop save: " << from.string()
             << " holds no readable record; the save is unchanged\n";
         return 1;
     }
+    // A kept copy is the player's own progress (often the original of a repaired save):
+    // restored as the game would load it, with each repair said, while the copy stays as it is.
+    const std::vector<progress::RecordRepair> repairs =
+        progress::ValidateRecord(*record, GameLimits());
     std::vector<std::uint8_t> bytes;
     std::string why;
-    if (!Checked(*record, bytes, why)) {
+    if (!Encoded(*record, bytes, why)) {
         err << "leafhop save: " << from.string() << " is refused: " << why
             << "; the save is unchanged\n";
         return 1;
@@ -367,6 +383,8 @@ int Restore(const std::string& name, const std::filesystem::path& data,
     const std::optional<storage::FolderLock> lock = Lock(data, err);
     if (!lock) return 1;
     if (!Replace(save, bytes, err)) return 1;
+    if (!repairs.empty())
+        out << "leafhop save: repaired on the way: " << progress::DescribeRepairs(repairs) << "\n";
     out << "leafhop save: restored " << from.string() << " to " << save.string()
         << "; the save it replaced is " << save.string() << ".bak\n";
     return 0;

@@ -4,7 +4,8 @@
 
 // `leafhop save show [--data-dir DIR]` prints the saved record as its cloud JSON text;
 // `leafhop save import FILE.json [--data-dir DIR]` writes a save from such a text. Bad input
-// is refused with a message and changes nothing.
+// is refused with a message and changes nothing. A record the game would repair when loading it
+// is refused by import, naming each field, and repaired by restore, which says what it changed.
 //
 // argv[0] is the program name; a leading "save" argument is skipped, so both main's own
 // argv and the words after "save" can be passed. Returns the process exit code: 0 done,

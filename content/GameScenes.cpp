@@ -7,6 +7,7 @@
 #include "content/Goals.h"
 #include "content/MenuScenery.h"
 #include "content/Screens.h"
+#include "content/Skins.h"
 #include "content/Sounds.h"
 #include "content/World.h"
 #include "host/engine/Engine.h"
@@ -82,9 +83,23 @@ void EnsureLastingObjects(engine::Engine& e) {
         sounds.SetActive(true);
     }
     EnsureLocalization(e);
-    if (e.Find<progress::MainManager>() == nullptr)
-        AddQuests(progress::CreateGameStateObject(e).object());
+    if (e.Find<progress::MainManager>() == nullptr) {
+        progress::MainManager& state = progress::CreateGameStateObject(e);
+        state.recordLimits = SavedRecordLimits();
+        AddQuests(state.object());
+    }
     EnsureAdsObject(e);
+}
+
+progress::RecordLimits SavedRecordLimits() {
+    progress::RecordLimits limits;
+    limits.goalCount = static_cast<std::int32_t>(GoalChain().size());
+    for (const auto& skin : SkinCatalogue()) limits.skins.push_back(skin.name);
+    limits.maps = MapIds();
+    // The first of each is owned from the first launch.
+    if (!limits.skins.empty()) limits.starterSkin = limits.skins.front();
+    if (!limits.maps.empty()) limits.starterMap = limits.maps.front();
+    return limits;
 }
 
 void AddQuests(engine::SceneObject& gameState) {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "host/engine/Engine.h"
+#include "progress/RecordValidation.h"
 
 namespace content {
 
@@ -18,6 +19,9 @@ std::string RegisterGameScenes(engine::Engine& engine);
 // The objects that outlive every scene: the sounds and the game state (with its cloud copy).
 // Made by the first scene that is built; later calls find them and do nothing.
 void EnsureLastingObjects(engine::Engine& engine);
+
+// What a saved record may hold with this content: the goal chain's length, the skins, the maps.
+progress::RecordLimits SavedRecordLimits();
 
 // The daily quests on the game state's object, with the content's catalogue.
 void AddQuests(engine::SceneObject& gameState);

@@ -258,6 +258,12 @@ void BuildMapPicker(ScenePanels& p) {
 
 }  // namespace
 
+std::vector<std::string> MapIds() {
+    std::vector<std::string> ids;
+    for (const shop::MapsManager::Map& map : MapCatalogue()) ids.push_back(map.id);
+    return ids;
+}
+
 SceneScreens BuildLoadingScreens(Engine& e) {
     SceneWidgets s = MakeScreens(e);
     s.panels.Build("LoadingScreen");

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "host/anim/Animator.h"
 #include "host/engine/Engine.h"
 
@@ -28,6 +31,8 @@ struct SceneScreens {
 };
 
 SceneScreens BuildLoadingScreens(engine::Engine& e);
+// The ids of the maps the picker offers, in its order.
+std::vector<std::string> MapIds();
 SceneScreens BuildMainMenuScreens(engine::Engine& e);
 SceneScreens BuildGameScreens(engine::Engine& e);
 // Binds the game screens' buttons and counters to the run: the resurrection choices, the

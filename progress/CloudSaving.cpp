@@ -5,6 +5,7 @@
 #include "host/uikit/Label.h"
 #include "progress/MainManager.h"
 #include "progress/PlayerDataJson.h"
+#include "progress/RecordValidation.h"
 
 namespace progress {
 
@@ -108,7 +109,28 @@ std::optional<PlayerData> CloudSaving::GetCloudData(std::string_view key) {
         }
         return std::nullopt;
     }
+    if (!mainManager.alive()) mainManager = engine().Find<MainManager>();
+    const MainManager* state = mainManager.Get();
+    const std::vector<RecordRepair> repairs =
+        ValidateRecord(*parsed.record, state != nullptr ? state->Limits() : RecordLimits{});
+    if (!repairs.empty()) KeepRepaired(key, *parsed.record, repairs);
     return std::move(parsed.record);
+}
+
+void CloudSaving::KeepRepaired(std::string_view key, const PlayerData& record,
+                               const std::vector<RecordRepair>& repairs) {
+    const std::string what = "The cloud record was repaired: " + DescribeRepairs(repairs);
+    std::string error;
+    const std::filesystem::path kept = Store().KeepAside(key, ".repaired", &error);
+    if (kept.empty()) {
+        // The store now refuses to write the key, so the original stays as it is.
+        engine::LogError(what + "; the original could not be kept aside (" + error +
+                         "); it is not replaced");
+        return;
+    }
+    // Stored at once: kept a single time, and the next start finds nothing to repair.
+    Store().SetString(key, PlayerDataJson::ToJson(record));
+    engine::LogWarning(what + "; the original is kept as " + kept.string());
 }
 
 }  // namespace progress

@@ -3,12 +3,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/engine/Component.h"
 #include "host/engine/Handle.h"
 #include "host/engine/SceneObject.h"
 #include "host/platform/CloudStore.h"
 #include "progress/PlayerData.h"
+#include "progress/RecordValidation.h"
 
 namespace progress {
 
@@ -38,6 +40,9 @@ class CloudSaving : public engine::ComponentOf<CloudSaving> {
     platform::CloudStore* store = nullptr;
 
     void SaveCloudData(std::string_view key, const PlayerData& data);
+    // The record under `key`, checked against the game state's limits. A record they would
+    // change is repaired: the stored text as it was is kept aside ("<key>.repaired"), the
+    // repaired record is stored in its place, and one line names each change.
     std::optional<PlayerData> GetCloudData(std::string_view key);
 
   protected:
@@ -56,6 +61,8 @@ class CloudSaving : public engine::ComponentOf<CloudSaving> {
     void OnSavedDataChange(const platform::CloudStore::SavedDataChange& result);
     void OnSynchronizeComplete(const platform::CloudStore::SynchronizeResult& result);
     void StartSetupOnce();
+    void KeepRepaired(std::string_view key, const PlayerData& record,
+                      const std::vector<RecordRepair>& repairs);
 
     std::optional<PlayerData> myCloudData;
     engine::Handle<MainManager> mainManager;

@@ -73,7 +73,14 @@ std::unique_ptr<engine::Component> MainManager::Clone() const {
 }
 
 std::int32_t MainManager::Now() const {
-    return clock ? clock() : core::Utils::CurrentTime();
+    const std::int64_t seconds = clock ? clock() : core::Utils::CurrentTime();
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(seconds, 0, kMaxTime));
+}
+
+RecordLimits MainManager::Limits() const {
+    RecordLimits limits = recordLimits;
+    limits.maxEnergy = maxEnergy;
+    return limits;
 }
 
 void MainManager::Created() {
@@ -93,7 +100,7 @@ void MainManager::Destroyed() {
 void MainManager::InitialSetup() {
     gameStatus = GameStatus::DEFAULT;
 
-    std::optional<PlayerData> record = SaveSystem::LoadData();
+    std::optional<PlayerData> record = SaveSystem::LoadData(Limits());
     CloudSaving* cloud = Use(*this, cloudSaving);
     if (!record && cloud != nullptr) record = cloud->GetCloudData(cloud->cloudKey);
 
@@ -128,8 +135,8 @@ void MainManager::InitialSetup() {
         tutorialCompleted = false;
         hasEndlessEnergy = true;
 
-        // 25 hours ago: free diamonds at once (held at the clock's lower end before 1902).
-        lastTimeFreeDiamonds = core::Utils::AddSaturated(Now(), -90000);
+        // 25 hours ago: free diamonds at once (held at 1970, where the record's times start).
+        lastTimeFreeDiamonds = std::max(0, core::Utils::AddSaturated(Now(), -90000));
         currentGoal = 0;
 
         availableSkins = std::make_shared<StringList>(StringList{"skin1"});

@@ -9,6 +9,7 @@
 #include "host/engine/Handle.h"
 #include "host/engine/SceneObject.h"
 #include "progress/PlayerData.h"
+#include "progress/RecordValidation.h"
 
 namespace ui {
 class AudioManager;
@@ -63,7 +64,8 @@ class MainManager : public engine::ComponentOf<MainManager> {
     bool isFirstRun = false;
     bool isFirstLaunch = false;
     bool isIntroTold = false;  // not saved: the story comes before a run once per first start
-    std::int32_t maxEnergy = 20;
+    static constexpr std::int32_t kFirstLaunchMaxEnergy = 20;
+    std::int32_t maxEnergy = kFirstLaunchMaxEnergy;
     // Energy lent for this start only (a developer's bot plays more runs than energy allows):
     // part of `energy`, never part of a saved record.
     std::int32_t lentEnergy = 0;
@@ -91,8 +93,12 @@ class MainManager : public engine::ComponentOf<MainManager> {
     // The object carrying the scene-transition animator (content); set-up uncovers it.
     engine::Handle<engine::SceneObject> levelTransition;
 
-    // Epoch seconds; empty means Utils::CurrentTime(). Tests set a fixed clock.
-    std::function<std::int32_t()> clock;
+    // Epoch seconds; empty means Utils::CurrentTime(). Tests set a fixed clock, in 64 bits so
+    // that they can move past 2038.
+    std::function<std::int64_t()> clock;
+    // What a loaded record may hold, from the content (the goal chain, skins, maps). Left as it
+    // is, only the checks that need no content run.
+    RecordLimits recordLimits;
 
     void InitialSetup();
     void SaveData();
@@ -105,8 +111,11 @@ class MainManager : public engine::ComponentOf<MainManager> {
     void CheckDaysInRow();
 
     std::unique_ptr<engine::Component> Clone() const override;
-    // Epoch seconds from the injected clock: every timer of the game reads this one.
+    // Epoch seconds from the injected clock: every timer of the game reads this one. Held
+    // to what the record's times hold (1970 to 2038), never wrapped.
     std::int32_t Now() const;
+    // `recordLimits` with this state's energy ceiling.
+    RecordLimits Limits() const;
 
   protected:
     void Created() override;

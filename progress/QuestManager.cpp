@@ -48,7 +48,7 @@ ui::WidgetManager* QuestManager::Widgets() {
 std::int32_t QuestManager::Now() const {
     const MainManager* m = mainManager.Get();
     if (!m) m = engine().Find<MainManager>();
-    return m && m->clock ? m->clock() : core::Utils::CurrentTime();
+    return m ? m->Now() : core::Utils::CurrentTime();
 }
 
 std::vector<Quest>& QuestManager::Set() {

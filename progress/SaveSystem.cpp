@@ -20,6 +20,28 @@ bool& LocalSavesOff() {
 constexpr const char* kNoLocalSaves =
     "; progress is not saved on this device until the game is closed";
 
+// The file as it was goes aside and the repaired record takes its place at once, so the original
+// is kept a single time and the next start finds nothing to repair.
+void KeepRepaired(const std::filesystem::path& path, const PlayerData& record,
+                  const std::vector<RecordRepair>& repairs) {
+    const std::string what = "Save file repaired: " + DescribeRepairs(repairs);
+    std::string moveError;
+    const std::filesystem::path kept = storage::MoveAside(path, ".repaired", &moveError);
+    if (kept.empty()) {
+        LocalSavesOff() = true;
+        engine::LogError(what + "; the original could not be kept aside (" + moveError + ")" +
+                         kNoLocalSaves);
+        return;
+    }
+    std::string error;
+    if (!storage::WriteFileAtomically(path, SaveFileCodec::Encode(record), &error)) {
+        engine::LogError(what + "; the original is kept as " + kept.string() +
+                         "; the repaired record is not written yet (" + error + ")");
+        return;
+    }
+    engine::LogWarning(what + "; the original is kept as " + kept.string());
+}
+
 }  // namespace
 
 bool SaveSystem::LocalSavesSuspended() {
@@ -40,7 +62,7 @@ void SaveSystem::SaveData(const PlayerData& playerData) {
     }
 }
 
-std::optional<PlayerData> SaveSystem::LoadData() {
+std::optional<PlayerData> SaveSystem::LoadData(const RecordLimits& limits) {
     LocalSavesOff() = false;
     const std::filesystem::path path = SavePath();
     storage::ReadResult file = storage::ReadFileLimited(path, SaveFileCodec::kMaxFileBytes);
@@ -60,7 +82,11 @@ std::optional<PlayerData> SaveSystem::LoadData() {
     std::string reason;
     if (file.status == storage::ReadStatus::Ok) {
         SaveFileCodec::Result decoded = SaveFileCodec::Decode(file.bytes);
-        if (decoded.status == SaveFileCodec::Status::Ok) return std::move(decoded.record);
+        if (decoded.status == SaveFileCodec::Status::Ok) {
+            const std::vector<RecordRepair> repairs = ValidateRecord(*decoded.record, limits);
+            if (!repairs.empty()) KeepRepaired(path, *decoded.record, repairs);
+            return std::move(decoded.record);
+        }
         reason = decoded.error;
     } else {
         reason = file.error;

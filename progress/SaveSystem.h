@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "progress/PlayerData.h"
+#include "progress/RecordValidation.h"
 
 namespace progress {
 
@@ -19,7 +20,9 @@ class SaveSystem {
     // "data.fr.unreadable" so the next save cannot overwrite what it holds. A file that cannot
     // be read at all, or that is damaged and cannot be moved aside, stays as it is and turns
     // local saves off until the next LoadData (the next start of the game), with one message.
-    static std::optional<PlayerData> LoadData();
+    // A record that `limits` would change is repaired: the file as it was is kept as
+    // "data.fr.repaired", the repaired record takes its place, and one line names each change.
+    static std::optional<PlayerData> LoadData(const RecordLimits& limits = {});
 
     // True while saves skip the device's file (see LoadData).
     static bool LocalSavesSuspended();

@@ -102,13 +102,16 @@ void BuildGoalsMap(panels::ScenePanels& p, ::ui::WidgetManager& widgets) {
     const auto* state = e.Find<progress::MainManager>();
     const int current = state ? state->currentGoal : 0;
     const int total = static_cast<int>(chain.size());
+    // Held in the chain: records are checked at load, but the state may change after.
     const int freed = current < 0 ? 0 : current > total ? total : current;
     if (auto* line = p.Get<text::LocalizationBinding>("GoalsMap", "Card/TMPfreed"))
         line->SetArguments({std::to_string(freed), std::to_string(total)});
     // The menu's button wears the head of the animal waiting to be freed.
     if (auto* icon = p.Get<uikit::Image>("MainMenu", "Goals/Icon"))
-        icon->SetSprite(current < total ? "animal_" + KnownAnimal(chain[current].skin) + "_head"
-                                        : "icon_goals");
+        icon->SetSprite(freed < total
+                            ? "animal_" + KnownAnimal(chain[static_cast<size_t>(freed)].skin) +
+                                  "_head"
+                            : "icon_goals");
 
     engine::Handle<::ui::WidgetManager> wh = &widgets;
     p.Register("OpenGoalsMap", [wh] { wh->SetGoalsMap(true); });

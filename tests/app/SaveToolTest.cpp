@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/SaveTool.h"
+#include "content/Goals.h"
 #include "host/storage/FolderLock.h"
 #include "progress/PlayerDataJson.h"
 #include "progress/SaveFileCodec.h"
@@ -102,6 +103,12 @@ std::string WithStars(std::int32_t stars) {
     return PlayerDataJson::ToJson(record);
 }
 
+std::string Damaged(void (*damage)(progress::PlayerData&)) {
+    progress::PlayerData record = samples::Typical();
+    damage(record);
+    return PlayerDataJson::ToJson(record);
+}
+
 std::string WithoutQuestType() {
     std::string text = PlayerDataJson::ToJson(samples::Typical());
     const std::size_t at = text.find("\"type\":");
@@ -135,17 +142,35 @@ TEST_P(SaveToolRefusesImport, AndTheSaveIsUnchanged) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, SaveToolRefusesImport,
-    testing::Values(BadImport{"MissingFile", "", "cannot read"},
-                    BadImport{"NotJson", "stars: 5", "is not a saved record"},
-                    BadImport{"WrongKind", R"({"stars":"lots"})", "stars must be a 32-bit integer"},
-                    BadImport{"UnknownMember", R"({"stras":5})",
-                              "has members a saved record does not have: stras"},
-                    BadImport{"TooLarge", std::string(PlayerDataJson::kMaxTextBytes + 1, ' '),
-                              "cannot read"},
-                    BadImport{"Empty", "{}", "lacks members a saved record has: score stars"},
-                    BadImport{"NoQuestType", WithoutQuestType(), "quests[0].type"},
-                    BadImport{"NegativeCoins", WithStars(-5), "stars balance is negative"},
-                    BadImport{"ASaveTheGameWouldRefuse", ManyEmptyMapNames(), "the game reads"}),
+    testing::Values(
+        BadImport{"MissingFile", "", "cannot read"},
+        BadImport{"NotJson", "stars: 5", "is not a saved record"},
+        BadImport{"WrongKind", R"({"stars":"lots"})", "stars must be a 32-bit integer"},
+        BadImport{"UnknownMember", R"({"stras":5})",
+                  "has members a saved record does not have: stras"},
+        BadImport{"TooLarge", std::string(PlayerDataJson::kMaxTextBytes + 1, ' '), "cannot read"},
+        BadImport{"Empty", "{}", "lacks members a saved record has: score stars"},
+        BadImport{"NoQuestType", WithoutQuestType(), "quests[0].type"},
+        BadImport{"NegativeCoins", WithStars(-5), "stars balance is negative"},
+        BadImport{"NegativeDiamonds", Damaged([](progress::PlayerData& p) { p.diamonds = -1; }),
+                  "the game would repair it: diamonds balance is negative (-1 -> 0)"},
+        BadImport{"HighestEnergy", Damaged([](progress::PlayerData& p) { p.energy = INT32_MAX; }),
+                  "energy balance is above 20"},
+        BadImport{"GoalPastTheChain",
+                  Damaged([](progress::PlayerData& p) { p.currentGoal = 99999; }),
+                  "currentGoal is past the goal chain"},
+        BadImport{"NegativeGoal", Damaged([](progress::PlayerData& p) { p.currentGoal = -1; }),
+                  "currentGoal is negative (-1 -> 0)"},
+        BadImport{"StreakOfZero", Damaged([](progress::PlayerData& p) { p.daysInRow = 0; }),
+                  "daysInRow is below the first day (0 -> 1)"},
+        BadImport{"StreakOfSeven", Damaged([](progress::PlayerData& p) { p.daysInRow = 7; }),
+                  "daysInRow is past the last day (7 -> 6)"},
+        BadImport{"UnknownSkin", Damaged([](progress::PlayerData& p) {
+                      p.availableSkins->skins->push_back("skin99");
+                      p.currentSkin = "skin99";
+                  }),
+                  "currentSkin is unknown (\"skin99\" -> \"skin1\")"},
+        BadImport{"ASaveTheGameWouldRefuse", ManyEmptyMapNames(), "the game reads"}),
     [](const testing::TestParamInfo<BadImport>& info) { return std::string(info.param.name); });
 
 TEST_F(SaveToolTest, AnImportThatCannotBeWrittenIsReported) {
@@ -274,4 +299,46 @@ TEST_F(SaveToolTest, RestoreRefusesWhatHoldsNoRecord) {
     EXPECT_NE(err_.str().find("is the save itself"), std::string::npos) << err_.str();
     EXPECT_EQ(Read(Save()), before);
     EXPECT_FALSE(std::filesystem::exists(temp_ / "data" / "data.fr.bak"));
+}
+
+// A kept copy is the player's own: put back as the game would load it, each repair said, the copy
+// itself left as it is.
+TEST_F(SaveToolTest, RestoreRepairsACopyTheGameWouldRepair) {
+    PutSave(samples::Typical());
+    progress::PlayerData damaged = samples::Typical();
+    damaged.diamonds = -1;
+    damaged.currentGoal = 99999;
+    std::filesystem::create_directories(temp_ / "data" / "cloud");
+    const std::string copy = PlayerDataJson::ToJson(damaged);
+    std::ofstream(temp_ / "data" / "cloud" / "playerData.repaired") << copy;
+    ASSERT_EQ(Run({"restore", "playerData.repaired", "--data-dir", Data()}), 0) << err_.str();
+    EXPECT_NE(out_.str().find("repaired on the way: diamonds balance is negative (-1 -> 0); "
+                              "currentGoal is past the goal chain"),
+              std::string::npos)
+        << out_.str();
+    const std::string saved = Read(Save());
+    const auto restored =
+        SaveFileCodec::Decode(std::vector<std::uint8_t>(saved.begin(), saved.end())).record;
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->diamonds, 0);
+    EXPECT_EQ(restored->currentGoal, static_cast<std::int32_t>(content::GoalChain().size()));
+    EXPECT_EQ(restored->stars, damaged.stars);
+    EXPECT_EQ(Read(temp_ / "data" / "cloud" / "playerData.repaired"), copy);
+}
+
+TEST_F(SaveToolTest, ListShowsTheOriginalsOfRepairedRecords) {
+    PutSave(samples::Typical());
+    std::filesystem::rename(Save(), temp_ / "data" / "data.fr.repaired");
+    PutSave(samples::Typical());
+    std::filesystem::create_directories(temp_ / "data" / "cloud");
+    std::ofstream(temp_ / "data" / "cloud" / "playerData.repaired") << "{}";
+    ASSERT_EQ(Run({"list", "--data-dir", Data()}), 0) << err_.str();
+    std::vector<std::string> repaired;
+    std::istringstream in(out_.str());
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("repaired ", 0) == 0) repaired.push_back(line);
+    ASSERT_EQ(repaired.size(), 2u) << out_.str();
+    EXPECT_NE(repaired[0].find(" 1240 "), std::string::npos) << repaired[0];
+    EXPECT_NE(repaired[0].find("data.fr.repaired"), std::string::npos) << repaired[0];
+    EXPECT_NE(repaired[1].find("cloud/playerData.repaired"), std::string::npos) << repaired[1];
 }

@@ -221,7 +221,8 @@ TEST_F(MainManagerTest, TheFreeCoinsNeverWrapTheBalance) {
     PutFile(record);
     GameStart game(folders_);
     game.Frames();
-    EXPECT_EQ(game.state().stars, INT32_MAX);
+    // Held at the balance cap when loaded, then given the coins.
+    EXPECT_EQ(game.state().stars, progress::kMaxBalance + 1000);
 }
 
 TEST_F(MainManagerTest, SetUpRunsOnceThoughTheStoreSynchronisesAgain) {
@@ -350,5 +351,132 @@ TEST_F(MainManagerTest, AClockBefore1902DoesNotWrapTheTimers) {
     game.state().clock = [] { return std::numeric_limits<std::int32_t>::min(); };
     game.Frames();
     ASSERT_TRUE(game.state().isGameLoaded);
-    EXPECT_EQ(game.state().lastTimeFreeDiamonds, std::numeric_limits<std::int32_t>::min());
+    // Held at 1970, where the record's times start.
+    EXPECT_EQ(game.state().lastTimeFreeDiamonds, 0);
 }
+
+namespace {
+
+std::string ReadWhole(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct BadNumber {
+    const char* name;
+    void (*damage)(PlayerData&);
+    const char* field;
+    std::int32_t MainManager::*value;
+    std::int32_t loaded;  // what the state holds once set up
+};
+
+void PrintTo(const BadNumber& b, std::ostream* os) {
+    *os << b.name;
+}
+
+const BadNumber kBadNumbers[] = {
+    {"NegativeDiamonds", [](PlayerData& p) { p.diamonds = -1; }, "diamonds", &MainManager::diamonds,
+     0},
+    {"LowestStars", [](PlayerData& p) { p.stars = INT32_MIN; }, "stars", &MainManager::stars, 0},
+    {"HighestEnergy", [](PlayerData& p) { p.energy = INT32_MAX; }, "energy", &MainManager::energy,
+     20},
+    {"GoalPastTheChain", [](PlayerData& p) { p.currentGoal = 99999; }, "currentGoal",
+     &MainManager::currentGoal, 5},
+    {"NegativeGoal", [](PlayerData& p) { p.currentGoal = -1; }, "currentGoal",
+     &MainManager::currentGoal, 0},
+    {"StreakOfZero", [](PlayerData& p) { p.daysInRow = 0; }, "daysInRow", &MainManager::daysInRow,
+     1},
+    // 6 when loaded; the day's check then starts the streak again.
+    {"StreakOfSeven", [](PlayerData& p) { p.daysInRow = 7; }, "daysInRow", &MainManager::daysInRow,
+     1},
+};
+
+class MainManagerRepairs : public MainManagerTest,
+                           public testing::WithParamInterface<std::tuple<BadNumber, bool>> {
+  protected:
+    const BadNumber& bad() const { return std::get<0>(GetParam()); }
+    bool fromCloud() const { return std::get<1>(GetParam()); }
+    std::filesystem::path Original() const {
+        return fromCloud() ? folders_ / "cloud" / "playerData" : folders_ / "data" / "data.fr";
+    }
+};
+
+// From the save file or, on a device without one, the cloud copy: the state takes the repaired
+// record, the original is kept aside once, and one line names the field.
+TEST_P(MainManagerRepairs, ADamagedNumberIsRepairedAndTheOriginalKept) {
+    PlayerData record = samples::Typical();
+    bad().damage(record);
+    if (fromCloud())
+        PutCloud(record);
+    else
+        PutFile(record);
+    const std::string original = ReadWhole(Original());
+    {
+        GameStart game(folders_);
+        game.state().recordLimits = samples::SmallContent();
+        game.Frames();
+        ASSERT_TRUE(game.state().isGameLoaded);
+        EXPECT_FALSE(game.state().isFirstLaunch);
+        EXPECT_EQ(game.state().*bad().value, bad().loaded);
+        EXPECT_EQ(game.state().stars, bad().value == &MainManager::stars ? 0 : record.stars);
+    }
+    EXPECT_EQ(SavedFile(), CloudCopy());
+    const std::string repairLine =
+        fromCloud() ? "The cloud record was repaired: " + std::string(bad().field)
+                    : "Save file repaired: " + std::string(bad().field);
+    EXPECT_EQ(testsupport::LinesWith(log_, repairLine), 1) << log_.text();
+    std::filesystem::path kept = Original();
+    kept += ".repaired";
+    EXPECT_EQ(ReadWhole(kept), original);
+
+    // Repaired for good: the next start has nothing to repair or keep.
+    GameStart again(folders_);
+    again.state().recordLimits = samples::SmallContent();
+    again.Frames();
+    EXPECT_EQ(testsupport::LinesWith(log_, "repaired"), 1) << log_.text();
+    std::filesystem::path second = kept;
+    second += ".2";
+    EXPECT_FALSE(std::filesystem::exists(second));
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, MainManagerRepairs,
+                         testing::Combine(testing::ValuesIn(kBadNumbers), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<BadNumber, bool>>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "InTheCloud" : "InTheFile");
+                         });
+
+TEST_F(MainManagerTest, ACloudCopyOfAnEmptyObjectStartsAPlayableGame) {
+    std::filesystem::create_directories(folders_ / "cloud");
+    std::ofstream(folders_ / "cloud" / "playerData") << "{}";
+    GameStart game(folders_);
+    game.state().recordLimits = samples::SmallContent();
+    game.Frames();
+    const MainManager& s = game.state();
+    ASSERT_TRUE(s.isGameLoaded);
+    EXPECT_EQ(*s.availableSkins, progress::StringList{"skin1"});
+    EXPECT_EQ(s.currentSkin, "skin1");
+    EXPECT_EQ(s.availableMaps->maps, progress::StringList{"map1"});
+    EXPECT_EQ(s.currentMap, "map1");
+    EXPECT_EQ(s.daysInRow, 1);
+    EXPECT_EQ(ReadWhole(folders_ / "cloud" / "playerData.repaired"), "{}");
+    EXPECT_EQ(testsupport::LinesWith(log_, "currentSkin is empty"), 1) << log_.text();
+    EXPECT_EQ(CloudCopy(), PlayerData(s));
+}
+
+// Epoch seconds past 2038 are held at the last second a record holds, never wrapped into the
+// past (which would refill every timer at once and read as a save from 1915).
+TEST_F(MainManagerTest, AClockPast2038IsHeldAtTheRecordsLastSecond) {
+    constexpr std::int64_t kYear2500 = 16725225600;
+    PutFile(samples::Typical());
+    GameStart game(folders_);
+    game.state().clock = [] { return kYear2500; };
+    game.Frames();
+    ASSERT_TRUE(game.state().isGameLoaded);
+    EXPECT_EQ(game.state().Now(), INT32_MAX);
+    EXPECT_EQ(game.state().lastTimeInGame, INT32_MAX);
+    EXPECT_EQ(SavedFile()->lastSaveTime, INT32_MAX);
+    EXPECT_EQ(CloudCopy()->lastSaveTime, INT32_MAX);
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "progress/PlayerData.h"
+#include "progress/RecordValidation.h"
 
 namespace samples {
 
@@ -33,6 +34,16 @@ inline Quest MakeQuest(int id, QuestType type, std::string description) {
     q.reward = 50 * id;
     q.saveProgress = id % 3 == 0;
     return q;
+}
+
+// A content of five goals, three skins and two maps, which Typical() fits.
+inline progress::RecordLimits SmallContent() {
+    progress::RecordLimits limits;
+    limits.goalCount = 5;
+    limits.skins = {"skin1", "skin2", "skin5"};
+    limits.maps = {"map1", "map2"};
+    limits.maxEnergy = 20;
+    return limits;
 }
 
 // A player a few days in.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/Goals.h"
+#include "host/uikit/Image.h"
 #include "host/uikit/Label.h"
 #include "host/uikit/ScrollSnap.h"
 #include "progress/Goal.h"
@@ -70,6 +71,26 @@ TEST_F(GoalsMapScreen, ItsArrowsTurnThePagesAndEscapeClosesIt) {
     Press(engine::Key::Escape);
     Frames(40);
     EXPECT_FALSE(widgets().GoalsMap->activeInHierarchy());
+}
+
+// A saved goal below zero once crashed every start in the goals map. It is repaired when the save
+// is loaded, and the map holds an index set after that inside the chain as well.
+TEST_F(GoalsMapScreen, AGoalBelowZeroMakesTheFirstFriendTheOneToFree) {
+    Open(-1);
+    EXPECT_EQ(state()->currentGoal, 0);
+    EXPECT_TRUE(Part(0, "Marker").activeSelf());
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "data" / "data.fr.repaired"));
+    const auto icon = [&] {
+        return Child(widgets().MainMenu, "Goals", "Icon").GetComponent<uikit::Image>()->sprite;
+    };
+    const std::string firstFriend = icon();
+    EXPECT_NE(firstFriend, "icon_goals");
+
+    state()->currentGoal = -1;
+    ASSERT_TRUE(e().scenes().LoadNow("MainMenu"));
+    ASSERT_TRUE(RunUntilScene("MainMenu"));
+    Frames(5);
+    EXPECT_EQ(icon(), firstFriend);
 }
 
 INSTANTIATE_TEST_SUITE_P(Chain, GoalsMapTest, ::testing::Values(0, 3, 10),

@@ -5,6 +5,7 @@
 #include "host/uikit/Image.h"
 #include "host/uikit/Label.h"
 #include "host/uikit/RectTransform.h"
+#include "progress/DaysInRow.h"
 #include "shop/CollectedManager.h"
 #include "tests/scenes/SceneFixture.h"
 #include "ui/WidgetManager.h"
@@ -126,6 +127,36 @@ TEST_F(RewardPopupTest, TheNextDaysRewardIsOfferedInTheMenuAndCollectingShowsWha
     ASSERT_TRUE(RunUntilScene("MainMenu"));
     Frames(5);
     EXPECT_FALSE(widgets().DaysInRow->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// A streak of 0 has no day in the popup: it opened with no button to collect, and came back at
+// every start. The save is repaired to the first day when loaded.
+TEST_F(RewardPopupTest, ASavedStreakOfZeroOffersTheFirstDaysReward) {
+    keepMenuOffers = true;
+    Start();
+    ASSERT_TRUE(RunUntilScene("Game"));
+    state()->tutorialCompleted = true;
+    state()->isFreeCoinsGiven = true;  // no welcome-back coins over the popup
+    state()->daysInRow = 0;
+    state()->lastTimeDaysInRow = progress::DayStamp(state()->Now()) - 86400;  // yesterday
+    state()->SaveData();
+    NewEngine();
+    Start();
+    ASSERT_TRUE(RunUntilScene("MainMenu"));
+    Frames(5);
+    ASSERT_TRUE(widgets().DaysInRow->activeSelf());
+    EXPECT_EQ(state()->daysInRow, 1);
+    engine::SceneObject* day1 = Panels()->Find("DaysInRow", "Card/Days/Day1");
+    ASSERT_NE(day1, nullptr);
+    ASSERT_TRUE(day1->FindChild("Take")->activeSelf());
+    Tap(*day1->FindChild("Take"));
+    Frames(40);
+    EXPECT_FALSE(widgets().DaysInRow->activeSelf());
+    EXPECT_EQ(state()->daysInRow, 2);
 }
 
 }  // namespace

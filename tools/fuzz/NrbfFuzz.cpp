@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <span>
 
+#include "content/GameScenes.h"
 #include "progress/PlayerDataJson.h"
+#include "progress/RecordValidation.h"
 #include "progress/SaveFileCodec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -21,6 +23,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The save tool shows what it read as the cloud text; that must parse back too.
     if (!progress::PlayerDataJson::FromJson(progress::PlayerDataJson::ToJson(*result.record))
              .record) {
+        std::abort();
+    }
+    // The game repairs what it loads once and for good: a second look changes nothing, and the
+    // repaired record is one the game reads back.
+    static const progress::RecordLimits limits = content::SavedRecordLimits();
+    progress::PlayerData repaired = *result.record;  // shares its lists: the last use of them
+    (void)progress::ValidateRecord(repaired, limits);
+    if (!progress::ValidateRecord(repaired, limits).empty() ||
+        SaveFileCodec::Decode(SaveFileCodec::Encode(repaired)).status !=
+            SaveFileCodec::Status::Ok) {
         std::abort();
     }
     return 0;
