@@ -90,6 +90,31 @@ std::string ValueProblem(std::string_view value, std::string_view attribute) {
     return {};
 }
 
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// The same for style declarations ("a: b; c: d"), or a style sheet's rules: selectors and
+// font names are names.
+std::string StyleProblem(std::string_view style) {
+    std::size_t i = 0;
+    while (i < style.size()) {
+        std::size_t end = style.find_first_of(";{}", i);
+        if (end == std::string_view::npos) end = style.size();
+        const std::string_view declaration = style.substr(i, end - i);
+        const bool selector = end < style.size() && style[end] == '{';
+        i = end + 1;
+        const std::size_t colon = declaration.find(':');
+        if (selector || colon == std::string_view::npos) continue;
+        if (Trimmed(declaration.substr(0, colon)) == "font-family") continue;
+        std::string problem = ValueProblem(declaration.substr(colon + 1), "style");
+        if (!problem.empty()) return problem;
+    }
+    return {};
+}
+
 std::string Units(float v) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
@@ -106,7 +131,7 @@ std::string SvgProblem(std::string_view svg, Vec2 size) {
         const std::size_t open = svg.find('<', i);
         const std::size_t textEnd = open == std::string_view::npos ? n : open;
         if (inStyle) {
-            std::string problem = ValueProblem(svg.substr(i, textEnd - i), "style");
+            std::string problem = StyleProblem(svg.substr(i, textEnd - i));
             if (!problem.empty()) return problem;
         }
         if (open == std::string_view::npos) break;
@@ -122,7 +147,7 @@ std::string SvgProblem(std::string_view svg, Vec2 size) {
             const std::size_t end = svg.find("]]>", from);
             const std::size_t to = end == std::string_view::npos ? n : end;
             if (inStyle) {
-                std::string problem = ValueProblem(svg.substr(from, to - from), "style");
+                std::string problem = StyleProblem(svg.substr(from, to - from));
                 if (!problem.empty()) return problem;
             }
             i = end == std::string_view::npos ? n : end + 3;
@@ -167,7 +192,9 @@ std::string SvgProblem(std::string_view svg, Vec2 size) {
                 to = i;
             }
             if (HoldsNames(attribute)) continue;
-            std::string problem = ValueProblem(svg.substr(from, to - from), attribute);
+            const std::string_view value = svg.substr(from, to - from);
+            std::string problem =
+                attribute == "style" ? StyleProblem(value) : ValueProblem(value, attribute);
             if (!problem.empty()) return problem;
         }
         if (i < n) ++i;  // the '>'

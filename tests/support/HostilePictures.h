@@ -61,6 +61,10 @@ inline std::vector<HostilePicture> HostilePictures() {
          "\"offset\" holds -Infinity"},
         {"StopStyleOutOfRange", RadialPicture(centre, "offset=\"0\" style=\"stop-opacity:1e39\""),
          "\"style\" holds 1e39"},
+        {"StyleSheetOutOfRange",
+         "<svg width=\"100\" height=\"100\"><style>.a1 { fill: #1e3900; stroke-width: 1e39 }"
+         "</style><rect class=\"a1\" width=\"100\" height=\"100\"/></svg>",
+         "\"style\" holds 1e39"},
         {"PathPointAbsurd",
          "<svg width=\"100\" height=\"100\"><path d=\"M0 0L9e9 50L0 100Z\"/></svg>",
          "\"d\" holds 9e9"},
@@ -79,7 +83,9 @@ inline std::vector<HostilePicture> HostilePictures() {
          "cy=\"50\" r=\"40\" gradientUnits=\"userSpaceOnUse\"><stop offset=\"0\" "
          "stop-color=\"#8e9097\"/><stop offset=\"1\" style=\"stop-color:#1E3900\"/>"
          "</radialGradient></defs><rect class=\"nan\" width=\"100\" height=\"100\" "
-         "fill=\"url(#inf1e39)\" font-family=\"Infinity Sans\"/></svg>",
+         "fill=\"url(#inf1e39)\" font-family=\"Infinity Sans\" "
+         "style=\"font-family: Infinity; fill: #8e9097\"/><style>.n1e39 { fill: #000 }</style>"
+         "</svg>",
          ""},
         {"LargestShippedSizeAndSmallExponents",
          RadialPicture("cx=\"5e1\" cy=\"50\" r=\"4.0e+1\" fx=\"1e-3\"", "offset=\"0\"",
