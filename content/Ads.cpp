@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "content/ContentFolder.h"
 #include "content/screens/HouseAdScreens.h"
 #include "host/engine/Log.h"
 #include "host/platform/HouseAds.h"
+#include "host/storage/ContentFile.h"
 #include "services/AdsInitializer.h"
 #include "services/AnalyticsSetup.h"
 #include "services/BannerAdsManager.h"
@@ -43,8 +43,12 @@ bool ReadColour(const std::string& text, engine::Color& out) {
 }
 
 std::optional<HouseAdCardData> ReadCard(const std::filesystem::path& path, std::string& error) {
-    std::ifstream in(path);
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    const storage::TextRead file = storage::ReadTextFile(path, storage::kAdCardFileLimit);
+    if (!file.ok()) {
+        error = "cannot be read (" + file.why + ")";
+        return std::nullopt;
+    }
+    nlohmann::json j = nlohmann::json::parse(file.text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         error = "not a JSON object";
         return std::nullopt;

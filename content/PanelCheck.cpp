@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string_view>
 
 #include "host/engine/Engine.h"
+#include "host/engine/Log.h"
+#include "host/storage/ContentFile.h"
 #include "host/uikit/Canvas.h"
 #include "host/uikit/Image.h"
 #include "host/uikit/RectTransform.h"
@@ -187,8 +188,14 @@ LocaleTexts ReadLocaleTexts(const std::string& folder) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         if (entry.path().extension() != ".json") continue;
-        std::ifstream in(entry.path());
-        const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+        const storage::TextRead file =
+            storage::ReadTextFile(entry.path(), storage::kLocaleFileLimit);
+        if (!file.ok()) {
+            engine::LogError("locale file " + entry.path().string() + " cannot be read (" +
+                             file.why + "); its texts are not checked");
+            continue;
+        }
+        const nlohmann::json j = nlohmann::json::parse(file.text, nullptr, false);
         if (j.is_discarded() || !j.contains("tables")) continue;
         auto& texts = all[entry.path().stem().string()];
         const nlohmann::json table = j["tables"].value("Translates", nlohmann::json::object());

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
+
+#include "host/storage/ContentFile.h"
 
 namespace content::panels {
 
@@ -464,12 +464,12 @@ class Reader {
     std::size_t cursor_ = 0;
 };
 
-std::string ReadPanelText(const std::string& path, bool& ok) {
-    std::ifstream in(path, std::ios::binary);
-    ok = static_cast<bool>(in);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+storage::TextRead ReadPanelText(const std::string& path) {
+    return storage::ReadTextFile(path, storage::kPanelFileLimit);
+}
+
+std::string CannotRead(const std::string& path, const storage::TextRead& file) {
+    return path + ":0: cannot be read (" + file.why + ")";
 }
 
 }  // namespace
@@ -540,15 +540,14 @@ Look ParseLook(const std::string& text, const std::string& path) {
 }
 
 Look ReadLook(const std::string& path) {
-    bool ok = false;
-    const std::string text = ReadPanelText(path, ok);
-    if (!ok) {
+    const storage::TextRead file = ReadPanelText(path);
+    if (!file.ok()) {
         Look look;
         look.path = path;
-        look.error = path + ":0: cannot open the file";
+        look.error = CannotRead(path, file);
         return look;
     }
-    return ParseLook(text, path);
+    return ParseLook(file.text, path);
 }
 
 PanelFile ParsePanel(const std::string& text, const std::string& path, const Look& look) {
@@ -599,16 +598,15 @@ PanelFile ParsePanel(const std::string& text, const std::string& path, const Loo
 }
 
 PanelFile ReadPanel(const std::string& path, const Look& look) {
-    bool ok = false;
-    const std::string text = ReadPanelText(path, ok);
-    if (!ok) {
+    const storage::TextRead file = ReadPanelText(path);
+    if (!file.ok()) {
         PanelFile p;
         p.path = path;
         p.stem = PanelStem(path);
-        p.error = path + ":0: cannot open the file";
+        p.error = CannotRead(path, file);
         return p;
     }
-    return ParsePanel(text, path, look);
+    return ParsePanel(file.text, path, look);
 }
 
 }  // namespace content::panels

@@ -1,10 +1,9 @@
 #include "progress/Goal.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "host/engine/Log.h"
+#include "host/storage/ContentFile.h"
 
 namespace progress {
 
@@ -63,14 +62,13 @@ std::vector<Goal> ReadGoals(std::string_view text, std::string_view source) {
 }
 
 std::vector<Goal> LoadGoals(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        engine::LogError("content: " + path + ": cannot be read; the goal chain is empty");
+    const storage::TextRead file = storage::ReadTextFile(path, storage::kDataFileLimit);
+    if (!file.ok()) {
+        engine::LogError("content: " + path + ": cannot be read (" + file.why +
+                         "); the goal chain is empty");
         return {};
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    return ReadGoals(s.str(), path);
+    return ReadGoals(file.text, path);
 }
 
 }  // namespace progress

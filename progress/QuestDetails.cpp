@@ -1,10 +1,9 @@
 #include "progress/QuestDetails.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "host/engine/Log.h"
+#include "host/storage/ContentFile.h"
 
 namespace progress {
 
@@ -99,14 +98,13 @@ QuestCatalogue ReadQuestCatalogue(std::string_view text, std::string_view source
 }
 
 QuestCatalogue LoadQuestCatalogue(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        engine::LogError("content: " + path + ": cannot be read; no quests are drawn");
+    const storage::TextRead file = storage::ReadTextFile(path, storage::kDataFileLimit);
+    if (!file.ok()) {
+        engine::LogError("content: " + path + ": cannot be read (" + file.why +
+                         "); no quests are drawn");
         return {};
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    return ReadQuestCatalogue(s.str(), path);
+    return ReadQuestCatalogue(file.text, path);
 }
 
 }  // namespace progress

@@ -1,21 +1,19 @@
 #include "spawn/SpawnAssets.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "host/engine/Log.h"
+#include "host/storage/ContentFile.h"
 
 namespace spawn {
 namespace {
 
-bool ReadText(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return true;
+// The file's text, or "null" (which every reader takes as no record) after one error line.
+std::string ReadText(const std::string& path) {
+    storage::TextRead file = storage::ReadTextFile(path, storage::kDataFileLimit);
+    if (file.ok()) return std::move(file.text);
+    engine::LogError("content: " + path + ": cannot be read (" + file.why + ")");
+    return "null";
 }
 
 void Note(std::string& problems, const std::string& what) {
@@ -67,12 +65,7 @@ SpawnChancesRecords ReadSpawnChancesRecords(std::string_view text, std::string_v
 }
 
 SpawnChancesRecords LoadSpawnChancesRecords(const std::string& path) {
-    std::string text;
-    if (!ReadText(path, text)) {
-        engine::LogError("content: " + path + ": cannot be read");
-        text = "null";
-    }
-    return ReadSpawnChancesRecords(text, path);
+    return ReadSpawnChancesRecords(ReadText(path), path);
 }
 
 TileObstacles ReadTileObstacles(std::string_view tileName, std::string_view text,
@@ -106,12 +99,7 @@ TileObstacles ReadTileObstacles(std::string_view tileName, std::string_view text
 
 TileObstacles LoadTileObstacles(std::string_view tileName, const std::string& path,
                                 const TemplateLookup& find, engine::SceneObject* fallback) {
-    std::string text;
-    if (!ReadText(path, text)) {
-        engine::LogError("content: " + path + ": cannot be read");
-        text = "null";
-    }
-    return ReadTileObstacles(tileName, text, path, find, fallback);
+    return ReadTileObstacles(tileName, ReadText(path), path, find, fallback);
 }
 
 }  // namespace spawn

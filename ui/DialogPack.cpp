@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "host/engine/Log.h"
+#include "host/storage/ContentFile.h"
 #include "host/text/LocalizationBinding.h"
 #include "host/uikit/Label.h"
 
@@ -78,14 +77,12 @@ std::shared_ptr<const DialogPack> ReadDialogPack(std::string_view text, std::str
 }
 
 std::shared_ptr<const DialogPack> LoadDialogPack(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        engine::LogError("content: " + path + ": cannot be read");
+    const storage::TextRead file = storage::ReadTextFile(path, storage::kDataFileLimit);
+    if (!file.ok()) {
+        engine::LogError("content: " + path + ": cannot be read (" + file.why + ")");
         return nullptr;
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    return ReadDialogPack(s.str(), path);
+    return ReadDialogPack(file.text, path);
 }
 
 std::vector<std::shared_ptr<const DialogPack>> LoadDialogPacks(const std::string& folder) {

@@ -1,22 +1,24 @@
 #include "ui/RateUs.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "content/ContentFolder.h"
 #include "content/ScenePanels.h"
 #include "content/screens/Rewards.h"
 #include "host/engine/Log.h"
+#include "host/storage/ContentFile.h"
 
 namespace content::screens {
 
 std::string StoreAddress() {
     const std::string path = ContentFolder() + "/data/Store.json";
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    const auto j = nlohmann::json::parse(text.str(), nullptr, false, true);
+    const storage::TextRead file = storage::ReadTextFile(path, storage::kDataFileLimit);
+    if (!file.ok()) {
+        engine::LogError("content: " + path + ": cannot be read (" + file.why +
+                         "); rating opens nothing");
+        return {};
+    }
+    const auto j = nlohmann::json::parse(file.text, nullptr, false, true);
     if (j.is_object() && j.contains("rateUrl") && j["rateUrl"].is_string())
         return j["rateUrl"].get<std::string>();
     engine::LogError("content: " + path + ": no \"rateUrl\"; rating opens nothing");

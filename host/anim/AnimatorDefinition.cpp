@@ -1,10 +1,10 @@
 #include "host/anim/AnimatorDefinition.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "host/engine/Log.h"
+#include "host/storage/ContentFile.h"
 
 namespace anim {
 
@@ -178,12 +178,12 @@ std::shared_ptr<AnimatorDefinition> AnimatorDefinition::FromJson(const json& j,
 }
 
 std::shared_ptr<AnimatorDefinition> AnimatorDefinition::LoadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        engine::LogError("animator description " + path + " cannot be read");
+    const storage::TextRead file = storage::ReadTextFile(path, storage::kAnimatorFileLimit);
+    if (!file.ok()) {
+        engine::LogError("animator description " + path + " cannot be read (" + file.why + ")");
         return nullptr;
     }
-    json j = json::parse(in, nullptr, false);
+    json j = json::parse(file.text, nullptr, false);
     if (j.is_discarded()) {
         engine::LogError("animator description " + path + " is malformed: not JSON");
         return nullptr;

@@ -1,11 +1,10 @@
 #include "host/audio/ClipLibrary.h"
 
-#include <fstream>
 #include <future>
-#include <sstream>
 
 #include "host/audio/SoundRecipe.h"
 #include "host/engine/Log.h"
+#include "host/storage/ContentFile.h"
 
 #ifdef __linux__
 #include <sched.h>
@@ -39,14 +38,16 @@ ClipPtr ClipLibrary::Load(std::string_view name) {
     if (auto it = clips.find(std::string(name)); it != clips.end()) return it->second;
     const std::string path = folder + "/" + std::string(name) + ".json";
     ClipPtr clip;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const storage::TextRead file = storage::ReadTextFile(path, storage::kSoundFileLimit);
+    if (file.status == storage::ReadStatus::NotFound) {
         engine::LogWarning("Sound file not found: " + path + " (it stays silent)");
         clip = SilentClip(name, sampleRate);
+    } else if (!file.ok()) {
+        engine::LogWarning("Sound file cannot be read: " + path + " (" + file.why +
+                           "; it stays silent)");
+        clip = SilentClip(name, sampleRate);
     } else {
-        std::ostringstream text;
-        text << in.rdbuf();
-        clip = FromRecipe(name, text.str(), path);
+        clip = FromRecipe(name, file.text, path);
     }
     clips.emplace(std::string(name), clip);
     return clip;

@@ -1,10 +1,11 @@
 #include "host/render/SpriteLibrary.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "host/engine/Log.h"
+#include "host/render/SvgCheck.h"
+#include "host/storage/ContentFile.h"
 
 namespace render {
 namespace {
@@ -95,20 +96,28 @@ SpriteId SpriteLibrary::Intern(std::string_view name) {
     info.path = artRoot + "/" + std::string(name);
     if (!info.path.ends_with(".svg")) info.path += ".svg";
 
-    std::ifstream in(info.path, std::ios::binary);
-    if (!in) {
+    storage::TextRead file = storage::ReadTextFile(info.path, storage::kPictureFileLimit);
+    if (file.status == storage::ReadStatus::NotFound) {
         engine::LogWarning("Sprite file not found: " + info.path + " (drawn as a placeholder)");
         return id;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    info.svg = text.str();
-    Vec2 px;
-    if (!ReadSvgSize(info.svg, px)) {
-        engine::LogWarning("Sprite file is not SVG: " + info.path + " (drawn as a placeholder)");
-        info.svg.clear();
+    if (!file.ok()) {
+        engine::LogWarning("Sprite file cannot be read: " + info.path + " (" + file.why +
+                           "; drawn as a placeholder)");
         return id;
     }
+    Vec2 px;
+    if (!ReadSvgSize(file.text, px)) {
+        engine::LogWarning("Sprite file is not SVG: " + info.path + " (drawn as a placeholder)");
+        return id;
+    }
+    // Checked here, once, so that no backend's rasterizer is ever handed such a picture.
+    if (const std::string problem = SvgProblem(file.text, px); !problem.empty()) {
+        engine::LogWarning("Sprite file is not a usable picture: " + info.path + " (" + problem +
+                           "; drawn as a placeholder)");
+        return id;
+    }
+    info.svg = std::move(file.text);
     info.size = {px.x / kPixelsPerUnit, px.y / kPixelsPerUnit};
     info.usable = true;
     return id;

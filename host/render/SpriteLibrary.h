@@ -20,8 +20,9 @@ struct SpriteInfo {
 };
 
 // Interns sprite names into ids and reads each SVG file once. A name is a path under the art
-// folder, with or without ".svg". A file that is missing or not SVG is reported in one log line
-// naming it and stays a placeholder of one world unit.
+// folder, with or without ".svg". A file that is missing, too large, not SVG or holds numbers
+// no picture has (SvgProblem) is reported in one log line naming it and stays a placeholder of
+// one world unit.
 class SpriteLibrary {
   public:
     // SVG size units per world unit: the 400 x 400 tiles are four units wide, the pitch of the

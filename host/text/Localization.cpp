@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "host/engine/Log.h"
+#include "host/storage/ContentFile.h"
 
 namespace text {
 
@@ -93,14 +92,13 @@ void Localization::LoadFolder() {
             files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     for (const fs::path& p : files) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream buffer;
-        buffer << in.rdbuf();
-        if (!in) {
-            engine::LogError("locale file " + p.string() + " cannot be read; skipped");
+        const storage::TextRead file = storage::ReadTextFile(p, storage::kLocaleFileLimit);
+        if (!file.ok()) {
+            engine::LogError("locale file " + p.string() + " cannot be read (" + file.why +
+                             "); skipped");
             continue;
         }
-        AddLocale(p.stem().string(), buffer.str(), p.string());
+        AddLocale(p.stem().string(), file.text, p.string());
     }
 }
 

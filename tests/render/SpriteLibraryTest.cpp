@@ -5,6 +5,8 @@
 #include <ostream>
 
 #include "host/render/SpriteLibrary.h"
+#include "tests/storage/TempFolder.h"
+#include "tests/support/HostilePictures.h"
 #include "tests/support/LogLines.h"
 
 namespace {
@@ -99,6 +101,59 @@ TEST_F(SpriteLibraryTest, BackendFailureIsReportedOnce) {
     EXPECT_EQ(testsupport::LineCount(log), 1);
     EXPECT_EQ(testsupport::LinesWith(log, "star.svg"), 1);
     EXPECT_FALSE(library.Info(star).usable);
+}
+
+// The library reads every picture before any backend rasterizes it: one with numbers no
+// picture has is refused there, with one warning, on every target.
+class HostilePictureFile : public ::testing::TestWithParam<testsupport::HostilePicture> {
+  protected:
+    testing_support::TempFolder art;
+};
+
+TEST_P(HostilePictureFile, IsRefusedWithOneWarningAndDrawnAsThePlaceholder) {
+    const testsupport::HostilePicture& picture = GetParam();
+    std::ofstream(art / (picture.name + ".svg")) << picture.svg;
+    render::SpriteLibrary library;
+    library.SetArtRoot(art.path().string());
+    engine::LogCapture log;
+    const auto id = library.Intern(picture.name);
+    library.Intern(picture.name);
+
+    const render::SpriteInfo& info = library.Info(id);
+    EXPECT_EQ(info.usable, picture.why.empty());
+    if (picture.why.empty()) {
+        EXPECT_EQ(testsupport::LineCount(log), 0) << log.text();
+        return;
+    }
+    ASSERT_EQ(testsupport::LineCount(log), 1) << log.text();
+    EXPECT_EQ(testsupport::LinesWith(log, (art / (picture.name + ".svg")).string()), 1);
+    EXPECT_EQ(testsupport::LinesWith(log, picture.why), 1) << log.text();
+    engine::LogLevel level{};
+    ASSERT_TRUE(log.LevelOf(picture.name, level));
+    EXPECT_EQ(level, engine::LogLevel::Warning);
+    EXPECT_TRUE(info.svg.empty());  // nothing left for a backend to rasterize
+    EXPECT_FLOAT_EQ(info.size.x, 1);
+    EXPECT_FLOAT_EQ(info.size.y, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, HostilePictureFile,
+                         ::testing::ValuesIn(testsupport::HostilePictures()),
+                         [](const auto& info) { return info.param.name; });
+
+// The check refuses none of the art the game ships.
+TEST(ShippedArt, EveryPictureIsUsable) {
+    render::SpriteLibrary library;
+    library.SetArtRoot(LEAFHOP_CONTENT_DIR "/art");
+    engine::LogCapture log;
+    int pictures = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(LEAFHOP_CONTENT_DIR "/art")) {
+        if (entry.path().extension() != ".svg") continue;
+        ++pictures;
+        EXPECT_TRUE(library.Info(library.Intern(entry.path().filename().string())).usable)
+            << entry.path();
+    }
+    EXPECT_GT(pictures, 100);
+    EXPECT_EQ(log.text(), "");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "host/engine/Log.h"
+#include "host/storage/ContentFile.h"
 #include "host/text/FontLocator.h"
 #include "host/text/sdl/SystemFont.h"
 
@@ -80,8 +81,13 @@ SdlTextRenderer::~SdlTextRenderer() {
 }
 
 bool SdlTextRenderer::LoadFont(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
+    storage::ReadResult file = storage::ReadFileLimited(path, storage::kFontFileLimit);
+    if (file.status == storage::ReadStatus::TooLarge) {
+        engine::LogWarning("Font file " + path + " is larger than " +
+                           std::to_string(storage::kFontFileLimit) + " bytes; not read");
+        return false;
+    }
+    std::vector<unsigned char> bytes = std::move(file.bytes);
     if (bytes.empty()) return false;
     TTF_Font* probe =
         TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, 16);
