@@ -152,7 +152,7 @@ void QuestManager::GetDailyQuests() {
     }
     if (picked.size() < kQuestsPerSet && picked.size() < level.size()) {
         engine::Log("quests: level " + std::to_string(lvl) +
-                    " has too few kinds of quest for a set; one kind comes twice");
+                    " has too few kinds of quest for a set; some kinds come twice");
         for (const QuestDetails* d : level) {
             if (picked.size() == kQuestsPerSet) break;
             if (std::find(picked.begin(), picked.end(), d) == picked.end()) picked.push_back(d);
