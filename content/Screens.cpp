@@ -17,6 +17,7 @@
 #include "host/anim/Skeleton.h"
 #include "host/engine/Engine.h"
 #include "host/text/LocalizationBinding.h"
+#include "host/uikit/Button.h"
 #include "host/uikit/Image.h"
 #include "host/uikit/Label.h"
 #include "host/uikit/Slider.h"
@@ -141,7 +142,9 @@ void BuildEnergyPopup(SceneWidgets s) {
         auto& bar = barObject->AddComponent<::ui::EnergyBar>();
         bar.slider = p.Get<uikit::Slider>("BuyEnergy", "Card/EnergyBar/Back");
         bar.TMP = p.Get<uikit::Label>("BuyEnergy", "Card/EnergyBar/TMP");
+        if (bar.TMP) bar.endless = &bar.TMP->object().AddComponent<text::LocalizationBinding>();
     }
+    shop.refillButton = p.Get<uikit::Button>("BuyEnergy", "Card/Refill");
     engine::Handle<shop::EnergyShop> sh = &shop;
     p.Register("RefillEnergy", [sh] { sh->ButFullEnergy(); });
     p.Register("CloseBuyEnergy", [sh] { sh->CloseShop(false); });

@@ -37,8 +37,17 @@ std::int32_t DayStamp(std::int32_t epochSeconds) {
     return static_cast<std::int32_t>(seconds);
 }
 
+bool DaysInRow::StreakMovesOn(const MainManager& state) {
+    const double d =
+        static_cast<double>(DayStamp(state.Now())) - static_cast<double>(state.lastTimeDaysInRow);
+    return d < 172800.0 && state.daysInRow <= 5;
+}
+
 void DaysInRow::Enabled() {
     auto* main = engine().Find<MainManager>();
+    if (main)
+        if (text::LocalizationBinding* line = body.Get())
+            line->SetEntry("Translates", StreakMovesOn(*main) ? "days_body" : "days_body_start");
     engine::SceneObject* items = container.Get();
     if (!main || !items) return;
     for (std::size_t i = 0; i < items->childCount(); ++i) {
@@ -64,10 +73,8 @@ void DaysInRow::GetReward(std::int32_t amount) {
     if (!main) return;
     const shop::CollectedItem entry("", coinSprite, "", amount);
     main->stars = core::Utils::AddSaturated(main->stars, amount);
-    const std::int32_t today = DayStamp(main->Now());
-    const double d = static_cast<double>(today) - static_cast<double>(main->lastTimeDaysInRow);
-    if (d < 172800.0 && main->daysInRow <= 5) main->daysInRow += 1;
-    main->lastTimeDaysInRow = today;
+    if (StreakMovesOn(*main)) main->daysInRow += 1;
+    main->lastTimeDaysInRow = DayStamp(main->Now());
     main->SaveData();
     if (auto* widgets = engine().Find<ui::WidgetManager>()) widgets->SetDaysInRow(false);
     if (auto* collected = engine().Find<shop::CollectedManager>()) collected->ShowPopup({entry});

@@ -6,8 +6,11 @@
 #include "host/engine/Component.h"
 #include "host/engine/Handle.h"
 #include "host/engine/SceneObject.h"
+#include "host/text/LocalizationBinding.h"
 
 namespace progress {
+
+class MainManager;
 
 // The local calendar date of `epochSeconds` at midnight, counted in seconds from 1970-01-01:
 // whole days times 86400, whatever the time of day.
@@ -26,11 +29,20 @@ class DaysInRow : public engine::ComponentOf<DaysInRow> {
     engine::Handle<engine::SceneObject> container;
     std::string coinSprite = "star";
     std::vector<Day> days;  // declared; the amounts are the buttons' own
+    // The popup's line under its title. A collection on the first day, or after a day missed,
+    // leaves the streak at 1, so the next day shows day 1 again: on such a day it says so.
+    engine::Handle<text::LocalizationBinding> body;
 
     // A reward button: `amount` is the button's own.
     void GetReward(std::int32_t amount);
 
-    void RemapReferences(engine::Remapper& map) override { map(container); }
+    // Collecting today moves the streak on (false: today's collection starts it).
+    static bool StreakMovesOn(const MainManager& state);
+
+    void RemapReferences(engine::Remapper& map) override {
+        map(container);
+        map(body);
+    }
 
   protected:
     void Enabled() override;

@@ -119,7 +119,7 @@ void MainManager::InitialSetup() {
         isFirstLaunch = true;
         runsCount = 1;
         score = 0;
-        bestScore = 10;
+        bestScore = kFirstBestScore;
         isFirstRun = true;
 
         currentSkin = "skin1";

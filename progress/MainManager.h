@@ -37,6 +37,8 @@ class MainManager : public engine::ComponentOf<MainManager> {
   public:
     // The live game state.
     static inline engine::Handle<MainManager> Instance;
+    // A new player's best score, before any run has beaten it.
+    static constexpr std::int32_t kFirstBestScore = 10;
 
     std::shared_ptr<PlayerData> playerData;  // declared; unused
     std::int32_t runsCount = 0;

@@ -16,7 +16,7 @@ namespace progress {
 
 namespace {
 
-constexpr int kQuestsPerSet = 5;
+constexpr std::size_t kQuestsPerSet = 5;
 
 // The whole seconds of a set's length, truncated towards zero and held in range.
 std::int32_t WholeSeconds(float seconds) {
@@ -115,7 +115,15 @@ void QuestManager::InitQuests() {
     isFinished = !set.empty() &&
                  std::all_of(set.begin(), set.end(), [](const Quest& q) { return q.isPassed; });
 
-    const std::int32_t left = core::Utils::AddSaturated(Deadline(), -Now());
+    std::int32_t left = core::Utils::AddSaturated(Deadline(), -Now());
+    // A deadline further off than a whole set was drawn on a clock that has since gone back:
+    // waiting for it could take years, so the set is out of time.
+    if (left > WholeSeconds(timeForChalange)) {
+        engine::Log("quests: the set was drawn " +
+                    std::to_string(left - WholeSeconds(timeForChalange)) +
+                    " s in the future (the clock went back); it is out of time");
+        left = 0;
+    }
     timeLeft = static_cast<float>(left);
     if (left <= 0) OnTimeEnd();
     isLoaded = true;
@@ -129,12 +137,29 @@ void QuestManager::GetDailyQuests() {
     for (const QuestDetails& d : quests)
         if (d.lvl == lvl) level.push_back(&d);
     core::Utils::Shuffle(level, engine().random());
-    if (static_cast<int>(level.size()) < kQuestsPerSet)
+    if (level.size() < kQuestsPerSet)
         engine::LogError("quests: the catalogue holds " + std::to_string(level.size()) +
                          " quests of level " + std::to_string(lvl) + "; the set is short");
-    const std::size_t count = std::min<std::size_t>(level.size(), kQuestsPerSet);
-    for (std::size_t i = 0; i < count; ++i) {
-        const QuestDetails& d = *level[i];
+    // Only the first open quest of a type counts a report, so a second one of that type would
+    // sit idle: one of each type first, in the shuffled order, and repeats only to fill a set
+    // the level has too few types for.
+    std::vector<const QuestDetails*> picked;
+    for (const QuestDetails* d : level) {
+        if (picked.size() == kQuestsPerSet) break;
+        if (std::none_of(picked.begin(), picked.end(),
+                         [d](const QuestDetails* p) { return p->type == d->type; }))
+            picked.push_back(d);
+    }
+    if (picked.size() < kQuestsPerSet && picked.size() < level.size()) {
+        engine::Log("quests: level " + std::to_string(lvl) +
+                    " has too few kinds of quest for a set; some kinds come twice");
+        for (const QuestDetails* d : level) {
+            if (picked.size() == kQuestsPerSet) break;
+            if (std::find(picked.begin(), picked.end(), d) == picked.end()) picked.push_back(d);
+        }
+    }
+    for (const QuestDetails* entry : picked) {
+        const QuestDetails& d = *entry;
         Quest q;
         q.id = d.id;
         q.description = d.description;
@@ -181,7 +206,6 @@ void QuestManager::OnFailedDailyQuests() {
 }
 
 void QuestManager::CheckIsCompleted(QuestType type, std::int32_t count) {
-    if (getenv("NOCHK")) return;
     std::vector<Quest>& set = Set();
     auto open = std::find_if(set.begin(), set.end(),
                              [type](const Quest& q) { return q.type == type && !q.isPassed; });

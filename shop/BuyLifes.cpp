@@ -40,6 +40,11 @@ void BuyLifes::BuyLifesForDiamonds() {
     progress::MainManager* main = mainManager.Get();
     run::GameFlowManager* flow = gameFlowManager.Get();
     if (!main || !flow) return;
+    // Paid only for a resurrection still on offer: a second press must not take the price again.
+    if (!flow->isOfferOpen()) {
+        engine::Log("BuyLifes: no resurrection is on offer; nothing is charged");
+        return;
+    }
     if (main->stars < flow->priceForHeart) {
         if (widgetManager) widgetManager->SetDiamondsShop(true);
         return;

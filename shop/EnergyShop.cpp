@@ -2,6 +2,7 @@
 
 #include "core/Utils.h"
 #include "host/engine/Engine.h"
+#include "host/engine/Log.h"
 #include "progress/MainManager.h"
 #include "run/LevelManager.h"
 #include "ui/WidgetManager.h"
@@ -10,6 +11,12 @@ namespace shop {
 
 void EnergyShop::FirstFrame() {
     FindParts();
+}
+
+void EnergyShop::Frame() {
+    const progress::MainManager* state = mainManager.Get();
+    if (uikit::Button* button = refillButton.Get(); button != nullptr && state != nullptr)
+        button->interactable = state->energy < state->maxEnergy;
 }
 
 void EnergyShop::FindParts() {
@@ -22,6 +29,10 @@ void EnergyShop::ButFullEnergy() {
     FindParts();
     progress::MainManager* state = mainManager.Get();
     if (state == nullptr) return;
+    if (state->energy >= state->maxEnergy) {
+        engine::Log("energy shop: the bar is full; no refill, no diamonds taken");
+        return;
+    }
     if (state->diamonds < priceForFull) {
         if (ui::WidgetManager* widgets = widgetManager.Get()) widgets->SetDiamondsShop(true);
         return;
@@ -41,6 +52,7 @@ void EnergyShop::CloseShop(bool isGameLevel) {
 }
 
 void EnergyShop::RemapReferences(engine::Remapper& map) {
+    map(refillButton);
     map(mainManager);
     map(widgetManager);
     map(levelManager);

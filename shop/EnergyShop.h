@@ -4,6 +4,7 @@
 
 #include "host/engine/Component.h"
 #include "host/engine/Handle.h"
+#include "host/uikit/Button.h"
 
 namespace progress {
 class MainManager;
@@ -22,6 +23,8 @@ class EnergyShop : public engine::ComponentOf<EnergyShop> {
   public:
     std::int32_t priceForFull = 5;
     float priceForEndless = 0.f;  // declared; unused
+    // The refill button: greyed while the bar is full, when a refill could only cost.
+    engine::Handle<uikit::Button> refillButton;
 
     // The refill button (spelled so).
     void ButFullEnergy();
@@ -32,6 +35,7 @@ class EnergyShop : public engine::ComponentOf<EnergyShop> {
 
   protected:
     void FirstFrame() override;
+    void Frame() override;
 
   private:
     void FindParts();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/GameEvent.h"
 #include "host/engine/Component.h"
 #include "host/engine/Handle.h"
 #include "host/engine/SceneObject.h"
@@ -15,7 +16,9 @@ class QuestManager;
 
 namespace shop {
 
-// The quest list popup: a row per quest of the set each time it opens, the set's bonus.
+// The quest list popup: a row per quest of the set each time it opens, the set's bonus. A new
+// set drawn while it is open replaces the rows at once: a row of the old set would collect
+// into a quest of the new one that shares its id.
 class QuestsMenu : public engine::ComponentOf<QuestsMenu> {
   public:
     engine::Handle<engine::SceneObject> parenContainer;
@@ -35,7 +38,12 @@ class QuestsMenu : public engine::ComponentOf<QuestsMenu> {
     void Disabled() override;
 
   private:
+    void MakeRows();
+    void DestroyRows();
+    void OnDailyUpdated(core::DailyUpdatedEvent& evt);
+
     std::vector<engine::Handle<engine::SceneObject>> spawnedItems;
+    bool subscribed_ = false;
 };
 
 // Fills a row template for a quest of the set (the end-of-run screen lists rows too).

@@ -41,10 +41,14 @@ void EndGameScreen::Enabled() {
     if (totalScore) totalScore->SetText(std::to_string(score));
     if (text::LocalizationBinding* line = bestScoreEvent.Get()) {
         line->SetArguments({std::to_string(best)});
-        line->SetEntry("Translates", record ? "new_record" : "best_score");
+        // The first best is a default no run reached: "was 10" would be news to the player.
+        const bool firstRecord = record && best <= progress::MainManager::kFirstBestScore;
+        line->SetEntry("Translates", firstRecord ? "new_record_first"
+                                     : record    ? "new_record"
+                                                 : "best_score");
     }
-    if (TMPcoins)
-        TMPcoins->SetText(std::to_string(core::Utils::AddSaturated(flow->stars, flow->oldStars)));
+    // The run's own stars: those gathered before a resurrection are part of them already.
+    if (TMPcoins) TMPcoins->SetText(std::to_string(flow->stars));
 
     const bool finished = questManager && questManager->isFinished;
     if (flow->completedQuests.empty() || finished || !questManager) {
@@ -96,8 +100,7 @@ void EndGameScreen::AddFreeCoinsCallback() {
     if (!main) return;
     main->stars = core::Utils::AddSaturated(main->stars, kCoinsForAd);
     if (TMPcoins && flow)
-        TMPcoins->SetText(std::to_string(core::Utils::AddSaturated(
-            core::Utils::AddSaturated(flow->stars, flow->oldStars), kCoinsForAd)));
+        TMPcoins->SetText(std::to_string(core::Utils::AddSaturated(flow->stars, kCoinsForAd)));
     main->SaveData();
     if (addCoinsForAd) addCoinsForAd->SetActive(false);
 }

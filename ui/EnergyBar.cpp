@@ -19,15 +19,29 @@ void EnergyBar::FirstFrame() {
 void EnergyBar::Frame() {
     const progress::MainManager* state = mainManager.Get();
     if (state == nullptr) return;
-    if (uikit::Slider* bar = slider.Get()) bar->SetValue(static_cast<float>(state->energy));
+    const bool isEndless = state->hasEndlessEnergy;
+    if (uikit::Slider* bar = slider.Get())
+        bar->SetValue(static_cast<float>(isEndless ? state->maxEnergy : state->energy));
     ShowCountdown();
+    text::LocalizationBinding* words = endless.Get();
+    if (isEndless && words != nullptr) {
+        words->SetEntry("Translates", "energy_endless");
+        shown_.reset();
+        return;
+    }
+    if (words != nullptr && !words->entry().empty()) words->SetEntry("");
     uikit::Label* label = TMP.Get();
     if (label == nullptr) return;
-    // Rewritten only when the count changes.
-    const std::int64_t key = (static_cast<std::int64_t>(state->energy) << 32) ^
-                             static_cast<std::uint32_t>(state->maxEnergy);
+    // Rewritten only when what it shows changes.
+    const std::int64_t key = isEndless ? kEndlessKey
+                                       : (static_cast<std::int64_t>(state->energy) << 32) ^
+                                             static_cast<std::uint32_t>(state->maxEnergy);
     if (shown_ == key) return;
     shown_ = key;
+    if (isEndless) {
+        label->SetText(kEndlessSign);  // no room for a word beside the icon
+        return;
+    }
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%d/%d", static_cast<int>(state->energy),
                   static_cast<int>(state->maxEnergy));
@@ -49,6 +63,7 @@ void EnergyBar::RemapReferences(engine::Remapper& map) {
     map(TMP);
     map(timer);
     map(TMPtimer);
+    map(endless);
     map(mainManager);
     map(energyTimer);
 }

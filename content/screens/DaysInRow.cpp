@@ -18,6 +18,7 @@ void WireDaysInRow(panels::ScenePanels& panels) {
     if (!popup) return;
     auto& days = popup->AddComponent<progress::DaysInRow>();
     days.container = panels.Find("DaysInRow", "Card/Days");
+    days.body = panels.Get<text::LocalizationBinding>("DaysInRow", "Card/Body");
     engine::Handle<progress::DaysInRow> dh = &days;
     for (int i = 0; i < 6; ++i) {
         const std::string day = std::to_string(i + 1);

@@ -40,6 +40,15 @@ TEST(GameQuestCatalogue, EveryLevelCanDrawFromEightOrMoreAndEveryReportedTypeIsT
     EXPECT_FALSE(types.count(T::NoAbilities));
 }
 
+TEST(GameQuestCatalogue, EveryLevelHasKindsEnoughForASetWithNoTypeTwice) {
+    // A report counts towards the first open quest of its type only: a set of five needs five
+    // types at its level, or one of its quests waits idle behind another.
+    const auto c = progress::LoadQuestCatalogue(kContent + "/data/Quests.json");
+    std::map<int, std::set<progress::QuestType>> typesPerLevel;
+    for (const auto& q : c.quests) typesPerLevel[q.lvl].insert(q.type);
+    for (int lvl = 1; lvl <= 3; ++lvl) EXPECT_GE(typesPerLevel[lvl].size(), 5u) << "level " << lvl;
+}
+
 TEST(GameQuestCatalogue, EveryDescriptionIsTranslatedWithItsGoal) {
     const auto c = progress::LoadQuestCatalogue(kContent + "/data/Quests.json");
     for (const char* locale : {"en", "ru", "de", "es", "fr"}) {

@@ -28,6 +28,7 @@
 #include "host/uikit/Label.h"
 #include "host/uikit/RectTransform.h"
 #include "player/Player.h"
+#include "progress/DaysInRow.h"
 #include "progress/MainManager.h"
 #include "run/GameFlowManager.h"
 #include "shop/MapsManager.h"
@@ -397,6 +398,24 @@ TEST_F(GameWindowTest, EveryPopupAsAPlayerSeesIt) {
     }
 }
 
+// Back after days away: day 1 again, and the popup says the streak only starts today.
+TEST_F(GameWindowTest, TheDailyRewardAfterABreakSaysTheStreakStartsTomorrow) {
+    ASSERT_NO_FATAL_FAILURE(EarlierStart([](progress::MainManager& state) {
+        state.tutorialCompleted = true;
+        state.isFreeCoinsGiven = true;
+        state.daysInRow = 4;
+        state.lastTimeDaysInRow = progress::DayStamp(state.Now()) - 3 * 86400;
+    }));
+    ASSERT_TRUE(engine->scenes().LoadNow(first));
+    ASSERT_TRUE(RunUntil([&] { return Scene() == "MainMenu"; }));
+    Frames(60);
+    ASSERT_TRUE(Widgets().DaysInRow->activeInHierarchy());
+    Screenshot("58_days_in_row_after_a_break");
+    const auto* line = Widgets().DaysInRow->FindChild("Card")->FindChild("Body");
+    EXPECT_EQ(line->GetComponent<text::LocalizationBinding>()->entry(), "days_body_start");
+    EXPECT_EQ(engine->Find<progress::MainManager>()->daysInRow, 1);
+}
+
 // F5 in the window reads the open scene's panel files again; with the files as they are,
 // nothing on screen changes and the scene stays.
 TEST_F(GameWindowTest, F5ReadsThePanelFilesAgain) {
@@ -439,6 +458,17 @@ TEST_F(GameWindowTest, TheEconomyScreensAsAPlayerSeesThem) {
     ASSERT_TRUE(engine->scenes().LoadNow(first));
     ASSERT_TRUE(RunUntil([&] { return Scene() == "MainMenu"; }));
     auto& state = *engine->Find<progress::MainManager>();
+    // A new player's energy is endless: the bars say so, and a full bar is not for sale.
+    ASSERT_TRUE(state.hasEndlessEnergy);
+    Frames(90);
+    Screenshot("29_energy_endless");
+    Widgets().SetBuyEnergy(true);
+    Frames(40);
+    Screenshot("29_energy_shop_full");
+    EXPECT_FALSE(engine->FindObject("Refill")->GetComponent<uikit::Button>()->interactable);
+    Widgets().SetBuyEnergy(false);
+    Frames(40);
+    state.hasEndlessEnergy = false;
     state.energy = 7;
     state.diamonds = 12;
     state.stars = 1500;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -132,6 +133,59 @@ TEST_F(TextCoverage, EveryTextOfEveryScreenIsInEveryLanguageAndFits) {
         }
     }
     EXPECT_GT(measured.size(), 40u) << "the check measured the screens' texts";
+}
+
+// Texts the code switches a label to: each must fit the label as well as the one it replaces.
+TEST_F(TextCoverage, TheTextsTheCodeSwitchesToFitTheirLabels) {
+    using ui::WidgetManager;
+    struct Switch {
+        const char* scene;
+        WidgetManager::Panel WidgetManager::*panel;
+        std::function<void(WidgetManager&)> open;
+        std::vector<const char*> path;
+        std::vector<const char*> entries;
+    };
+    const Switch switches[] = {
+        {"MainMenu",
+         &WidgetManager::BuyEnergy,
+         [](WidgetManager& w) { w.SetBuyEnergy(true); },
+         {"Card", "EnergyBar", "TMP"},
+         {"energy_endless"}},
+        {"MainMenu",
+         &WidgetManager::DaysInRow,
+         [](WidgetManager& w) { w.SetDaysInRow(true); },
+         {"Card", "Body"},
+         {"days_body", "days_body_start"}},
+        {"Game",
+         &WidgetManager::EndGame,
+         [](WidgetManager& w) { w.ToggleEndGame(); },
+         {"Card", "TMPbestScore"},
+         {"new_record_first", "new_record", "best_score"}},
+    };
+    for (const Switch& sw : switches) {
+        ASSERT_TRUE(e.scenes().LoadNow(sw.scene)) << sw.scene;
+        Frames(3);
+        auto* widgets = e.Find<WidgetManager>();
+        ASSERT_NE(widgets, nullptr);
+        engine::SceneObject* o = (widgets->*sw.panel).Get();
+        ASSERT_NE(o, nullptr) << sw.path.back();
+        sw.open(*widgets);
+        Frames(40);
+        for (const char* name : sw.path) {
+            o = o->FindChild(name);
+            ASSERT_NE(o, nullptr) << name;
+        }
+        auto* binding = o->GetComponent<text::LocalizationBinding>();
+        ASSERT_NE(binding, nullptr) << sw.path.back();
+        if (binding->arguments().empty()) binding->SetArguments({"123"});
+        for (const char* entry : sw.entries) {
+            binding->SetEntry("Translates", entry);
+            Frames(1);
+            CheckScene(sw.scene);
+            EXPECT_TRUE(measured.count(std::string("en/") + entry + "/" + binding->object().name))
+                << entry << " was measured";
+        }
+    }
 }
 
 }  // namespace

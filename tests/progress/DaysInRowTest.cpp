@@ -2,7 +2,11 @@
 
 #include <ctime>
 #include <ostream>
+#include <string>
 
+#include "host/engine/Log.h"
+#include "host/text/LocalizationBinding.h"
+#include "host/uikit/Label.h"
 #include "progress/DaysInRow.h"
 #include "tests/support/LocalTime.h"
 #include "tests/support/QuestFixture.h"
@@ -97,5 +101,68 @@ INSTANTIATE_TEST_SUITE_P(Cases, CollectTest,
                                          CollectCase{5, 1, 1},    // after a gap
                                          CollectCase{0, 1, 2},    // the sixth day, reset
                                          CollectCase{1, 5, 6}));  // reaches the sixth
+
+}  // namespace
+
+namespace {
+
+struct PopupLineCase {
+    const char* what;
+    int daysSinceCollected;  // -1: never collected
+    int streak;              // as the start's check left it
+    const char* line;
+    friend void PrintTo(const PopupLineCase& c, std::ostream* os) { *os << c.what; }
+};
+
+// The popup of a start: its line under the title says whether today's collection counts.
+class PopupLineTest : public questtest::QuestFixture,
+                      public testing::WithParamInterface<PopupLineCase> {
+  protected:
+    std::string Open() {
+        engine::SceneObject& popup = e.CreateObject("DaysInRow");
+        popup.SetActive(false);
+        auto& days = popup.AddComponent<progress::DaysInRow>();
+        engine::SceneObject& body = e.CreateObject("Body", &popup);
+        body.AddComponent<uikit::Label>();
+        days.body = &body.AddComponent<text::LocalizationBinding>();
+        engine::LogCapture quiet;  // no locale tables here: the binding shows its key
+        popup.SetActive(true);
+        return days.body->entry();
+    }
+};
+
+TEST_P(PopupLineTest, TheLineSaysWhenTodayOnlyStartsTheStreak) {
+    const PopupLineCase c = GetParam();
+    now = testsupport::LocalTime(2026, 6, 15, 18, 0);
+    main->daysInRow = c.streak;
+    main->lastTimeDaysInRow =
+        c.daysSinceCollected < 0 ? 0 : progress::DayStamp(now) - c.daysSinceCollected * kDay;
+    EXPECT_EQ(Open(), std::string(c.line));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PopupLineTest,
+                         testing::Values(PopupLineCase{"first start", -1, 1, "days_body_start"},
+                                         PopupLineCase{"after a gap", 3, 1, "days_body_start"},
+                                         PopupLineCase{"next day", 1, 1, "days_body"},
+                                         PopupLineCase{"next day, fourth", 1, 4, "days_body"}));
+
+// Why a new player sees day 1 on the first two days: the first collection starts the streak
+// and the next day's is its first day. The popup of the first day says so.
+TEST_F(DaysStart, TheFirstTwoDaysBothShowDayOneAndOnlyTheFirstSaysWhy) {
+    now = testsupport::LocalTime(2026, 6, 15, 20, 0);
+    main->daysInRow = 1;
+    main->lastTimeDaysInRow = 0;
+    auto& days = main->object().AddComponent<progress::DaysInRow>();
+    for (const char* expected : {"days_body_start", "days_body"}) {
+        main->CheckDaysInRow();
+        EXPECT_TRUE(main->isDaysInRowOffered);
+        EXPECT_EQ(main->daysInRow, 1) << "day 1 is shown";
+        EXPECT_EQ(progress::DaysInRow::StreakMovesOn(*main), std::string(expected) == "days_body");
+        days.GetReward(50);
+        main->isDaysInRowOffered = false;
+        now += kDay;
+    }
+    EXPECT_EQ(main->daysInRow, 2);
+}
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ostream>
 
 #include "core/EventManager.h"
@@ -273,6 +274,82 @@ TEST_F(QuestFixture, NewQuestsFromTheResultPanelStartTheirOwnTimeAndSave) {
     const auto drawn = Set();
     quests->InitQuests();
     EXPECT_EQ(Set(), drawn);
+}
+
+struct FutureDrawCase {
+    const char* what;
+    std::int32_t drawnFromNow;  // seconds from now to the saved draw time
+    bool replaced;
+    float timeLeft;  // seconds left after the start
+    friend void PrintTo(const FutureDrawCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class FutureDrawTest : public QuestFixture, public testing::WithParamInterface<FutureDrawCase> {};
+
+TEST_P(FutureDrawTest, ASetDrawnOnAClockThatWentBackIsOutOfTime) {
+    const FutureDrawCase c = GetParam();
+    main->lastTimeQuestsTime = now + c.drawnFromNow;
+    Set() = {MakeQuest(1, QuestType::CoinsForRun, 20, 10, false)};
+    engine::LogCapture log;
+    quests->InitQuests();
+    EXPECT_EQ(Set().size(), c.replaced ? 5u : 1u);
+    EXPECT_FLOAT_EQ(quests->timeLeft, c.timeLeft);
+    EXPECT_EQ(main->lastTimeQuestsTime, c.replaced ? now : now + c.drawnFromNow);
+    EXPECT_EQ(testsupport::LinesWith(log, "the clock went back"), c.replaced ? 1 : 0);
+    if (c.replaced) {
+        ASSERT_TRUE(Saved());
+        EXPECT_EQ(Saved()->lastTimeQuestsTime, now);
+    }
+}
+
+constexpr std::int32_t kTenYears = 10 * 365 * 86400;
+
+INSTANTIATE_TEST_SUITE_P(Cases, FutureDrawTest,
+                         testing::Values(FutureDrawCase{"drawn an hour ago", -3600, false, 82800.f},
+                                         FutureDrawCase{"drawn just now", 0, false, 86400.f},
+                                         FutureDrawCase{"drawn a minute ahead", 60, true, 86400.f},
+                                         FutureDrawCase{"drawn ten years ahead", kTenYears, true,
+                                                        86400.f}));
+
+TEST_F(QuestFixture, AFinishedSetDrawnInTheFutureWaitsWithNoTimeLeft) {
+    main->lastTimeQuestsTime = now + kTenYears;
+    Set() = {MakeQuest(1, QuestType::CoinsForRun, 20, 10, false, true)};
+    quests->InitQuests();
+    EXPECT_EQ(Set().size(), 1u);
+    EXPECT_TRUE(quests->isFinished);
+    EXPECT_FLOAT_EQ(quests->timeLeft, 0.f);
+}
+
+TEST_F(QuestFixture, ReportsCountWhateverTheEnvironmentHolds) {
+    // A debugging switch once skipped every report when this variable was set.
+    setenv("NOCHK", "1", 1);
+    Set() = {MakeQuest(4, QuestType::RunsCount, 2, 40, true)};
+    quests->InitQuests();
+    quests->CheckIsCompleted(QuestType::RunsCount, 1);
+    unsetenv("NOCHK");
+    EXPECT_EQ(Set()[0].progress, 1);
+    EXPECT_FALSE(Set()[0].isPassed);
+}
+
+TEST_F(QuestFixture, ASetHoldsOneQuestOfEachTypeWhileTheLevelHasTypesEnough) {
+    // Level 1 has six entries of five types (two TotalCoins): every draw takes one of each.
+    for (std::uint64_t seed = 1; seed <= 24; ++seed) {
+        e.random().Seed(seed);
+        quests->GetDailyQuests();
+        ASSERT_EQ(Set().size(), 5u) << "seed " << seed;
+        std::vector<QuestType> types;
+        for (const Quest& q : Set()) types.push_back(q.type);
+        std::sort(types.begin(), types.end());
+        EXPECT_EQ(std::unique(types.begin(), types.end()), types.end()) << "seed " << seed;
+    }
+    // Level 2 has five entries of one type: the set still takes five, and says why.
+    main->bestScore = 20;
+    quests->InitQuests();
+    engine::LogCapture log;
+    quests->GetDailyQuests();
+    ASSERT_EQ(Set().size(), 5u);
+    for (const Quest& q : Set()) EXPECT_EQ(q.type, QuestType::TotalScore);
+    EXPECT_EQ(testsupport::LinesWith(log, "too few kinds of quest"), 1);
 }
 
 TEST(QuestCatalogueTest, BadEntriesAreLeftOutWithALineAndTheRestIsKept) {

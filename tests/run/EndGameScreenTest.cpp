@@ -73,7 +73,8 @@ TEST_P(EndGameRate, RatingIsOfferedOnlyOnARecordFromTheFifthRunOfAStartOn) {
     EndWith(c.score);
     EXPECT_EQ(Open(widgets().RateUs), c.offered);
     EXPECT_EQ(main->wasReviewAsked, c.offered || c.rateUsStatus > 2);
-    EXPECT_EQ(BestLine(), c.score > 10 ? "new_record" : "best_score");
+    // 10 is a new player's best, never reached by a run.
+    EXPECT_EQ(BestLine(), c.score > 10 ? "new_record_first" : "best_score");
     EXPECT_EQ(screen().bestScoreEvent->arguments(), std::vector<std::string>{"10"});
     EXPECT_EQ(screen().totalScore->text, std::to_string(c.score));
 }
@@ -85,6 +86,50 @@ INSTANTIATE_TEST_SUITE_P(Cases, EndGameRate,
                                          RateCase{10, 6, false, 0, false},    // equal: no record
                                          RateCase{11, 6, true, 0, false},     // the first start
                                          RateCase{11, 6, false, 3, false}));  // rated already
+
+struct BestLineCase {
+    int best;
+    int score;
+    const char* entry;
+    friend void PrintTo(const BestLineCase& c, std::ostream* os) {
+        *os << "best " << c.best << ", score " << c.score;
+    }
+};
+
+class EndGameBestLine : public EndGame, public testing::WithParamInterface<BestLineCase> {};
+
+TEST_P(EndGameBestLine, ARecordNamesTheBestItBeatOnlyWhenARunHadReachedIt) {
+    const BestLineCase c = GetParam();
+    main->bestScore = c.best;
+    EndWith(c.score);
+    EXPECT_EQ(BestLine(), c.entry);
+    EXPECT_EQ(screen().bestScoreEvent->arguments(),
+              std::vector<std::string>{std::to_string(c.best)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EndGameBestLine,
+                         testing::Values(BestLineCase{10, 18, "new_record_first"},  // first best
+                                         BestLineCase{14, 18, "new_record"},
+                                         BestLineCase{18, 18, "best_score"},
+                                         BestLineCase{10, 4, "best_score"}));
+
+TEST_F(EndGame, TheStarsShownAreTheRunsOwnAlsoAfterAResurrection) {
+    main->stars = 100;
+    flow().AddCoins(11);
+    flow().score = 8;
+    player().onDie();
+    ASSERT_TRUE(RunUntil([&] { return flow().isOfferOpen(); }, 600));
+    flow().Ressurect();  // as a watched ad pays it
+    ASSERT_TRUE(RunUntil([&] { return player().CanHandleInput(); }, 600));
+    spawner().DestroySpawned();
+    flow().AddCoins(2);
+    EndWith(9);
+    EXPECT_EQ(main->stars, 113);
+    EXPECT_EQ(screen().TMPcoins->text, "13");
+    screen().AddFreeCoinsCallback();
+    EXPECT_EQ(main->stars, 138);
+    EXPECT_EQ(screen().TMPcoins->text, "38");
+}
 
 TEST_F(EndGame, ASecondRecordInTheSameStartIsNotAskedAgain) {
     main->bestScore = 10;

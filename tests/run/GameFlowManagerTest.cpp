@@ -4,9 +4,12 @@
 #include <string>
 
 #include "core/PoolManager.h"
+#include "host/engine/Log.h"
+#include "progress/SaveSystem.h"
 #include "run/LevelManager.h"
 #include "services/InterstitialAdsManager.h"
 #include "shop/BuyLifes.h"
+#include "tests/support/LogLines.h"
 #include "tests/support/RunFixture.h"
 #include "tests/support/ScriptedAdsScope.h"
 
@@ -341,6 +344,28 @@ TEST_F(Run, TheResurrectionPanelsCoinButtonPaysThenResurrects) {
     panel.SetActive(false);
     panel.SetActive(true);
     EXPECT_FALSE(adButton.activeSelf()) << "not after the first resurrection";
+}
+
+TEST_F(Run, TheCoinButtonChargesOnlyWhileAResurrectionIsOnOffer) {
+    engine::SceneObject& panel = e.CreateObject("RessurectPanel");
+    auto& lifes = panel.AddComponent<shop::BuyLifes>();
+    main->stars = 500;
+    // Before any death, and again right after a paid resurrection (a double tap).
+    engine::LogCapture log;
+    lifes.BuyLifesForDiamonds();
+    EXPECT_EQ(main->stars, 500) << "nothing on offer yet";
+    flow().score = 6;
+    Die();
+    ASSERT_TRUE(flow().isOfferOpen());
+    const int price = flow().priceForHeart;
+    lifes.BuyLifesForDiamonds();
+    lifes.BuyLifesForDiamonds();
+    EXPECT_EQ(main->stars, 500 - price);
+    EXPECT_EQ(flow().ressurectsCount, 1);
+    const auto saved = progress::SaveSystem::LoadData();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->stars, 500 - price);
+    EXPECT_EQ(testsupport::LinesWith(log, "no resurrection is on offer"), 2);
 }
 
 // A long run from a high balance: the balance stops at its top instead of turning negative.

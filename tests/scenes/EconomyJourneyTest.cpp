@@ -7,19 +7,26 @@
 #include <vector>
 
 #include "core/Utils.h"
+#include "host/engine/Log.h"
 #include "host/platform/AnalyticsSink.h"
+#include "host/text/LocalizationBinding.h"
+#include "host/uikit/Button.h"
 #include "host/uikit/Image.h"
 #include "host/uikit/Label.h"
+#include "host/uikit/Slider.h"
 #include "player/Player.h"
 #include "progress/EnergyTimer.h"
 #include "run/GameFlowManager.h"
 #include "shop/CollectedManager.h"
+#include "shop/EnergyShop.h"
 #include "shop/FreeDiamond.h"
 #include "shop/MapsManager.h"
 #include "shop/SkinShopManager.h"
 #include "tests/scenes/SceneFixture.h"
 #include "tests/storage/TempFolder.h"
+#include "tests/support/LogLines.h"
 #include "tests/support/ScriptedAdsScope.h"
+#include "ui/EnergyBar.h"
 #include "ui/WidgetManager.h"
 #include "world/TileManager.h"
 
@@ -52,7 +59,8 @@ class EconomyJourney : public scenetest::SceneFixture {
 };
 
 TEST_F(EconomyJourney, RunsAndRestartsCostNoEnergy) {
-    ReturningPlayer([](progress::MainManager&) {});
+    // A counted bar (a new player's energy is endless), to see the count stay.
+    ReturningPlayer([](progress::MainManager& m) { m.hasEndlessEnergy = false; });
     ASSERT_EQ(state()->energy, 20);
     Frames(60);
     EXPECT_EQ(Text(*EnergyBar().FindChild("TMP")), "20/20");
@@ -76,6 +84,7 @@ TEST_F(EconomyJourney, LowEnergyShowsItsClockAndTheShopRefillsIt) {
     ReturningPlayer([](progress::MainManager& m) {
         m.energy = 5;
         m.diamonds = 12;
+        m.hasEndlessEnergy = false;
     });
     state()->clock = [] { return kEconomyNow; };
     state()->lastEnergyTime = kEconomyNow;
@@ -98,6 +107,49 @@ TEST_F(EconomyJourney, LowEnergyShowsItsClockAndTheShopRefillsIt) {
     Tap(*widgets().BuyEnergy->FindChild("Card")->FindChild("Close"));
     ASSERT_TRUE(RunUntil([&] { return !Open(widgets().BuyEnergy); }, 120));
     EXPECT_EQ(scene(), "MainMenu");
+}
+
+TEST_F(EconomyJourney, AFullBarCannotBeBoughtAgainAndItsButtonIsGreyed) {
+    ReturningPlayer([](progress::MainManager& m) {
+        m.energy = 20;
+        m.diamonds = 12;
+        m.hasEndlessEnergy = false;
+    });
+    Tap(EnergyBar());
+    ASSERT_TRUE(RunUntil([&] { return Open(widgets().BuyEnergy); }, 60));
+    Frames(30);
+    engine::SceneObject& refill = Child(widgets().BuyEnergy, "Card", "Refill");
+    EXPECT_FALSE(refill.GetComponent<uikit::Button>()->interactable);
+    engine::LogCapture log;
+    refill.GetComponent<uikit::Button>()->interactable = true;  // as a stale press would find it
+    widgets().BuyEnergy->GetComponent<shop::EnergyShop>()->ButFullEnergy();
+    EXPECT_EQ(state()->diamonds, 12);
+    EXPECT_EQ(state()->energy, 20);
+    EXPECT_FALSE(Open(widgets().BuyDiamonds));
+    EXPECT_EQ(testsupport::LinesWith(log, "the bar is full"), 1);
+    Frames(1);
+    EXPECT_FALSE(refill.GetComponent<uikit::Button>()->interactable);
+    // One step below the ceiling the refill is worth buying again.
+    state()->energy = 19;
+    Frames(1);
+    EXPECT_TRUE(refill.GetComponent<uikit::Button>()->interactable);
+    Tap(refill);
+    EXPECT_EQ(state()->energy, 20);
+    EXPECT_EQ(state()->diamonds, 7);
+}
+
+TEST_F(EconomyJourney, EndlessEnergyIsShownAsEndlessNotAsACount) {
+    ReturningPlayer([](progress::MainManager& m) { ASSERT_TRUE(m.hasEndlessEnergy); });
+    EXPECT_EQ(Text(*EnergyBar().FindChild("TMP")), ui::EnergyBar::kEndlessSign);
+    EXPECT_FLOAT_EQ(EnergyBar().FindChild("Back")->GetComponent<uikit::Slider>()->value(), 20.f);
+    Tap(EnergyBar());
+    ASSERT_TRUE(RunUntil([&] { return Open(widgets().BuyEnergy); }, 60));
+    Frames(30);
+    engine::SceneObject& shopBar = *widgets().BuyEnergy->FindChild("Card")->FindChild("EnergyBar");
+    const auto* words = shopBar.FindChild("TMP")->GetComponent<text::LocalizationBinding>();
+    ASSERT_NE(words, nullptr);
+    EXPECT_EQ(words->entry(), "energy_endless");
+    EXPECT_EQ(Text(*shopBar.FindChild("TMP")), "Endless");
 }
 
 TEST_F(EconomyJourney, ARefillWithTooFewDiamondsOpensTheDiamondsShop) {

@@ -113,6 +113,30 @@ TEST_F(QuestScreensTest, CollectingAPassedQuestPaysOnceShowsOneEntryAndTheRowSta
     EXPECT_EQ(state()->stars, before + reward);
 }
 
+TEST_F(QuestScreensTest, ASetReplacedWhileTheListIsOpenGetsRowsOfItsOwn) {
+    Set()[1].isPassed = true;
+    Set()[1].progress = Set()[1].goal;
+    Open();
+    ASSERT_TRUE(Row(1).getRewardButton->activeSelf());
+    const auto oldRows = menu().rows();
+    // The set runs out with the list open: the countdown draws a new one in the menu.
+    quests().timeLeft = 0.f;
+    Frames(2);
+    ASSERT_EQ(Set().size(), 5u);
+    ASSERT_FALSE(Set()[1].isPassed) << "a fresh set";
+    for (const auto& r : oldRows) EXPECT_FALSE(r.alive());
+    ASSERT_EQ(menu().rows().size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(Row(i).questProgress.id, Set()[static_cast<std::size_t>(i)].id);
+        EXPECT_FALSE(Row(i).getRewardButton->activeSelf()) << "row " << i;
+        EXPECT_FALSE(Row(i).success->activeSelf()) << "row " << i;
+    }
+    const int stars = state()->stars;
+    Close();
+    EXPECT_EQ(state()->stars, stars);
+    for (const auto& q : Set()) EXPECT_FALSE(q.isRewardReceived);
+}
+
 TEST_F(QuestScreensTest, TheBadgeCountsOpenQuestsHidesAtNoneAndStaysHiddenForANewSet) {
     Frames(2);
     auto* count = Badge().GetComponent<shop::RemainedQuestsCounter>()->TMPquestsCount.Get();
