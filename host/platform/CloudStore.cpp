@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <sstream>
@@ -291,8 +292,14 @@ std::filesystem::path CloudStore::KeepAside(std::string_view key, const std::str
                                             std::string* error) {
     if (!available_ || key.empty()) return {};
     const std::string name(key);
+    std::string lockError;
+    // Under the lock, so that no other game's copy moved aside at the same moment takes the
+    // same name.
+    const std::unique_ptr<storage::WriteLock::Hold> hold = LockFolder(lockError);
     const std::filesystem::path kept =
-        storage::MoveAside(Folder() / FileNameOf(key), suffix, error);
+        hold ? storage::MoveAside(Folder() / FileNameOf(key), suffix, error)
+             : std::filesystem::path();
+    if (!hold && error != nullptr) *error = lockError;
     if (kept.empty()) {
         if (std::find(frozen_.begin(), frozen_.end(), name) == frozen_.end())
             frozen_.push_back(name);
@@ -331,18 +338,23 @@ bool CloudStore::KeepIfTheirs(const std::string& key) {
         return true;  // touched, not changed
     }
     // Someone else's value (or one we cannot read to tell): kept under its own time.
-    std::filesystem::path copy = file;
-    copy += ".conflict-" + UtcStamp(now->modified);
-    std::error_code ec;
-    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(copy, ec)); ++n) {
-        copy = file;
-        copy += ".conflict-" + UtcStamp(now->modified) + "." + std::to_string(n);
-    }
-    // A second name for the same file: atomic, and nothing to copy.
-    std::string error;
+    const std::string base = file.string() + ".conflict-" + UtcStamp(now->modified);
+    std::filesystem::path copy = base;
+    // A second name for the same file: atomic, nothing to copy, and never over a name taken.
     // Of the file itself: a link to a symbolic link would show the value written through it.
-    bool kept = ::link(storage::FollowLinks(file).c_str(), copy.c_str()) == 0;
-    if (!kept && current.status == storage::ReadStatus::Ok)
+    const std::filesystem::path target = storage::FollowLinks(file);
+    bool kept = false;
+    bool nameFree = false;
+    for (int n = 2; n <= kMaxConflictCopies; ++n) {
+        kept = ::link(target.c_str(), copy.c_str()) == 0;
+        if (kept || errno != EEXIST) {
+            nameFree = !kept;
+            break;
+        }
+        copy = base + "." + std::to_string(n);
+    }
+    std::string error;
+    if (!kept && nameFree && current.status == storage::ReadStatus::Ok)
         kept = storage::WriteFileAtomically(copy, current.bytes, &error);
     if (!kept) {
         engine::LogError("The cloud value " + key +
@@ -359,6 +371,17 @@ bool CloudStore::SetString(std::string_view key, std::string_view text) {
     const std::string name(key);
     Watch(name);
     if (std::find(frozen_.begin(), frozen_.end(), name) != frozen_.end()) return false;
+    // Held from the look at the value to the rename of ours over it.
+    const bool wasStuck = lockStuck_;
+    std::string lockError;
+    const std::unique_ptr<storage::WriteLock::Hold> hold = LockFolder(lockError);
+    if (!hold) {
+        // One line for a run of refusals; each save tries again.
+        if (!wasStuck)
+            engine::LogError("Could not store the cloud value " + name + " now: " + lockError +
+                             "; the next save tries again");
+        return false;
+    }
     if (!KeepIfTheirs(name)) return false;
     // Remembered before the write, with the value it replaces, so that a kill at any moment
     // leaves a memory that knows whichever of the two the folder holds.
@@ -397,6 +420,39 @@ std::pair<std::string, std::string> CloudStore::ReadCloudAndLocal(std::string_vi
             cloud.assign(file.bytes.begin(), file.bytes.end());
     }
     return {cloud, local};
+}
+
+std::unique_ptr<storage::WriteLock::Hold> CloudStore::LockFolder(std::string& error) {
+    // A holder that kept the lock for a whole wait is stuck: until it lets go, writes only try,
+    // so that it does not stall every save.
+    const std::chrono::milliseconds wait = lockStuck_ ? std::chrono::milliseconds(0) : lockWait_;
+    std::unique_ptr<storage::WriteLock::Hold> hold;
+    if (lock_) {
+        hold = lock_->Take(Folder(), wait, error);
+    } else {
+        error = "the cloud folder has no write lock";
+    }
+    if (hold && lockStuck_)
+        engine::Log("The cloud folder " + Folder().string() + " can be written again");
+    lockStuck_ = hold == nullptr;
+    return hold;
+}
+
+int CloudStore::RemoveLeftoverTemporaries(std::span<const std::string> keys) {
+    std::error_code ec;
+    if (!available_ || !std::filesystem::is_directory(Folder(), ec)) return 0;
+    std::string error;
+    // Only while no write is at work: each runs under the lock from its temporary file on.
+    // No wait: what is left now is as well cleared at a later start.
+    const std::unique_ptr<storage::WriteLock::Hold> hold =
+        lock_ ? lock_->Take(Folder(), std::chrono::milliseconds(0), error) : nullptr;
+    if (!hold) {
+        engine::Log("Left the cloud folder's temporary files for a later start: " + error);
+        return 0;
+    }
+    std::vector<std::string> names;
+    for (const std::string& key : keys) names.push_back(FileNameOf(key));
+    return storage::RemoveLeftoverTemporaries(Folder(), names);
 }
 
 CloudStore::Subscription CloudStore::OnSynchronizeComplete(SynchronizeHandler handler) {

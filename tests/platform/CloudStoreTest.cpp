@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <map>
+#include <optional>
+#include <set>
 #include <sstream>
 
 #include "host/engine/Log.h"
@@ -81,8 +87,8 @@ TEST_F(CloudStoreTest, KeysAreFilesThatStayInTheFolder) {
     EXPECT_FALSE(std::filesystem::exists(temp_ / "escape"));
     std::size_t files = 0;
     for (const auto& e : std::filesystem::directory_iterator(temp_ / "cloud")) {
-        (void)e;
-        ++files;
+        // The lock is the store's one file of its own.
+        if (e.path().filename() != CloudStore::kLockFileName) ++files;
     }
     EXPECT_EQ(files, 5u);
     EXPECT_EQ(CloudStore::KeyOf("%41"), std::nullopt);
@@ -293,4 +299,148 @@ TEST_F(CloudStoreTest, AValueChangedBetweenStartsIsKeptWhenReplaced) {
     EXPECT_EQ(later.GetString("playerData"), "ours again");
     ASSERT_TRUE(later.SetString("playerData", "ours, once more"));
     EXPECT_EQ(ConflictCopies(temp_ / "cloud").size(), 1u);
+}
+
+namespace {
+
+// Two devices, each its own process with its own data folder, saving into one cloud folder as
+// fast as they can. Each reads the cloud value, then writes one of its own, and keeps a
+// journal of both.
+constexpr int kRounds = 150;
+constexpr std::size_t kValueBytes = 4096;
+
+std::string ValueOf(char device, int round) {
+    std::string value(1, device);
+    value += "-" + std::to_string(round) + "-";
+    value.resize(kValueBytes - 4, static_cast<char>('a' + round % 26));
+    return value + "|end";
+}
+
+bool WellFormed(const std::string& value) {
+    return value.size() == kValueBytes && value.compare(kValueBytes - 4, 4, "|end") == 0;
+}
+
+[[noreturn]] void PlayDevice(char device, const std::filesystem::path& cloud,
+                             const std::filesystem::path& data, int startSignal) {
+    engine::SetLogSink([](engine::LogLevel, std::string_view) {});
+    CloudStore store;
+    store.SetFolder(cloud);
+    store.SetMemoryFile(data / "cloud.written");
+    store.Synchronize();
+    store.Poll(0.0);
+    std::ofstream journal(data / "journal");
+    char go = 0;
+    if (::read(startSignal, &go, 1) != 1) ::_exit(3);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    for (int round = 0; round < kRounds && std::chrono::steady_clock::now() < deadline; ++round) {
+        const std::optional<std::string> read = store.GetString("playerData");
+        journal << "read " << (read ? *read : std::string("-")) << "\n";
+        const std::string value = ValueOf(device, round);
+        journal << (store.SetString("playerData", value) ? "wrote " : "refused ") << value << "\n";
+    }
+    journal.close();
+    ::_exit(journal ? 0 : 4);
+}
+
+std::string Contents(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Journal {
+    std::vector<std::string> reads;
+    std::vector<std::string> written;
+    // What was written -> the value read just before writing it.
+    std::map<std::string, std::string> readBefore;
+};
+
+Journal ReadJournal(const std::filesystem::path& file) {
+    Journal journal;
+    std::ifstream in(file);
+    std::string kind, value, lastRead;
+    while (in >> kind >> value) {
+        if (kind == "read") {
+            journal.reads.push_back(value);
+            lastRead = value;
+        } else if (kind == "wrote") {
+            journal.written.push_back(value);
+            journal.readBefore[value] = lastRead;
+        }
+    }
+    return journal;
+}
+
+}  // namespace
+
+// Whatever the timing, a value one device replaces is either one it had read, one of its own,
+// or kept as a conflict copy; and a sync tool reading meanwhile only ever sees whole values.
+TEST(CloudStoreTwoDevices, NoValueOfTheOtherDeviceIsReplacedUnseen) {
+    testing_support::TempFolder temp;
+    const auto cloud = temp / "cloud";
+    std::filesystem::create_directories(cloud);
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    std::vector<pid_t> devices;
+    for (const char device : {'A', 'B'}) {
+        const auto data = temp / std::string(1, device);
+        std::filesystem::create_directories(data);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(start[1]);
+            PlayDevice(device, cloud, data, start[0]);
+        }
+        devices.push_back(pid);
+    }
+    ::close(start[0]);
+    ASSERT_EQ(::write(start[1], "go", 2), 2);
+    ::close(start[1]);
+
+    // The sync tool: reads the value as it comes, knowing nothing of the game's lock.
+    int torn = 0;
+    std::size_t looks = 0;
+    std::map<pid_t, int> exits;
+    while (exits.size() < devices.size()) {
+        for (const pid_t pid : devices) {
+            int status = 0;
+            if (exits.count(pid) == 0 && ::waitpid(pid, &status, WNOHANG) == pid)
+                exits[pid] = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        const std::string value = Contents(cloud / "playerData");
+        if (!value.empty() && !WellFormed(value)) ++torn;
+        ++looks;
+    }
+    for (const auto& [pid, code] : exits) EXPECT_EQ(code, 0) << "device process " << pid;
+    EXPECT_EQ(torn, 0) << "of " << looks << " looks";
+
+    const Journal a = ReadJournal(temp / "A" / "journal");
+    const Journal b = ReadJournal(temp / "B" / "journal");
+    ASSERT_FALSE(a.written.empty());
+    ASSERT_FALSE(b.written.empty());
+    std::set<std::string> survived{Contents(cloud / "playerData")};
+    for (const auto& e : std::filesystem::directory_iterator(cloud)) {
+        if (e.path().filename().string().rfind("playerData.conflict-", 0) == 0)
+            survived.insert(Contents(e.path()));
+    }
+    // A value gone without a copy was fine to replace only when its own device wrote over it
+    // (it read it back just before its next write) or the other device had read it.
+    int lost = 0, replaced = 0;
+    std::string example;
+    const auto check = [&](const Journal& own, const Journal& other) {
+        for (std::size_t i = 0; i < own.written.size(); ++i) {
+            const std::string& value = own.written[i];
+            if (i + 1 < own.written.size() && own.readBefore.at(own.written[i + 1]) == value)
+                continue;
+            ++replaced;
+            if (survived.count(value) != 0) continue;
+            if (std::find(other.reads.begin(), other.reads.end(), value) != other.reads.end())
+                continue;
+            ++lost;
+            if (example.empty()) example = value.substr(0, value.find('-', 2));
+        }
+    };
+    check(a, b);
+    check(b, a);
+    EXPECT_EQ(lost, 0) << "of " << replaced << " values replaced by the other device, e.g. "
+                       << example;
 }
