@@ -75,8 +75,8 @@ std::unique_ptr<WriteLock::Hold> FileWriteLock::Take(const std::filesystem::path
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline) {
             ::close(fd);
-            error = "the folder " + folder.string() + " stayed locked by another program for " +
-                    Waited(wait) + " (its lock file " + file.string() + ")";
+            error = "the folder " + folder.string() + " stayed locked for " + Waited(wait) +
+                    " by the holder of " + file.string();
             return nullptr;
         }
         std::this_thread::sleep_for(

@@ -1,9 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -303,6 +307,64 @@ TEST_F(CloudStoreTest, AValueChangedBetweenStartsIsKeptWhenReplaced) {
 
 namespace {
 
+// Another game that takes the cloud folder's lock and then hangs, until it is killed.
+pid_t HangWithTheLock(const std::filesystem::path& folder) {
+    int held[2];
+    if (::pipe(held) != 0) return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlives a test that stopped early
+        const int fd = ::open((folder / "cloud.lock").c_str(), O_RDWR | O_CREAT, 0644);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+        (void)!::write(held[1], "x", 1);
+        for (;;) ::pause();
+    }
+    char x = 0;
+    const bool holds = pid > 0 && ::read(held[0], &x, 1) == 1;
+    ::close(held[0]);
+    ::close(held[1]);
+    return holds ? pid : -1;
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+}  // namespace
+
+// A holder that never lets go costs this device its cloud writes only while it lives: each save
+// gives up after the wait, with one log line for all of them, and the first save after the
+// holder is gone writes (its lock file left behind blocks nothing).
+TEST_F(CloudStoreTest, ALockHeldByAHungGameDelaysTheCloudCopyUntilItDies) {
+    store_.SetLockWait(std::chrono::milliseconds(50));
+    store_.Synchronize();
+    store_.Poll(0.0);
+    ASSERT_TRUE(store_.SetString("playerData", "before"));
+    const pid_t hung = HangWithTheLock(temp_ / "cloud");
+    ASSERT_GT(hung, 0);
+
+    engine::LogCapture log;
+    EXPECT_FALSE(store_.SetString("playerData", "during, 1"));
+    EXPECT_FALSE(store_.SetString("playerData", "during, 2"));
+    std::ifstream during(temp_ / "cloud" / "playerData");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(during), {}), "before");
+    EXPECT_EQ(Count(log.text(), "Could not store the cloud value playerData now"), 1u)
+        << log.text();
+    EXPECT_TRUE(log.Contains((temp_ / "cloud").string())) << log.text();
+
+    ::kill(hung, SIGKILL);
+    ASSERT_EQ(::waitpid(hung, nullptr, 0), hung);
+    ASSERT_TRUE(std::filesystem::exists(temp_ / "cloud" / "cloud.lock"));
+    ASSERT_TRUE(store_.SetString("playerData", "after"));
+    EXPECT_EQ(store_.GetString("playerData"), "after");
+    EXPECT_TRUE(ConflictCopies(temp_ / "cloud").empty());
+    EXPECT_TRUE(log.Contains("can be written again")) << log.text();
+}
+
+namespace {
+
 // Two devices, each its own process with its own data folder, saving into one cloud folder as
 // fast as they can. Each reads the cloud value, then writes one of its own, and keeps a
 // journal of both.
@@ -321,11 +383,11 @@ bool WellFormed(const std::string& value) {
 }
 
 [[noreturn]] void PlayDevice(char device, const std::filesystem::path& cloud,
-                             const std::filesystem::path& data, int startSignal) {
+                             const std::filesystem::path& data, bool remembers, int startSignal) {
     engine::SetLogSink([](engine::LogLevel, std::string_view) {});
     CloudStore store;
     store.SetFolder(cloud);
-    store.SetMemoryFile(data / "cloud.written");
+    if (remembers) store.SetMemoryFile(data / "cloud.written");
     store.Synchronize();
     store.Poll(0.0);
     std::ofstream journal(data / "journal");
@@ -374,7 +436,14 @@ Journal ReadJournal(const std::filesystem::path& file) {
 
 // Whatever the timing, a value one device replaces is either one it had read, one of its own,
 // or kept as a conflict copy; and a sync tool reading meanwhile only ever sees whole values.
-TEST(CloudStoreTwoDevices, NoValueOfTheOtherDeviceIsReplacedUnseen) {
+// Remembering what it wrote between starts or not: without, a value of the other device that
+// was read counts as seen, and values come and go with no conflict copy holding them.
+class CloudStoreTwoDevices : public testing::TestWithParam<bool> {};
+INSTANTIATE_TEST_SUITE_P(Memory, CloudStoreTwoDevices, testing::Bool(), [](const auto& info) {
+    return info.param ? "Remembered" : "ForThisRunOnly";
+});
+
+TEST_P(CloudStoreTwoDevices, NoValueOfTheOtherDeviceIsReplacedUnseen) {
     testing_support::TempFolder temp;
     const auto cloud = temp / "cloud";
     std::filesystem::create_directories(cloud);
@@ -388,7 +457,7 @@ TEST(CloudStoreTwoDevices, NoValueOfTheOtherDeviceIsReplacedUnseen) {
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             ::close(start[1]);
-            PlayDevice(device, cloud, data, start[0]);
+            PlayDevice(device, cloud, data, GetParam(), start[0]);
         }
         devices.push_back(pid);
     }
