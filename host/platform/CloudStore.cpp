@@ -46,6 +46,7 @@ CloudStore& CloudStore::Shared() {
 void CloudStore::SetFolder(std::optional<std::filesystem::path> folder) {
     folder_ = std::move(folder);
     ++folderGeneration_;
+    lockStuck_ = false;  // another folder, another lock
 }
 
 bool CloudStore::FolderMayHaveChanged() {
