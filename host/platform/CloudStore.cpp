@@ -325,8 +325,32 @@ std::string UtcStamp(std::int64_t nanoseconds) {
 
 }  // namespace
 
-bool CloudStore::KeepIfTheirs(const std::string& key) {
+namespace {
+
+// Links `source` under the first free name "<file>.conflict-<time>[.N]": atomic, nothing to
+// copy, and never over a name taken. False when no link could be made; `copy` is then the name
+// to use instead if `nameFree`.
+bool LinkAsConflict(const std::filesystem::path& file, const std::filesystem::path& source,
+                    std::int64_t modified, std::filesystem::path& copy, bool& nameFree) {
+    const std::string base = file.string() + ".conflict-" + UtcStamp(modified);
+    copy = base;
+    nameFree = false;
+    for (int n = 2; n <= CloudStore::kMaxConflictCopies; ++n) {
+        if (::link(source.c_str(), copy.c_str()) == 0) return true;
+        if (errno != EEXIST) {
+            nameFree = true;
+            return false;
+        }
+        copy = base + "." + std::to_string(n);
+    }
+    return false;
+}
+
+}  // namespace
+
+bool CloudStore::KeepIfTheirs(const std::string& key, std::optional<Stamp>& looked) {
     const std::optional<Stamp> now = StampOf(key);
+    looked = now;
     if (!now) return true;  // nothing there to lose
     const auto seen = seen_.find(key);
     if (seen != seen_.end() && seen->second == *now) return true;  // as we left it
@@ -339,21 +363,10 @@ bool CloudStore::KeepIfTheirs(const std::string& key) {
         return true;  // touched, not changed
     }
     // Someone else's value (or one we cannot read to tell): kept under its own time.
-    const std::string base = file.string() + ".conflict-" + UtcStamp(now->modified);
-    std::filesystem::path copy = base;
-    // A second name for the same file: atomic, nothing to copy, and never over a name taken.
     // Of the file itself: a link to a symbolic link would show the value written through it.
-    const std::filesystem::path target = storage::FollowLinks(file);
-    bool kept = false;
+    std::filesystem::path copy;
     bool nameFree = false;
-    for (int n = 2; n <= kMaxConflictCopies; ++n) {
-        kept = ::link(target.c_str(), copy.c_str()) == 0;
-        if (kept || errno != EEXIST) {
-            nameFree = !kept;
-            break;
-        }
-        copy = base + "." + std::to_string(n);
-    }
+    bool kept = LinkAsConflict(file, storage::FollowLinks(file), now->modified, copy, nameFree);
     std::string error;
     if (!kept && nameFree && current.status == storage::ReadStatus::Ok)
         kept = storage::WriteFileAtomically(copy, current.bytes, &error);
@@ -365,6 +378,35 @@ bool CloudStore::KeepIfTheirs(const std::string& key) {
     engine::LogWarning("The cloud value " + key + " was changed elsewhere; kept it as " +
                        copy.string());
     return true;
+}
+
+void CloudStore::KeepIfArrived(const std::string& key, const std::filesystem::path& replaced,
+                               const std::optional<Stamp>& looked) {
+    const std::optional<Stamp> old = StampOfFile(replaced);
+    // The file looked at before the write: decided on then.
+    if (!old || (looked && *looked == *old)) {
+        ::unlink(replaced.c_str());
+        return;
+    }
+    // One put in place since, by something that does not take the lock (a sync tool).
+    const std::filesystem::path file = Folder() / FileNameOf(key);
+    std::filesystem::path copy;
+    bool nameFree = false;
+    bool kept = LinkAsConflict(file, replaced, old->modified, copy, nameFree);
+    if (kept) {
+        ::unlink(replaced.c_str());
+    } else if (nameFree) {
+        kept = ::rename(replaced.c_str(), copy.c_str()) == 0;
+    }
+    if (!kept) {
+        // Still there under its temporary name until the next start clears it.
+        engine::LogError("The cloud value " + key +
+                         " that arrived during a save could not be kept aside; it is at " +
+                         replaced.string());
+        return;
+    }
+    engine::LogWarning("The cloud value " + key + " arrived during a save; kept it as " +
+                       copy.string());
 }
 
 bool CloudStore::SetString(std::string_view key, std::string_view text) {
@@ -383,7 +425,8 @@ bool CloudStore::SetString(std::string_view key, std::string_view text) {
                              "; the next save tries again");
         return false;
     }
-    if (!KeepIfTheirs(name)) return false;
+    std::optional<Stamp> looked;
+    if (!KeepIfTheirs(name, looked)) return false;
     // Remembered before the write, with the value it replaces, so that a kill at any moment
     // leaves a memory that knows whichever of the two the folder holds.
     const std::string fingerprint = Fingerprint(text);
@@ -397,11 +440,14 @@ bool CloudStore::SetString(std::string_view key, std::string_view text) {
     }
     std::string error;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    if (!storage::WriteFileAtomically(Folder() / FileNameOf(key), std::span(bytes, text.size()),
-                                      &error)) {
+    // Swapped in rather than renamed over, so that a value put there after the look is not lost.
+    std::filesystem::path replaced;
+    if (!storage::ReplaceFileAtomically(Folder() / FileNameOf(key), std::span(bytes, text.size()),
+                                        replaced, &error)) {
         engine::LogError("Could not store the cloud value " + name + ": " + error);
         return false;
     }
+    if (!replaced.empty()) KeepIfArrived(name, replaced, looked);
     local_[name] = std::string(text);
     if (const std::optional<Stamp> stamp = StampOf(name)) seen_[name] = *stamp;
     // Our own write is not a change from outside.
@@ -424,9 +470,9 @@ std::pair<std::string, std::string> CloudStore::ReadCloudAndLocal(std::string_vi
 }
 
 std::unique_ptr<storage::WriteLock::Hold> CloudStore::LockFolder(std::string& error) {
-    // A holder that kept the lock for a whole wait is stuck: until it lets go, writes only try,
-    // so that it does not stall every save.
-    const std::chrono::milliseconds wait = lockStuck_ ? std::chrono::milliseconds(0) : lockWait_;
+    // A holder that kept the lock for a whole wait is likely stuck: until it lets go, writes
+    // wait a tenth as long, so that it does not stall every save by as much.
+    const std::chrono::milliseconds wait = lockStuck_ ? lockWait_ / 10 : lockWait_;
     std::unique_ptr<storage::WriteLock::Hold> hold;
     if (lock_) {
         hold = lock_->Take(Folder(), wait, error);

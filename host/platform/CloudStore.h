@@ -133,7 +133,12 @@ class CloudStore {
     void SaveMemory() const;
     void NoticeChanges();
     void Remember(const std::string& key);
-    bool KeepIfTheirs(const std::string& key);
+    // Keeps the value there now as a conflict copy unless it is ours to replace; `looked` is
+    // the file it decided on. False when it must be kept and could not be.
+    bool KeepIfTheirs(const std::string& key, std::optional<Stamp>& looked);
+    // Drops the file a write swapped out if it is the one looked at, else keeps it.
+    void KeepIfArrived(const std::string& key, const std::filesystem::path& replaced,
+                       const std::optional<Stamp>& looked);
     // The folder's write lock, or nothing with `error` saying why.
     std::unique_ptr<storage::WriteLock::Hold> LockFolder(std::string& error);
 

@@ -60,9 +60,10 @@ std::unique_ptr<WriteLock::Hold> FileWriteLock::Take(const std::filesystem::path
         error = "the lock file " + file.string() + " is not a regular file";
         return nullptr;
     }
-    // Polled rather than a blocking flock, which could not be bounded in time.
+    // Polled rather than a blocking flock, which could not be bounded in time; often, because a
+    // busy writer lets go only briefly between its holds.
     const auto deadline = std::chrono::steady_clock::now() + wait;
-    auto pause = std::chrono::microseconds(500);
+    constexpr auto kPause = std::chrono::microseconds(200);
     for (;;) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return std::make_unique<FileHold>(fd);
         const int err = errno;
@@ -80,8 +81,7 @@ std::unique_ptr<WriteLock::Hold> FileWriteLock::Take(const std::filesystem::path
             return nullptr;
         }
         std::this_thread::sleep_for(
-            std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
-        pause = std::min(pause * 2, std::chrono::microseconds(8000));
+            std::min<std::chrono::steady_clock::duration>(kPause, deadline - now));
     }
 }
 

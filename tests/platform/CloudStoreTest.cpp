@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "host/engine/Log.h"
 #include "host/platform/CloudStore.h"
@@ -512,4 +514,50 @@ TEST_P(CloudStoreTwoDevices, NoValueOfTheOtherDeviceIsReplacedUnseen) {
     check(b, a);
     EXPECT_EQ(lost, 0) << "of " << replaced << " values replaced by the other device, e.g. "
                        << example;
+}
+
+// A sync tool knows nothing of the lock. Here it brings in another device's value each time
+// this device has saved, at once, often while the next save is under way: a value it brought
+// that the device did not read first is still kept as a conflict copy.
+TEST(CloudStoreSyncTool, AValueSyncedInWhileASaveIsUnderWayIsKept) {
+    testing_support::TempFolder temp;
+    const auto cloud = temp / "cloud";
+    std::filesystem::create_directories(cloud);
+    engine::LogCapture log;  // a warning for each copy
+    CloudStore store;
+    store.SetFolder(cloud);
+    store.Synchronize();
+    store.Poll(0.0);
+
+    std::atomic<bool> done{false};
+    std::vector<std::string> synced;
+    std::thread tool([&] {
+        for (int i = 0; !done; ++i) {
+            const std::string value = ValueOf('S', i);
+            std::ofstream(cloud / "staged", std::ios::binary) << value;
+            std::filesystem::rename(cloud / "staged", cloud / "playerData");
+            synced.push_back(value);
+            // Only this device replaces it, then the tool brings the next.
+            while (!done && Contents(cloud / "playerData")[0] != 'D')
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+    });
+    std::set<std::string> read;
+    for (int round = 0; round < kRounds; ++round) {
+        if (const std::optional<std::string> value = store.GetString("playerData"))
+            read.insert(*value);
+        store.SetString("playerData", ValueOf('D', round));
+    }
+    done = true;
+    tool.join();
+
+    std::set<std::string> survived{Contents(cloud / "playerData")};
+    for (const auto& e : std::filesystem::directory_iterator(cloud)) {
+        if (e.path().filename().string().rfind("playerData.conflict-", 0) == 0)
+            survived.insert(Contents(e.path()));
+    }
+    int lost = 0;
+    for (const std::string& value : synced)
+        if (survived.count(value) == 0 && read.count(value) == 0) ++lost;
+    EXPECT_EQ(lost, 0) << "of " << synced.size() << " values synced in";
 }
