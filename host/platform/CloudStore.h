@@ -37,7 +37,7 @@ namespace platform {
 // step under the folder's write lock ("cloud.lock" in the folder). A save that cannot have the
 // lock in time leaves the cloud value as it is (one log line) and the next save writes it; the
 // local save never waits on it. A sync tool that ignores the lock still only ever finds whole
-// values: each is renamed into place.
+// values, each swapped into place; what it put there after the look is kept all the same.
 class CloudStore {
   public:
     struct SynchronizeResult {
