@@ -83,9 +83,9 @@ std::optional<StartFolders> StartFolders::Take(const platform::Options& options,
         const std::string targetName[] = {target.filename().string()};
         storage::RemoveLeftoverTemporaries(target.parent_path(), targetName);
     }
-    const std::string values[] = {
-        platform::CloudStore::FileNameOf(progress::CloudSaving::kDefaultCloudKey)};
-    storage::RemoveLeftoverTemporaries(cloud.Folder(), values);
+    // The cloud folder may be shared with other games: cleared under its own lock.
+    const std::string keys[] = {progress::CloudSaving::kDefaultCloudKey};
+    cloud.RemoveLeftoverTemporaries(keys);
     return StartFolders(std::move(*lock), std::move(scratch));
 }
 

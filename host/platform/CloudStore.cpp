@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <sstream>
@@ -45,6 +46,7 @@ CloudStore& CloudStore::Shared() {
 void CloudStore::SetFolder(std::optional<std::filesystem::path> folder) {
     folder_ = std::move(folder);
     ++folderGeneration_;
+    lockStuck_ = false;  // another folder, another lock
 }
 
 bool CloudStore::FolderMayHaveChanged() {
@@ -291,8 +293,14 @@ std::filesystem::path CloudStore::KeepAside(std::string_view key, const std::str
                                             std::string* error) {
     if (!available_ || key.empty()) return {};
     const std::string name(key);
+    std::string lockError;
+    // Under the lock, so that no other game's copy moved aside at the same moment takes the
+    // same name.
+    const std::unique_ptr<storage::WriteLock::Hold> hold = LockFolder(lockError);
     const std::filesystem::path kept =
-        storage::MoveAside(Folder() / FileNameOf(key), suffix, error);
+        hold ? storage::MoveAside(Folder() / FileNameOf(key), suffix, error)
+             : std::filesystem::path();
+    if (!hold && error != nullptr) *error = lockError;
     if (kept.empty()) {
         if (std::find(frozen_.begin(), frozen_.end(), name) == frozen_.end())
             frozen_.push_back(name);
@@ -317,8 +325,32 @@ std::string UtcStamp(std::int64_t nanoseconds) {
 
 }  // namespace
 
-bool CloudStore::KeepIfTheirs(const std::string& key) {
+namespace {
+
+// Links `source` under the first free name "<file>.conflict-<time>[.N]": atomic, nothing to
+// copy, and never over a name taken. False when no link could be made; `copy` is then the name
+// to use instead if `nameFree`.
+bool LinkAsConflict(const std::filesystem::path& file, const std::filesystem::path& source,
+                    std::int64_t modified, std::filesystem::path& copy, bool& nameFree) {
+    const std::string base = file.string() + ".conflict-" + UtcStamp(modified);
+    copy = base;
+    nameFree = false;
+    for (int n = 2; n <= CloudStore::kMaxConflictCopies; ++n) {
+        if (::link(source.c_str(), copy.c_str()) == 0) return true;
+        if (errno != EEXIST) {
+            nameFree = true;
+            return false;
+        }
+        copy = base + "." + std::to_string(n);
+    }
+    return false;
+}
+
+}  // namespace
+
+bool CloudStore::KeepIfTheirs(const std::string& key, std::optional<Stamp>& looked) {
     const std::optional<Stamp> now = StampOf(key);
+    looked = now;
     if (!now) return true;  // nothing there to lose
     const auto seen = seen_.find(key);
     if (seen != seen_.end() && seen->second == *now) return true;  // as we left it
@@ -331,18 +363,12 @@ bool CloudStore::KeepIfTheirs(const std::string& key) {
         return true;  // touched, not changed
     }
     // Someone else's value (or one we cannot read to tell): kept under its own time.
-    std::filesystem::path copy = file;
-    copy += ".conflict-" + UtcStamp(now->modified);
-    std::error_code ec;
-    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(copy, ec)); ++n) {
-        copy = file;
-        copy += ".conflict-" + UtcStamp(now->modified) + "." + std::to_string(n);
-    }
-    // A second name for the same file: atomic, and nothing to copy.
-    std::string error;
     // Of the file itself: a link to a symbolic link would show the value written through it.
-    bool kept = ::link(storage::FollowLinks(file).c_str(), copy.c_str()) == 0;
-    if (!kept && current.status == storage::ReadStatus::Ok)
+    std::filesystem::path copy;
+    bool nameFree = false;
+    bool kept = LinkAsConflict(file, storage::FollowLinks(file), now->modified, copy, nameFree);
+    std::string error;
+    if (!kept && nameFree && current.status == storage::ReadStatus::Ok)
         kept = storage::WriteFileAtomically(copy, current.bytes, &error);
     if (!kept) {
         engine::LogError("The cloud value " + key +
@@ -354,12 +380,53 @@ bool CloudStore::KeepIfTheirs(const std::string& key) {
     return true;
 }
 
+void CloudStore::KeepIfArrived(const std::string& key, const std::filesystem::path& replaced,
+                               const std::optional<Stamp>& looked) {
+    const std::optional<Stamp> old = StampOfFile(replaced);
+    // The file looked at before the write: decided on then.
+    if (!old || (looked && *looked == *old)) {
+        ::unlink(replaced.c_str());
+        return;
+    }
+    // One put in place since, by something that does not take the lock (a sync tool).
+    const std::filesystem::path file = Folder() / FileNameOf(key);
+    std::filesystem::path copy;
+    bool nameFree = false;
+    bool kept = LinkAsConflict(file, replaced, old->modified, copy, nameFree);
+    if (kept) {
+        ::unlink(replaced.c_str());
+    } else if (nameFree) {
+        kept = ::rename(replaced.c_str(), copy.c_str()) == 0;
+    }
+    if (!kept) {
+        // Still there under its temporary name until the next start clears it.
+        engine::LogError("The cloud value " + key +
+                         " that arrived during a save could not be kept aside; it is at " +
+                         replaced.string());
+        return;
+    }
+    engine::LogWarning("The cloud value " + key + " arrived during a save; kept it as " +
+                       copy.string());
+}
+
 bool CloudStore::SetString(std::string_view key, std::string_view text) {
     if (!available_ || key.empty()) return false;
     const std::string name(key);
     Watch(name);
     if (std::find(frozen_.begin(), frozen_.end(), name) != frozen_.end()) return false;
-    if (!KeepIfTheirs(name)) return false;
+    // Held from the look at the value to the rename of ours over it.
+    const bool wasStuck = lockStuck_;
+    std::string lockError;
+    const std::unique_ptr<storage::WriteLock::Hold> hold = LockFolder(lockError);
+    if (!hold) {
+        // One line for a run of refusals; each save tries again.
+        if (!wasStuck)
+            engine::LogError("Could not store the cloud value " + name + " now: " + lockError +
+                             "; the next save tries again");
+        return false;
+    }
+    std::optional<Stamp> looked;
+    if (!KeepIfTheirs(name, looked)) return false;
     // Remembered before the write, with the value it replaces, so that a kill at any moment
     // leaves a memory that knows whichever of the two the folder holds.
     const std::string fingerprint = Fingerprint(text);
@@ -373,11 +440,14 @@ bool CloudStore::SetString(std::string_view key, std::string_view text) {
     }
     std::string error;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    if (!storage::WriteFileAtomically(Folder() / FileNameOf(key), std::span(bytes, text.size()),
-                                      &error)) {
+    // Swapped in rather than renamed over, so that a value put there after the look is not lost.
+    std::filesystem::path replaced;
+    if (!storage::ReplaceFileAtomically(Folder() / FileNameOf(key), std::span(bytes, text.size()),
+                                        replaced, &error)) {
         engine::LogError("Could not store the cloud value " + name + ": " + error);
         return false;
     }
+    if (!replaced.empty()) KeepIfArrived(name, replaced, looked);
     local_[name] = std::string(text);
     if (const std::optional<Stamp> stamp = StampOf(name)) seen_[name] = *stamp;
     // Our own write is not a change from outside.
@@ -397,6 +467,39 @@ std::pair<std::string, std::string> CloudStore::ReadCloudAndLocal(std::string_vi
             cloud.assign(file.bytes.begin(), file.bytes.end());
     }
     return {cloud, local};
+}
+
+std::unique_ptr<storage::WriteLock::Hold> CloudStore::LockFolder(std::string& error) {
+    // A holder that kept the lock for a whole wait is likely stuck: until it lets go, writes
+    // wait a tenth as long, so that it does not stall every save by as much.
+    const std::chrono::milliseconds wait = lockStuck_ ? lockWait_ / 10 : lockWait_;
+    std::unique_ptr<storage::WriteLock::Hold> hold;
+    if (lock_) {
+        hold = lock_->Take(Folder(), wait, error);
+    } else {
+        error = "the cloud folder has no write lock";
+    }
+    if (hold && lockStuck_)
+        engine::Log("The cloud folder " + Folder().string() + " can be written again");
+    lockStuck_ = hold == nullptr;
+    return hold;
+}
+
+int CloudStore::RemoveLeftoverTemporaries(std::span<const std::string> keys) {
+    std::error_code ec;
+    if (!available_ || !std::filesystem::is_directory(Folder(), ec)) return 0;
+    std::string error;
+    // Only while no write is at work: each runs under the lock from its temporary file on.
+    // No wait: what is left now is as well cleared at a later start.
+    const std::unique_ptr<storage::WriteLock::Hold> hold =
+        lock_ ? lock_->Take(Folder(), std::chrono::milliseconds(0), error) : nullptr;
+    if (!hold) {
+        engine::Log("Left the cloud folder's temporary files for a later start: " + error);
+        return 0;
+    }
+    std::vector<std::string> names;
+    for (const std::string& key : keys) names.push_back(FileNameOf(key));
+    return storage::RemoveLeftoverTemporaries(Folder(), names);
 }
 
 CloudStore::Subscription CloudStore::OnSynchronizeComplete(SynchronizeHandler handler) {

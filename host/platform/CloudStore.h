@@ -1,14 +1,19 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "host/storage/WriteLock.h"
 
 namespace platform {
 
@@ -27,7 +32,12 @@ namespace platform {
 //
 // A value is never destroyed unseen: replacing a value that someone else wrote (it changed
 // since this process last read or wrote it) first keeps it as a conflict copy,
-// "<key>.conflict-<its UTC time>", beside it.
+// "<key>.conflict-<its UTC time>", beside it. Another game on another data folder may share the
+// folder and save at the same moment, so the look at the value and its replacement are one
+// step under the folder's write lock ("cloud.lock" in the folder). A save that cannot have the
+// lock in time leaves the cloud value as it is (one log line) and the next save writes it; the
+// local save never waits on it. A sync tool that ignores the lock still only ever finds whole
+// values, each swapped into place; what it put there after the look is kept all the same.
 class CloudStore {
   public:
     struct SynchronizeResult {
@@ -57,6 +67,10 @@ class CloudStore {
     // kept as a conflict copy before anything replaces it. Kept outside the cloud folder, so no
     // sync tool carries it. None: remembered for this process only.
     void SetMemoryFile(std::optional<std::filesystem::path> file);
+    // How the folder is locked for a write (the lock file by default), and how long a write
+    // waits for it.
+    void SetWriteLock(std::shared_ptr<storage::WriteLock> lock) { lock_ = std::move(lock); }
+    void SetLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
 
     bool IsAvailable() const { return available_; }
     std::filesystem::path Folder() const;
@@ -79,6 +93,9 @@ class CloudStore {
     // The value in the folder now, and the value this process last read or wrote.
     std::pair<std::string, std::string> ReadCloudAndLocal(std::string_view key,
                                                           std::string_view defaultText);
+    // Removes what a killed write of one of the keys left in the folder, if no write of another
+    // process is at work there now (otherwise a later start does it); returns how many.
+    int RemoveLeftoverTemporaries(std::span<const std::string> keys);
 
     Subscription OnSynchronizeComplete(SynchronizeHandler handler);
     Subscription OnSavedDataChange(SavedDataHandler handler);
@@ -92,6 +109,11 @@ class CloudStore {
 
     static constexpr std::size_t kMaxValueBytes = std::size_t{1} << 20;
     static constexpr double kPollInterval = 1.0;
+    // Shared by every game that writes the folder, whatever its version: not to be renamed.
+    static constexpr const char* kLockFileName = "cloud.lock";
+    // A write holds the lock for a few milliseconds; far longer means a stuck holder.
+    static constexpr std::chrono::milliseconds kLockWait{500};
+    static constexpr int kMaxConflictCopies = 9999;
 
   private:
     struct Stamp {
@@ -111,7 +133,14 @@ class CloudStore {
     void SaveMemory() const;
     void NoticeChanges();
     void Remember(const std::string& key);
-    bool KeepIfTheirs(const std::string& key);
+    // Keeps the value there now as a conflict copy unless it is ours to replace; `looked` is
+    // the file it decided on. False when it must be kept and could not be.
+    bool KeepIfTheirs(const std::string& key, std::optional<Stamp>& looked);
+    // Drops the file a write swapped out if it is the one looked at, else keeps it.
+    void KeepIfArrived(const std::string& key, const std::filesystem::path& replaced,
+                       const std::optional<Stamp>& looked);
+    // The folder's write lock, or nothing with `error` saying why.
+    std::unique_ptr<storage::WriteLock::Hold> LockFolder(std::string& error);
 
     std::optional<std::filesystem::path> folder_;
     bool available_ = true;
@@ -135,6 +164,11 @@ class CloudStore {
     std::optional<std::filesystem::path> memoryFile_;
     // Key -> fingerprint of what this device last wrote there, from earlier starts too.
     std::map<std::string, std::string> written_;
+    std::shared_ptr<storage::WriteLock> lock_ =
+        std::make_shared<storage::FileWriteLock>(kLockFileName);
+    std::chrono::milliseconds lockWait_ = kLockWait;
+    // Since a wait for the lock ran out, and it has not been had since.
+    bool lockStuck_ = false;
 
     Subscription nextSubscription_ = 1;
     std::vector<std::pair<Subscription, SynchronizeHandler>> syncHandlers_;

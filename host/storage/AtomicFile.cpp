@@ -1,6 +1,7 @@
 #include "host/storage/AtomicFile.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,8 +45,32 @@ std::filesystem::path FollowLinks(const std::filesystem::path& path) {
     return at;
 }
 
-bool WriteFileAtomically(const std::filesystem::path& linkOrFile,
-                         std::span<const std::uint8_t> data, std::string* error) {
+namespace {
+
+// Renames `temp` over `path`. With `replaced`, swaps them instead, so that the old file is left
+// at `temp`; `replaced` then names it, or stays empty when there was none.
+bool RenameInto(const std::string& temp, const std::filesystem::path& path,
+                std::filesystem::path* replaced) {
+    if (replaced == nullptr) return ::rename(temp.c_str(), path.c_str()) == 0;
+    replaced->clear();
+    // A few turns: the path may come and go between the two calls.
+    for (int turn = 0; turn < 4; ++turn) {
+        if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
+            *replaced = temp;
+            return true;
+        }
+        if (errno == EINVAL || errno == ENOSYS) break;  // no swapping here
+        if (errno != ENOENT) return false;
+        if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
+            return true;
+        if (errno == EINVAL || errno == ENOSYS) break;
+        if (errno != EEXIST) return false;
+    }
+    return ::rename(temp.c_str(), path.c_str()) == 0;
+}
+
+bool Write(const std::filesystem::path& linkOrFile, std::span<const std::uint8_t> data,
+           std::string* error, std::filesystem::path* replaced) {
     // Written through a link: renaming over the link itself would leave its target stale.
     const std::filesystem::path path = FollowLinks(linkOrFile);
     const std::filesystem::path folder =
@@ -89,7 +114,7 @@ bool WriteFileAtomically(const std::filesystem::path& linkOrFile,
         SetError(error, Describe("cannot close", temp, err));
         return false;
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
+    if (!RenameInto(temp, path, replaced)) {
         const int err = errno;
         ::unlink(temp.c_str());
         SetError(error, Describe("cannot replace", path, err));
@@ -97,6 +122,18 @@ bool WriteFileAtomically(const std::filesystem::path& linkOrFile,
     }
     SyncFolder(folder);
     return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> data,
+                         std::string* error) {
+    return Write(path, data, error, nullptr);
+}
+
+bool ReplaceFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> data,
+                           std::filesystem::path& replaced, std::string* error) {
+    return Write(path, data, error, &replaced);
 }
 
 ReadResult ReadFileLimited(const std::filesystem::path& path, std::size_t maxBytes) {

@@ -18,6 +18,14 @@ namespace storage {
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> data,
                          std::string* error = nullptr);
 
+// As WriteFileAtomically, but what `path` held at the very moment of the rename is not
+// destroyed: the two are swapped, and `replaced` names where the old file now is (a temporary
+// file beside it) for the caller to look at and then remove or keep. Empty when there was
+// nothing to replace, and where the file system cannot swap two names, which then loses the
+// old file as WriteFileAtomically does.
+bool ReplaceFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> data,
+                           std::filesystem::path& replaced, std::string* error = nullptr);
+
 enum class ReadStatus { Ok, NotFound, TooLarge, Failed };
 
 struct ReadResult {

@@ -66,6 +66,23 @@ TEST(AtomicFile, CreatesFoldersAndReplacesTheFileLeavingNothingElse) {
     EXPECT_EQ(Entries(path.parent_path()), std::vector<std::string>{"data.fr"});
 }
 
+// The file replaced is handed back, not destroyed: whatever it held at that moment is the
+// caller's to look at. A first write replaces nothing.
+TEST(AtomicFile, AReplacementLeavesTheOldFileToTheCaller) {
+    testing_support::TempFolder temp;
+    const auto path = temp / "value";
+    std::filesystem::path replaced = "stale";
+    std::string error;
+    ASSERT_TRUE(storage::ReplaceFileAtomically(path, BytesOf("first"), replaced, &error)) << error;
+    EXPECT_TRUE(replaced.empty());
+    ASSERT_TRUE(storage::ReplaceFileAtomically(path, BytesOf("second"), replaced, &error)) << error;
+    EXPECT_EQ(Read(path), "second");
+    ASSERT_FALSE(replaced.empty());
+    EXPECT_EQ(replaced.parent_path(), temp.path());
+    EXPECT_EQ(Read(replaced), "first");
+    EXPECT_TRUE(storage::IsTemporaryOf(replaced.filename().string(), "value"));
+}
+
 TEST(AtomicFile, AFailedWriteKeepsTheOldFile) {
     testing_support::TempFolder temp;
     const auto path = temp / "data.fr";
