@@ -64,7 +64,8 @@ std::string DifficultyReport::Table(const AutoplayBot& bot) {
     t += Row("score", r.score, "%.0f");
     t += Row("run, s", r.seconds, "%.1f");
     t += "reached score 100: " + std::to_string(r.reached100) + " (" + Share(r.reached100, r.runs) +
-         "); resurrections a run: " + Format("%.2f", r.resurrectionsPerRun) + "\n";
+         "); resurrection count a run (an ad's counts two): " +
+         Format("%.2f", r.resurrectionsPerRun) + "\n";
     const auto& placed = bot.placed();
     t += "| placed at score | 0-5 | 6-15 | 16+ |\n|---|---|---|---|\n| hazards a phase";
     for (const auto& p : placed)
