@@ -16,6 +16,7 @@
 #include "progress/MainManager.h"
 #include "progress/QuestManager.h"
 #include "run/AutoplayBot.h"
+#include "run/DifficultyReport.h"
 
 namespace app {
 namespace {
@@ -62,8 +63,10 @@ int RunAutoplay(const platform::Options& options) {
     e.scenes().LoadNow("Game");
 
     run::AutoplayBot::Settings settings;
-    settings.seed = seed;
-    settings.phases = options.phases.value_or(1000);
+    run::AutoplayBot::SettingsNamed(options.bot.empty() ? "perfect" : options.bot, seed, settings);
+    settings.runs = options.runs.value_or(0);
+    // Runs asked for and no phases: as many phases as they take.
+    settings.phases = options.phases.value_or(settings.runs ? UINT64_MAX : 1000);
     run::AutoplayBot bot(e, settings);
     size_t printed = 0;
     platform::HeadlessRunner::Settings rs;
@@ -78,6 +81,7 @@ int RunAutoplay(const platform::Options& options) {
     });
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (settings.runs) std::printf("%s", run::DifficultyReport::Table(bot).c_str());
     std::printf("total: %s\n", bot.Totals().c_str());
     std::printf("seed %llu, %llu frames (%.1f s of game time) in %.2f s, %.0f phases per second\n",
                 static_cast<unsigned long long>(seed), static_cast<unsigned long long>(frames),
@@ -88,7 +92,11 @@ int RunAutoplay(const platform::Options& options) {
                 static_cast<unsigned long long>(platform::HeadlessRunner::Fingerprint(e)));
     core::EventManager::RemoveAllListeners();
     if (bot.stuck()) return 1;
-    if (bot.phases() < settings.phases) {
+    if (settings.runs && run::DifficultyReport::Of(bot.runs()).runs < settings.runs) {
+        std::printf("stopped before %llu runs\n", static_cast<unsigned long long>(settings.runs));
+        return 1;
+    }
+    if (settings.runs == 0 && bot.phases() < settings.phases) {
         std::printf("stopped before %llu phases\n",
                     static_cast<unsigned long long>(settings.phases));
         return 1;

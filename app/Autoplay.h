@@ -6,8 +6,9 @@
 
 namespace app {
 
-// `leafhop --headless --autoplay [--seed S] [--phases N]`: the bot plays runs on the real game
-// scene until N phases are played, printing each run and the totals. Exit code 0, or 1 when a
+// `leafhop --headless --autoplay [--seed S] [--phases N] [--runs N] [--bot perfect|human]`: the
+// bot plays runs on the real game scene until N phases (or N runs) are played, printing each run
+// and the totals, and with --runs how long and far the runs got. Exit code 0, or 1 when a
 // run got stuck.
 int RunAutoplay(const platform::Options& options);
 

@@ -16,7 +16,13 @@
 #include "run/GameFlowManager.h"
 #include "spawn/Blocking.h"
 #include "spawn/Bush.h"
+#include "spawn/CircularEnemy.h"
 #include "spawn/DeathDealer.h"
+#include "spawn/IntervalSpawner.h"
+#include "spawn/MoveToPlayer.h"
+#include "spawn/SpawnFewOnLine.h"
+#include "spawn/SpawnManager.h"
+#include "spawn/StaticEnemy.h"
 #include "spawn/Trap.h"
 #include "ui/DialogManager.h"
 #include "ui/WidgetManager.h"
@@ -55,7 +61,68 @@ float DistanceToSegment(engine::Vec2 p, engine::Vec2 a, engine::Vec2 b) {
     return engine::Distance(p, a + ab * t);
 }
 
+bool Moves(const engine::SceneObject& o) {
+    return o.GetComponent<spawn::MoveToPlayer>() || o.GetComponent<spawn::CircularEnemy>() ||
+           o.GetComponent<spawn::Bush>();
+}
+
+bool Harms(const engine::SceneObject& o) {
+    return Moves(o) || o.GetComponent<spawn::DeathDealer>() || o.GetComponent<spawn::Trap>() ||
+           o.GetComponent<spawn::Blocking>();
+}
+
+template <class List>
+bool AnyHarms(const List& placed) {
+    for (const auto& h : placed)
+        if (const engine::SceneObject* o = h.Get(); o && Harms(*o)) return true;
+    return false;
+}
+
+// A group spawner counts as a hazard when it placed one (a row of stars does not).
+bool IsHazard(const engine::SceneObject& o) {
+    if (Harms(o)) return true;
+    if (const auto* g = o.GetComponent<spawn::StaticEnemy>()) return AnyHarms(g->spawnedObjects);
+    if (const auto* g = o.GetComponent<spawn::IntervalSpawner>())
+        return AnyHarms(g->spawnedObjects);
+    if (const auto* g = o.GetComponent<spawn::SpawnFewOnLine>()) return AnyHarms(g->spawnedObjects);
+    return false;
+}
+
 }  // namespace
+
+AutoplayBot::Settings AutoplayBot::Perfect(uint64_t seed) {
+    Settings s;
+    s.seed = seed;
+    return s;
+}
+
+AutoplayBot::Settings AutoplayBot::Human(uint64_t seed) {
+    Settings s;
+    s.seed = seed;
+    s.mistakePercent = 2;
+    s.lookFrames = 15;
+    s.lookSpreadFrames = 18;
+    s.swipePercent = 100;
+    s.reactionSeconds = 0.25;
+    s.reactionSpread = 0.05;
+    s.patienceSeconds = 1.5;
+    s.tapGapFrames = 8;
+    s.offerFrames = 60;
+    s.paysStars = false;
+    return s;
+}
+
+bool AutoplayBot::SettingsNamed(std::string_view name, uint64_t seed, Settings& out) {
+    if (name == "perfect") {
+        out = Perfect(seed);
+        return true;
+    }
+    if (name == "human") {
+        out = Human(seed);
+        return true;
+    }
+    return false;
+}
 
 AutoplayBot::AutoplayBot(engine::Engine& engine, Settings settings)
     : engine_(engine), settings_(settings), rng_(settings.seed * 0x9E3779B97F4A7C15ull + 1) {}
@@ -78,8 +145,14 @@ bool AutoplayBot::BeforeFrame() {
     }
     if (flow_ != flow) StartRun(*flow);
     const double now = engine_.time().scaledTime();
+    if (!current_.tutorial && !flow->isEnded())
+        placed_[static_cast<size_t>(StageOf(flow->score))].seconds += now - lastFrame_;
+    lastFrame_ = now;
     if (flow->score != lastScore_) {
-        if (flow->score > lastScore_) phases_ += static_cast<uint64_t>(flow->score - lastScore_);
+        if (flow->score > lastScore_) {
+            phases_ += static_cast<uint64_t>(flow->score - lastScore_);
+            CountPlaced(flow->score);
+        }
         lastScore_ = flow->score;
         lastProgress_ = now;
         // The phases asked for are played: stop here, mid-run, after this frame.
@@ -101,9 +174,10 @@ bool AutoplayBot::BeforeFrame() {
                 ending = "died with no resurrection left";
             else
                 ending = "died before a resurrection could be offered";
+            current_.ended = true;
             FinishRun(*flow, ending);
         }
-        if (phases_ >= settings_.phases) {
+        if (phases_ >= settings_.phases || (settings_.runs > 0 && countedRuns_ >= settings_.runs)) {
             done_ = true;
             return false;
         }
@@ -122,12 +196,18 @@ bool AutoplayBot::BeforeFrame() {
     if (flow->isOfferOpen()) {
         inPlay_ = false;
         lastProgress_ = now;
+        if (settings_.offerFrames > 0 && !offerSeen_) {
+            offerSeen_ = true;
+            waitFrames_ = settings_.offerFrames + static_cast<int>(Next() % 60u);
+        }
         if (waitFrames_-- > 0) return true;
+        offerSeen_ = false;
         auto* main = engine_.Find<progress::MainManager>();
         // The resurrection panel's buttons, as a player would weigh them.
         if (flow->ressurectsCount == 0 && Percent() < 70) {
             flow->BuyHeartForAdd();
-        } else if (main && main->stars >= flow->priceForHeart && Percent() < 60) {
+        } else if (settings_.paysStars && main && main->stars >= flow->priceForHeart &&
+                   Percent() < 60) {
             starsSpent_ += flow->priceForHeart;
             flow->buyHeartForDiamonds();
         } else {
@@ -145,7 +225,13 @@ bool AutoplayBot::BeforeFrame() {
         return false;
     }
     auto* p = engine_.Find<player::Player>();
-    if (p && p->isDead) lastProgress_ = now;
+    if (p && p->isDead) {
+        lastProgress_ = now;
+        if (!deathNoted_) NoteDeath();
+        deathNoted_ = true;
+    } else {
+        deathNoted_ = false;
+    }
     if (now - lastProgress_ > settings_.stuckSeconds) {
         stuck_ = true;
         FinishRun(*flow, "stuck: no new phase for " +
@@ -164,12 +250,18 @@ void AutoplayBot::StartRun(GameFlowManager& flow) {
     declined_ = false;
     lastScore_ = flow.score;
     lastProgress_ = engine_.time().scaledTime();
+    runStart_ = lastFrame_ = lastProgress_;
+    const auto* main = engine_.Find<progress::MainManager>();
+    current_.tutorial = main && !main->tutorialCompleted;
     waitFrames_ = 0;
     readFrames_ = -1;
     lessonFrames_ = 0;
     movedThisRun_ = false;
     taught_ = {};
     thinking_ = false;
+    decided_ = false;
+    waitingSince_ = -1.0;
+    offerSeen_ = deathNoted_ = false;
     wasTrapped_ = wasBouncing_ = false;
 }
 
@@ -177,7 +269,9 @@ void AutoplayBot::FinishRun(GameFlowManager& flow, std::string ending) {
     current_.score = flow.score;
     current_.stars = flow.stars;
     current_.resurrections = flow.ressurectsCount;
+    current_.seconds = engine_.time().scaledTime() - runStart_;
     current_.ending = std::move(ending);
+    if (current_.ended && !current_.tutorial) ++countedRuns_;
     runs_.push_back(current_);
     reported_ = true;
     waitFrames_ = 30;  // a moment to read the end-of-run screen
@@ -192,7 +286,15 @@ void AutoplayBot::Play(GameFlowManager& flow) {
     wasBouncing_ = p->isBouncing();
     if (p->inTrap) {
         wasTrapped_ = true;
-        if (gesture_ == Gesture::None) Tap();
+        if (gesture_ == Gesture::None) {
+            if (tapWait_ > 0) {
+                --tapWait_;
+            } else {
+                Tap();
+                if (settings_.tapGapFrames > 0)
+                    tapWait_ = settings_.tapGapFrames - 2 + static_cast<int>(Next() % 5u);
+            }
+        }
         return;
     }
     if (wasTrapped_) {
@@ -204,6 +306,14 @@ void AutoplayBot::Play(GameFlowManager& flow) {
     if (AnswerLesson()) return;
     if (!p->CanHandleInput()) {
         thinking_ = false;
+        decided_ = false;
+        waitingSince_ = -1.0;
+        return;
+    }
+    if (decided_) {
+        if (engine_.time().scaledTime() < pressAt_) return;
+        decided_ = false;
+        Move(pending_);
         return;
     }
     if (!thinking_) {
@@ -213,15 +323,35 @@ void AutoplayBot::Play(GameFlowManager& flow) {
         // of a run, taking in the new forest, and on every tile of the first run, new to the
         // game (long enough for the tutorial's lesson to come up first).
         thinking_ = true;
-        const int look = !movedThisRun_ ? 30 : runs_.empty() ? 24 : 3;
-        waitFrames_ = look + static_cast<int>(Next() % 10u);
+        const int look = !movedThisRun_ ? 30 : runs_.empty() ? 24 : settings_.lookFrames;
+        waitFrames_ = look + static_cast<int>(Next() % static_cast<uint32_t>(std::max(
+                                                           1, settings_.lookSpreadFrames)));
     }
     if (waitFrames_-- > 0) return;
     thinking_ = false;
-    movedThisRun_ = true;
     // Just taught a way, a player takes it.
-    const engine::Vec2 dir = taught_ != engine::Vec2{} ? taught_ : ChooseDirection(flow);
+    bool anySafe = true;
+    const engine::Vec2 dir = taught_ != engine::Vec2{} ? taught_ : ChooseDirection(flow, anySafe);
+    const double now = engine_.time().scaledTime();
+    if (!anySafe && settings_.patienceSeconds > 0.0) {
+        // Every side taken: look again in a moment, for a while, for a gap.
+        if (waitingSince_ < 0.0) waitingSince_ = now;
+        if (now - waitingSince_ < settings_.patienceSeconds) {
+            thinking_ = true;
+            waitFrames_ = 4 + static_cast<int>(Next() % 5u);
+            return;
+        }
+    }
+    waitingSince_ = -1.0;
+    movedThisRun_ = true;
     taught_ = {};
+    if (settings_.reactionSeconds > 0.0) {
+        const double spread = settings_.reactionSpread * (2.0 * (Next() % 1001u) / 1000.0 - 1.0);
+        decided_ = true;
+        pending_ = dir;
+        pressAt_ = now + std::max(0.0, settings_.reactionSeconds + spread);
+        return;
+    }
     Move(dir);
 }
 
@@ -273,7 +403,8 @@ bool AutoplayBot::AnswerLesson() {
     return true;
 }
 
-engine::Vec2 AutoplayBot::ChooseDirection(GameFlowManager& flow) {
+engine::Vec2 AutoplayBot::ChooseDirection(GameFlowManager& flow, bool& anySafe) {
+    anySafe = true;
     if (Percent() < settings_.mistakePercent) return kDirections[Next() % 4u];
     world::TileManager* grid = flow.tileManager.Get();
     engine::SceneObject* current = grid ? grid->currentTile.Get() : nullptr;
@@ -295,6 +426,7 @@ engine::Vec2 AutoplayBot::ChooseDirection(GameFlowManager& flow) {
     for (int i = 0; i < 4; ++i)
         if (safe[i] && SideHasPickup(from, from + kDirections[i] * pitch, abilities))
             return kDirections[i];
+    anySafe = safeCount > 0;
     if (exitIndex >= 0 && safe[exitIndex]) return exit;
     if (safeCount > 0) {
         int pick = static_cast<int>(Next() % static_cast<uint32_t>(safeCount));
@@ -449,6 +581,39 @@ void AutoplayBot::ReleaseLastInput() {
             gesture_ = Gesture::None;
             break;
     }
+}
+
+void AutoplayBot::CountPlaced(int score) {
+    const auto* spawner = engine_.Find<spawn::SpawnManager>();
+    // The tutorial's fills are scripted: no stage of the curve.
+    if (!spawner || current_.tutorial) return;
+    Placed& at = placed_[static_cast<size_t>(StageOf(score))];
+    ++at.phases;
+    // The fill of the tile just reached, and the hazard dropped on it on the way in.
+    for (const auto* list : {&spawner->spawnedObjects, &spawner->spawnedInstant})
+        for (const auto& h : *list) {
+            const engine::SceneObject* o = h.Get();
+            if (!o || !o->activeSelf() || !IsHazard(*o)) continue;
+            ++at.hazards;
+            if (Moves(*o)) ++at.moving;
+        }
+}
+
+void AutoplayBot::NoteDeath() {
+    auto* p = engine_.Find<player::Player>();
+    const auto* flow = flow_.Get();
+    if (!p || !flow || current_.tutorial) return;
+    ++placed_[static_cast<size_t>(StageOf(flow->score))].deaths;
+    engine_.FindAll(deadly_);
+    for (const spawn::DeathDealer* d : deadly_) {
+        if (!engine_.contacts().Touching(p->object(), d->object())) continue;
+        // A leaper's name is its bush's.
+        const engine::SceneObject* o = &d->object();
+        if (o->parent() && o->parent()->GetComponent<spawn::Bush>()) o = o->parent();
+        ++deathsBy_[o->name];
+        return;
+    }
+    ++deathsBy_["unseen"];
 }
 
 std::string AutoplayBot::Describe(const RunReport& r) {

@@ -48,6 +48,8 @@ std::string UsageText() {
            "  --script FILE       headless: feed scripted input (see README)\n"
            "  --autoplay          headless: a bot plays runs through the real input\n"
            "  --phases N          autoplay: stop after N phases in all\n"
+           "  --runs N            autoplay: play N runs and print how long and far they got\n"
+           "  --bot perfect|human autoplay: the soak's bot, or a new player's reactions\n"
            "  --testbed           show the backend testbed screen\n"
            "  --data-dir DIR      where the save lives (default $XDG_DATA_HOME/leafhop for\n"
            "                      the window; a scratch folder for headless runs)\n"
@@ -116,7 +118,7 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
             out.verbose = true;
         } else if (a == "--quiet") {
             out.quiet = true;
-        } else if (a == "--seed" || a == "--frames" || a == "--phases") {
+        } else if (a == "--seed" || a == "--frames" || a == "--phases" || a == "--runs") {
             if (!need(i, a, v)) return false;
             uint64_t n;
             const NumberRead read = ReadUnsigned(v, n);
@@ -140,6 +142,8 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
                 out.seed = n;
             else if (a == "--frames")
                 out.frames = n;
+            else if (a == "--runs")
+                out.runs = n;
             else
                 out.phases = n;
         } else if (a == "--seconds") {
@@ -159,6 +163,12 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
             if (!need(i, a, out.ads)) return false;
             if (out.ads != "house" && out.ads != "off" && out.ads != "fail") {
                 error = "option --ads takes house, off or fail, not \"" + out.ads + "\"";
+                return false;
+            }
+        } else if (a == "--bot") {
+            if (!need(i, a, out.bot)) return false;
+            if (out.bot != "perfect" && out.bot != "human") {
+                error = "option --bot takes perfect or human, not \"" + Shown(out.bot) + "\"";
                 return false;
             }
         } else if (a == "--analytics") {
@@ -202,8 +212,11 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
         error = "--frames, --seconds and --script need --headless";
         return false;
     }
-    if (out.phases && !out.autoplay) {
-        error = "--phases needs --autoplay";
+    if (!out.autoplay && (out.phases || out.runs || !out.bot.empty())) {
+        error = std::string(out.phases ? "--phases"
+                            : out.runs ? "--runs"
+                                       : "--bot") +
+                " needs --autoplay";
         return false;
     }
     if (out.autoplay) {
@@ -225,7 +238,7 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
             unused = "--screenshot-dir";
         if (unused != nullptr) {
             error = std::string(unused) +
-                    " is not used by --autoplay (it takes --seed, --phases, "
+                    " is not used by --autoplay (it takes --seed, --phases, --runs, --bot, "
                     "--data-dir, --cloud-dir, --ads and --analytics)";
             return false;
         }

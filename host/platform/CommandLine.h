@@ -21,6 +21,9 @@ struct Options {
     std::optional<uint64_t> frames;
     std::optional<double> seconds;
     std::optional<uint64_t> phases;
+    // Autoplay: runs to play, and which bot ("perfect" or "human"; empty: perfect).
+    std::optional<uint64_t> runs;
+    std::string bot;
     std::string script;
     std::string dataDir;
     std::string cloudDir;

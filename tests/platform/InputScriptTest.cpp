@@ -105,6 +105,12 @@ TEST(CommandLine, RejectsUnknownAndMalformedOptions) {
         {{"leafhop", "--headless", "--seconds", "1e300"}, "1/60 s"},
         {{"leafhop", "--autoplay", "--phases", "0"}, "1 or more"},
         {{"leafhop", "--headless", "--phases", "5"}, "--phases needs --autoplay"},
+        {{"leafhop", "--headless", "--runs", "5"}, "--runs needs --autoplay"},
+        {{"leafhop", "--headless", "--bot", "human"}, "--bot needs --autoplay"},
+        {{"leafhop", "--autoplay", "--runs", "0"}, "1 or more"},
+        {{"leafhop", "--autoplay", "--bot", "robot"},
+         "--bot takes perfect or human, not \"robot\""},
+        {{"leafhop", "--autoplay", "--bot"}, "needs a value"},
         {{"leafhop", "--autoplay", "--frames", "5"}, "--frames is not used by --autoplay"},
         {{"leafhop", "--autoplay", "--script", "s.txt"}, "--script is not used"},
         {{"leafhop", "--autoplay", "--size", "720x1280"}, "--size is not used"},
@@ -136,6 +142,12 @@ TEST(CommandLine, RejectsUnknownAndMalformedOptions) {
     EXPECT_EQ(*o.seed, 7u);
     EXPECT_EQ(*o.phases, 100u);
     EXPECT_EQ(o.cloudDir, "c");
+    EXPECT_FALSE(o.runs);
+    EXPECT_EQ(o.bot, "");
+    const char* human[] = {"leafhop", "--autoplay", "--bot", "human", "--runs", "200"};
+    ASSERT_TRUE(platform::ParseCommandLine(6, human, o, error)) << error;
+    EXPECT_EQ(o.bot, "human");
+    EXPECT_EQ(*o.runs, 200u);
     const char* sized[] = {"leafhop", "--headless", "--size", "720x1280", "--seconds", "0.02"};
     ASSERT_TRUE(platform::ParseCommandLine(6, sized, o, error)) << error;
     EXPECT_EQ(o.width, 720);
