@@ -40,8 +40,11 @@ void TutorialManager::FirstFrame() {
     StartSequence(TutorialFlow());
 }
 
-void TutorialManager::Destroyed() {
+void TutorialManager::Disabled() {
     engine().time().Release(kHold);
+}
+
+void TutorialManager::Destroyed() {
     if (!subscribed_) return;
     core::EventManager::RemoveListener(this, &TutorialManager::OnSwipeEvent);
     core::EventManager::RemoveListener(this, &TutorialManager::OnNewPhaseEvent);

@@ -50,6 +50,8 @@ class TutorialManager : public engine::ComponentOf<TutorialManager> {
   protected:
     void FirstFrame() override;
     void Frame() override;
+    // Off the screen (or gone) in the middle of a lesson: time is not its to keep.
+    void Disabled() override;
     void Destroyed() override;
 
   private:
