@@ -8,6 +8,7 @@
 #include "host/uikit/Button.h"
 #include "host/uikit/RectTransform.h"
 #include "host/uikit/UiInput.h"
+#include "progress/EnchantedAnimal.h"
 #include "run/GameFlowManager.h"
 #include "run/LevelManager.h"
 #include "services/HouseAdScreen.h"
@@ -123,6 +124,8 @@ Monkey::Screen Monkey::Look() const {
     const engine::SceneObject* leaves = canvas ? canvas->FindChild("Leaves") : nullptr;
     const auto* cover = leaves ? leaves->GetComponent<anim::Animator>() : nullptr;
     s.covered = note(cover != nullptr && !cover->IsInState("uncovered"), "leaves");
+    engine_.FindAll(animals_);
+    for (const progress::EnchantedAnimal* a : animals_) s.animalsFreed += a->isResqued ? 1 : 0;
     s.holdsTime = s.adCard || dialog || s.pauseMenu || countdown || lesson || rewards;
     s.popup = s.holdsTime || s.endGame || s.resurrection || menuPopup;
     s.menuPopup = s.popup;
@@ -149,6 +152,8 @@ void Monkey::Check(const Screen& now) {
         Fault("the pause menu opened under the ad card", now);
     if (movesThisFrame_ > 0 && before_.popup)
         Fault("a hop reached the run under " + before_.names, before_);
+    if (now.animalsFreed > before_.animalsFreed && before_.popup)
+        Fault("a tap freed an animal under " + before_.names, before_);
 
     const engine::Scenes& scenes = engine_.scenes();
     const auto* loader = engine_.Find<LevelManager>();

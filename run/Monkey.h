@@ -7,6 +7,10 @@
 #include "core/Events.h"
 #include "host/engine/Engine.h"
 
+namespace progress {
+class EnchantedAnimal;
+}
+
 namespace run {
 
 class GameFlowManager;
@@ -17,8 +21,8 @@ class GameFlowManager;
 //  - never two of the pause menu, the end-of-run screen, the ad card and the resurrection card
 //    take input at once;
 //  - a menu with no popup open runs at full speed and shows a Play button that can be pressed;
-//  - no hop is made under a popup (the pause menu, a dialog, a lesson, the reward popups, the
-//    countdown, the ad card, the end-of-run screen or the resurrection card);
+//  - no hop is made and no animal freed under a popup (the pause menu, a dialog, a lesson, the
+//    reward popups, the countdown, the ad card, the end-of-run screen or the resurrection card);
 //  - time is not held, nor input closed, for long with nothing on screen that holds it.
 class Monkey {
   public:
@@ -71,6 +75,8 @@ class Monkey {
         // A popup of the menu is open.
         bool menuPopup = false;
         bool covered = false;
+        // Caged animals on the tiles that have been freed.
+        int animalsFreed = 0;
         std::string names;
     };
 
@@ -98,6 +104,7 @@ class Monkey {
     Screen before_;
     bool havePrevious_ = false;
     engine::Handle<GameFlowManager> flow_;
+    mutable std::vector<progress::EnchantedAnimal*> animals_;
     bool listening_ = false;
     int movesThisFrame_ = 0;
     std::string sceneSeen_;

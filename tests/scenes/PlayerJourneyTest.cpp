@@ -184,6 +184,7 @@ TEST_F(PlayerJourney, HomeThenAgainOnTheEndPanelLoadsTheMenuOnce) {
     const int energy = state()->energy;
     Tap(Child(widgets().EndGame, "Card", "Home"));
     Frames(10);
+    EXPECT_EQ(e().time().scale(), 0.f) << "the run stands still under the cover";
     // Under the cover the panel hears no tap.
     Tap(Child(widgets().EndGame, "Card", "Restart"));
     EXPECT_EQ(testsupport::LinesWith(log_, "already under way"), 0);
