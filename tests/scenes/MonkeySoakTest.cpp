@@ -35,8 +35,8 @@ class MonkeySoak : public scenetest::SceneFixture,
     std::unique_ptr<platform::AdService> previousAds_;
 };
 
-// Three minutes of play a case, each frame checked (see run::Monkey for what must hold).
-constexpr uint64_t kSoakFrames = 3 * 60 * 60;
+// Five minutes of play a case, each frame checked (see run::Monkey for what must hold).
+constexpr uint64_t kSoakFrames = 5 * 60 * 60;
 
 }  // namespace
 
