@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Autoplay.h"
+#include "app/MonkeySoak.h"
 #include "app/SaveTool.h"
 #include "app/StartFolders.h"
 #include "app/StartSeed.h"
@@ -296,6 +297,8 @@ int main(int argc, char** argv) {
     int code = 0;
     if (opt.autoplay)
         code = app::RunAutoplay(opt);
+    else if (opt.monkey)
+        code = app::RunMonkey(opt);
     else
         code = opt.headless ? RunHeadless(opt) : RunWindow(opt);
     // The events still queued reach the file, and the worker stops, before the process goes.

@@ -110,6 +110,8 @@ anim::Animator& AddLeaves(engine::Engine& e, bool startCovered) {
         ui::Picture(o, leaf.sprite);
     }
     auto& animator = layer.AddComponent<anim::Animator>(LeavesAnimation(startCovered));
+    // The cover closes over a paused run too (leaving it from the pause menu).
+    animator.unscaledTime = true;
     animator.Advance(0.f);  // the first frame already shows the starting state
     return animator;
 }

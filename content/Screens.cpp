@@ -377,7 +377,7 @@ void ConnectGameScreens(const SceneScreens& screens, run::GameFlowManager& flow,
         }
     p.Register("CancelRessurection", [fh] { fh->CancelRessurectiong(); });
     p.Register("Restart", [fh] { fh->RestartLevel(); });
-    p.Register("Home", [lh] { lh->LoadLevelByName("MainMenu"); });
+    p.Register("Home", [lh] { lh->LeaveFor("MainMenu"); });
     p.BindActions();
 
     if (SceneObject* panel = p.Find("AbilityStats", "AbilityStats")) {

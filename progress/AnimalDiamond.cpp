@@ -49,6 +49,11 @@ bool AnimalDiamond::PanelUp(ui::WidgetManager::Panel ui::WidgetManager::*panel) 
     return widgets != nullptr && AnimalDiamondPanelUp(widgets->*panel);
 }
 
+void AnimalDiamond::Disabled() {
+    if (holding_) engine().time().Release(kHold);
+    holding_ = false;
+}
+
 void AnimalDiamond::ContactBegins(engine::SceneObject& other) {
     if (other.name != "Player" || collected_) return;
     collected_ = true;
@@ -62,7 +67,8 @@ engine::Sequence AnimalDiamond::Popups() {
                          kAnimalDiamondNote);
     else if (ui::WidgetManager* widgets = widgetManager.Get())
         widgets->SetCollectedItem(true);
-    engine().time().SetScale(0.f);
+    engine().time().Hold(kHold);
+    holding_ = true;
     co_await engine::Until(
         [this] { return WaitForInput() || !PanelUp(&ui::WidgetManager::CollectedItem); });
     if (shop::CollectedManager* popup = collectedManager.Get())
@@ -79,7 +85,8 @@ engine::Sequence AnimalDiamond::Popups() {
         if (ui::WidgetManager* widgets = widgetManager.Get()) widgets->SetNewGoal(false);
     }
     co_await engine::WaitReal(1.f);
-    engine().time().SetScale(1.f);
+    engine().time().Release(kHold);
+    holding_ = false;
     if (core::PoolManager* pool = poolManager.Get()) pool->DestroySpawned(object());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "core/IPooledObject.h"
 #include "host/engine/Component.h"
@@ -33,6 +34,9 @@ class AnimalDiamond : public engine::ComponentOf<AnimalDiamond>, public core::IP
     // What the reward popup shows: the freed animal's goal's diamonds.
     std::int32_t diamondsReward = 0;
 
+    // Its hold on time while its popups show.
+    static constexpr std::string_view kHold = "animal diamond";
+
     void OnObjectSpawn() override;
     // A touch has just begun, or W went down, this frame.
     bool WaitForInput() const;
@@ -47,6 +51,8 @@ class AnimalDiamond : public engine::ComponentOf<AnimalDiamond>, public core::IP
   protected:
     void FirstFrame() override;
     void ContactBegins(engine::SceneObject& other) override;
+    // Back in the pool before its popups ended: time is not its to keep.
+    void Disabled() override;
 
   private:
     engine::Sequence Popups();
@@ -59,6 +65,7 @@ class AnimalDiamond : public engine::ComponentOf<AnimalDiamond>, public core::IP
     engine::Handle<shop::CollectedManager> collectedManager;
     engine::Handle<GoalManager> goalManager;
     bool collected_ = false;
+    bool holding_ = false;
 };
 
 }  // namespace progress

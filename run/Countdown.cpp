@@ -9,14 +9,19 @@ namespace run {
 
 void Countdown::Enabled() {
     widgetManager = engine().Find<ui::WidgetManager>();
+    engine().time().Hold(kHold);
     StartSequence(CountDown());
+}
+
+void Countdown::Disabled() {
+    engine().time().Release(kHold);
 }
 
 engine::Sequence Countdown::CountDown() {
     for (std::int32_t i = count;; --i) {
         if (i <= 0) {
+            engine().time().Release(kHold);
             if (ui::WidgetManager* widgets = widgetManager.Get()) widgets->SetCountdown(false);
-            engine().time().SetScale(1.f);
             co_return;
         }
         if (uikit::Label* label = TMPcount.Get()) label->SetText(std::to_string(i));

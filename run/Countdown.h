@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "host/engine/Component.h"
 #include "host/engine/Handle.h"
@@ -26,8 +27,13 @@ class Countdown : public engine::ComponentOf<Countdown> {
         map(widgetManager);
     }
 
+    // Its hold on time while the numbers show.
+    static constexpr std::string_view kHold = "countdown";
+
   protected:
     void Enabled() override;
+    // Taken off the screen before the end (the scene goes): time is not its to keep.
+    void Disabled() override;
 
   private:
     engine::Sequence CountDown();

@@ -13,17 +13,32 @@ void LevelManager::LoadLevelByName(std::string_view name) {
     }
     loading_ = true;
     levelName = name;
+    engine().input().Close();
     StartSequence(Transition(std::string(name)));
+}
+
+void LevelManager::LeaveFor(std::string_view name) {
+    if (loading_) {
+        LoadLevelByName(name);  // says why it is ignored
+        return;
+    }
+    engine().time().Hold(kHold);
+    LoadLevelByName(name);
 }
 
 engine::Sequence LevelManager::Transition(std::string name) {
     leavesAppearing = true;
     if (anim::Animator* leaves = leavesAnimator.Get()) leaves->SetBool("Appearing", true);
-    co_await engine::Wait(kCoverSeconds);
+    co_await engine::WaitReal(kCoverSeconds);
     levelName = name;
     engine().scenes().LoadInBackground(levelName);
-    // An unknown scene loads nothing (the scenes say so): the next request may go ahead.
+    // An unknown scene loads nothing (the scenes say so): the next request may go ahead, and
+    // the player gets the game back.
     loading_ = engine().scenes().loading();
+    if (!loading_) {
+        engine().input().Open();
+        engine().time().Release(kHold);
+    }
 }
 
 void LevelManager::LoadLevel() {

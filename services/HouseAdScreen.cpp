@@ -38,6 +38,8 @@ void HouseAdScreen::Frame() {
     if (!showing && open_) Shut();
     UpdateBanner();
     if (!open_) return;
+    // A scene load under the card let go of every hold; the card is still up.
+    engine().time().Hold(kHold);
 
     engine::Input& input = engine().input();
     const bool escape = input.ActionDown(engine::Action::Back);
@@ -68,8 +70,7 @@ void HouseAdScreen::Frame() {
 void HouseAdScreen::Open() {
     open_ = true;
     framesShown_ = 0;
-    scaleBefore_ = engine().time().scale();
-    engine().time().SetScale(0.f);
+    engine().time().Hold(kHold);
     shownCount_.reset();
     shownSkipSeconds_ = -1;
     closable_ = false;
@@ -80,8 +81,7 @@ void HouseAdScreen::Open() {
 void HouseAdScreen::Shut() {
     open_ = false;
     SetOn(adPanel, false);
-    // Whatever paused the game before the ad (a panel, the pause menu) still holds.
-    engine().time().SetScale(scaleBefore_);
+    engine().time().Release(kHold);
 }
 
 void HouseAdScreen::ShowCard(int index) {

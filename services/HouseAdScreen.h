@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/engine/Engine.h"
@@ -17,8 +18,8 @@ namespace services {
 
 // Plays the house ads on screen: the full-screen card while the service shows a rewarded ad or
 // an interstitial, and the banner strip while the service shows the banner. While a card is up
-// the game is paused and takes no input (the card's canvas is over everything and the keys stop
-// here); it resumes at the time scale it had.
+// it holds time and the game takes no input (the card's canvas is over everything and the keys
+// stop here); whatever else held time before the card still holds it after.
 class HouseAdScreen : public engine::ComponentOf<HouseAdScreen> {
   public:
     // What one card shows: its texts (entries of the string table) and its art group.
@@ -31,6 +32,7 @@ class HouseAdScreen : public engine::ComponentOf<HouseAdScreen> {
 
     // Runs before the interface and the game, so the keys are taken before anyone reads them.
     static constexpr int kExecutionOrder = -2000;
+    static constexpr std::string_view kHold = "ad card";
     int ExecutionOrder() const override { return kExecutionOrder; }
 
     std::vector<Card> cards;
@@ -75,7 +77,6 @@ class HouseAdScreen : public engine::ComponentOf<HouseAdScreen> {
     void UpdateBanner();
 
     bool open_ = false;
-    float scaleBefore_ = 1.f;
     std::optional<std::int32_t> shownCount_;
     int shownSkipSeconds_ = -1;
     bool closable_ = false;

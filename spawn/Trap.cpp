@@ -24,6 +24,8 @@ int Trap::TapsThisFrame() const {
 void Trap::Frame() {
     if (!active) return;
     engine::Camera* cam = camera.Get();
+    // Under a popup that stopped time, a tap is the popup's, not a pull at the trap.
+    if (engine().time().scale() == 0.f) return;
     if (cam && cam->size >= 8.f) cam->size -= 12.f * engine().time().physicsDelta();
     for (int taps = TapsThisFrame(); taps > 0; --taps) {
         health -= healthPerTap;

@@ -30,7 +30,7 @@ void DialogManager::ShowDialog(std::string_view name) {
                          "; nothing shown");
         return;
     }
-    engine().time().SetScale(0.f);
+    engine().time().Hold(kHold);
     if (!widgetManager.alive()) widgetManager = engine().Find<WidgetManager>();
     if (WidgetManager* widgets = widgetManager.Get()) widgets->SetDialog(true);
     // Asked again while the last one was still closing: the box opens again and stays.
@@ -57,13 +57,21 @@ void DialogManager::ChangeUI() {
 
 void DialogManager::Frame() {
     if (currentDialog == nullptr) return;
-    const engine::Input& input = engine().input();
-    if (input.KeyDown(engine::Key::W) || input.ActionDown(engine::Action::Confirm)) NextDialog();
+    engine::Input& input = engine().input();
+    if (input.KeyDown(engine::Key::W) || input.ActionDown(engine::Action::Confirm)) {
+        // The box takes the key: the one that closes it does not hop the character too.
+        input.DropKeysThisFrame();
+        NextDialog();
+    }
     for (const engine::Touch& touch : input.touches()) {
         if (currentDialog == nullptr) break;  // closed: the rest of the frame's touches are spent
         if (touch.phase == engine::TouchPhase::Began && currentDialog->inputType == InputTypes::Tap)
             NextDialog();
     }
+}
+
+void DialogManager::Destroyed() {
+    engine().time().Release(kHold);
 }
 
 void DialogManager::NextDialog() {
@@ -78,7 +86,7 @@ void DialogManager::NextDialog() {
 }
 
 engine::Sequence DialogManager::HideDialog() {
-    engine().time().SetScale(1.f);
+    engine().time().Release(kHold);
     if (anim::Animator* box = animator.Get()) box->SetBool("Close", true);
     currentDialog = nullptr;
     co_await engine::Wait(kCloseSeconds);

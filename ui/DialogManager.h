@@ -24,6 +24,8 @@ class WidgetManager;
 class DialogManager : public engine::ComponentOf<DialogManager> {
   public:
     static constexpr float kCloseSeconds = 0.3f;
+    // Its hold on time while a line shows.
+    static constexpr std::string_view kHold = "dialog";
 
     std::vector<std::shared_ptr<const DialogPack>> dialogPacks;
     // By name; the first pack of a name wins. Filled before the first frame.
@@ -49,6 +51,7 @@ class DialogManager : public engine::ComponentOf<DialogManager> {
     void Created() override;
     void FirstFrame() override;
     void Frame() override;
+    void Destroyed() override;
 
   private:
     void IndexPacks();

@@ -11,16 +11,18 @@ void PauseMenu::Pause() {
     // Something else holds the game still (a tutorial overlay, a dialog): the countdown of a
     // resume would give it time back behind that panel's back.
     if (engine().time().scale() == 0.f) return;
-    engine().time().SetScale(0.f);
+    engine().time().Hold(kHold);
     if (WidgetManager* widgets = widgetManager.Get()) widgets->TogglePauseMenu();
 }
 
 void PauseMenu::Resume() {
     WidgetManager* widgets = widgetManager.Get();
     if (widgets == nullptr) return;
+    if (!widgets->PauseMenu.alive() || !widgets->PauseMenu->activeSelf()) return;
     widgets->TogglePauseMenu();
-    // The countdown gives time back when it reaches zero.
+    // The countdown holds time from here and gives it back when it reaches zero.
     if (engine::SceneObject* countdown = widgets->Countdown.Get()) countdown->SetActive(true);
+    engine().time().Release(kHold);
 }
 
 bool PauseMenu::InPlay() const {
@@ -48,9 +50,8 @@ void PauseMenu::PauseInPlay() {
 }
 
 void PauseMenu::Exit() {
-    // The scene loader waits in scaled time.
-    engine().time().SetScale(1.f);
-    if (run::LevelManager* loader = levelManager.Get()) loader->LoadLevelByName("MainMenu");
+    // The run stays paused under the cover; the menu's load lets time go.
+    if (run::LevelManager* loader = levelManager.Get()) loader->LeaveFor("MainMenu");
 }
 
 }  // namespace ui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "host/engine/Component.h"
 #include "host/engine/Handle.h"
 #include "host/engine/SceneObject.h"
@@ -16,6 +18,9 @@ class WidgetManager;
 // or leave for the main menu.
 class PauseMenu : public engine::ComponentOf<PauseMenu> {
   public:
+    // Its hold on time, from the pause until the countdown takes over (or the scene goes).
+    static constexpr std::string_view kHold = "pause menu";
+
     engine::Handle<WidgetManager> widgetManager;
     engine::Handle<run::LevelManager> levelManager;
 

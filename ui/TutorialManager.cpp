@@ -40,6 +40,10 @@ void TutorialManager::FirstFrame() {
     StartSequence(TutorialFlow());
 }
 
+void TutorialManager::Disabled() {
+    engine().time().Release(kHold);
+}
+
 void TutorialManager::Destroyed() {
     if (!subscribed_) return;
     core::EventManager::RemoveListener(this, &TutorialManager::OnSwipeEvent);
@@ -55,11 +59,15 @@ bool TutorialManager::Completed() const {
 
 void TutorialManager::Frame() {
     if (Completed()) return;
-    const engine::Input& in = engine().input();
+    engine::Input& in = engine().input();
+    engine::Time& time = engine().time();
+    const bool waiting = time.HeldBy(kHold);
     if (in.ActionDown(engine::Action::Up)) OnInput(core::Directions::up);
     if (in.ActionDown(engine::Action::Down)) OnInput(core::Directions::down);
     if (in.ActionDown(engine::Action::Right)) OnInput(core::Directions::right);
     if (in.ActionDown(engine::Action::Left)) OnInput(core::Directions::left);
+    // The key that answered the overlay is spent: the character hops on the next one.
+    if (waiting && !time.HeldBy(kHold)) in.DropKeysThisFrame();
 }
 
 void TutorialManager::OnSwipeEvent(core::SwipeEvent& evt) {
@@ -85,8 +93,7 @@ engine::Sequence TutorialManager::TutorialFlow() {
         engine::LogError("tutorial: no overlay for step " + std::to_string(step));
         co_return;
     }
-    engine().time().SetScale(0.f);
-    holdsPause_ = true;
+    engine().time().Hold(kHold);
     active = tutorials[step];
     active->SetActive(true);
     // Over the character from its first frame on.
@@ -95,8 +102,7 @@ engine::Sequence TutorialManager::TutorialFlow() {
 }
 
 void TutorialManager::EndPause() {
-    if (holdsPause_) engine().time().SetScale(1.f);
-    holdsPause_ = false;
+    engine().time().Release(kHold);
     if (engine::SceneObject* shown = active.Get()) shown->SetActive(false);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "core/Events.h"
@@ -41,12 +42,16 @@ class TutorialManager : public engine::ComponentOf<TutorialManager> {
     // Seconds from the start of the run to the first overlay, and from an arrival to the next.
     static constexpr float kFirstDelay = 2.8f;
     static constexpr float kNextDelay = 0.3f;
+    // Its hold on time while an overlay waits for its swipe.
+    static constexpr std::string_view kHold = "lesson";
 
     void RemapReferences(engine::Remapper& map) override;
 
   protected:
     void FirstFrame() override;
     void Frame() override;
+    // Off the screen (or gone) in the middle of a lesson: time is not its to keep.
+    void Disabled() override;
     void Destroyed() override;
 
   private:
@@ -55,9 +60,6 @@ class TutorialManager : public engine::ComponentOf<TutorialManager> {
     void EndPause();
 
     bool subscribed_ = false;
-    // The time scale is 0 because this tutorial stopped the game; only then does it give time
-    // back, so a key pressed under the pause menu does not resume the run behind it.
-    bool holdsPause_ = false;
 };
 
 }  // namespace ui

@@ -445,18 +445,20 @@ void Engine::Frame(double realDelta) {
     if (realDelta < 0.0) realDelta = 0.0;
     time_.realDelta_ = static_cast<float>(realDelta);
     time_.realTime_ += realDelta;
-    double scaled = std::min(realDelta, static_cast<double>(time_.maxFrameDelta)) * time_.scale_;
+    double scaled = std::min(realDelta, static_cast<double>(time_.maxFrameDelta)) * time_.scale();
     time_.frameDelta_ = static_cast<float>(scaled);
     time_.scaledTime_ += scaled;
     ++time_.frameCount_;
 
     input_.Latch();
-    scenes_.CompletePending();
+    const bool sceneStarted = scenes_.CompletePending();
     RunFirstFrames();
 
     time_.physicsAccumulator_ += scaled;
     const double step = time_.physicsStep;
-    while (step > 0.0 && time_.physicsAccumulator_ >= step) {
+    // A hold taken in a step (a contact that opens a popup) stops the frame's remaining steps;
+    // they run once time goes again.
+    while (step > 0.0 && time_.physicsAccumulator_ >= step && !time_.held()) {
         time_.physicsAccumulator_ -= step;
         RunPhysicsStep();
         contacts_.Step();
@@ -472,6 +474,8 @@ void Engine::Frame(double realDelta) {
         if (SceneObject* o = pendingDestroy_[i].Get()) DestroyNow(*o);
     pendingDestroy_.clear();
     Compact();
+    // The new scene's first frame saw none of what was pressed for the old one.
+    if (sceneStarted && !scenes_.loading()) input_.Open();
 }
 
 // ---- sequences ----

@@ -26,7 +26,8 @@ namespace engine {
 // contacts, sequences and scene loads.
 //
 // One frame, in order (Frame):
-//   1. latch input; complete a pending scene load;
+//   1. latch input; complete a pending scene load (input stays closed through the new scene's
+//      first frame, and every hold on time is gone);
 //   2. first-frame steps of components that have not had one;
 //   3. the due physics steps: physics-step moments, then contacts (first-frame steps of anything
 //      activated meanwhile run before the next step);

@@ -33,6 +33,19 @@ bool Input::Claimed(int touchId) const {
     return false;
 }
 
+void Input::Close() {
+    closed_ = true;
+    HideThisFrame();
+}
+
+void Input::HideThisFrame() {
+    for (Touch& t : touches_) t.claimed = true;
+    DropKeysThisFrame();
+    pointerWentDown_ = false;
+    pointerHeld_ = false;
+    padAdded_ = padRemoved_ = false;
+}
+
 void Input::KeyPressed(Key key) {
     // Held keys do not repeat: a second press without a release is the same press.
     if (!held_[Index(key)]) pressedPending_[Index(key)] = true;
@@ -160,6 +173,10 @@ void Input::Latch() {
     padAdded_ = padAddedPending_;
     padRemoved_ = padRemovedPending_;
     padAddedPending_ = padRemovedPending_ = false;
+    if (closed_) {
+        HideThisFrame();
+        return;
+    }
     if (pointerWentDown_) steering_ = false;
 }
 

@@ -60,9 +60,9 @@ class Input {
     static constexpr float kStickRelease = 0.3f;
 
     // This frame.
-    const std::vector<Touch>& touches() const { return touches_; }
-    int touchCount() const { return static_cast<int>(touches_.size()); }
-    const Touch& touch(int i) const { return touches_[static_cast<size_t>(i)]; }
+    const std::vector<Touch>& touches() const { return closed_ ? none_ : touches_; }
+    int touchCount() const { return static_cast<int>(touches().size()); }
+    const Touch& touch(int i) const { return touches()[static_cast<size_t>(i)]; }
     bool KeyDown(Key key) const { return down_[Index(key)]; }
     bool KeyHeld(Key key) const { return held_[Index(key)]; }
     // The action was asked for this frame, by a key or a pad.
@@ -94,11 +94,19 @@ class Input {
         actions_.fill(false);
     }
 
+    // Closed, nobody hears anything: no key, action, touch or pad change is reported, from
+    // this moment on. A touch alive while closed stays the interface's for the rest of its
+    // life, so no gesture or button sees half of it after the input opens again.
+    void Close();
+    void Open() { closed_ = false; }
+    bool closed() const { return closed_; }
+
     // Called by the engine at the start of a frame.
     void Latch();
 
   private:
     static size_t Index(Key k) { return static_cast<size_t>(k); }
+    void HideThisFrame();
     struct RawTouch {
         int id;
         TouchPhase phase;
@@ -107,6 +115,8 @@ class Input {
     std::vector<RawTouch> pending_;
     std::vector<RawTouch> carry_;
     std::vector<Touch> touches_;
+    const std::vector<Touch> none_;
+    bool closed_ = false;
     std::array<bool, static_cast<size_t>(Key::Count)> down_{};
     std::array<bool, static_cast<size_t>(Key::Count)> held_{};
     std::array<bool, static_cast<size_t>(Key::Count)> pressedPending_{};

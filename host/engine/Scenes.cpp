@@ -29,6 +29,7 @@ const SceneLoad& Scenes::LoadInBackground(std::string_view name) {
         return current_;
     }
     pendingIndex_ = index;
+    engine_.input().Close();
     return current_;
 }
 
@@ -50,21 +51,24 @@ bool Scenes::LoadNow(std::string_view name) {
     }
     pendingIndex_ = -1;
     Build(index);
+    engine_.input().Open();
     return true;
 }
 
-void Scenes::CompletePending() {
-    if (pendingIndex_ < 0) return;
+bool Scenes::CompletePending() {
+    if (pendingIndex_ < 0) return false;
     int index = pendingIndex_;
     pendingIndex_ = -1;
     current_.progress = 0.9f;
     Build(index);
     current_.progress = 1.f;
     current_.isDone = true;
+    return true;
 }
 
 void Scenes::Build(int index) {
     engine_.UnloadScene();
+    engine_.time().ClearHolds();
     activeIndex_ = index;
     activeName_ = scenes_[static_cast<size_t>(index)].name;
     // Copy: a builder may register scenes.

@@ -30,17 +30,20 @@ class Scenes {
     const std::string& activeName() const { return activeName_; }
     int activeIndex() const { return activeIndex_; }
 
-    // Completes on the next frame. An unknown name logs a line and loads nothing.
+    // Completes on the next frame; from the request until the end of the new scene's first
+    // frame, input is closed, so nothing meant for the old scene reaches the new one. An unknown
+    // name logs a line and loads nothing.
     const SceneLoad& LoadInBackground(std::string_view name);
     const SceneLoad& LoadNextInBuildOrder();
-    // At once, between frames: start-up and tests.
+    // At once, between frames: start-up and tests. Input is open afterwards.
     bool LoadNow(std::string_view name);
     bool loading() const { return pendingIndex_ >= 0; }
 
-    // Called by the engine at the start of a frame.
-    void CompletePending();
+    // Called by the engine at the start of a frame; true when it built a scene.
+    bool CompletePending();
 
   private:
+    // Building a scene clears every hold on time: whoever took them is gone with the old scene.
     struct Entry {
         std::string name;
         Builder builder;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -15,8 +18,21 @@ class Time {
     double realTime() const { return realTime_; }
     uint64_t frameCount() const { return frameCount_; }
 
-    float scale() const { return scale_; }
+    // 0 while anything holds time, else the rate set with SetScale.
+    float scale() const { return holds_.empty() ? scale_ : 0.f; }
+    // The rate time runs at when nothing holds it (tests, slow motion). Whatever stops time
+    // takes a hold instead, so that two of them never undo each other.
     void SetScale(float s) { scale_ = s < 0.f ? 0.f : s; }
+
+    // Stops time until the hold of that name is given back; the same name twice is one hold.
+    void Hold(std::string_view name);
+    // Gives a hold back; a name that holds nothing changes nothing.
+    void Release(std::string_view name);
+    bool HeldBy(std::string_view name) const;
+    bool held() const { return !holds_.empty(); }
+    const std::vector<std::string>& holds() const { return holds_; }
+    // Every hold goes (a scene load: the old scene's holders are gone).
+    void ClearHolds() { holds_.clear(); }
 
     float physicsStep = 0.02f;
     // Frames per second the desktop loop aims at; the headless runner ignores it.
@@ -28,6 +44,7 @@ class Time {
   private:
     friend class Engine;
     float scale_ = 1.f;
+    std::vector<std::string> holds_;
     float frameDelta_ = 0.f;
     float realDelta_ = 0.f;
     double scaledTime_ = 0.0;

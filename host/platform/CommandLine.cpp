@@ -50,6 +50,8 @@ std::string UsageText() {
            "  --phases N          autoplay: stop after N phases in all\n"
            "  --runs N            autoplay: play N runs and print how long and far they got\n"
            "  --bot perfect|human autoplay: the soak's bot, or a new player's reactions\n"
+           "  --monkey            headless: random keys, taps, swipes and pad buttons, with the\n"
+           "                      game's invariants checked every frame (default 10 minutes)\n"
            "  --testbed           show the backend testbed screen\n"
            "  --data-dir DIR      where the save lives (default $XDG_DATA_HOME/leafhop for\n"
            "                      the window; a scratch folder for headless runs)\n"
@@ -104,6 +106,9 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
             out.testbed = true;
         } else if (a == "--autoplay") {
             out.autoplay = true;
+        } else if (a == "--monkey") {
+            out.monkey = true;
+            out.headless = true;
         } else if (a == "--fullscreen") {
             out.fullscreen = true;
         } else if (a == "--mute") {
@@ -217,6 +222,12 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
                             : out.runs ? "--runs"
                                        : "--bot") +
                 " needs --autoplay";
+        return false;
+    }
+    if (out.monkey && (out.autoplay || out.testbed || !out.script.empty())) {
+        error =
+            "--monkey gives its own input: it does not go with --autoplay, --testbed or "
+            "--script";
         return false;
     }
     if (out.autoplay) {

@@ -12,6 +12,8 @@ struct Options {
     bool headless = false;
     bool testbed = false;
     bool autoplay = false;
+    // Headless: random input on every frame, the game's invariants checked after each.
+    bool monkey = false;
     bool help = false;
     bool version = false;
     // The console: info lines too (and debug lines in the log file), or errors only.

@@ -12,7 +12,8 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-// A paused run with its countdown panel, closed, under a screen manager.
+// A paused run's countdown panel, closed, under a screen manager: opened, it holds time itself
+// (the pause menu's resume gives back the pause's hold as it opens the panel).
 class CountdownTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -24,7 +25,6 @@ class CountdownTest : public ::testing::Test {
         countdown = &panel->AddComponent<run::Countdown>();
         countdown->TMPcount = label;
         widgets->Countdown = panel;
-        e.time().SetScale(0.f);
     }
     // What the label shows at each whole second after the panel opened, and when play resumed.
     std::vector<std::string> Watch(double seconds, double& resumedAt) {
@@ -50,6 +50,7 @@ TEST_F(CountdownTest, ShowsThreeTwoOneInRealTimeWhilePausedThenResumes) {
     panel->SetActive(true);  // what the pause menu's resume does
     EXPECT_EQ(label->text, "3");
     double resumedAt = 0;
+    EXPECT_EQ(e.time().scale(), 0.f);
     const auto shown = Watch(4.0, resumedAt);
     EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1"}));
     EXPECT_NEAR(resumedAt, 3.0, 4 * kFrame);
@@ -71,12 +72,24 @@ TEST_F(CountdownTest, EachOpeningCountsFromTheTopAgain) {
     EXPECT_EQ(label->text, "2");
     // Closed half-way (the player left for the menu) and opened again later.
     panel->SetActive(false);
-    e.time().SetScale(0.f);
+    EXPECT_EQ(e.time().scale(), 1.f) << "closed, it holds nothing";
     panel->SetActive(true);
     EXPECT_EQ(label->text, "3");
     double resumedAt = 0;
     Watch(3.5, resumedAt);
     EXPECT_NEAR(resumedAt, 3.0, 4 * kFrame);
+}
+
+// An ad card that came up during the count still holds time when the count ends.
+TEST_F(CountdownTest, TheEndOfTheCountGivesBackOnlyItsOwnHold) {
+    panel->SetActive(true);
+    e.time().Hold("ad card");
+    double resumedAt = 0;
+    Watch(4.0, resumedAt);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_LT(resumedAt, 0.0) << "time ran under the card";
+    e.time().Release("ad card");
+    EXPECT_EQ(e.time().scale(), 1.f);
 }
 
 }  // namespace

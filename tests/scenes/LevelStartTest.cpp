@@ -37,11 +37,11 @@ TEST_F(LevelStart, TheLoaderCoversFirstAndLoadsAfterTheLeavesHaveClosed) {
     Frames(47);  // 0.78 s
     EXPECT_EQ(scene(), "Game");
     EXPECT_EQ(Leaves().currentStateName(), "covered") << "shut before the load";
-    e().time().SetScale(0.f);
-    Frames(120);
-    EXPECT_EQ(scene(), "Game") << "the wait is in scaled time";
-    e().time().SetScale(1.f);
+    // The cover takes real time: a pause taken under it neither stops the load nor comes
+    // along into the next scene.
+    e().time().Hold("pause menu");
     ASSERT_TRUE(RunUntilScene("MainMenu", 5));
+    EXPECT_EQ(e().time().scale(), 1.f);
     // The new scene opens covered and its start uncovers it.
     EXPECT_TRUE(Leaves().IsInState("covered") || Leaves().IsInState("uncovering"));
     Frames(60);

@@ -184,8 +184,10 @@ TEST_F(PlayerJourney, HomeThenAgainOnTheEndPanelLoadsTheMenuOnce) {
     const int energy = state()->energy;
     Tap(Child(widgets().EndGame, "Card", "Home"));
     Frames(10);
+    EXPECT_EQ(e().time().scale(), 0.f) << "the run stands still under the cover";
+    // Under the cover the panel hears no tap.
     Tap(Child(widgets().EndGame, "Card", "Restart"));
-    EXPECT_EQ(testsupport::LinesWith(log_, "already under way"), 1);
+    EXPECT_EQ(testsupport::LinesWith(log_, "already under way"), 0);
     ASSERT_TRUE(RunUntilScene("MainMenu", 120));
     Frames(120);
     EXPECT_EQ(scene(), "MainMenu") << "no second load";
