@@ -420,7 +420,11 @@ TEST_F(GameWindowTest, TheDailyRewardAfterABreakSaysTheStreakStartsTomorrow) {
 // nothing on screen changes and the scene stays.
 TEST_F(GameWindowTest, F5ReadsThePanelFilesAgain) {
     ASSERT_TRUE(engine->scenes().LoadNow(first));
+    // Keys wait for the menu: input stays closed while a scene loads.
+    ASSERT_TRUE(
+        RunUntil([&] { return Scene() != first && !engine->scenes().loading() && InputOpen(); }));
     Frames(5);
+    const std::string scene = Scene();
     SDL_Event key{};
     key.type = SDL_KEYDOWN;
     key.key.keysym.scancode = SDL_SCANCODE_F5;
@@ -431,7 +435,7 @@ TEST_F(GameWindowTest, F5ReadsThePanelFilesAgain) {
     Frames(2);
     EXPECT_TRUE(log.Contains("panels: read again and applied")) << log.text();
     EXPECT_FALSE(engine->scenes().loading());
-    EXPECT_NE(engine->FindObject("LoadingCanvas"), nullptr);
+    EXPECT_EQ(Scene(), scene);
 }
 
 TEST_F(GameWindowTest, TheTestbedShowsEachKindOfElement) {
