@@ -2,12 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
 
 #include "content/PanelCheck.h"
+#include "host/engine/Log.h"
 #include "host/render/DrawList.h"
+#include "host/render/Image.h"
+#include "host/render/SpriteLibrary.h"
 #include "tests/desktop_layout/RealFont.h"
 
 namespace {
@@ -18,8 +23,17 @@ using layouttest::WindowSize;
 
 class PanelLayout : public ::testing::TestWithParam<WindowSize> {};
 
+// The window size the panels are drawn at to measure their texts' contrast: the drawing is
+// what costs, and contrast does not change with the size.
+bool DrawnAt(const WindowSize& w) {
+    return w.width == 720 && w.height == 1280;
+}
+
 // Every panel file of the game at the phone sizes and on a landscape desktop window: nothing
-// outside its card, no unmarked overlap, every text in every locale inside its box.
+// outside its card or without a margin in it, no unmarked overlap, every text in every locale
+// inside its box, uncut and readably sized, and (drawn) standing out from what is behind it.
+// LEAFHOP_PANEL_DRAWINGS=1 keeps the drawings of every panel in every language for a person
+// to look at, in <build>/screenshots/panels.
 TEST_P(PanelLayout, EveryPanelFileHoldsTogether) {
     RealFont font;
     ASSERT_TRUE(font.ready()) << "no font to measure with";
@@ -32,6 +46,21 @@ TEST_P(PanelLayout, EveryPanelFileHoldsTogether) {
     check.screen = {static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)};
     check.measure = font.At(GetParam());
     check.locales = &locales;
+    std::unique_ptr<layouttest::DrawnScreen> screen;
+    engine::LogCapture quiet;  // a panel alone has no scene behind it to mention
+    if (DrawnAt(GetParam())) {
+        render::Sprites().SetArtRoot(LEAFHOP_CONTENT_DIR "/art");
+        screen = std::make_unique<layouttest::DrawnScreen>(GetParam());
+        ASSERT_TRUE(screen->ready()) << SDL_GetError();
+        check.renderer = &screen->Renderer();
+        if (std::getenv("LEAFHOP_PANEL_DRAWINGS")) {
+            const auto dir = std::filesystem::path(LEAFHOP_BINARY_DIR) / "screenshots" / "panels";
+            std::filesystem::create_directories(dir);
+            check.keepDrawing = [dir](const std::string& name, const render::Image& picture) {
+                EXPECT_TRUE(render::WritePng(picture, (dir / (name + ".png")).string())) << name;
+            };
+        }
+    }
     for (const content::panels::PanelFile& file : library.Panels()) {
         for (const std::string& fault : content::panels::CheckLayout(library, file, check))
             ADD_FAILURE() << fault;
