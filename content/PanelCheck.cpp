@@ -88,6 +88,7 @@ class Checker {
             Text(def, r);
             labels.push_back({&def, &o});
         }
+        defs[&o] = &def;
         if (def.slider) Bar(def, o);
         if (!def.active || def.rowTemplate) hidden.push_back(&o);
         const FrameRim* rim = CardRimOf(def);
@@ -299,6 +300,7 @@ class Checker {
     std::vector<std::string> out;
     std::vector<SeenLabel> labels;
     std::vector<engine::SceneObject*> hidden;  // built hidden: opened by the code
+    std::map<const engine::SceneObject*, const ElementDef*> defs;
 
   private:
     const PanelFile& file_;
@@ -375,8 +377,24 @@ class ContrastPass {
 
   private:
     const render::Image& Draw(render::Image& into) {
+        auto it = check_.backdrops.find(file_.canvas);
+        const render::Image* back = it != check_.backdrops.end() ? it->second : nullptr;
+        drawer_.clearColor = render::Color::Hex(back ? 0x000000 : 0x1d3b2a);
         drawer_.Draw();
         if (!check_.renderer->Capture(into)) into = {};
+        if (!back || back->width != into.width || back->height != into.height) return into;
+        // Over black and over white: what the panel leaves uncovered shows as the difference,
+        // and there the world shows through.
+        drawer_.clearColor = render::Color::Hex(0xffffff);
+        drawer_.Draw();
+        if (!check_.renderer->Capture(overWhite_)) return into;
+        for (std::size_t i = 0; i + 3 < into.rgba.size(); i += 4) {
+            for (std::size_t c = i; c < i + 3; ++c) {
+                const int uncovered = std::max(0, overWhite_.rgba[c] - into.rgba[c]);
+                into.rgba[c] = static_cast<std::uint8_t>(
+                    std::min(255, into.rgba[c] + (back->rgba[c] * uncovered + 127) / 255));
+            }
+        }
         return into;
     }
 
@@ -392,7 +410,8 @@ class ContrastPass {
         for (const SeenLabel& l : checker_.labels) {
             if (!l.object->activeInHierarchy() || !Under(*l.object, opened)) continue;
             const auto* label = l.object->GetComponent<uikit::Label>();
-            if (label && !label->text.empty() && label->color.a > 0.05f) measured.push_back(&l);
+            if (label && !label->text.empty() && label->color.a > 0.05f && !Underlay(*l.object))
+                measured.push_back(&l);
         }
         if (!measured.empty()) {
             for (float fill :
@@ -407,6 +426,25 @@ class ContrastPass {
             }
         }
         for (engine::SceneObject* o : shownNow) o->SetActive(false);
+    }
+
+    // A text repeated by a later sibling is that one's outline or shadow: the one over it is
+    // what is read.
+    static bool Underlay(const engine::SceneObject& o) {
+        const engine::SceneObject* parent = o.parent();
+        const auto* mine = o.GetComponent<uikit::Label>();
+        if (!parent || !mine) return false;
+        bool after = false;
+        for (std::size_t i = 0; i < parent->childCount(); ++i) {
+            const engine::SceneObject& c = parent->child(i);
+            if (&c == &o) {
+                after = true;
+            } else if (after) {
+                const auto* other = c.GetComponent<uikit::Label>();
+                if (other && other->text == mine->text && c.activeInHierarchy()) return true;
+            }
+        }
+        return false;
     }
 
     static bool Under(const engine::SceneObject& o, const engine::SceneObject* top) {
@@ -479,6 +517,7 @@ class ContrastPass {
                                          (l.def->label->key.empty() ? std::string("as written")
                                                                     : check_.contrastLocale) +
                                          state + ")";
+                if (c.glyphPixels == 0 && Alone(l, boxes[k])) continue;
                 if (c.glyphPixels == 0) {
                     checker_.out.push_back(FaultAt(file_, *l.def) + text +
                                            " is not seen: something is drawn over it");
@@ -494,6 +533,46 @@ class ContrastPass {
         }
     }
 
+    // A text under an element meant to overlap its siblings (one of several shown by turns)
+    // is measured again with those siblings hidden; true when it then passes.
+    bool Alone(const SeenLabel& l, const PixelBox& box) {
+        engine::SceneObject* alt = nullptr;
+        for (engine::SceneObject* o = l.object; o && !alt; o = o->parent()) {
+            auto it = checker_.defs.find(o);
+            if (it != checker_.defs.end() && it->second->overlap) alt = o;
+        }
+        if (!alt || !alt->parent()) return false;
+        std::vector<engine::SceneObject*> off;
+        engine::SceneObject& parent = *alt->parent();
+        for (std::size_t i = 0; i < parent.childCount(); ++i) {
+            engine::SceneObject& c = parent.child(i);
+            auto it = checker_.defs.find(&c);
+            if (&c != alt && c.activeSelf() && it != checker_.defs.end() && !it->second->fill) {
+                c.SetActive(false);
+                off.push_back(&c);
+            }
+        }
+        auto* label = l.object->GetComponent<uikit::Label>();
+        const engine::Color colour = label->color;
+        render::Image shown, behind, black, white;
+        Draw(shown);
+        label->color = {0.f, 0.f, 0.f, colour.a};
+        Draw(black);
+        label->color = {1.f, 1.f, 1.f, colour.a};
+        Draw(white);
+        label->color = colour.WithAlpha(0.f);
+        Draw(behind);
+        label->color = colour;
+        for (engine::SceneObject* o : off) o->SetActive(true);
+        const TextContrast c = MeasureTextContrast(shown, behind, black, white, box);
+        if (c.glyphPixels == 0 || c.ratio >= kLeastContrast) return c.glyphPixels > 0;
+        char ratio[16];
+        std::snprintf(ratio, sizeof ratio, "%.2f", c.ratio);
+        checker_.out.push_back(FaultAt(file_, *l.def) + "\"" + label->text + "\" stands out " +
+                               ratio + ":1 against what is drawn behind it (needs 4.5:1)");
+        return true;
+    }
+
     engine::Engine& e_;
     const PanelFile& file_;
     const LayoutCheck& check_;
@@ -501,7 +580,7 @@ class ContrastPass {
     render::SceneDrawer drawer_;
     std::vector<uikit::Slider*> sliders_;
     std::set<const engine::SceneObject*> reported_;
-    render::Image shown_, behind_, black_, white_;
+    render::Image shown_, behind_, black_, white_, overWhite_;
 };
 
 }  // namespace

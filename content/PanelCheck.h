@@ -35,6 +35,9 @@ struct LayoutCheck {
     // Draws the panel to measure each text against what is drawn behind it; without one the
     // contrast is not measured. Its play area must be the check's window size.
     render::Renderer* renderer = nullptr;
+    // What the game draws behind a canvas (by its name) that has no card of its own: the world
+    // of the scene it is shown in. Without one a panel is drawn over the clear colour.
+    std::map<std::string, const render::Image*, std::less<>> backdrops;
     // The language the contrast is measured in.
     std::string contrastLocale = "en";
     // Given: the panel is drawn once in every language and handed here (a file name's stem
