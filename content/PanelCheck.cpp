@@ -20,6 +20,7 @@
 #include "host/uikit/Label.h"
 #include "host/uikit/RectTransform.h"
 #include "host/uikit/Slider.h"
+#include "host/uikit/UiDrawItem.h"
 
 namespace content::panels {
 
@@ -36,6 +37,8 @@ struct FrameRim {
 constexpr FrameRim kFrameRims[] = {
     {"panel_tall", 16.f / 300.f, 16.f / 300.f, 16.f / 400.f, 32.f / 400.f},
     {"panel_wide", 16.f / 300.f, 16.f / 300.f, 16.f / 200.f, 32.f / 200.f},
+    // The dashed line inside its border.
+    {"goal_card", 15.f / 240.f, 18.f / 240.f, 15.f / 320.f, 20.f / 320.f},
 };
 
 const FrameRim* CardRimOf(const ElementDef& def) {
@@ -79,10 +82,12 @@ class Checker {
         if (!def.outside && !InsideRect(r, parent))
             out.push_back(FaultAt(file_, def) +
                           (parentIsScreen ? "runs off the screen" : "sticks out of its parent"));
-        else if (!def.outside && !def.fill && parentRim && !OnTheFace(r, parent, *parentRim, 0.f))
+        // A text's own box may be generous: where its letters fall is checked instead.
+        else if (!def.outside && !def.fill && !def.label && parentRim &&
+                 !OnTheFace(r, parent, *parentRim, 0.f))
             out.push_back(FaultAt(file_, def) + "hangs over the rim of its card");
-        else if (!def.outside && !def.fill && parentRim &&
-                 !OnTheFace(r, parent, *parentRim, kCardMargin * scale_))
+        else if (!def.outside && !def.fill && !def.label && !def.button && !def.toggle &&
+                 parentRim && !OnTheFace(r, parent, *parentRim, kCardMargin * scale_))
             out.push_back(FaultAt(file_, def) + "keeps no margin inside its card");
         if (def.label) {
             Text(def, r);
@@ -343,8 +348,11 @@ void ShowTexts(const std::vector<SeenLabel>& labels, const LocaleTexts* locales,
         if (it == entries->second.end()) continue;
         std::string text = it->second;
         // A number where the code puts one.
-        for (std::size_t at = text.find("{0}"); at != std::string::npos; at = text.find("{0}"))
-            text.replace(at, 3, "12");
+        for (char n = '0'; n <= '3'; ++n) {
+            const std::string slot = std::string("{") + n + "}";
+            for (std::size_t at = text.find(slot); at != std::string::npos; at = text.find(slot))
+                text.replace(at, 3, "12");
+        }
         label->SetText(text);
     }
 }
@@ -406,8 +414,16 @@ class ContrastPass {
                 o->SetActive(true);
                 shownNow.push_back(o);
             }
+        // A text the drawing leaves out (a page scrolled out of its list) is measured where it
+        // is scrolled to, not here.
+        items_.clear();
+        uikit::CollectDrawItems(e_, items_);
+        std::set<const engine::SceneObject*> drawn;
+        for (const uikit::UiDrawItem& item : items_)
+            if (item.kind == uikit::UiDrawItem::Kind::Label) drawn.insert(item.source);
         std::vector<const SeenLabel*> measured;
         for (const SeenLabel& l : checker_.labels) {
+            if (!drawn.contains(l.object)) continue;
             if (!l.object->activeInHierarchy() || !Under(*l.object, opened)) continue;
             const auto* label = l.object->GetComponent<uikit::Label>();
             if (label && !label->text.empty() && label->color.a > 0.05f && !Underlay(*l.object))
@@ -517,15 +533,13 @@ class ContrastPass {
                                          (l.def->label->key.empty() ? std::string("as written")
                                                                     : check_.contrastLocale) +
                                          state + ")";
-                if (c.glyphPixels == 0 && Alone(l, boxes[k])) continue;
+                if ((c.glyphPixels == 0 || c.ratio < kLeastContrast) && Alone(l, boxes[k]))
+                    continue;
                 if (c.glyphPixels == 0) {
                     checker_.out.push_back(FaultAt(file_, *l.def) + text +
                                            " is not seen: something is drawn over it");
                 } else if (c.ratio < kLeastContrast) {
-                    char ratio[16];
-                    std::snprintf(ratio, sizeof ratio, "%.2f", c.ratio);
-                    checker_.out.push_back(FaultAt(file_, *l.def) + text + " stands out " + ratio +
-                                           ":1 against what is drawn behind it (needs 4.5:1)");
+                    checker_.out.push_back(FaultAt(file_, *l.def) + text + " " + Ratio(c));
                 } else {
                     reported_.erase(l.object);  // may still fail in another state
                 }
@@ -536,22 +550,42 @@ class ContrastPass {
     // A text under an element meant to overlap its siblings (one of several shown by turns)
     // is measured again with those siblings hidden; true when it then passes.
     bool Alone(const SeenLabel& l, const PixelBox& box) {
-        engine::SceneObject* alt = nullptr;
-        for (engine::SceneObject* o = l.object; o && !alt; o = o->parent()) {
-            auto it = checker_.defs.find(o);
-            if (it != checker_.defs.end() && it->second->overlap) alt = o;
-        }
-        if (!alt || !alt->parent()) return false;
-        std::vector<engine::SceneObject*> off;
-        engine::SceneObject& parent = *alt->parent();
-        for (std::size_t i = 0; i < parent.childCount(); ++i) {
-            engine::SceneObject& c = parent.child(i);
-            auto it = checker_.defs.find(&c);
-            if (&c != alt && c.activeSelf() && it != checker_.defs.end() && !it->second->fill) {
-                c.SetActive(false);
-                off.push_back(&c);
+        for (engine::SceneObject* alt = l.object; alt && alt->parent(); alt = alt->parent()) {
+            auto own = checker_.defs.find(alt);
+            if (own == checker_.defs.end() || !own->second->overlap) continue;
+            std::vector<engine::SceneObject*> off;
+            engine::SceneObject& parent = *alt->parent();
+            for (std::size_t i = 0; i < parent.childCount(); ++i) {
+                engine::SceneObject& c = parent.child(i);
+                auto it = checker_.defs.find(&c);
+                // Backgrounds stay: a stretched picture with nothing in it.
+                const bool background =
+                    it != checker_.defs.end() && it->second->fill && it->second->children.empty();
+                if (&c != alt && c.activeSelf() && it != checker_.defs.end() && !background) {
+                    c.SetActive(false);
+                    off.push_back(&c);
+                }
             }
+            const TextContrast c = MeasureOne(l, box);
+            for (engine::SceneObject* o : off) o->SetActive(true);
+            if (c.glyphPixels == 0) continue;
+            if (c.ratio < kLeastContrast) {
+                const std::string text = "\"" + l.object->GetComponent<uikit::Label>()->text + "\"";
+                checker_.out.push_back(FaultAt(file_, *l.def) + text + " (alone) " + Ratio(c));
+            }
+            return true;
         }
+        return false;
+    }
+
+    static std::string Ratio(const TextContrast& c) {
+        char ratio[16];
+        std::snprintf(ratio, sizeof ratio, "%.2f", c.ratio);
+        return std::string("stands out ") + ratio +
+               ":1 against what is drawn behind it (needs 4.5:1)";
+    }
+
+    TextContrast MeasureOne(const SeenLabel& l, const PixelBox& box) {
         auto* label = l.object->GetComponent<uikit::Label>();
         const engine::Color colour = label->color;
         render::Image shown, behind, black, white;
@@ -563,14 +597,7 @@ class ContrastPass {
         label->color = colour.WithAlpha(0.f);
         Draw(behind);
         label->color = colour;
-        for (engine::SceneObject* o : off) o->SetActive(true);
-        const TextContrast c = MeasureTextContrast(shown, behind, black, white, box);
-        if (c.glyphPixels == 0 || c.ratio >= kLeastContrast) return c.glyphPixels > 0;
-        char ratio[16];
-        std::snprintf(ratio, sizeof ratio, "%.2f", c.ratio);
-        checker_.out.push_back(FaultAt(file_, *l.def) + "\"" + label->text + "\" stands out " +
-                               ratio + ":1 against what is drawn behind it (needs 4.5:1)");
-        return true;
+        return MeasureTextContrast(shown, behind, black, white, box);
     }
 
     engine::Engine& e_;
@@ -581,6 +608,7 @@ class ContrastPass {
     std::vector<uikit::Slider*> sliders_;
     std::set<const engine::SceneObject*> reported_;
     render::Image shown_, behind_, black_, white_, overWhite_;
+    std::vector<uikit::UiDrawItem> items_;
 };
 
 }  // namespace

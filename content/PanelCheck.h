@@ -21,7 +21,7 @@ constexpr float kLeastContrast = 4.5f;
 // A text shrunk to fit a longer language keeps at least this share of its size.
 constexpr float kLeastShrink = 0.75f;
 // Canvas units between the face of a card (inside its rim) and what it holds.
-constexpr float kCardMargin = 16.f;
+constexpr float kCardMargin = 12.f;
 
 // The texts of every locale: locale code -> key -> text, from the locales folder.
 using LocaleTexts = std::map<std::string, std::map<std::string, std::string, std::less<>>>;

@@ -45,6 +45,7 @@ std::map<std::string, render::Image> DrawWorlds(layouttest::DrawnScreen& screen,
     audio::InstallSystem(
         std::make_unique<audio::AudioSystem>(std::make_shared<audio::HeadlessAudio>()));
     std::map<std::string, render::Image> worlds;
+    uikit::TextMeasurer previousMeasure;
     {
         engine::Engine e;
         e.SetScreenSize(size.width, size.height);
@@ -91,12 +92,15 @@ TEST_P(PanelLayout, EveryPanelFileHoldsTogether) {
     check.locales = &locales;
     std::unique_ptr<layouttest::DrawnScreen> screen;
     std::map<std::string, render::Image> worlds;
+    uikit::TextMeasurer previousMeasure;
     engine::LogCapture quiet;  // a panel alone has no scene behind it to mention
     if (DrawnAt(GetParam())) {
         render::Sprites().SetArtRoot(LEAFHOP_CONTENT_DIR "/art");
         screen = std::make_unique<layouttest::DrawnScreen>(GetParam());
         ASSERT_TRUE(screen->ready()) << SDL_GetError();
         check.renderer = &screen->Renderer();
+        // Labels shrink to fit as they do in the window: measured with the real font.
+        previousMeasure = uikit::SetTextMeasurer(check.measure);
         worlds = DrawWorlds(*screen, GetParam());
         EXPECT_EQ(worlds.size(), 3u) << "a world to draw the menu and the run over";
         for (const auto& [canvas, picture] : worlds) check.backdrops[canvas] = &picture;
@@ -114,6 +118,7 @@ TEST_P(PanelLayout, EveryPanelFileHoldsTogether) {
         for (const std::string& fault : content::panels::CheckLayout(library, file, check))
             ADD_FAILURE() << fault;
     }
+    if (screen) uikit::SetTextMeasurer(previousMeasure);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, PanelLayout, layouttest::CheckedWindowSizes(),
