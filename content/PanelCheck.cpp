@@ -369,12 +369,22 @@ class ContrastPass {
         e.FindAll(sliders_, true);
     }
 
+    // As a person would see it: a row of each list, the bars half full.
     void KeepDrawings() {
         if (!check_.keepDrawing || !check_.locales) return;
+        std::vector<engine::SceneObject*> rows;
+        for (engine::SceneObject* o : checker_.hidden)
+            if (o->IsTemplate() || checker_.defs[o]->rowTemplate) rows.push_back(o);
+        for (engine::SceneObject* o : rows) o->SetActive(true);
+        for (uikit::Slider* s : sliders_) {
+            s->SetNormalizedValue(0.5f);
+            s->UpdateVisuals();
+        }
         for (const auto& [code, texts] : *check_.locales) {
             ShowTexts(checker_.labels, check_.locales, code);
             check_.keepDrawing(file_.stem + "_" + code, Draw(shown_));
         }
+        for (engine::SceneObject* o : rows) o->SetActive(false);
     }
 
     void Run() {
