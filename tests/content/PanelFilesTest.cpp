@@ -8,6 +8,7 @@
 #include "content/PanelFile.h"
 #include "content/ScenePanels.h"
 #include "content/Ui.h"
+#include "content/screens/Rewards.h"
 #include "host/engine/Engine.h"
 #include "host/engine/Log.h"
 #include "host/render/Image.h"
@@ -18,6 +19,7 @@
 #include "host/uikit/RectTransform.h"
 #include "host/uikit/ScrollSnap.h"
 #include "host/uikit/Toggle.h"
+#include "shop/QuestMenuItem.h"
 #include "tests/storage/TempFolder.h"
 
 namespace {
@@ -436,6 +438,29 @@ INSTANTIATE_TEST_SUITE_P(
                       "label": { "key": "short", "fontSize": 40, "alsoShows": ["long"] } })",
                  "\"S\" \"Switched off for now\" (en) needs 400 x 48, has 300 x 60"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The quest rows ---------------------------------------------------------------------
+
+// The code finds every part of the quest row it fills, in both panels that list quests.
+TEST(QuestRow, TheCodeFindsEveryPartOfTheRow) {
+    engine::Engine e;
+    e.SetScreenSize(1080, 1920);
+    ScenePanels& panels = e.CreateObject("Screens").AddComponent<ScenePanels>();
+    panels.UseLibrary(PanelLibrary::Game());
+    for (const auto& [stem, path] : {std::pair{"QuestMenu", "Card/Rows/Row"},
+                                     {"EndGame", "Card/Quests/QuestsContainer/QuestsList/Row"}}) {
+        if (!panels.Find("PopupWrapper", "PopupWrapper")) panels.Build("PopupWrapper");
+        panels.Build(stem);
+        engine::LogCapture log;
+        shop::QuestMenuItem* row = content::screens::AttachQuestRow(panels.Find(stem, path));
+        ASSERT_NE(row, nullptr) << stem;
+        EXPECT_FALSE(log.Contains("quest row")) << stem << ": " << log.text();
+        EXPECT_TRUE(row->TMPreward.Get() && row->TMPprogress.Get() && row->slider.Get() &&
+                    row->icon.Get() && row->localizedDescription.Get() && row->reward.Get() &&
+                    row->success.Get() && row->getRewardButton.Get())
+            << stem;
+    }
+}
 
 // ---- The contrast of a drawn text ---------------------------------------------------------
 
