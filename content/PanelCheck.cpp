@@ -28,8 +28,8 @@ namespace {
 
 constexpr float kSlackPx = 1.f;  // rounding of anchored sizes
 // The wooden rim of the card pictures, as fractions of the picture (from their SVGs: a rim of
-// 16 units round a 300-unit card, the lip below twice as deep). A button on a card stays on the
-// card's face: over the rim it hangs over the frame.
+// 16 units round a 300-unit card, the lip below twice as deep). What a card holds stays on its
+// face, a margin in from the rim: over the rim it hangs over the frame, on it it looks cramped.
 struct FrameRim {
     std::string_view sprite;
     float left, right, top, bottom;
