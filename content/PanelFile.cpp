@@ -229,7 +229,9 @@ class Reader {
 
     LabelDef Label(const json& v, int line, std::optional<engine::Vec2> shape) {
         if (!v.is_object()) throw PanelFault{line, "\"label\" must be an object"};
-        Only(v, {"text", "key", "fontSize", "minFontSize", "color", "align", "valign", "wrap"},
+        Only(v,
+             {"text", "key", "fontSize", "minFontSize", "color", "align", "valign", "wrap",
+              "alsoShows"},
              line, "a label");
         LabelDef d;
         if (v.contains("text")) d.text = Text(v["text"], line, "\"text\"");
@@ -257,6 +259,11 @@ class Reader {
                 throw PanelFault{line, "\"valign\" is top, middle or bottom"};
         }
         if (v.contains("wrap")) d.wrap = Flag(v["wrap"], line, "\"wrap\"");
+        if (v.contains("alsoShows")) {
+            const json& keys = v["alsoShows"];
+            if (!keys.is_array()) throw PanelFault{line, "\"alsoShows\" is a list of entries"};
+            for (const json& k : keys) d.alsoShows.push_back(Text(k, line, "\"alsoShows\""));
+        }
         return d;
     }
 

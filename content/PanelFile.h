@@ -31,6 +31,9 @@ struct LabelDef {
     uikit::VAlign vAlign = uikit::VAlign::Middle;
     bool wrap = false;
     float minFontSize = 0.f;  // above 0: shrinks to fit its width down to this size
+    // Other entries the code switches the label to (its other state, the rows' texts), for the
+    // layout check; one ending in '*' stands for every entry it begins.
+    std::vector<std::string> alsoShows;
 };
 
 struct SliderDef {

@@ -17,7 +17,17 @@ void ShowSettingEntry(text::LocalizationBinding* binding, std::string_view entry
     if (binding != nullptr && binding->entry() != entry) binding->SetEntry(entry);
 }
 
+void ShowSprite(uikit::Image* image, const std::string& sprite) {
+    if (image != nullptr && !sprite.empty() && image->sprite != sprite) image->SetSprite(sprite);
+}
+
 }  // namespace
+
+void SwitchLook::Show(bool on) const {
+    ShowSprite(face.Get(), on ? faceOn : faceOff);
+    ShowSprite(icon.Get(), on ? iconOn : iconOff);
+    ShowSprite(mark.Get(), on ? "switch_on" : "switch_off");
+}
 
 void SettingsManager::FirstFrame() {
     audioManager = engine().Find<AudioManager>();
@@ -53,13 +63,13 @@ void SettingsManager::Frame() {
     const progress::MainManager* state = State();
     const bool soundOn = state != nullptr && state->isSoundOn;
     ShowSettingEntry(soundStatusEvent.Get(), soundOn ? "sound_status_on" : "sound_status_off");
-    if (uikit::Image* icon = soundIcon.Get()) {
-        const std::string_view sprite = soundOn ? "icon_sound_on" : "icon_sound_off";
-        if (icon->sprite != sprite) icon->SetSprite(sprite);
-    }
-    ShowSettingEntry(fullscreenStatusEvent.Get(),
-                     platform::IsFullscreen() ? "fullscreen_on" : "fullscreen_off");
-    ShowSettingEntry(adsStatusEvent.Get(), state != nullptr && state->noAds ? "ads_off" : "ads_on");
+    soundSwitch.Show(soundOn);
+    const bool fullscreen = platform::IsFullscreen();
+    ShowSettingEntry(fullscreenStatusEvent.Get(), fullscreen ? "fullscreen_on" : "fullscreen_off");
+    fullscreenSwitch.Show(fullscreen);
+    const bool adsOn = state == nullptr || !state->noAds;
+    ShowSettingEntry(adsStatusEvent.Get(), adsOn ? "ads_on" : "ads_off");
+    adsSwitch.Show(adsOn);
     const text::Localization* texts = engine().Find<text::Localization>();
     const int selected = texts != nullptr ? texts->selectedIndex() : -1;
     for (size_t i = 0; i < languageButtons.size(); ++i) {
@@ -73,7 +83,11 @@ void SettingsManager::Frame() {
 void SettingsManager::RemapReferences(engine::Remapper& map) {
     map(TMPsoundStatus);
     map(soundStatusEvent);
-    map(soundIcon);
+    for (SwitchLook* look : {&soundSwitch, &fullscreenSwitch, &adsSwitch}) {
+        map(look->face);
+        map(look->icon);
+        map(look->mark);
+    }
     map(fullscreenStatusEvent);
     map(adsStatusEvent);
     for (auto& button : languageButtons) map(button);

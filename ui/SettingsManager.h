@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "host/engine/Component.h"
@@ -16,17 +17,28 @@ namespace ui {
 
 class AudioManager;
 
+// How a switch shows where it stands, besides its words: its face's colour, its icon and a
+// mark (a knob with a tick, or with a dash). Each part is optional.
+struct SwitchLook {
+    engine::Handle<uikit::Image> face;
+    engine::Handle<uikit::Image> icon;
+    engine::Handle<uikit::Image> mark;
+    std::string faceOn, faceOff, iconOn, iconOff;
+
+    void Show(bool on) const;
+};
+
 // The settings popup: sound, fullscreen and ads switches, each button saying where it stands
 // in the player's language.
 class SettingsManager : public engine::ComponentOf<SettingsManager> {
   public:
     engine::Handle<uikit::Label> TMPsoundStatus;
     engine::Handle<text::LocalizationBinding> soundStatusEvent;
-    engine::Handle<uikit::Image> soundIcon;  // optional: a speaker that follows the setting
     engine::Handle<text::LocalizationBinding> fullscreenStatusEvent;
     engine::Handle<text::LocalizationBinding> adsStatusEvent;
     // One per language, in the order of the list of languages; the one in use is green.
     std::vector<engine::Handle<uikit::Image>> languageButtons;
+    SwitchLook soundSwitch, fullscreenSwitch, adsSwitch;
 
     // Music mute, effects and the saved setting move together.
     void ToggleAudio();

@@ -1,5 +1,8 @@
+#include <string>
+
 #include "content/ScenePanels.h"
 #include "content/screens/Rewards.h"
+#include "host/engine/Log.h"
 #include "host/text/LocalizationBinding.h"
 #include "host/uikit/Button.h"
 #include "host/uikit/Label.h"
@@ -17,19 +20,28 @@ namespace content::screens {
 
 namespace {
 
+// A part the row's file lacks is told once, by its path: the row still shows what it has.
+void MissingRowPart(std::string_view path) {
+    engine::LogWarning("quest row: no \"" + std::string(path) + "\" in the row's panel");
+}
+
 template <class T>
 engine::Handle<T> QuestRowPart(engine::SceneObject& row, std::string_view path) {
     engine::SceneObject* o = &row;
-    while (!path.empty() && o) {
-        const auto slash = path.find('/');
-        o = o->FindChild(path.substr(0, slash));
-        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    for (std::string_view rest = path; !rest.empty() && o;) {
+        const auto slash = rest.find('/');
+        o = o->FindChild(rest.substr(0, slash));
+        rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
     }
-    return o ? o->GetComponent<T>() : nullptr;
+    T* part = o ? o->GetComponent<T>() : nullptr;
+    if (!part) MissingRowPart(path);
+    return part;
 }
 
 engine::SceneObject* QuestRowObject(engine::SceneObject& row, std::string_view name) {
-    return row.FindChild(name);
+    engine::SceneObject* o = row.FindChild(name);
+    if (!o) MissingRowPart(name);
+    return o;
 }
 
 }  // namespace
@@ -38,7 +50,7 @@ shop::QuestMenuItem* AttachQuestRow(engine::SceneObject* row) {
     if (!row) return nullptr;
     auto& item = row->AddComponent<shop::QuestMenuItem>();
     item.TMPreward = QuestRowPart<uikit::Label>(*row, "Reward/TMPreward");
-    item.TMPprogress = QuestRowPart<uikit::Label>(*row, "Bar/TMPprogress");
+    item.TMPprogress = QuestRowPart<uikit::Label>(*row, "TMPprogress");
     item.slider = QuestRowPart<uikit::Slider>(*row, "Bar");
     item.icon = QuestRowPart<uikit::Image>(*row, "Icon");
     item.localizedDescription = QuestRowPart<text::LocalizationBinding>(*row, "TMPdescription");

@@ -19,7 +19,22 @@ void BuildSettingsMenu(panels::ScenePanels& panels) {
     settings.TMPsoundStatus = panels.Get<uikit::Label>("SettingsMenu", "Card/Sound/Caption");
     settings.soundStatusEvent =
         panels.Get<text::LocalizationBinding>("SettingsMenu", "Card/Sound/Caption");
-    settings.soundIcon = panels.Get<uikit::Image>("SettingsMenu", "Card/Sound/Icon");
+    // Off, a switch turns grey and its mark's knob moves over; the icons say it too.
+    const auto look = [&](const std::string& name, const char* face, const char* iconOn,
+                          const char* iconOff) {
+        ::ui::SwitchLook l;
+        l.face = panels.Get<uikit::Image>("SettingsMenu", "Card/" + name);
+        l.icon = panels.Get<uikit::Image>("SettingsMenu", "Card/" + name + "/Icon");
+        l.mark = panels.Get<uikit::Image>("SettingsMenu", "Card/" + name + "/Mark");
+        l.faceOn = face;
+        l.faceOff = "btn_grey";
+        l.iconOn = iconOn;
+        l.iconOff = iconOff;
+        return l;
+    };
+    settings.soundSwitch = look("Sound", "btn_green", "icon_sound_on", "icon_sound_off");
+    settings.fullscreenSwitch = look("Fullscreen", "btn_blue", "icon_fullscreen", "icon_windowed");
+    settings.adsSwitch = look("Ads", "btn_orange", "icon_ad", "icon_ad_off");
     settings.fullscreenStatusEvent =
         panels.Get<text::LocalizationBinding>("SettingsMenu", "Card/Fullscreen/Caption");
     settings.adsStatusEvent =

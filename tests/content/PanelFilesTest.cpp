@@ -8,8 +8,10 @@
 #include "content/PanelFile.h"
 #include "content/ScenePanels.h"
 #include "content/Ui.h"
+#include "content/screens/Rewards.h"
 #include "host/engine/Engine.h"
 #include "host/engine/Log.h"
+#include "host/render/Image.h"
 #include "host/text/LocalizationBinding.h"
 #include "host/uikit/Button.h"
 #include "host/uikit/Image.h"
@@ -17,6 +19,7 @@
 #include "host/uikit/RectTransform.h"
 #include "host/uikit/ScrollSnap.h"
 #include "host/uikit/Toggle.h"
+#include "shop/QuestMenuItem.h"
 #include "tests/storage/TempFolder.h"
 
 namespace {
@@ -110,7 +113,7 @@ TEST(PanelFile, ShapesExpandWithTheirSizeAndParameters) {
     ASSERT_EQ(go.children.size(), 2u) << "the shape's caption, then the use's own child";
     const auto& caption = go.children[0];
     EXPECT_EQ(caption.label->key, "play");
-    EXPECT_FLOAT_EQ(caption.label->fontSize, 100.f * 0.36f);
+    EXPECT_FLOAT_EQ(caption.label->fontSize, 100.f * 0.33f);
     EXPECT_FLOAT_EQ(caption.size.x, 400.f - 40.f);
     EXPECT_EQ(go.children[1].name, "Extra");
     EXPECT_TRUE(file.elements[1].children.empty()) << "no caption: its part is left out";
@@ -357,6 +360,212 @@ TEST_F(PanelFolder, TheLayoutCheckReportsOverhangsOverlapsAndTextsTooLong) {
         << faults[1];
     EXPECT_NE(faults[2].find("Card.json:7: \"Right\" overlaps \"Left\""), std::string::npos)
         << faults[2];
+}
+
+// One small panel a case, with a fixed-width font (every letter half its size wide, lines 1.2
+// high), and the fault the check must report in it.
+struct RuleCase {
+    const char* name;
+    const char* elements;
+    const char* fault;
+};
+void PrintTo(const RuleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LayoutRule : public PanelFolder, public ::testing::WithParamInterface<RuleCase> {};
+
+TEST_P(LayoutRule, FindsItsFault) {
+    Write("Case",
+          std::string(R"({ "canvas": "Canvas", "elements": [)") + GetParam().elements + "] }");
+    Load();
+    content::panels::LayoutCheck check;
+    check.screen = {1080.f, 1920.f};
+    check.measure = [](const uikit::TextQuery& q) {
+        return engine::Vec2{0.5f * q.fontSize * static_cast<float>(q.text.size()),
+                            1.2f * q.fontSize};
+    };
+    const content::panels::LocaleTexts locales{
+        {"en", {{"short", "Off"}, {"long", "Switched off for now"}}}};
+    check.locales = &locales;
+    const auto faults = content::panels::CheckLayout(*library, library->Panel("Case"), check);
+    ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
+    EXPECT_NE(faults[0].find(GetParam().fault), std::string::npos) << faults[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, LayoutRule,
+    ::testing::Values(
+        // 16 letters at 40 need 320: shrunk to 200 it would be 25, under three quarters of 40.
+        RuleCase{"ShrinksPastReadable",
+                 R"({ "name": "L", "size": [200, 60],
+                      "label": { "text": "sixteen letters.", "fontSize": 40, "minFontSize": 10 } })",
+                 "\"L\" \"sixteen letters.\" shrinks to 25 of its 40"},
+        // Centred on a button at the screen's left edge, a caption marked to stick out of it.
+        RuleCase{"CutByTheScreen",
+                 R"({ "name": "B", "anchor": [0, 0.5], "pivot": [0, 0.5], "size": [100, 100],
+                      "children": [ { "name": "C", "anchor": [0.5, 0], "at": [0, -40],
+                        "size": [300, 50], "outside": true,
+                        "label": { "text": "a caption", "fontSize": 40 } } ] })",
+                 "\"C\" \"a caption\" is cut by the screen's edge"},
+        // A row reaching the rim of its card (16 units of 300: 32 of a 600-unit card).
+        RuleCase{"RowOnTheRim",
+                 R"({ "name": "Card", "size": [600, 800], "image": "panel_tall",
+                      "children": [ { "name": "Row", "size": [530, 100] } ] })",
+                 "\"Row\" keeps no margin inside its card"},
+        RuleCase{"RowOverTheRim",
+                 R"({ "name": "Card", "size": [600, 800], "image": "panel_tall",
+                      "children": [ { "name": "Row", "size": [580, 100] } ] })",
+                 "\"Row\" hangs over the rim of its card"},
+        // A text's box may be wide; its letters must stay the margin inside the card's face.
+        RuleCase{"TextOnTheRim",
+                 R"({ "name": "Card", "size": [600, 800], "image": "panel_tall",
+                      "children": [ { "name": "T", "size": [600, 60],
+                        "label": { "text": "twenty-seven letters long..", "fontSize": 40 } } ] })",
+                 "\"T\" \"twenty-seven letters long..\" keeps no margin inside \"Card\""},
+        // A strip's icon sticks out of its end, over the next strip.
+        RuleCase{"IconOverTheNextStrip",
+                 R"({ "name": "Bar", "size": [1000, 100], "children": [
+                      { "name": "A", "anchor": [0, 0.5], "pivot": [0, 0.5], "size": [300, 100] },
+                      { "name": "B", "anchor": [0, 0.5], "pivot": [0, 0.5], "at": [310, 0],
+                        "size": [300, 100], "children": [
+                          { "name": "Icon", "anchor": [0, 0.5], "at": [-30, 0], "size": [60, 60],
+                            "outside": true, "overlap": true } ] } ] })",
+                 "\"Icon\" of \"B\" overlaps \"A\""},
+        // The file shows "Off"; the code switches the label to the long entry.
+        RuleCase{"OtherStateTooLong",
+                 R"({ "name": "S", "size": [300, 60],
+                      "label": { "key": "short", "fontSize": 40, "alsoShows": ["long"] } })",
+                 "\"S\" \"Switched off for now\" (en) needs 400 x 48, has 300 x 60"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The quest rows ---------------------------------------------------------------------
+
+// The code finds every part of the quest row it fills, in both panels that list quests.
+TEST(QuestRow, TheCodeFindsEveryPartOfTheRow) {
+    engine::Engine e;
+    e.SetScreenSize(1080, 1920);
+    ScenePanels& panels = e.CreateObject("Screens").AddComponent<ScenePanels>();
+    panels.UseLibrary(PanelLibrary::Game());
+    for (const auto& [stem, path] : {std::pair{"QuestMenu", "Card/Rows/Row"},
+                                     {"EndGame", "Card/Quests/QuestsContainer/QuestsList/Row"}}) {
+        if (!panels.Find("PopupWrapper", "PopupWrapper")) panels.Build("PopupWrapper");
+        panels.Build(stem);
+        engine::LogCapture log;
+        shop::QuestMenuItem* row = content::screens::AttachQuestRow(panels.Find(stem, path));
+        ASSERT_NE(row, nullptr) << stem;
+        EXPECT_FALSE(log.Contains("quest row")) << stem << ": " << log.text();
+        EXPECT_TRUE(row->TMPreward.Get() && row->TMPprogress.Get() && row->slider.Get() &&
+                    row->icon.Get() && row->localizedDescription.Get() && row->reward.Get() &&
+                    row->success.Get() && row->getRewardButton.Get())
+            << stem;
+    }
+}
+
+// ---- The contrast of a drawn text ---------------------------------------------------------
+
+// A text drawn over a background, as the four drawings the check makes of it: `cover` says how
+// much of each pixel the glyphs cover (0..255), `back` what is behind each pixel.
+struct Drawings {
+    render::Image shown, behind, black, white;
+    Drawings(const std::vector<int>& cover, const std::vector<std::uint32_t>& back,
+             std::uint32_t text) {
+        const int n = static_cast<int>(cover.size());
+        for (render::Image* i : {&shown, &behind, &black, &white}) i->Resize(n, 1);
+        for (int x = 0; x < n; ++x) {
+            const auto at = static_cast<std::size_t>(x) * 4;
+            for (int c = 0; c < 3; ++c) {
+                const int b =
+                    static_cast<int>((back[static_cast<std::size_t>(x)] >> (16 - 8 * c)) & 0xff);
+                const int t = static_cast<int>((text >> (16 - 8 * c)) & 0xff);
+                const int a = cover[static_cast<std::size_t>(x)];
+                const auto mix = [&](int over) {
+                    return static_cast<std::uint8_t>((over * a + b * (255 - a) + 127) / 255);
+                };
+                behind.rgba[at + static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(b);
+                shown.rgba[at + static_cast<std::size_t>(c)] = mix(t);
+                black.rgba[at + static_cast<std::size_t>(c)] = mix(0);
+                white.rgba[at + static_cast<std::size_t>(c)] = mix(255);
+            }
+            for (render::Image* i : {&shown, &behind, &black, &white}) i->rgba[at + 3] = 255;
+        }
+    }
+    content::panels::TextContrast Measure() const {
+        return content::panels::MeasureTextContrast(shown, behind, black, white,
+                                                    {0, 0, shown.width, 1});
+    }
+};
+
+constexpr std::uint32_t kInk = 0x3d2b1f, kCream = 0xfff3e0, kGold = 0xffd23f, kWhite = 0xffffff;
+
+struct ContrastCase {
+    const char* name;
+    std::vector<int> cover;
+    std::vector<std::uint32_t> back;
+    std::uint32_t text;
+    float least, most;  // the ratio measured lies between
+    int glyphPixels;
+};
+void PrintTo(const ContrastCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TextContrast : public ::testing::TestWithParam<ContrastCase> {};
+
+TEST_P(TextContrast, IsMeasuredOnTheGlyphsAgainstWhatIsBehindThem) {
+    const ContrastCase& c = GetParam();
+    const content::panels::TextContrast m = Drawings(c.cover, c.back, c.text).Measure();
+    EXPECT_EQ(m.glyphPixels, c.glyphPixels);
+    EXPECT_GE(m.ratio, c.least);
+    EXPECT_LE(m.ratio, c.most);
+}
+
+const std::vector<std::uint32_t> kTen(10, kGold);
+
+INSTANTIATE_TEST_SUITE_P(
+    Drawn, TextContrast,
+    ::testing::Values(
+        // White numbers on a yellow bar: about 1.3.
+        ContrastCase{
+            "WhiteOnGold", {0, 255, 255, 255, 0, 0, 255, 255, 0, 0}, kTen, kWhite, 1.2f, 1.5f, 5},
+        ContrastCase{
+            "InkOnGold", {0, 255, 255, 255, 0, 0, 255, 255, 0, 0}, kTen, kInk, 9.f, 9.6f, 5},
+        // The soft edges of the letters are not what the text is read by.
+        ContrastCase{"SoftEdgesLeftOut",
+                     {40, 120, 255, 255, 120, 40, 180, 255, 90, 10},
+                     kTen,
+                     kInk,
+                     9.f,
+                     9.6f,
+                     3},
+        // One glyph pixel in ten over the text's own colour does not fail the text...
+        ContrastCase{"AFewPixelsOverTheSameColour",
+                     std::vector<int>(10, 255),
+                     {kInk, kCream, kCream, kCream, kCream, kCream, kCream, kCream, kCream, kCream},
+                     kInk,
+                     12.f,
+                     12.5f,
+                     10},
+        // ...half of it lost there does.
+        ContrastCase{"HalfOverTheSameColour",
+                     std::vector<int>(10, 255),
+                     {kInk, kCream, kInk, kCream, kInk, kCream, kInk, kCream, kInk, kCream},
+                     kInk,
+                     1.f,
+                     1.01f,
+                     10},
+        // Drawn over by something else: black and white text look the same.
+        ContrastCase{"HiddenUnderAnotherPicture", std::vector<int>(10, 0), kTen, kInk, 1.f, 1.f,
+                     0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ContrastRatio, RunsFromOneToTwentyOne) {
+    EXPECT_FLOAT_EQ(content::panels::ContrastRatio(0x000000, 0xffffff), 21.f);
+    EXPECT_FLOAT_EQ(content::panels::ContrastRatio(0xffffff, 0x000000), 21.f);
+    EXPECT_FLOAT_EQ(content::panels::ContrastRatio(kGold, kGold), 1.f);
+    // The usual threshold sits between these two greys on white.
+    EXPECT_GT(content::panels::ContrastRatio(0x767676, kWhite), 4.5f);
+    EXPECT_LT(content::panels::ContrastRatio(0x777777, kWhite), 4.5f);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "host/engine/Log.h"
 #include "host/platform/CloudStore.h"
 #include "host/platform/DeveloperAids.h"
+#include "host/platform/Display.h"
 #include "host/platform/Reachability.h"
 #include "host/render/SceneDrawer.h"
 #include "host/render/SpriteLibrary.h"
@@ -28,6 +29,7 @@
 #include "tests/desktop/GameOnScreen.h"
 #include "tests/storage/TempFolder.h"
 #include "ui/FPS.h"
+#include "ui/SettingsManager.h"
 #include "ui/TakeScreenshot.h"
 #include "ui/WidgetManager.h"
 
@@ -71,6 +73,41 @@ TEST_F(MenuWindowTest, TheSettingsPopupInEveryLanguage) {
         Frames(3);
         Screenshot("settings_" + texts->selectedLocale()->code);
     }
+}
+
+// Each switch shows where it stands by its face's colour, its icon and its mark, not by its
+// words alone; off, it is grey with the mark's knob moved over.
+TEST_F(MenuWindowTest, TheSwitchesShowWhereTheyStandByColourAndMark) {
+    ASSERT_NO_FATAL_FAILURE(OpenMenu());
+    widgets().SetSettings(true);
+    Frames(45);
+    auto* settings = engine->Find<ui::SettingsManager>();
+    ASSERT_NE(settings, nullptr);
+    struct Shown {
+        std::string face, icon, mark;
+        bool operator==(const Shown&) const = default;
+    };
+    const auto shown = [](const ui::SwitchLook& look) {
+        EXPECT_TRUE(look.face.Get() && look.icon.Get() && look.mark.Get()) << "wired";
+        if (!look.face.Get() || !look.icon.Get() || !look.mark.Get()) return Shown{};
+        return Shown{look.face->sprite, look.icon->sprite, look.mark->sprite};
+    };
+    const bool fullscreen = platform::IsFullscreen();
+    const Shown fullscreenLook = fullscreen ? Shown{"btn_blue", "icon_fullscreen", "switch_on"}
+                                            : Shown{"btn_grey", "icon_windowed", "switch_off"};
+    EXPECT_EQ(shown(settings->soundSwitch), (Shown{"btn_green", "icon_sound_on", "switch_on"}));
+    EXPECT_EQ(shown(settings->adsSwitch), (Shown{"btn_orange", "icon_ad", "switch_on"}));
+    EXPECT_EQ(shown(settings->fullscreenSwitch), fullscreenLook);
+    settings->ToggleAudio();
+    settings->ToggleAds();
+    Frames(3);
+    Screenshot("settings_switches_off");
+    EXPECT_EQ(shown(settings->soundSwitch), (Shown{"btn_grey", "icon_sound_off", "switch_off"}));
+    EXPECT_EQ(shown(settings->adsSwitch), (Shown{"btn_grey", "icon_ad_off", "switch_off"}));
+    EXPECT_EQ(shown(settings->fullscreenSwitch), fullscreenLook) << "the others stay";
+    settings->ToggleAudio();
+    Frames(3);
+    EXPECT_EQ(shown(settings->soundSwitch), (Shown{"btn_green", "icon_sound_on", "switch_on"}));
 }
 
 // The menu moves: the character breathes, leaves drift, plants sway.

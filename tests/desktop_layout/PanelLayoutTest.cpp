@@ -2,13 +2,29 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
+#include "content/GameScenes.h"
 #include "content/PanelCheck.h"
+#include "host/audio/AudioSystem.h"
+#include "host/audio/HeadlessAudio.h"
+#include "host/engine/Engine.h"
+#include "host/engine/Log.h"
+#include "host/platform/CloudStore.h"
+#include "host/platform/Reachability.h"
 #include "host/render/DrawList.h"
+#include "host/render/Image.h"
+#include "host/render/SceneDrawer.h"
+#include "host/render/SpriteLibrary.h"
+#include "host/storage/DataFolder.h"
 #include "tests/desktop_layout/RealFont.h"
+#include "tests/storage/TempFolder.h"
 
 namespace {
 
@@ -18,8 +34,50 @@ using layouttest::WindowSize;
 
 class PanelLayout : public ::testing::TestWithParam<WindowSize> {};
 
+// What the game draws behind the canvases that have no card: the world of the scene each is
+// shown in, drawn without its interface, on a fresh install in a scratch folder.
+std::map<std::string, render::Image> DrawWorlds(layouttest::DrawnScreen& screen,
+                                                const WindowSize& size) {
+    testing_support::TempFolder folder;
+    const auto previousData = storage::SetDataFolderOverride(folder.path() / "data");
+    platform::CloudStore::Shared().SetFolder(std::nullopt);
+    platform::SetNetworkReachableOverride(true);
+    audio::InstallSystem(
+        std::make_unique<audio::AudioSystem>(std::make_shared<audio::HeadlessAudio>()));
+    std::map<std::string, render::Image> worlds;
+    uikit::TextMeasurer previousMeasure;
+    {
+        engine::Engine e;
+        e.SetScreenSize(size.width, size.height);
+        content::RegisterGameScenes(e);
+        render::SceneDrawer drawer(e, screen.Renderer());
+        drawer.drawInterface = false;
+        for (const auto& [scene, canvas] : {std::pair{"Loading", "LoadingCanvas"},
+                                            {"MainMenu", "MenuCanvas"},
+                                            {"Game", "GameCanvas"}}) {
+            if (!e.scenes().LoadNow(scene)) continue;
+            for (int i = 0; i < 3; ++i) e.Frame(1.0 / 60.0);
+            drawer.Draw();
+            screen.Renderer().Capture(worlds[canvas]);
+        }
+    }
+    audio::InstallSystem(nullptr);
+    platform::SetNetworkReachableOverride(std::nullopt);
+    storage::SetDataFolderOverride(previousData);
+    return worlds;
+}
+
+// The window size the panels are drawn at to measure their texts' contrast: the drawing is
+// what costs, and contrast does not change with the size.
+bool DrawnAt(const WindowSize& w) {
+    return w.width == 720 && w.height == 1280;
+}
+
 // Every panel file of the game at the phone sizes and on a landscape desktop window: nothing
-// outside its card, no unmarked overlap, every text in every locale inside its box.
+// outside its card or without a margin in it, no unmarked overlap, every text in every locale
+// inside its box, uncut and readably sized, and (drawn) standing out from what is behind it.
+// LEAFHOP_PANEL_DRAWINGS=1 keeps the drawings of every panel in every language for a person
+// to look at, in <build>/screenshots/panels.
 TEST_P(PanelLayout, EveryPanelFileHoldsTogether) {
     RealFont font;
     ASSERT_TRUE(font.ready()) << "no font to measure with";
@@ -32,10 +90,35 @@ TEST_P(PanelLayout, EveryPanelFileHoldsTogether) {
     check.screen = {static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)};
     check.measure = font.At(GetParam());
     check.locales = &locales;
+    std::unique_ptr<layouttest::DrawnScreen> screen;
+    std::map<std::string, render::Image> worlds;
+    uikit::TextMeasurer previousMeasure;
+    engine::LogCapture quiet;  // a panel alone has no scene behind it to mention
+    if (DrawnAt(GetParam())) {
+        render::Sprites().SetArtRoot(LEAFHOP_CONTENT_DIR "/art");
+        screen = std::make_unique<layouttest::DrawnScreen>(GetParam());
+        ASSERT_TRUE(screen->ready()) << SDL_GetError();
+        check.renderer = &screen->Renderer();
+        // Labels shrink to fit as they do in the window: measured with the real font.
+        previousMeasure = uikit::SetTextMeasurer(check.measure);
+        worlds = DrawWorlds(*screen, GetParam());
+        EXPECT_EQ(worlds.size(), 3u) << "a world to draw the menu and the run over";
+        for (const auto& [canvas, picture] : worlds) check.backdrops[canvas] = &picture;
+        if (std::getenv("LEAFHOP_PANEL_DRAWINGS")) {
+            const auto dir = std::filesystem::path(LEAFHOP_BINARY_DIR) / "screenshots" / "panels";
+            std::filesystem::create_directories(dir);
+            for (const auto& [canvas, picture] : worlds)
+                render::WritePng(picture, (dir / ("world_" + canvas + ".png")).string());
+            check.keepDrawing = [dir](const std::string& name, const render::Image& picture) {
+                EXPECT_TRUE(render::WritePng(picture, (dir / (name + ".png")).string())) << name;
+            };
+        }
+    }
     for (const content::panels::PanelFile& file : library.Panels()) {
         for (const std::string& fault : content::panels::CheckLayout(library, file, check))
             ADD_FAILURE() << fault;
     }
+    if (screen) uikit::SetTextMeasurer(previousMeasure);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, PanelLayout, layouttest::CheckedWindowSizes(),

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/render/DrawList.h"
+#include "host/render/sdl/SdlRenderer.h"
 #include "host/text/sdl/SdlTextRenderer.h"
 #include "host/uikit/TextMeasure.h"
 
@@ -50,6 +51,34 @@ class RealFont {
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<text::SdlTextRenderer> text;
+};
+
+// The window's drawing, with the software renderer into memory: no display needed.
+class DrawnScreen {
+  public:
+    explicit DrawnScreen(const WindowSize& w) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w.width, w.height, 32, SDL_PIXELFORMAT_RGBA32);
+        renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+        if (!renderer) return;
+        text = std::make_unique<text::SdlTextRenderer>(renderer);
+        drawing = std::make_unique<render::SdlRenderer>(renderer, text.get());
+    }
+    ~DrawnScreen() {
+        drawing.reset();
+        text.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+    DrawnScreen(const DrawnScreen&) = delete;
+    DrawnScreen& operator=(const DrawnScreen&) = delete;
+    bool ready() const { return drawing && text->HasFont(); }
+    render::SdlRenderer& Renderer() { return *drawing; }
+
+  private:
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<text::SdlTextRenderer> text;
+    std::unique_ptr<render::SdlRenderer> drawing;
 };
 
 inline void PrintTo(const WindowSize& w, std::ostream* os) {

@@ -32,7 +32,8 @@ namespace {
 constexpr double kCoverageFrame = 1.0 / 60.0;
 
 // Every text the running screens show, the ones their code switches to included: the entry is
-// in all five languages and, with the real font at the reference size, fits its label.
+// in all five languages and, with the real font at the reference size, fits its label without
+// shrinking past a readable size.
 class TextCoverage : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -96,7 +97,9 @@ class TextCoverage : public ::testing::Test {
                                             [&](float s) { return measureAt(s, 0.f).x; })
                 : label.fontSize;
         const engine::Vec2 need = measureAt(size, 0.f);
-        return need.x <= box.x + 1.f && need.y <= box.y + 1.f;
+        // Shrunk to a quarter less at most: below that a longer language is hard to read.
+        const bool readable = size >= content::panels::kLeastShrink * label.fontSize - 0.01f;
+        return readable && need.x <= box.x + 1.f && need.y <= box.y + 1.f;
     }
 
     layouttest::RealFont font;
