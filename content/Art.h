@@ -20,6 +20,11 @@ inline constexpr int kGroundDetailLayer = -2;  // what lies on the tiles: flower
 inline constexpr int kCharacterLayer = -1;
 inline constexpr int kStandingLayer = 0;  // hazards and pick-ups
 inline constexpr int kFlyingLayer = 1;    // what flies over them: wasps, spiders, arrows, sparks
+// The character's leaves again, faded, over whatever covers them: the hazard stays in view and
+// the character still reads through it.
+inline constexpr int kVeilLayer = 2;
+// The ring on what killed the character.
+inline constexpr int kMarkLayer = 3;
 
 // How the content names a picture: an SVG under content/art, a drawing order (lower is further
 // back among pictures at the same height) and a sorting layer. It is the render layer's sprite

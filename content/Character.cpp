@@ -1,12 +1,15 @@
 #include "content/Character.h"
 
 #include <string>
+#include <string_view>
 
 #include "content/Art.h"
 #include "content/Templates.h"
 #include "host/anim/SkeletonData.h"
 #include "host/render/DepthGroup.h"
+#include "host/render/EchoView.h"
 #include "host/render/ParticleEmitter.h"
+#include "host/render/ShapeView.h"
 
 namespace content {
 
@@ -36,6 +39,8 @@ constexpr Part kParts[] = {
 };
 
 constexpr float kFigureDrop = -0.95f;
+// How much of the leaves shows over what covers them.
+constexpr float kVeilAlpha = 0.45f;
 // Where the feet touch the ground, under the character's position.
 constexpr float kFeetDrop = -0.8f;
 
@@ -50,13 +55,42 @@ void BuildCharacterFigure(engine::Engine& e, engine::SceneObject& character,
     shadow.AddComponent<Art>("hero_shadow", kCharacterOrder - 1, kCharacterLayer);
 
     figure.localPosition = {0.f, kFigureDrop, 0.f};
+    // Only the leaves, the topmost parts: a faded copy of a part under another would show
+    // through it.
+    auto& veil = character.AddComponent<render::EchoView>();
+    veil.sortingLayer = kVeilLayer;
+    veil.alpha = kVeilAlpha;
     for (const Part& p : kParts) {
         engine::SceneObject& part = e.CreateObject(p.name, &figure);
         part.localPosition = {p.at.x, p.at.y, 0.f};
         auto& art = part.AddComponent<Art>(p.sprite, kCharacterOrder + p.order, kCharacterLayer);
         art.pivot = p.pivot;
         art.flipX = p.flipX;
+        if (std::string_view(p.name) == anim::parts::kEarLeft ||
+            std::string_view(p.name) == anim::parts::kEarRight)
+            veil.sources.push_back(&art);
     }
+}
+
+engine::SceneObject& BuildDeathMark(engine::Engine& e, engine::SceneObject& parent) {
+    engine::SceneObject& mark = e.CreateObject("DeathMark", &parent);
+    auto& band = mark.AddComponent<render::ShapeView>();
+    band.kind = render::ShapeKind::Circle;
+    band.filled = false;
+    band.size = {1.55f, 1.55f};
+    band.thickness = 0.2f;
+    band.color = render::Color::Hex(0x2b1a12, 0.7f);
+    band.sortingLayer = kMarkLayer;
+    auto& ring = mark.AddComponent<render::ShapeView>();
+    ring.kind = render::ShapeKind::Circle;
+    ring.filled = false;
+    ring.size = {1.55f, 1.55f};
+    ring.thickness = 0.09f;
+    ring.color = render::Color::Hex(0xff5a3c);
+    ring.sortingLayer = kMarkLayer;
+    ring.sortingOrder = 1;
+    mark.SetActive(false);
+    return mark;
 }
 
 void BuildCharacterTemplates(engine::Engine& e, Templates& templates) {

@@ -22,8 +22,14 @@ inline constexpr int kCharacterOrder = 5;
 // leaves, the feet and the little arms), each where the stock motions expect it, and puts a
 // shadow under the character that stays on the ground while the figure hops. The character's
 // object becomes a depth group: the figure is drawn at the character's own height.
+// Over whatever covers them, the leaves are drawn again faded, so the character reads through a
+// hazard that stands on them.
 void BuildCharacterFigure(engine::Engine& e, engine::SceneObject& character,
                           engine::SceneObject& figure);
+
+// The ring put on what killed the character, hidden: a dark band under a bright one, so it shows
+// on every ground and hazard.
+engine::SceneObject& BuildDeathMark(engine::Engine& e, engine::SceneObject& parent);
 
 // The character's effects: the hop's dust.
 void BuildCharacterTemplates(engine::Engine& e, Templates& templates);

@@ -23,6 +23,7 @@
 #include "player/Player.h"
 #include "player/ScaleToFitScreen.h"
 #include "progress/MainManager.h"
+#include "run/DeathMoment.h"
 #include "run/GameFlowManager.h"
 #include "run/GameLevel.h"
 #include "run/LevelManager.h"
@@ -108,6 +109,7 @@ void BuildGameScene(engine::Engine& e, const spawn::SpawnChancesRecords& chances
     flow.widgetManager = &widgets;
     flow.leavesAnimator = screens.leaves;
     ConnectGameScreens(screens, flow, loader, abilities);
+    runObject.AddComponent<run::DeathMoment>().mark = &BuildDeathMark(e, runObject);
 
     // Made after the character, so the character reads this frame's keys first: a key that
     // ends a lesson does not move the hero as well.

@@ -191,6 +191,7 @@ void Player::ContactBegins(engine::SceneObject& other) {
     if (other.GetComponent<spawn::DeathDealer>()) {
         if (isDead) return;
         if (ability != pickups::AbilityTypes::Shield) {
+            killer = &other;
             onDie();
             return;
         }
@@ -282,6 +283,7 @@ engine::Sequence Player::ComeBack() {
 
 void Player::Restart() {
     direction = {};
+    killer = {};
     isDead = isMoving = false;
     bouncing_ = false;
     ++moveGeneration_;

@@ -54,6 +54,8 @@ class Player : public engine::ComponentOf<Player> {
     engine::Handle<run::GameFlowManager> gameFlowManager;
     engine::Handle<progress::QuestManager> questManager;
     engine::Handle<ui::AudioManager> audioManager;
+    // What dealt the last death (the touched object that carries the deadly marker).
+    engine::Handle<engine::SceneObject> killer;
 
     void OnSwipeEvent(core::SwipeEvent& evt);
     void OnInput(engine::Vec2 dir);

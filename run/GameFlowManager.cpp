@@ -9,6 +9,7 @@
 #include "player/Player.h"
 #include "progress/MainManager.h"
 #include "progress/QuestManager.h"
+#include "run/DeathMoment.h"
 #include "run/LevelManager.h"
 #include "services/Analytics.h"
 #include "services/InterstitialAdsManager.h"
@@ -122,6 +123,8 @@ void GameFlowManager::OnDie(core::DieEvent&) {
 }
 
 engine::Sequence GameFlowManager::EndSequence() {
+    // The moment of the death is held first, in real time, for the player to see what killed.
+    co_await engine::WaitReal(DeathMoment::kHoldSeconds);
     co_await engine::Wait(delayBeforeEndGameScreen);
     SetLeaves(true);
     co_await engine::Wait(0.8f);

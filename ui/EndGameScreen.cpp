@@ -5,8 +5,10 @@
 #include "core/Utils.h"
 #include "host/engine/Engine.h"
 #include "host/engine/Log.h"
+#include "host/text/Localization.h"
 #include "progress/MainManager.h"
 #include "progress/QuestManager.h"
+#include "run/DeathMoment.h"
 #include "run/GameFlowManager.h"
 #include "services/RewardedAdsManager.h"
 #include "shop/QuestsMenu.h"
@@ -50,6 +52,8 @@ void EndGameScreen::Enabled() {
     // The run's own stars: those gathered before a resurrection are part of them already.
     if (TMPcoins) TMPcoins->SetText(std::to_string(flow->stars));
 
+    NameKiller();
+
     const bool finished = questManager && questManager->isFinished;
     if (flow->completedQuests.empty() || finished || !questManager) {
         if (questsContainer) questsContainer->SetActive(false);
@@ -65,6 +69,23 @@ void EndGameScreen::Enabled() {
         questManager->OnCompleteDailyQuests();
     }
     main->SaveData();
+}
+
+void EndGameScreen::NameKiller() {
+    text::LocalizationBinding* line = killerLine.Get();
+    if (!line) return;
+    const auto* moment = engine().Find<run::DeathMoment>();
+    const bool known = moment && !moment->killerKind().empty();
+    line->object().SetActive(known);
+    if (!known) return;
+    std::string entry = moment->KillerEntry();
+    const auto* table = engine().Find<text::Localization>();
+    if (table && table->isReady() && !table->Has("Translates", entry)) {
+        engine::Log("end of run: no text names a killer of kind \"" + moment->killerKind() +
+                    "\"; the generic one is shown");
+        entry = run::kUnknownKillerEntry;
+    }
+    line->SetEntry("Translates", entry);
 }
 
 void EndGameScreen::ListQuests() {

@@ -28,6 +28,8 @@ class EndGameScreen : public engine::ComponentOf<EndGameScreen> {
     engine::Handle<text::LocalizationBinding> bestScoreEvent;
     engine::Handle<engine::SceneObject> addCoinsForAd;
     engine::Handle<engine::SceneObject> noQuests;
+    // What ended the run ("Caught by the spider"); hidden when nothing is known.
+    engine::Handle<text::LocalizationBinding> killerLine;
 
     void AddFreeCoins();
     void AddFreeCoinsCallback();
@@ -46,6 +48,7 @@ class EndGameScreen : public engine::ComponentOf<EndGameScreen> {
         map(bestScoreEvent);
         map(addCoinsForAd);
         map(noQuests);
+        map(killerLine);
     }
 
   protected:
@@ -53,6 +56,7 @@ class EndGameScreen : public engine::ComponentOf<EndGameScreen> {
 
   private:
     void ListQuests();
+    void NameKiller();
     std::vector<engine::Handle<engine::SceneObject>> rows_;
 };
 

@@ -361,7 +361,17 @@ void Engine::DestroyNow(SceneObject& o) {
     Detach(o).reset();
 }
 
+void Engine::HoldMotion(float realSeconds, float rate) {
+    motionHeldUntil_ = time_.realTime_ + std::max(0.f, realSeconds);
+    motionHeldRate_ = std::clamp(rate, 0.f, 1.f);
+}
+
+float Engine::motionRate() const {
+    return time_.realTime_ < motionHeldUntil_ ? motionHeldRate_ : 1.f;
+}
+
 void Engine::UnloadScene() {
+    motionHeldUntil_ = -1.0;
     std::vector<Handle<SceneObject>> doomed;
     for (const auto& r : roots_)
         if (!r->persistent_) doomed.push_back(r->handle());
@@ -443,9 +453,12 @@ void Engine::RunFrameMoments() {
 
 void Engine::Frame(double realDelta) {
     if (realDelta < 0.0) realDelta = 0.0;
+    // The hold covers the frames that begin before it ends.
+    const double held = motionRate();
     time_.realDelta_ = static_cast<float>(realDelta);
     time_.realTime_ += realDelta;
-    double scaled = std::min(realDelta, static_cast<double>(time_.maxFrameDelta)) * time_.scale();
+    double scaled =
+        std::min(realDelta, static_cast<double>(time_.maxFrameDelta)) * time_.scale() * held;
     time_.frameDelta_ = static_cast<float>(scaled);
     time_.scaledTime_ += scaled;
     ++time_.frameCount_;

@@ -94,6 +94,13 @@ class Engine {
     Contacts& contacts() { return contacts_; }
     Scenes& scenes() { return scenes_; }
 
+    // Slows the world's motion (frame and physics time) to `rate` for `realSeconds` of real
+    // time, over whatever the time scale is; a newer hold replaces an older one. It ends by
+    // itself and a scene unload clears it, so it can never leave the game stopped.
+    void HoldMotion(float realSeconds, float rate);
+    // The rate the hold gives this frame's motion: 1 when there is none.
+    float motionRate() const;
+
     void SetScreenSize(int width, int height);
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
@@ -161,6 +168,8 @@ class Engine {
     void Finish(Running& r);
 
     Time time_;
+    double motionHeldUntil_ = -1.0;  // real time
+    float motionHeldRate_ = 1.f;
     Random random_;
     Input input_;
     Contacts contacts_;

@@ -125,6 +125,8 @@ class DrawList {
     void StampDepth(std::size_t firstEntry, float depth);
 
     std::span<const SpriteItem> Sprites() const { return sprites; }
+    // For a drawable that restyles the sprites it has just had another drawable add.
+    SpriteItem& SpriteAt(std::size_t i) { return sprites[i]; }
     std::span<const ShapeItem> Shapes() const { return shapes; }
     std::span<const LabelItem> Labels() const { return {labels.data(), labelCount}; }
     std::span<const ParticleBatch> Batches() const { return batches; }

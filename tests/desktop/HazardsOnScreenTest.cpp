@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -11,14 +12,22 @@
 #include "host/engine/Engine.h"
 #include "host/render/Image.h"
 #include "host/render/SceneDrawer.h"
+#include "host/render/ShapeView.h"
 #include "host/render/SpriteView.h"
+#include "host/text/Localization.h"
+#include "host/text/LocalizationBinding.h"
+#include "host/uikit/Label.h"
 #include "player/Player.h"
+#include "run/DeathMoment.h"
+#include "run/GameFlowManager.h"
 #include "spawn/DeathDealer.h"
 #include "spawn/IntervalSpawner.h"
 #include "spawn/SpawnFewOnLine.h"
 #include "spawn/SpawnManager.h"
 #include "spawn/StaticEnemy.h"
 #include "tests/desktop/GameOnScreen.h"
+#include "ui/EndGameScreen.h"
+#include "ui/WidgetManager.h"
 #include "world/Tile.h"
 #include "world/TileManager.h"
 
@@ -123,6 +132,80 @@ TEST_F(HazardsOnScreen, ABushThatLeapsOntoTheCharacterIsDrawnOverIt) {
     Shown(leaper, false);
     EXPECT_GE(ShownBesideTheCharacter(leaper, Hero().object()), 0.9);
 }
+
+// The moment a hazard kills, as the player sees it: the world held nearly still, a ring beating
+// on the killer, the killer in full view beside the character; then the end of the run names
+// it, in each language.
+class DeathMomentOnScreen : public HazardsOnScreen,
+                            public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DeathMomentOnScreen, TheKillerIsRingedInViewAndNamedAtTheEnd) {
+    const std::string kind = GetParam();
+    ASSERT_TRUE(StartRun());
+    const engine::Vec2 centre = CurrentTile().object().position().xy();
+    engine::SceneObject& placed = Place(kind, centre + engine::Vec2{1.5f, 0.f});
+    Frames(20);
+    // The character walks into it, a little each frame, as a hop would carry it.
+    engine::SceneObject& deadly = placed.GetComponentInChildren<spawn::DeathDealer>()->object();
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (Hero().isDead) return true;
+            const engine::Vec2 at = Hero().object().position().xy();
+            const engine::Vec2 to = deadly.position().xy() - at;
+            const float step = std::min(0.12f, to.Length());
+            const engine::Vec2 next = to.Length() > 0.f ? at + to * (step / to.Length()) : at;
+            Hero().object().SetPosition({next.x, next.y, 0.f});
+            Hero().baseMovement->desiredPosition = next;
+            return false;
+        },
+        120));
+    auto& moment = *engine->Find<run::DeathMoment>();
+    ASSERT_EQ(moment.killer(), &deadly);
+    Frames(6);
+    ASSERT_TRUE(moment.isHolding());
+    Screenshot("death_moment_" + kind);
+
+    // Only the ring changes between the pictures compared: the world is stopped outright.
+    engine->time().SetScale(0.f);
+    engine::SceneObject& ring = *moment.mark;
+    std::vector<render::ShapeView*> bands;
+    ring.GetComponents(bands);
+    for (auto* b : bands) b->SetEnabled(false);
+    const render::Image bare = Frame();
+    for (auto* b : bands) b->SetEnabled(true);
+    EXPECT_GT(Differing(bare, Frame()), 300) << "the ring is drawn";
+    Shown(deadly, false);
+    EXPECT_GE(ShownBesideTheCharacter(deadly, Hero().object()), 0.9);
+    Shown(deadly, true);
+    engine->time().SetScale(1.f);
+
+    ASSERT_TRUE(RunUntil([&] {
+        auto* flow = engine->Find<run::GameFlowManager>();
+        if (flow->isOfferOpen()) flow->CancelRessurectiong();
+        return flow->isEnded();
+    }));
+    auto& widgets = *engine->Find<ui::WidgetManager>();
+    ASSERT_TRUE(RunUntil([&] { return widgets.EndGame->activeInHierarchy(); }, 120));
+    Frames(30);
+    auto* texts = engine->Find<text::Localization>();
+    ASSERT_NE(texts, nullptr);
+    const text::LocalizationBinding& line =
+        *widgets.EndGame->GetComponent<ui::EndGameScreen>()->killerLine;
+    ASSERT_TRUE(line.object().activeInHierarchy());
+    EXPECT_EQ(line.entry(), moment.KillerEntry());
+    for (const char* code : {"en", "de", "fr", "es", "ru"}) {
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(texts->SelectLocale(code));
+        Frames(3);
+        EXPECT_EQ(line.text(), texts->Get("Translates", moment.KillerEntry()));
+        EXPECT_NE(line.text(), moment.KillerEntry()) << "a text, not its key";
+        if (kind == "Spider") Screenshot("end_of_run_caught_" + std::string(code));
+    }
+    ASSERT_TRUE(texts->SelectLocale("en"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DeathMomentOnScreen,
+                         ::testing::Values("Spider", "Wasp", "Burr", "Walker", "Bush"));
 
 // Each kind of hazard on all four sides of the character's tile: a screenshot for a person to
 // look at, and on every side most of each deadly picture must show with the character there.

@@ -10,6 +10,7 @@
 
 #include "content/GameScenes.h"
 #include "content/PanelCheck.h"
+#include "content/Templates.h"
 #include "host/audio/AudioSystem.h"
 #include "host/audio/HeadlessAudio.h"
 #include "host/engine/Engine.h"
@@ -22,8 +23,11 @@
 #include "host/text/LocalizationBinding.h"
 #include "host/uikit/Label.h"
 #include "host/uikit/RectTransform.h"
+#include "run/DeathMoment.h"
+#include "spawn/DeathDealer.h"
 #include "tests/desktop_layout/RealFont.h"
 #include "tests/storage/TempFolder.h"
+#include "ui/EndGameScreen.h"
 #include "ui/SettingsManager.h"
 #include "ui/WidgetManager.h"
 
@@ -189,6 +193,45 @@ TEST_F(TextCoverage, TheTextsTheCodeSwitchesToFitTheirLabels) {
                 << entry << " was measured";
         }
     }
+}
+
+// The end-of-run line that names what killed: every kind of deadly thing the game places has
+// its own text in every language, and each of those texts fits the line.
+TEST_F(TextCoverage, EveryKillerIsNamedInEveryLanguageAndFitsTheEndOfRunLine) {
+    ASSERT_EQ(locales.size(), 5u);
+    ASSERT_TRUE(e.scenes().LoadNow("Game"));
+    Frames(3);
+    const content::Templates& templates = content::TemplatesFor(e);
+    int kinds = 0;
+    for (const std::string& name : templates.Names()) {
+        const engine::SceneObject* t = templates.Find(name);
+        if (!t || !t->GetComponentInChildren<spawn::DeathDealer>(true)) continue;
+        ++kinds;
+        const std::string entry = run::KillerEntryFor(name);
+        for (const auto& [code, texts] : locales)
+            EXPECT_TRUE(texts.count(entry)) << name << ": \"" << entry << "\" missing in " << code;
+    }
+    EXPECT_GE(kinds, 11) << "every deadly kind was looked at";
+
+    auto* widgets = e.Find<ui::WidgetManager>();
+    ASSERT_NE(widgets, nullptr);
+    auto* screen = widgets->EndGame->GetComponent<ui::EndGameScreen>();
+    ASSERT_NE(screen, nullptr);
+    const text::LocalizationBinding* line = screen->killerLine.Get();
+    ASSERT_NE(line, nullptr);
+    const auto* label = line->object().GetComponent<uikit::Label>();
+    const auto* rect = line->object().GetComponent<uikit::RectTransform>();
+    ASSERT_TRUE(label && rect);
+    int measuredLines = 0;
+    for (const auto& [code, texts] : locales)
+        for (const auto& [key, shown] : texts) {
+            if (key.rfind("caught_by_", 0) != 0) continue;
+            ++measuredLines;
+            EXPECT_TRUE(Fits(*label, rect->size(), shown))
+                << "\"" << shown << "\" (" << code << ", " << key << ") does not fit "
+                << rect->size().x << " x " << rect->size().y;
+        }
+    EXPECT_GE(measuredLines, 5 * 12);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "content/Hazards.h"
+#include "content/PanelCheck.h"
 #include "core/Events.h"
 #include "core/PoolManager.h"
 #include "host/platform/HeadlessRunner.h"
@@ -20,6 +21,7 @@
 #include "pickups/MoveToPoint.h"
 #include "pickups/Star.h"
 #include "run/AutoplayBot.h"
+#include "run/DeathMoment.h"
 #include "spawn/DeathDealer.h"
 #include "spawn/EffectLifetime.h"
 #include "spawn/IntervalSpawner.h"
@@ -27,6 +29,7 @@
 #include "spawn/SpawnFewOnLine.h"
 #include "spawn/StaticEnemy.h"
 #include "tests/support/RunFixture.h"
+#include "ui/EndGameScreen.h"
 
 using engine::SceneObject;
 using pickups::AbilityTypes;
@@ -155,7 +158,10 @@ std::string NotInSight(engine::Engine& e, const SceneObject& deadly, const Scene
 class DeathProbe {
   public:
     engine::Engine* e = nullptr;
+    const content::panels::LocaleTexts* locales = nullptr;
     int deaths = 0;
+    int heldFramesSeen = 0;
+    int namedEndsSeen = 0;
     std::vector<std::string> unexplained;
     void OnDieEvent(core::DieEvent&) {
         ++deaths;
@@ -164,6 +170,16 @@ class DeathProbe {
         const std::string score = std::to_string(e->Find<run::GameFlowManager>()->score);
         if (p->abilityManager && p->abilityManager->activeAbility == AbilityTypes::Shield)
             unexplained.push_back("died with the shield active");
+        // What the run holds up as the killer must be what touched, in sight.
+        killer_ = p->killer;
+        named_ = false;
+        const SceneObject* killer = killer_.Get();
+        if (!killer || !killer->GetComponent<spawn::DeathDealer>() ||
+            !e->contacts().Touching(p->object(), *killer))
+            unexplained.push_back("the recorded killer is not something deadly touching it");
+        else if (const std::string why = NotInSight(*e, *killer, p->object()); !why.empty())
+            unexplained.push_back("the recorded killer " + killer->name + " could not be seen (" +
+                                  why + ")");
         std::vector<spawn::DeathDealer*> deadly;
         e->FindAll(deadly);
         std::string unseen;
@@ -179,6 +195,41 @@ class DeathProbe {
             unexplained.push_back("died at score " + score +
                                   " touching only what could not be seen:" + unseen);
     }
+    // Every frame: while the moment of a death is held, its killer stays in sight and ringed;
+    // the end-of-run screen names it, in every language.
+    void Watch() {
+        auto* moment = e->Find<run::DeathMoment>();
+        auto* p = e->Find<player::Player>();
+        const SceneObject* killer = killer_.Get();
+        if (!moment || !p || !killer) return;
+        if (moment->isHolding()) {
+            ++heldFramesSeen;
+            const SceneObject* mark = moment->mark.Get();
+            if (moment->killer() != killer)
+                unexplained.push_back("the held moment is not of the recorded killer");
+            else if (const std::string why = NotInSight(*e, *killer, p->object()); !why.empty())
+                unexplained.push_back("while held, " + killer->name + " could not be seen (" + why +
+                                      ")");
+            else if (!mark || !mark->activeInHierarchy() ||
+                     (mark->position().xy() - killer->position().xy()).Length() > 0.01f)
+                unexplained.push_back("while held, " + killer->name + " is not ringed");
+        }
+        auto* widgets = e->Find<ui::WidgetManager>();
+        const SceneObject* end = widgets ? widgets->EndGame.Get() : nullptr;
+        if (named_ || !end || !end->activeInHierarchy()) return;
+        named_ = true;
+        ++namedEndsSeen;
+        const auto* line = end->GetComponent<ui::EndGameScreen>()->killerLine.Get();
+        const std::string entry = moment->KillerEntry();
+        if (!line || !line->object().activeInHierarchy() || line->entry() != entry)
+            unexplained.push_back("the end of the run does not name " + moment->killerKind());
+        for (const auto& [code, texts] : *locales)
+            if (!texts.count(entry)) unexplained.push_back(entry + " has no " + code + " text");
+    }
+
+  private:
+    engine::Handle<SceneObject> killer_;
+    bool named_ = true;
 };
 
 class HazardSoak : public runtest::RunFixture {
@@ -231,10 +282,13 @@ class HazardSoak : public runtest::RunFixture {
 // Autoplayed runs over several seeds: every hazard kind and every ability turns up, everything
 // in play has one holder (nothing leaks, the pool never takes back what is still out), every
 // death has something deadly touching the character, and the shield never lets one through.
+// The killer the run records is what touched and could be seen, it stays in sight and ringed
+// through the held moment, and the end of the run names it.
 TEST_F(HazardSoak, EveryKindTurnsUpNothingLeaksAndEveryDeathIsExplained) {
     std::set<std::string> kindsSeen;
     std::set<AbilityTypes> abilitiesSeen;
-    int deaths = 0;
+    int deaths = 0, heldFrames = 0, namedEnds = 0;
+    const auto locales = content::panels::ReadLocaleTexts(LEAFHOP_CONTENT_DIR "/locales");
     main->energy = 100000;
     for (uint64_t seed = 1; seed <= 5; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -246,12 +300,14 @@ TEST_F(HazardSoak, EveryKindTurnsUpNothingLeaksAndEveryDeathIsExplained) {
         run::AutoplayBot bot(e, settings);
         DeathProbe probe;
         probe.e = &e;
+        probe.locales = &locales;
         engine::Handle<run::GameFlowManager> flow;
         platform::HeadlessRunner::Settings rs;
         rs.frames = 200000;
         platform::HeadlessRunner runner(e, rs);
         runner.Run(nullptr, [&](uint64_t frame) {
             const bool go = bot.BeforeFrame();
+            probe.Watch();
             auto* f = e.Find<run::GameFlowManager>();
             if (f && flow != f) {
                 // A restart clears the bus: subscribe again for the new run.
@@ -274,6 +330,8 @@ TEST_F(HazardSoak, EveryKindTurnsUpNothingLeaksAndEveryDeathIsExplained) {
         EXPECT_FALSE(bot.stuck()) << bot.Totals();
         for (const std::string& why : probe.unexplained) ADD_FAILURE() << why;
         deaths += probe.deaths;
+        heldFrames += probe.heldFramesSeen;
+        namedEnds += probe.namedEndsSeen;
     }
     for (const std::string& d : ledger.doubles()) ADD_FAILURE() << d;
     for (size_t i = 0; i < strays.size() && i < 10; ++i) ADD_FAILURE() << strays[i];
@@ -282,4 +340,6 @@ TEST_F(HazardSoak, EveryKindTurnsUpNothingLeaksAndEveryDeathIsExplained) {
     for (AbilityTypes a : kAbilities)
         EXPECT_TRUE(abilitiesSeen.count(a)) << "ability " << static_cast<int>(a);
     EXPECT_GT(deaths, 0) << "the runs ended somehow";
+    EXPECT_GT(heldFrames, deaths) << "each death's held moment was watched";
+    EXPECT_GT(namedEnds, 0) << "the end-of-run screen was seen";
 }
