@@ -44,25 +44,27 @@ TEST_F(MotionHold, SlowsFrameAndPhysicsTimeForItsRealSecondsThenEnds) {
     EXPECT_NEAR(e.time().scaledTime() - after, 10 * 0.01 * 0.5, 1e-6);
 }
 
-struct HoldCase {
+struct MotionHoldCase {
     float seconds;
     float rate;
     float shown;  // the rate the next frame gets
 };
 
-class MotionHoldCases : public MotionHold, public ::testing::WithParamInterface<HoldCase> {};
+class MotionHoldCases : public MotionHold, public ::testing::WithParamInterface<MotionHoldCase> {};
 
 // Out-of-range rates are clamped, a hold of no time holds nothing, a full stop stops.
 TEST_P(MotionHoldCases, ClampsWhatItIsGiven) {
-    const HoldCase c = GetParam();
+    const MotionHoldCase c = GetParam();
     e.HoldMotion(c.seconds, c.rate);
     EXPECT_FLOAT_EQ(e.motionRate(), c.shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MotionHoldCases,
-                         ::testing::Values(HoldCase{1.f, 0.f, 0.f}, HoldCase{1.f, -2.f, 0.f},
-                                           HoldCase{1.f, 3.f, 1.f}, HoldCase{0.f, 0.f, 1.f},
-                                           HoldCase{-1.f, 0.f, 1.f}));
+                         ::testing::Values(MotionHoldCase{1.f, 0.f, 0.f},
+                                           MotionHoldCase{1.f, -2.f, 0.f},
+                                           MotionHoldCase{1.f, 3.f, 1.f},
+                                           MotionHoldCase{0.f, 0.f, 1.f},
+                                           MotionHoldCase{-1.f, 0.f, 1.f}));
 
 // A hold cannot outlive its scene: unloading clears it, so a load never starts stopped.
 TEST_F(MotionHold, AnUnloadClearsIt) {
