@@ -1,5 +1,6 @@
 #include "app/SaveTool.h"
 
+#include <getopt.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 
 #include "app/StartFolders.h"
 #include "content/GameScenes.h"
+#include "host/platform/CommandLine.h"
 #include "host/storage/AtomicFile.h"
 #include "host/storage/DataFolder.h"
 #include "host/storage/FolderLock.h"
@@ -31,6 +33,43 @@ constexpr const char* kUsage =
     "       leafhop save import FILE.json [--data-dir DIR]\n"
     "       leafhop save restore FILE [--data-dir DIR] [--cloud-dir DIR]\n";
 
+constexpr const char* kFolders =
+    "  --data-dir DIR   the save's folder (default $XDG_DATA_HOME/leafhop)\n"
+    "  --cloud-dir DIR  the cloud folder (default: cloud in the save's folder)\n"
+    "  -h, --help       this text\n";
+
+struct CommandHelp {
+    const char* command;
+    const char* text;
+};
+
+// What `leafhop save COMMAND --help` prints.
+constexpr CommandHelp kCommandHelp[] = {
+    {"show",
+     "usage: leafhop save show [--data-dir DIR]\n"
+     "\n"
+     "Prints the save as a record in the cloud copy's text form (JSON). It only reads: a damaged\n"
+     "save is reported, never moved aside.\n"},
+    {"list",
+     "usage: leafhop save list [--data-dir DIR] [--cloud-dir DIR]\n"
+     "\n"
+     "Lists the save and every copy kept of it, one a line: its kind (save, backup, repaired,\n"
+     "unreadable, cloud, conflict), best score, coins, when it was saved, and its file.\n"},
+    {"import",
+     "usage: leafhop save import FILE.json [--data-dir DIR]\n"
+     "\n"
+     "Writes a save from a record in the text form save show prints, keeping the save it\n"
+     "replaces as data.fr.bak. A record that lacks a member, has one the save does not know,\n"
+     "or that the game would repair is refused, naming each field; nothing is written.\n"},
+    {"restore",
+     "usage: leafhop save restore FILE [--data-dir DIR] [--cloud-dir DIR]\n"
+     "\n"
+     "Puts a kept copy back as the save, keeping the save it replaces as data.fr.bak. FILE is\n"
+     "a kind as save list prints it (backup, repaired, unreadable, cloud, conflict) when only one\n"
+     "copy is of that kind, a file's name as the list prints it (playerData.conflict-...), or a\n"
+     "path. What the game would repair in the copy is repaired on the way and said.\n"},
+};
+
 // What a kept copy may be read in: the save's own form or the cloud's text. Larger files are
 // shown as unreadable, never read whole.
 constexpr std::size_t kMaxCopyBytes = progress::PlayerDataJson::kMaxTextBytes;
@@ -40,12 +79,12 @@ struct Request {
     std::string file;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> cloudDir;
+    bool help = false;
 };
 
-bool TakeFolder(const std::vector<std::string>& args, std::size_t& i,
+bool TakeFolder(const std::string& name, const char* value,
                 std::optional<std::filesystem::path>& into, std::string& error) {
-    const std::string& name = args[i];
-    if (i + 1 >= args.size() || args[i + 1].empty()) {
+    if (value == nullptr || *value == '\0') {
         error = name + " needs a folder";
         return false;
     }
@@ -53,7 +92,7 @@ bool TakeFolder(const std::vector<std::string>& args, std::size_t& i,
         error = name + " given twice";
         return false;
     }
-    into = args[++i];
+    into = value;
     if (name == "--cloud-dir") {
         if (const std::string problem = app::FolderProblem(*into); !problem.empty()) {
             error = name + " needs a folder: " + problem;
@@ -63,21 +102,46 @@ bool TakeFolder(const std::vector<std::string>& args, std::size_t& i,
     return true;
 }
 
+constexpr option kOptions[] = {
+    {"data-dir", required_argument, nullptr, 'd'},
+    {"cloud-dir", required_argument, nullptr, 'c'},
+    {"help", no_argument, nullptr, 'h'},
+    {nullptr, 0, nullptr, 0},
+};
+
 bool Parse(const std::vector<std::string>& args, Request& request, std::string& error) {
+    // getopt_long keeps its place between calls and may reorder: a copy, read from the start.
+    std::vector<std::string> copy{"save"};
+    copy.insert(copy.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(copy.size());
+    optind = 0;
+    opterr = 0;
     std::vector<std::string> words;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--data-dir") {
-            if (!TakeFolder(args, i, request.dataDir, error)) return false;
-        } else if (args[i] == "--cloud-dir") {
-            if (!TakeFolder(args, i, request.cloudDir, error)) return false;
-        } else if (args[i].rfind("--", 0) == 0) {
-            error = "unknown option " + args[i];
+    // "-": words come back in order among the options (as code 1), so the options may stand
+    // before or after them; "--" ends the options.
+    for (int code; (code = getopt_long(argc, argv.data(), "-:h", kOptions, nullptr)) != -1;) {
+        if (code == 1) {
+            words.emplace_back(optarg);
+        } else if (code == 'h') {
+            request.help = true;
+        } else if (code == ':') {
+            error = std::string(optopt == 'd' ? "--data-dir" : "--cloud-dir") + " needs a folder";
             return false;
-        } else {
-            words.push_back(args[i]);
+        } else if (code == '?') {
+            const char* word = optind > 0 && optind <= argc ? argv[optind - 1] : "";
+            error = platform::OptionMistake(code, word, kOptions);
+            return false;
+        } else if (!TakeFolder(code == 'd' ? "--data-dir" : "--cloud-dir", optarg,
+                               code == 'd' ? request.dataDir : request.cloudDir, error)) {
+            return false;
         }
     }
+    for (int i = optind; i < argc; ++i) words.emplace_back(argv[i]);
     if (words.empty()) {
+        if (request.help) return true;
         error = "expected \"show\", \"list\", \"import FILE.json\" or \"restore FILE\"";
         return false;
     }
@@ -88,6 +152,8 @@ bool Parse(const std::vector<std::string>& args, Request& request, std::string& 
         error = "unknown command \"" + request.command + "\"";
         return false;
     }
+    // Asking how a command goes is no mistake, whatever else is there yet.
+    if (request.help) return true;
     if (takesNone && words.size() != 1) {
         error = request.command + " takes no file";
         return false;
@@ -263,6 +329,13 @@ struct Copy {
     std::filesystem::path path;
 };
 
+// The kinds `save list` shows, which restore takes as names too.
+constexpr const char* kKinds[] = {"save", "backup", "repaired", "unreadable", "cloud", "conflict"};
+
+bool IsKind(const std::string& name) {
+    return std::find(std::begin(kKinds), std::end(kKinds), name) != std::end(kKinds);
+}
+
 bool StartsWith(const std::string& text, const std::string& prefix) {
     return text.rfind(prefix, 0) == 0;
 }
@@ -342,10 +415,28 @@ int List(const std::filesystem::path& data, const std::filesystem::path& cloud, 
 
 int Restore(const std::string& name, const std::filesystem::path& data,
             const std::filesystem::path& cloud, std::ostream& out, std::ostream& err) {
-    // A bare name, as `save list` shows it, is looked for in the two folders.
+    // A kind, as `save list` shows it, names its one copy; a bare file name, as the list shows
+    // it, is looked for in the two folders.
     std::filesystem::path from = name;
     std::error_code ec;
-    if (!std::filesystem::exists(from, ec) && from.filename() == from) {
+    std::vector<std::filesystem::path> ofKind;
+    for (const Copy& copy : Copies(data, cloud))
+        if (copy.kind == name) ofKind.push_back(copy.path);
+    if (IsKind(name)) {
+        if (ofKind.empty()) {
+            err << "leafhop save: there is no " << name << " copy in " << data.string() << " or "
+                << cloud.string() << "; the save is unchanged\n";
+            return 1;
+        }
+        if (ofKind.size() > 1) {
+            err << "leafhop save: " << ofKind.size() << " copies are " << name << ", name one:";
+            for (std::size_t i = 0; i < ofKind.size(); ++i)
+                err << (i == 0 ? " " : ", ") << ofKind[i].filename().string();
+            err << "; the save is unchanged\n";
+            return 1;
+        }
+        from = ofKind.front();
+    } else if (!std::filesystem::exists(from, ec) && from.filename() == from) {
         if (std::filesystem::exists(data / from, ec))
             from = data / from;
         else if (std::filesystem::exists(cloud / from, ec))
@@ -405,6 +496,19 @@ int RunSaveTool(int argc, char** argv, std::ostream& out, std::ostream& err) {
     if (!Parse(args, request, error)) {
         err << "leafhop save: " << error << "\n" << kUsage;
         return 2;
+    }
+    if (request.help) {
+        for (const CommandHelp& help : kCommandHelp) {
+            if (request.command == help.command) {
+                out << help.text << "\n" << kFolders;
+                return 0;
+            }
+        }
+        out << kUsage << "\n"
+            << kFolders
+            << "\nleafhop save COMMAND --help tells what a command does; man 6 leafhop tells "
+               "more.\n";
+        return 0;
     }
     const std::filesystem::path data = request.dataDir ? *request.dataDir : storage::DataFolder();
     const std::filesystem::path cloud = request.cloudDir ? *request.cloudDir : data / "cloud";

@@ -3,7 +3,9 @@
 #include <ostream>
 
 // `leafhop save show [--data-dir DIR]` prints the saved record as its cloud JSON text;
-// `leafhop save import FILE.json [--data-dir DIR]` writes a save from such a text. Bad input
+// `leafhop save import FILE.json [--data-dir DIR]` writes a save from such a text; `list` shows
+// the save and its kept copies, and `restore` puts one back, named by its kind, its file name
+// or a path. `--help` (or -h) tells of the tool, or of the command it follows. Bad input
 // is refused with a message and changes nothing. A record the game would repair when loading it
 // is refused by import, naming each field, and repaired by restore, which says what it changed.
 //

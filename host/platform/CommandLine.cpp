@@ -1,10 +1,14 @@
 #include "host/platform/CommandLine.h"
 
+#include <getopt.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "host/platform/ShownText.h"
 
@@ -34,7 +38,7 @@ bool ToDouble(const std::string& s, double& v) {
 }  // namespace
 
 std::string UsageText() {
-    return "usage: leafhop [options]\n"
+    return "usage: leafhop [OPTION]...\n"
            "       leafhop save show [--data-dir DIR]\n"
            "       leafhop save list [--data-dir DIR] [--cloud-dir DIR]\n"
            "       leafhop save import FILE.json [--data-dir DIR]\n"
@@ -66,148 +70,280 @@ std::string UsageText() {
            "  --analytics on|off  write analytics events (default on in the window)\n"
            "  --verbose           show info lines on the console too (debug lines in the log)\n"
            "  --quiet             show only errors on the console\n"
-           "  --version           print the version and the commit it was built from\n"
-           "  --help              this text\n";
+           "  -V, --version       print the version and the commit it was built from\n"
+           "  -h, --help          this text\n"
+           "\n"
+           "A value follows its option as the next word or after '=' (--seed 5, --seed=5); a long\n"
+           "option may be shortened while it stays unambiguous (--head); -- ends the options.\n"
+           "Each save command tells more with --help (leafhop save --help, leafhop save list -h).\n"
+           "The manual, with the files and environment variables the game reads: man 6 leafhop\n";
+}
+
+namespace {
+
+// Codes of the options that have no short form, past every character.
+enum Code : int {
+    kHeadless = 256,
+    kTestbed,
+    kAutoplay,
+    kMonkey,
+    kFullscreen,
+    kMute,
+    kFps,
+    kVerbose,
+    kQuiet,
+    kSeed,
+    kFrames,
+    kPhases,
+    kRuns,
+    kSeconds,
+    kAds,
+    kBot,
+    kAnalytics,
+    kScript,
+    kDataDir,
+    kCloudDir,
+    kScreenshotDir,
+    kSize,
+};
+
+constexpr option kOptions[] = {
+    {"headless", no_argument, nullptr, kHeadless},
+    {"testbed", no_argument, nullptr, kTestbed},
+    {"autoplay", no_argument, nullptr, kAutoplay},
+    {"monkey", no_argument, nullptr, kMonkey},
+    {"fullscreen", no_argument, nullptr, kFullscreen},
+    {"mute", no_argument, nullptr, kMute},
+    {"fps", no_argument, nullptr, kFps},
+    {"verbose", no_argument, nullptr, kVerbose},
+    {"quiet", no_argument, nullptr, kQuiet},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {"seed", required_argument, nullptr, kSeed},
+    {"frames", required_argument, nullptr, kFrames},
+    {"phases", required_argument, nullptr, kPhases},
+    {"runs", required_argument, nullptr, kRuns},
+    {"seconds", required_argument, nullptr, kSeconds},
+    {"ads", required_argument, nullptr, kAds},
+    {"bot", required_argument, nullptr, kBot},
+    {"analytics", required_argument, nullptr, kAnalytics},
+    {"script", required_argument, nullptr, kScript},
+    {"data-dir", required_argument, nullptr, kDataDir},
+    {"cloud-dir", required_argument, nullptr, kCloudDir},
+    {"screenshot-dir", required_argument, nullptr, kScreenshotDir},
+    {"size", required_argument, nullptr, kSize},
+    {nullptr, 0, nullptr, 0},
+};
+
+}  // namespace
+
+std::string OptionMistake(int code, std::string_view word, std::span<const option> options) {
+    const auto named = [&](int c) -> std::string {
+        for (const option& o : options)
+            if (o.name != nullptr && o.val == c) return std::string("--") + o.name;
+        return {};
+    };
+    if (code == ':') return "option " + named(optopt) + " needs a value";
+    if (const std::string name = named(optopt); optopt != 0 && !name.empty())
+        return "option " + name + " takes no value, not \"" +
+               Shown(word.substr(word.find('=') + 1)) + "\"";
+    if (optopt != 0) return "unknown option \"-" + Shown(std::string(1, char(optopt))) + "\"";
+    // A long option the table does not have, or a shortening that fits several.
+    const std::string_view typed = word.substr(0, word.find('='));
+    std::vector<std::string> fits;
+    if (typed.size() > 2)
+        for (const option& o : options)
+            if (o.name != nullptr && std::string_view(o.name).starts_with(typed.substr(2)))
+                fits.push_back(std::string("--") + o.name);
+    if (fits.size() < 2) return "unknown option \"" + Shown(typed) + "\"";
+    std::string text = "option \"" + Shown(typed) + "\" is ambiguous: it could be ";
+    for (std::size_t i = 0; i < fits.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == fits.size() ? " or " : ", ") + fits[i];
+    return text;
 }
 
 bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::string& error) {
     out = Options{};
-    auto need = [&](int& i, std::string_view name, std::string& value) {
-        if (i + 1 >= argc) {
-            error = "option " + std::string(name) + " needs a value";
-            return false;
-        }
-        value = argv[++i];
-        return true;
-    };
-    // An unset variable in a script gives "": never taken as "the default folder".
-    auto needPath = [&](int& i, std::string_view name, std::string& value) {
-        if (!need(i, name, value)) return false;
-        if (value.empty()) {
-            error = "option " + std::string(name) + " needs a non-empty path";
-            return false;
-        }
-        return true;
-    };
     if (argc > 1 && std::string_view(argv[1]) == "save") {
         for (int i = 2; i < argc; ++i) out.saveTool.emplace_back(argv[i]);
         if (out.saveTool.empty()) {
-            error = "save: expected \"show\" or \"import FILE.json\"";
+            error =
+                "save: expected a command: show, list, import FILE.json or restore FILE "
+                "(see leafhop save --help)";
             return false;
         }
         return true;
     }
-    for (int i = 1; i < argc; ++i) {
-        std::string_view a = argv[i];
-        std::string v;
-        if (a == "--headless") {
-            out.headless = true;
-        } else if (a == "--testbed") {
-            out.testbed = true;
-        } else if (a == "--autoplay") {
-            out.autoplay = true;
-        } else if (a == "--monkey") {
-            out.monkey = true;
-            out.headless = true;
-        } else if (a == "--fullscreen") {
-            out.fullscreen = true;
-        } else if (a == "--mute") {
-            out.mute = true;
-        } else if (a == "--fps") {
-            out.showFps = true;
-        } else if (a == "--help" || a == "-h") {
-            out.help = true;
-        } else if (a == "--version") {
-            out.version = true;
-        } else if (a == "--verbose") {
-            out.verbose = true;
-        } else if (a == "--quiet") {
-            out.quiet = true;
-        } else if (a == "--seed" || a == "--frames" || a == "--phases" || a == "--runs") {
-            if (!need(i, a, v)) return false;
-            uint64_t n;
-            const NumberRead read = ReadUnsigned(v, n);
-            if (read == NumberRead::TooLarge) {
-                error = "option " + std::string(a) + " is out of range: it takes " +
-                        (a == "--seed" ? "0" : "1") + " to " +
-                        std::to_string(std::numeric_limits<uint64_t>::max()) + ", not \"" +
-                        Shown(v) + "\"";
-                return false;
-            }
-            if (read != NumberRead::Ok) {
-                error =
-                    "option " + std::string(a) + " takes a whole number, not \"" + Shown(v) + "\"";
-                return false;
-            }
-            if (a != "--seed" && n == 0) {
-                error = "option " + std::string(a) + " takes 1 or more";
-                return false;
-            }
-            if (a == "--seed")
-                out.seed = n;
-            else if (a == "--frames")
-                out.frames = n;
-            else if (a == "--runs")
-                out.runs = n;
-            else
-                out.phases = n;
-        } else if (a == "--seconds") {
-            if (!need(i, a, v)) return false;
-            double s;
-            if (!ToDouble(v, s) || s < 0) {
-                error = "option --seconds takes a number of seconds, not \"" + Shown(v) + "\"";
-                return false;
-            }
-            // At least one frame, and a frame count that fits.
-            if (s * 60.0 + 0.5 < 1.0 || s > 1e12) {
-                error = "option --seconds takes from 1/60 s to 10^12 s, not \"" + Shown(v) + "\"";
-                return false;
-            }
-            out.seconds = s;
-        } else if (a == "--ads") {
-            if (!need(i, a, out.ads)) return false;
-            if (out.ads != "house" && out.ads != "off" && out.ads != "fail") {
-                error = "option --ads takes house, off or fail, not \"" + out.ads + "\"";
-                return false;
-            }
-        } else if (a == "--bot") {
-            if (!need(i, a, out.bot)) return false;
-            if (out.bot != "perfect" && out.bot != "human") {
-                error = "option --bot takes perfect or human, not \"" + Shown(out.bot) + "\"";
-                return false;
-            }
-        } else if (a == "--analytics") {
-            if (!need(i, a, out.analytics)) return false;
-            if (out.analytics != "on" && out.analytics != "off") {
-                error = "option --analytics takes on or off, not \"" + out.analytics + "\"";
-                return false;
-            }
-        } else if (a == "--script") {
-            if (!needPath(i, a, out.script)) return false;
-        } else if (a == "--data-dir") {
-            if (!needPath(i, a, out.dataDir)) return false;
-        } else if (a == "--cloud-dir") {
-            if (!needPath(i, a, out.cloudDir)) return false;
-        } else if (a == "--screenshot-dir") {
-            if (!needPath(i, a, out.screenshotDir)) return false;
-        } else if (a == "--size") {
-            if (!need(i, a, v)) return false;
-            auto x = v.find('x');
-            uint64_t w = 0, h = 0;
-            if (x == std::string::npos || !ToUnsigned(std::string_view(v).substr(0, x), w) ||
-                !ToUnsigned(std::string_view(v).substr(x + 1), h) || w < 90 || h < 160 ||
-                w > 8192 || h > 8192) {
-                error = "option --size takes WIDTHxHEIGHT from 90x160 to 8192x8192, not \"" +
-                        Shown(v) + "\"";
-                return false;
-            }
-            out.width = static_cast<int>(w);
-            out.height = static_cast<int>(h);
-            out.sizeGiven = true;
-        } else {
-            error = "unknown option \"" + Shown(a) + "\" (see --help)";
+    // getopt_long reorders what it is given and keeps its place between calls: it works on a
+    // copy, from the start each time.
+    std::vector<std::string> words(argv, argv + argc);
+    std::vector<char*> args;
+    for (std::string& w : words) args.push_back(w.data());
+    args.push_back(nullptr);
+    optind = 0;
+    opterr = 0;
+    // "+": the first word that is no option ends them (the game takes none); ":": a missing
+    // value is told apart from an unknown option.
+    for (int code; (code = getopt_long(argc, args.data(), "+:hV", kOptions, nullptr)) != -1;) {
+        // The word getopt_long just read, for messages that quote it.
+        const std::string_view a = optind > 0 && optind <= argc ? args[optind - 1] : "";
+        if (code == '?' || code == ':') {
+            error = OptionMistake(code, a, kOptions) + " (see --help)";
             return false;
         }
+        std::string name;
+        for (const option& o : kOptions)
+            if (o.name != nullptr && o.val == code) name = std::string("--") + o.name;
+        const std::string v = optarg != nullptr ? optarg : "";
+        // An unset variable in a script gives "": never taken as "the default folder".
+        const auto path = [&](std::string& into) {
+            if (v.empty()) {
+                error = "option " + name + " needs a non-empty path";
+                return false;
+            }
+            into = v;
+            return true;
+        };
+        switch (code) {
+            case kHeadless:
+                out.headless = true;
+                break;
+            case kTestbed:
+                out.testbed = true;
+                break;
+            case kAutoplay:
+                out.autoplay = true;
+                break;
+            case kMonkey:
+                out.monkey = true;
+                out.headless = true;
+                break;
+            case kFullscreen:
+                out.fullscreen = true;
+                break;
+            case kMute:
+                out.mute = true;
+                break;
+            case kFps:
+                out.showFps = true;
+                break;
+            case 'h':
+                out.help = true;
+                break;
+            case 'V':
+                out.version = true;
+                break;
+            case kVerbose:
+                out.verbose = true;
+                break;
+            case kQuiet:
+                out.quiet = true;
+                break;
+            case kSeed:
+            case kFrames:
+            case kPhases:
+            case kRuns: {
+                uint64_t n;
+                const NumberRead read = ReadUnsigned(v, n);
+                if (read == NumberRead::TooLarge) {
+                    error = "option " + name + " is out of range: it takes " +
+                            (code == kSeed ? "0" : "1") + " to " +
+                            std::to_string(std::numeric_limits<uint64_t>::max()) + ", not \"" +
+                            Shown(v) + "\"";
+                    return false;
+                }
+                if (read != NumberRead::Ok) {
+                    error = "option " + name + " takes a whole number, not \"" + Shown(v) + "\"";
+                    return false;
+                }
+                if (code != kSeed && n == 0) {
+                    error = "option " + name + " takes 1 or more";
+                    return false;
+                }
+                if (code == kSeed)
+                    out.seed = n;
+                else if (code == kFrames)
+                    out.frames = n;
+                else if (code == kRuns)
+                    out.runs = n;
+                else
+                    out.phases = n;
+                break;
+            }
+            case kSeconds: {
+                double s;
+                if (!ToDouble(v, s) || s < 0) {
+                    error = "option --seconds takes a number of seconds, not \"" + Shown(v) + "\"";
+                    return false;
+                }
+                // At least one frame, and a frame count that fits.
+                if (s * 60.0 + 0.5 < 1.0 || s > 1e12) {
+                    error =
+                        "option --seconds takes from 1/60 s to 10^12 s, not \"" + Shown(v) + "\"";
+                    return false;
+                }
+                out.seconds = s;
+                break;
+            }
+            case kAds:
+                out.ads = v;
+                if (out.ads != "house" && out.ads != "off" && out.ads != "fail") {
+                    error = "option --ads takes house, off or fail, not \"" + Shown(v) + "\"";
+                    return false;
+                }
+                break;
+            case kBot:
+                out.bot = v;
+                if (out.bot != "perfect" && out.bot != "human") {
+                    error = "option --bot takes perfect or human, not \"" + Shown(v) + "\"";
+                    return false;
+                }
+                break;
+            case kAnalytics:
+                out.analytics = v;
+                if (out.analytics != "on" && out.analytics != "off") {
+                    error = "option --analytics takes on or off, not \"" + Shown(v) + "\"";
+                    return false;
+                }
+                break;
+            case kScript:
+                if (!path(out.script)) return false;
+                break;
+            case kDataDir:
+                if (!path(out.dataDir)) return false;
+                break;
+            case kCloudDir:
+                if (!path(out.cloudDir)) return false;
+                break;
+            case kScreenshotDir:
+                if (!path(out.screenshotDir)) return false;
+                break;
+            case kSize: {
+                auto x = v.find('x');
+                uint64_t w = 0, h = 0;
+                if (x == std::string::npos || !ToUnsigned(std::string_view(v).substr(0, x), w) ||
+                    !ToUnsigned(std::string_view(v).substr(x + 1), h) || w < 90 || h < 160 ||
+                    w > 8192 || h > 8192) {
+                    error = "option --size takes WIDTHxHEIGHT from 90x160 to 8192x8192, not \"" +
+                            Shown(v) + "\"";
+                    return false;
+                }
+                out.width = static_cast<int>(w);
+                out.height = static_cast<int>(h);
+                out.sizeGiven = true;
+                break;
+            }
+            default:
+                error = "option " + name + " is not handled";
+                return false;
+        }
+    }
+    if (optind < argc) {
+        const std::string_view word = args[optind];
+        error = word == "save" ? "save comes first: leafhop save COMMAND ... (see --help)"
+                               : "unexpected argument \"" + Shown(word) +
+                                     "\": the game takes options only (see --help)";
+        return false;
     }
     if (out.verbose && out.quiet) {
         error = "--verbose and --quiet do not go together";

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <getopt.h>
+
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -44,8 +48,15 @@ struct Options {
     std::vector<std::string> saveTool;
 };
 
-// Parses argv. On an unknown or malformed option returns false with a message naming it.
+// Parses argv the GNU way: "--name value" or "--name=value", a long name shortened while it
+// stays unambiguous, "-h", "-V", and "--" to end the options. On an unknown or malformed option
+// returns false with a message naming it.
 bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::string& error);
 std::string UsageText();
+
+// What getopt_long's '?' or ':' (`code`) meant for `word`, the argument it was reading, as a
+// message naming the option: unknown, ambiguous (with what it could be), a value missing or a
+// value given to an option that takes none.
+std::string OptionMistake(int code, std::string_view word, std::span<const option> options);
 
 }  // namespace platform

@@ -190,18 +190,131 @@ TEST_P(SaveToolUsage, MistakesShowTheUsage) {
     EXPECT_TRUE(out_.str().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Arguments, SaveToolUsage,
-                         testing::Values(std::vector<std::string>{"save"},
-                                         std::vector<std::string>{"save", "list", "extra"},
-                                         std::vector<std::string>{"save", "restore"},
-                                         std::vector<std::string>{"save", "show", "--cloud-dir",
-                                                                  "c"},
-                                         std::vector<std::string>{"save", "import"},
-                                         std::vector<std::string>{"save", "show", "extra"},
-                                         std::vector<std::string>{"save", "show", "--data-dir"},
-                                         std::vector<std::string>{"save", "show", "--verbose"},
-                                         std::vector<std::string>{"save", "show", "--data-dir", "a",
-                                                                  "--data-dir", "b"}));
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, SaveToolUsage,
+    testing::Values(std::vector<std::string>{"save"},
+                    std::vector<std::string>{"save", "list", "extra"},
+                    std::vector<std::string>{"save", "restore"},
+                    std::vector<std::string>{"save", "show", "--cloud-dir", "c"},
+                    std::vector<std::string>{"save", "import"},
+                    std::vector<std::string>{"save", "show", "extra"},
+                    std::vector<std::string>{"save", "show", "--data-dir"},
+                    std::vector<std::string>{"save", "show", "--verbose"},
+                    std::vector<std::string>{"save", "show", "--data-dir", "a", "--data-dir", "b"},
+                    std::vector<std::string>{"save", "show", "--data-dir="},
+                    std::vector<std::string>{"save", "show", "-x"},
+                    std::vector<std::string>{"save", "show", "--data-dir=a", "--data-dir=b"},
+                    std::vector<std::string>{"save", "bogus", "--help"},
+                    std::vector<std::string>{"save", "--", "--data-dir", "a"},
+                    std::vector<std::string>{"save", "show", "--help=1"}));
+
+struct HelpCase {
+    std::vector<std::string> args;
+    const char* says;
+};
+
+void PrintTo(const HelpCase& c, std::ostream* os) {
+    for (const std::string& a : c.args) *os << a << " ";
+}
+
+class SaveToolHelp : public SaveToolTest, public testing::WithParamInterface<HelpCase> {};
+
+// Help is asked for, not a mistake: on the output, exit code 0, whatever the command lacks yet,
+// and nothing read or written.
+TEST_P(SaveToolHelp, TellsHowTheToolOrACommandGoes) {
+    EXPECT_EQ(Run(GetParam().args), 0) << err_.str();
+    EXPECT_NE(out_.str().find(GetParam().says), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("--data-dir DIR"), std::string::npos) << out_.str();
+    EXPECT_TRUE(err_.str().empty()) << err_.str();
+    EXPECT_FALSE(std::filesystem::exists(temp_ / "data"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, SaveToolHelp,
+    testing::Values(HelpCase{{"save", "--help"}, "save COMMAND --help tells what a command does"},
+                    HelpCase{{"save", "-h"}, "usage: leafhop save show"},
+                    HelpCase{{"save", "show", "--help"}, "Prints the save"},
+                    HelpCase{{"save", "list", "-h"}, "Lists the save and every copy"},
+                    HelpCase{{"save", "import", "--help"}, "Writes a save from a record"},
+                    HelpCase{{"save", "restore", "--help"}, "a kind as save list prints it"},
+                    HelpCase{{"save", "restore", "a", "b", "-h"}, "Puts a kept copy back"}));
+
+// --name=value, options before the command, and "--" before a word that looks like an option.
+TEST_F(SaveToolTest, TakesTheGnuForms) {
+    PutSave(samples::Typical());
+    const std::string json = PlayerDataJson::ToJson(samples::Typical()) + "\n";
+    ASSERT_EQ(Run({"save", "--data-dir=" + Data(), "show"}), 0) << err_.str();
+    EXPECT_EQ(out_.str(), json);
+    ASSERT_EQ(Run({"save", "--data", Data(), "--", "show"}), 0) << err_.str();
+    EXPECT_EQ(out_.str(), json);
+    std::ofstream(temp_ / "-in.json") << PlayerDataJson::ToJson(samples::FreshInstall());
+    const std::filesystem::path was = std::filesystem::current_path();
+    std::filesystem::current_path(temp_.path());
+    const int imported = Run({"save", "import", "--data-dir", Data(), "--", "-in.json"});
+    std::filesystem::current_path(was);
+    ASSERT_EQ(imported, 0) << err_.str();
+    const std::string saved = Read(Save());
+    EXPECT_EQ(SaveFileCodec::Decode(std::vector<std::uint8_t>(saved.begin(), saved.end())).record,
+              samples::FreshInstall());
+}
+
+struct KindCase {
+    const char* name;
+    int code;
+    const char* says;  // in the output when it is restored, else in the message
+    int restoredBest;  // the save's best score after
+};
+
+void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SaveToolRestoresByKind : public SaveToolTest, public testing::WithParamInterface<KindCase> {};
+
+// A kind, as save list prints it, names its copy while only one copy is of that kind; else the
+// message says what to name, and the save is as it was.
+TEST_P(SaveToolRestoresByKind, WhenOneCopyIsOfThatKind) {
+    progress::PlayerData backup = samples::Typical();
+    backup.bestScore = 31;
+    progress::PlayerData theirs = samples::Typical();
+    theirs.bestScore = 88;
+    PutSave(backup);
+    std::filesystem::rename(Save(), temp_ / "data" / "data.fr.bak");
+    PutSave(samples::Typical());
+    std::ofstream(temp_ / "data" / "data.fr.unreadable") << "damaged";
+    std::ofstream(temp_ / "data" / "data.fr.unreadable.2") << "damaged too";
+    std::filesystem::create_directories(temp_ / "data" / "cloud");
+    std::ofstream(temp_ / "data" / "cloud" / "playerData.conflict-20261224-060217Z")
+        << PlayerDataJson::ToJson(theirs);
+    // A file of that name where the tool runs is not what the kind names.
+    const std::filesystem::path was = std::filesystem::current_path();
+    std::filesystem::current_path(temp_.path());
+    std::ofstream(GetParam().name) << PlayerDataJson::ToJson(samples::FreshInstall());
+    const int code = Run({"restore", GetParam().name, "--data-dir", Data()});
+    std::filesystem::current_path(was);
+    EXPECT_EQ(code, GetParam().code) << err_.str();
+    EXPECT_NE((code == 0 ? out_ : err_).str().find(GetParam().says), std::string::npos)
+        << out_.str() << err_.str();
+    const std::string saved = Read(Save());
+    const auto record =
+        SaveFileCodec::Decode(std::vector<std::uint8_t>(saved.begin(), saved.end())).record;
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->bestScore, GetParam().restoredBest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SaveToolRestoresByKind,
+    testing::Values(
+        KindCase{"backup", 0, "restored ", 31},
+        KindCase{"conflict", 0, "playerData.conflict-20261224-060217Z to", 88},
+        KindCase{"unreadable", 1,
+                 "2 copies are unreadable, name one: data.fr.unreadable, data.fr.unreadable.2; "
+                 "the save is unchanged",
+                 57},
+        KindCase{"cloud", 1, "there is no cloud copy in", 57},
+        KindCase{"repaired", 1, "there is no repaired copy", 57},
+        KindCase{"save", 1, "is the save itself", 57}),
+    [](const testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SaveToolTest, ImportKeepsTheSaveItReplacesAsABackup) {
     PutSave(samples::Typical());
