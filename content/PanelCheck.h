@@ -10,7 +10,8 @@
 
 namespace content::panels {
 
-// The texts of every locale: locale code -> key -> text, from the locales folder.
+// The texts of every locale: locale code -> key -> text, from the locales folder (a plural
+// entry by its longest form).
 using LocaleTexts = std::map<std::string, std::map<std::string, std::string, std::less<>>>;
 LocaleTexts ReadLocaleTexts(const std::string& folder);
 
