@@ -28,6 +28,11 @@ namespace content::panels {
 namespace {
 
 constexpr float kSlackPx = 1.f;  // rounding of anchored sizes
+
+std::size_t CodePoints(const std::string& utf8) {
+    return static_cast<std::size_t>(
+        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
 // The wooden rim of the card pictures, as fractions of the picture (from their SVGs: a rim of
 // 16 units round a 300-unit card, the lip below twice as deep). What a card holds stays on its
 // face, a margin in from the rim: over the rim it hangs over the frame, on it it looks cramped.
@@ -697,8 +702,20 @@ LocaleTexts ReadLocaleTexts(const std::string& folder) {
         if (j.is_discarded() || !j.contains("tables")) continue;
         auto& texts = all[entry.path().stem().string()];
         const nlohmann::json table = j["tables"].value("Translates", nlohmann::json::object());
-        for (auto it = table.begin(); it != table.end(); ++it)
-            if (it.value().is_string()) texts[it.key()] = it.value().get<std::string>();
+        for (auto it = table.begin(); it != table.end(); ++it) {
+            if (it.value().is_string()) {
+                texts[it.key()] = it.value().get<std::string>();
+                continue;
+            }
+            // A plural entry is checked by its longest form: the widest way it can read.
+            if (!it.value().is_object()) continue;
+            std::string longest;
+            for (const auto& form : it.value())
+                if (form.is_string() &&
+                    CodePoints(form.get_ref<const std::string&>()) >= CodePoints(longest))
+                    longest = form.get<std::string>();
+            if (!longest.empty()) texts[it.key()] = std::move(longest);
+        }
     }
     return all;
 }

@@ -23,7 +23,8 @@ constexpr float kLeastShrink = 0.75f;
 // Canvas units between the face of a card (inside its rim) and what it holds.
 constexpr float kCardMargin = 12.f;
 
-// The texts of every locale: locale code -> key -> text, from the locales folder.
+// The texts of every locale: locale code -> key -> text, from the locales folder (a plural
+// entry by its longest form).
 using LocaleTexts = std::map<std::string, std::map<std::string, std::string, std::less<>>>;
 LocaleTexts ReadLocaleTexts(const std::string& folder);
 

@@ -1,6 +1,7 @@
 #include "host/text/Localization.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -125,21 +126,75 @@ bool Localization::AddLocale(std::string_view code, std::string_view text,
         if (!j["order"].is_number_integer()) return malformed("\"order\" is not a whole number");
         locale.order = j["order"].get<int>();
     }
+    locale.plural = PluralRuleFor(code);
     int notText = 0;
+    int plurals = 0;
+    // Each flaw of a plural entry gets its own line: a translator fixes them one by one.
+    auto flaw = [&](const std::string& key, const std::string& what) {
+        engine::LogError("locale file " + std::string(source) + ": plural entry \"" + key + "\" " +
+                         what);
+    };
     for (const auto& [tableName, entries] : j["tables"].items()) {
         if (!entries.is_object()) return malformed("table \"" + tableName + "\" is not an object");
         Table& table = locale.tables[tableName];
         for (const auto& [key, value] : entries.items()) {
-            if (!value.is_string()) {
+            if (value.is_string()) {
+                table[key].text = value.get<std::string>();
+                continue;
+            }
+            if (!value.is_object()) {
                 ++notText;
                 continue;
             }
-            table[key] = value.get<std::string>();
+            Entry entry;
+            entry.plural = true;
+            bool hasOther = false, allText = true;
+            for (const auto& [name, form] : value.items()) {
+                if (!form.is_string()) {
+                    allText = false;
+                    break;
+                }
+                const std::optional<PluralCategory> category = PluralCategoryNamed(name);
+                if (!category) {
+                    flaw(key, "has \"" + name + "\", which is no plural form; ignored");
+                } else if (*category == PluralCategory::Other) {
+                    entry.text = form.get<std::string>();
+                    hasOther = true;
+                } else if (locale.plural && !locale.plural->Uses(*category)) {
+                    flaw(key, "has \"" + name + "\", which \"" + std::string(code) +
+                                  "\" never uses; ignored");
+                } else {
+                    entry.forms.emplace_back(*category, form.get<std::string>());
+                }
+            }
+            if (!allText) {
+                ++notText;
+                continue;
+            }
+            if (!hasOther) {
+                flaw(key, "has no \"other\" form; left out");
+                continue;
+            }
+            if (locale.plural) {
+                for (PluralCategory c : locale.plural->categories) {
+                    if (c == PluralCategory::Other) continue;
+                    bool has = false;
+                    for (const auto& f : entry.forms) has = has || f.first == c;
+                    if (!has)
+                        flaw(key, "has no \"" + std::string(PluralCategoryName(c)) +
+                                      "\" form; \"other\" shows for it");
+                }
+            }
+            ++plurals;
+            table[key] = std::move(entry);
         }
     }
     if (notText > 0)
         engine::LogError("locale file " + std::string(source) + ": " + std::to_string(notText) +
                          " entries are not text and were left out");
+    if (plurals > 0 && !locale.plural)
+        engine::LogError("locale file " + std::string(source) + ": no plural rule for \"" +
+                         std::string(code) + "\"; its plural entries show their \"other\" form");
 
     std::string keepSelected = selectedLocale() ? selectedLocale()->code : std::string();
     int existing = IndexOf(code);
@@ -226,8 +281,8 @@ void Localization::Changed() {
                      listeners_.end());
 }
 
-const std::string* Localization::Lookup(const Locale& locale, std::string_view table,
-                                        std::string_view key) const {
+const Localization::Entry* Localization::Lookup(const Locale& locale, std::string_view table,
+                                                std::string_view key) const {
     auto t = locale.tables.find(table);
     if (t == locale.tables.end()) return nullptr;
     auto e = t->second.find(key);
@@ -239,38 +294,76 @@ bool Localization::Has(std::string_view table, std::string_view key) const {
     return sel && Lookup(locales_[static_cast<size_t>(selected_)], table, key) != nullptr;
 }
 
-std::string Localization::Get(std::string_view table, std::string_view key) const {
-    if (!ready_) return std::string(key);
+void Localization::ReportOnce(std::string id, const std::string& line) const {
+    if (reported_.insert(std::move(id)).second) engine::LogError(line);
+}
+
+Localization::Found Localization::Find(std::string_view table, std::string_view key) const {
     const LocaleInfo* sel = selectedLocale();
     if (sel) {
-        if (const std::string* s = Lookup(locales_[static_cast<size_t>(selected_)], table, key))
-            return *s;
+        const Locale& selected = locales_[static_cast<size_t>(selected_)];
+        if (const Entry* e = Lookup(selected, table, key)) return {e, &selected};
     }
     const std::string code = sel ? sel->code : std::string();
     auto reportOnce = [&](std::string_view tail) {
         std::string id = code;
         id.append("\n").append(table).append("\n").append(key);
-        if (!reported_.insert(std::move(id)).second) return;
         std::string line = "no text for \"";
         line.append(key).append("\" in table \"").append(table).append("\"").append(tail);
-        engine::LogError(line);
+        ReportOnce(std::move(id), line);
     };
     int fallback = IndexOf(fallbackLocale);
     if (fallback >= 0 && fallback != selected_) {
-        if (const std::string* s = Lookup(locales_[static_cast<size_t>(fallback)], table, key)) {
+        const Locale& other = locales_[static_cast<size_t>(fallback)];
+        if (const Entry* e = Lookup(other, table, key)) {
             std::string tail = " in \"";
             tail.append(code).append("\"; showing \"").append(fallbackLocale).append("\"");
             reportOnce(tail);
-            return *s;
+            return {e, &other};
         }
     }
     reportOnce("; showing the key");
-    return std::string(key);
+    return {};
+}
+
+std::string Localization::Get(std::string_view table, std::string_view key) const {
+    if (!ready_) return std::string(key);
+    const Found found = Find(table, key);
+    return found.entry ? found.entry->text : std::string(key);
+}
+
+const std::string& Localization::FormFor(const Found& found, std::string_view table,
+                                         std::string_view key,
+                                         const std::vector<std::string>& arguments) const {
+    const Entry& entry = *found.entry;
+    // No arguments yet (a binding given its entry before its count): quietly "other".
+    if (!entry.plural || !found.locale->plural || arguments.empty()) return entry.text;
+    const std::string& count = arguments[0];
+    int64_t n = 0;
+    const char* end = count.data() + count.size();
+    const auto [at, error] = std::from_chars(count.data(), end, n);
+    if (error != std::errc() || at != end) {
+        std::string line = "plural entry \"";
+        line.append(key).append("\" in table \"").append(table).append("\" was given \"");
+        line.append(count).append("\" as its count, not a whole number; showing \"other\"");
+        ReportOnce(
+            found.locale->info.code + "\ncount\n" + std::string(table) + "\n" + std::string(key),
+            line);
+        return entry.text;
+    }
+    // The entry's own language decides, also when it stands in from the fallback locale.
+    const PluralCategory category = found.locale->plural->Select(n);
+    for (const auto& [c, form] : entry.forms)
+        if (c == category) return form;
+    return entry.text;
 }
 
 std::string Localization::Get(std::string_view table, std::string_view key,
                               const std::vector<std::string>& arguments) const {
-    return Format(Get(table, key), arguments);
+    if (!ready_) return Format(key, arguments);
+    const Found found = Find(table, key);
+    if (!found.entry) return Format(key, arguments);
+    return Format(FormFor(found, table, key, arguments), arguments);
 }
 
 std::string Localization::Format(std::string_view pattern, const std::vector<std::string>& args) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/engine/Component.h"
+#include "host/text/PluralRules.h"
 
 namespace text {
 
@@ -21,7 +22,14 @@ struct LocaleInfo {
 // <folder>/<code>.json:
 //
 //   {"name": "English", "order": 0,
-//    "tables": {"Translates": {"best_score": "Best: {0}", ...}}}
+//    "tables": {"Translates": {"best_score": "Best: {0}",
+//                              "quest_runs": {"one": "Play {0} run", "other": "Play {0} runs"},
+//                              ...}}}
+//
+// An entry is a text, or a plural entry: one text per CLDR category ("zero", "one", "two",
+// "few", "many", "other") of which the language's rule picks one by the count, the entry's
+// first argument. "other" is required; it also stands in for a category left out, and for a
+// count that is not a whole number.
 //
 // Locales are listed by "order", then by code. Loading starts when the component is created
 // (or on Initialise) and completes on the next frame step, after which `isReady` holds, the
@@ -66,7 +74,8 @@ class Localization : public engine::ComponentOf<Localization> {
 
     // The entry of `table` under `key` in the selected locale, else in the fallback locale;
     // if neither has it, the key itself (each missing entry is logged once). Before
-    // initialisation has completed, the key, without a log line.
+    // initialisation has completed, the key, without a log line. A plural entry gives its
+    // "other" form here; with arguments, the form its count takes in the entry's language.
     std::string Get(std::string_view table, std::string_view key) const;
     std::string Get(std::string_view table, std::string_view key,
                     const std::vector<std::string>& arguments) const;
@@ -84,19 +93,33 @@ class Localization : public engine::ComponentOf<Localization> {
     void Frame() override;
 
   private:
-    using Table = std::map<std::string, std::string, std::less<>>;
+    struct Entry {
+        std::string text;  // the whole text; a plural entry's "other" form
+        std::vector<std::pair<PluralCategory, std::string>> forms;  // a plural entry's others
+        bool plural = false;
+    };
+    using Table = std::map<std::string, Entry, std::less<>>;
     struct Locale {
         LocaleInfo info;
         int order = 1 << 20;
+        const PluralRule* plural = nullptr;  // null: plural entries show "other"
         std::map<std::string, Table, std::less<>> tables;
+    };
+    struct Found {
+        const Entry* entry = nullptr;
+        const Locale* locale = nullptr;
     };
 
     void LoadFolder();
     void Complete();
     void SortLocales();
     int IndexOf(std::string_view code) const;
-    const std::string* Lookup(const Locale& locale, std::string_view table,
-                              std::string_view key) const;
+    const Entry* Lookup(const Locale& locale, std::string_view table, std::string_view key) const;
+    // The entry in the selected locale, else in the fallback one; logs a missing entry once.
+    Found Find(std::string_view table, std::string_view key) const;
+    const std::string& FormFor(const Found& found, std::string_view table, std::string_view key,
+                               const std::vector<std::string>& arguments) const;
+    void ReportOnce(std::string id, const std::string& line) const;
     void Changed();
 
     std::vector<Locale> locales_;

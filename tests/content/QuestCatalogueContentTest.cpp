@@ -5,6 +5,8 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "host/engine/Log.h"
 #include "progress/QuestDetails.h"
@@ -57,10 +59,16 @@ TEST(GameQuestCatalogue, EveryDescriptionIsTranslatedWithItsGoal) {
         for (const auto& q : c.quests) {
             auto it = table.find(q.description);
             ASSERT_NE(it, table.end()) << locale << ": " << q.description;
-            const std::string text = *it;
+            // A plain text, or a text in each plural form.
+            std::vector<std::string> texts;
+            if (it->is_object())
+                for (const auto& form : *it) texts.push_back(form.get<std::string>());
+            else
+                texts.push_back(it->get<std::string>());
             // "a power-up" reads its goal of one in words.
             if (q.goal > 1) {
-                EXPECT_NE(text.find("{0}"), std::string::npos) << locale << text;
+                for (const std::string& text : texts)
+                    EXPECT_NE(text.find("{0}"), std::string::npos) << locale << text;
             }
         }
     }

@@ -21,6 +21,7 @@
 #include "host/render/sdl/DesktopWindow.h"
 #include "host/render/sdl/SdlRenderer.h"
 #include "host/storage/DataFolder.h"
+#include "host/text/Localization.h"
 #include "player/Player.h"
 #include "progress/DaysInRow.h"
 #include "progress/MainManager.h"
@@ -89,6 +90,16 @@ TEST_F(QuestWindowTest, TheQuestListTheRewardAndTheSetsPanels) {
     Widgets().SetQuestMenu(true);
     Frames(40);
     Shot("51_quest_list");
+    // Each count in its language's form, and every row's text inside its row.
+    auto* texts = engine->Find<text::Localization>();
+    ASSERT_NE(texts, nullptr);
+    for (const char* code : {"de", "es", "fr", "ru"}) {
+        ASSERT_TRUE(texts->SelectLocale(code));
+        Frames(2);
+        Shot(std::string("51_quest_list_") + code);
+    }
+    ASSERT_TRUE(texts->SelectLocale("en"));
+    Frames(2);
     Widgets().SetQuestMenu(false);
     Frames(40);
 

@@ -25,6 +25,8 @@
 #include "host/uikit/RectTransform.h"
 #include "run/DeathMoment.h"
 #include "spawn/DeathDealer.h"
+#include "progress/QuestManager.h"
+#include "shop/QuestsMenu.h"
 #include "tests/desktop_layout/RealFont.h"
 #include "tests/storage/TempFolder.h"
 #include "ui/EndGameScreen.h"
@@ -232,6 +234,42 @@ TEST_F(TextCoverage, EveryKillerIsNamedInEveryLanguageAndFitsTheEndOfRunLine) {
                 << rect->size().x << " x " << rect->size().y;
         }
     EXPECT_GE(measuredLines, 5 * 12);
+}
+
+// A quest's text reads differently for each count: every quest of the catalogue, with its own
+// goal, fits the row of the quest list in every language.
+TEST_F(TextCoverage, EveryQuestOfTheCatalogueFitsItsRow) {
+    ASSERT_TRUE(e.scenes().LoadNow("MainMenu"));
+    Frames(3);
+    auto* widgets = e.Find<ui::WidgetManager>();
+    ASSERT_NE(widgets, nullptr);
+    widgets->SetQuestMenu(true);
+    Frames(40);
+    const auto* menu = widgets->QuestMenu->GetComponent<shop::QuestsMenu>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_FALSE(menu->rows().empty());
+    engine::SceneObject* row = menu->rows()[0].Get();
+    ASSERT_NE(row, nullptr);
+    const auto* description = row->FindChild("TMPdescription");
+    ASSERT_NE(description, nullptr);
+    const auto* label = description->GetComponent<uikit::Label>();
+    const auto* rect = description->GetComponent<uikit::RectTransform>();
+    ASSERT_TRUE(label && rect);
+    auto* texts = e.Find<text::Localization>();
+    const auto* quests = e.Find<progress::QuestManager>();
+    ASSERT_TRUE(texts && quests);
+    ASSERT_FALSE(quests->quests.empty());
+    ASSERT_EQ(texts->availableLocales().size(), 5u);
+    for (const auto& locale : texts->availableLocales()) {
+        ASSERT_TRUE(texts->SelectLocale(locale.code));
+        for (const progress::QuestDetails& quest : quests->quests) {
+            const std::string shown =
+                texts->Get("Translates", quest.description, {std::to_string(quest.goal)});
+            EXPECT_TRUE(Fits(*label, rect->size(), shown))
+                << "\"" << shown << "\" (" << locale.code << ", " << quest.description
+                << ") does not fit " << rect->size().x << " x " << rect->size().y;
+        }
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "content/ScenePanels.h"
 #include "core/EventManager.h"
 #include "host/platform/ReviewPrompt.h"
+#include "host/text/Localization.h"
 #include "host/text/LocalizationBinding.h"
 #include "host/uikit/Button.h"
 #include "host/uikit/Label.h"
@@ -78,6 +79,32 @@ TEST_F(QuestScreensTest, TheListMakesARowPerQuestSavesThemSeenAndMakesThemAgainE
     Open();
     EXPECT_EQ(menu().rows().size(), 5u);
     for (const auto& r : menu().rows()) EXPECT_TRUE(r.alive());
+}
+
+TEST_F(QuestScreensTest, ARowsTextTakesTheFormItsGoalAsksForInRussian) {
+    struct Case {
+        std::int32_t id;
+        progress::QuestType type;
+        const char* description;
+        const char* shown;
+    };
+    // Goal 3 of each: "few" in Russian, not the "many" of 5 and more.
+    const Case rows[] = {
+        {107, progress::QuestType::RunsCount, "quest_runs", "Сыграй 3 забега"},
+        {206, progress::QuestType::ShieldMonsters, "quest_shield", "Разбей щитом 3 ловушки"}};
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        progress::Quest& q = Set()[i];
+        q.id = rows[i].id;
+        q.type = rows[i].type;
+        q.description = rows[i].description;
+        q.goal = 3;
+        q.progress = 0;
+        q.isPassed = false;
+    }
+    ASSERT_TRUE(e().Find<text::Localization>()->SelectLocale("ru"));
+    Open();
+    for (std::size_t i = 0; i < std::size(rows); ++i)
+        EXPECT_EQ(Row(static_cast<int>(i)).localizedDescription->text(), rows[i].shown);
 }
 
 TEST_F(QuestScreensTest, CollectingAPassedQuestPaysOnceShowsOneEntryAndTheRowStaysCollected) {
