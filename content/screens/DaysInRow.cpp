@@ -1,5 +1,7 @@
 #include "progress/DaysInRow.h"
 
+#include <iterator>
+
 #include "content/ScenePanels.h"
 #include "content/screens/Rewards.h"
 #include "host/text/LocalizationBinding.h"
@@ -8,8 +10,9 @@ namespace content::screens {
 
 namespace {
 
-// What each day of the streak pays: a little more each day, the most on the sixth.
-constexpr std::int32_t kDayRewards[] = {50, 75, 100, 150, 200, 300};
+// What each day of the streak pays, a little more each day. A streak that reaches six starts
+// again at day 1 before its popup opens, so five days are ever offered.
+constexpr std::int32_t kDayRewards[] = {50, 75, 100, 150, 200};
 
 }  // namespace
 
@@ -20,7 +23,7 @@ void WireDaysInRow(panels::ScenePanels& panels) {
     days.container = panels.Find("DaysInRow", "Card/Days");
     days.body = panels.Get<text::LocalizationBinding>("DaysInRow", "Card/Body");
     engine::Handle<progress::DaysInRow> dh = &days;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < static_cast<int>(std::size(kDayRewards)); ++i) {
         const std::string day = std::to_string(i + 1);
         const std::int32_t amount = kDayRewards[i];
         days.days.push_back({i + 1, amount});

@@ -160,3 +160,36 @@ TEST_F(RewardPopupTest, ASavedStreakOfZeroOffersTheFirstDaysReward) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each day the popup shows comes due on some start: a streak of n collected yesterday offers
+// day n today, and one that reached six offers day 1 again, so there is no day after the fifth.
+TEST_F(RewardPopupTest, EveryDayThePopupShowsComesDue) {
+    keepMenuOffers = true;
+    Start();
+    ASSERT_TRUE(RunUntilScene("Game"));
+    std::vector<int> offered;
+    for (int streak = 1; streak <= 6; ++streak) {
+        state()->tutorialCompleted = true;
+        state()->isFreeCoinsGiven = true;
+        state()->daysInRow = streak;
+        state()->lastTimeDaysInRow = progress::DayStamp(state()->Now()) - 86400;
+        state()->SaveData();
+        NewEngine();
+        Start();
+        ASSERT_TRUE(RunUntilScene("MainMenu"));
+        Frames(5);
+        ASSERT_TRUE(widgets().DaysInRow->activeSelf()) << "streak " << streak;
+        const engine::SceneObject* days = Panels()->Find("DaysInRow", "Card/Days");
+        ASSERT_NE(days, nullptr);
+        for (std::size_t i = 0; i < days->childCount(); ++i)
+            if (days->child(i).FindChild("Take")->activeSelf())
+                offered.push_back(static_cast<int>(i) + 1);
+    }
+    EXPECT_EQ(offered, (std::vector<int>{1, 2, 3, 4, 5, 1}));
+    const engine::SceneObject* days = Panels()->Find("DaysInRow", "Card/Days");
+    EXPECT_EQ(days->childCount(), 5u) << "a day shown that no streak reaches";
+}
+
+}  // namespace
