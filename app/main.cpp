@@ -242,6 +242,7 @@ int main(int argc, char** argv) {
     }
     if (opt.help) {
         std::fputs(platform::UsageText().c_str(), stdout);
+        std::fputs("\nThe whole manual: man 6 leafhop\n", stdout);
         return 0;
     }
     if (opt.version) {

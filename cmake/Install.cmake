@@ -12,30 +12,87 @@ if(TARGET leafhop-headless)
                              LEAFHOP_INSTALLED_CONTENT="${LEAFHOP_INSTALLED_CONTENT}")
 endif()
 
+# Who answers for the package. No public address exists yet: `.example` is reserved and reaches
+# nobody, so a release must set the real one.
+set(LEAFHOP_MAINTAINER "Leafhop developers <leafhop@leafhop.example>"
+    CACHE STRING "The package's maintainer: name <address>")
+set(LEAFHOP_HOMEPAGE "https://leafhop.example/" CACHE STRING "The game's home page (ends in /)")
+set(LEAFHOP_BUGTRACKER "${LEAFHOP_HOMEPAGE}issues" CACHE STRING "Where players report bugs")
+
 set(LEAFHOP_APP_ID org.leafhop.leafhop)
-string(TIMESTAMP LEAFHOP_RELEASE_DATE "%Y-%m-%d" UTC)
+include(${LEAFHOP_ROOT}/packaging/News.cmake)
 configure_file(${LEAFHOP_ROOT}/packaging/leafhop.6.in ${CMAKE_BINARY_DIR}/packaging/leafhop.6 @ONLY)
 configure_file(${LEAFHOP_ROOT}/packaging/leafhop.metainfo.xml.in
                ${CMAKE_BINARY_DIR}/packaging/${LEAFHOP_APP_ID}.metainfo.xml @ONLY)
+# The machine-readable copyright file carries both licences' full texts.
+file(READ ${LEAFHOP_ROOT}/LICENSE _mit)
+file(READ ${LEAFHOP_ROOT}/content/LICENSE _cc_by)
+string(REGEX REPLACE "^.*\n-------------------------------------------------------------------------------\n\n" ""
+       _cc_by "${_cc_by}")
+foreach(_text _mit _cc_by)
+  string(REGEX REPLACE "\n+$" "" ${_text} "${${_text}}")
+  string(REGEX REPLACE "\n\n" "\n.\n" ${_text} "${${_text}}")
+  string(REGEX REPLACE "\n\n" "\n.\n" ${_text} "${${_text}}")
+  string(REGEX REPLACE "\n" "\n " ${_text} "${${_text}}")
+  set(${_text} " ${${_text}}")
+endforeach()
+set(LEAFHOP_MIT_TEXT "${_mit}")
+set(LEAFHOP_CC_BY_TEXT "${_cc_by}")
+configure_file(${LEAFHOP_ROOT}/packaging/copyright.in ${CMAKE_BINARY_DIR}/packaging/copyright @ONLY)
 
-install(TARGETS leafhop RUNTIME DESTINATION ${LEAFHOP_INSTALL_BINDIR})
-# Beside the game: it hands its headless runs over to this one.
-if(TARGET leafhop-headless)
-  install(TARGETS leafhop-headless RUNTIME DESTINATION ${LEAFHOP_INSTALL_BINDIR})
+# The programs the package ships: the same objects, but the program and the content folder's
+# default are compiled to fall back on the system's content folder instead of the source tree's,
+# so no installed file names the folder it was built in. The archive's own ContentFolder object
+# is then never pulled in.
+file(GLOB _installed_sources CONFIGURE_DEPENDS ${LEAFHOP_ROOT}/app/*.cpp)
+list(APPEND _installed_sources ${CMAKE_BINARY_DIR}/app/Version.cpp ${LEAFHOP_ROOT}/content/ContentFolder.cpp)
+set(LEAFHOP_INSTALLED_PROGRAMS)
+foreach(_program leafhop leafhop-headless)
+  if(NOT TARGET ${_program})
+    continue()
+  endif()
+  add_library(${_program}_installed_objects OBJECT ${_installed_sources})
+  target_link_libraries(${_program}_installed_objects PRIVATE leafhop_game)
+  target_compile_definitions(${_program}_installed_objects PRIVATE
+                             LEAFHOP_CONTENT_DIR="/usr/${LEAFHOP_INSTALL_CONTENTDIR}"
+                             LEAFHOP_INSTALLED_CONTENT="${LEAFHOP_INSTALLED_CONTENT}")
+  add_executable(${_program}_installed $<TARGET_OBJECTS:${_program}_installed_objects>)
+  target_link_libraries(${_program}_installed PRIVATE leafhop_content)
+  set_target_properties(${_program}_installed PROPERTIES OUTPUT_NAME ${_program}
+                        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/installed)
+  list(APPEND LEAFHOP_INSTALLED_PROGRAMS ${_program}_installed)
+endforeach()
+if(TARGET leafhop_sdl)
+  target_link_libraries(leafhop_installed_objects PRIVATE leafhop_sdl)
+  target_link_libraries(leafhop_installed PRIVATE leafhop_sdl)
 endif()
+
+# leafhop-headless, if built, beside the game: it hands its headless runs over to that one.
+install(TARGETS ${LEAFHOP_INSTALLED_PROGRAMS} RUNTIME DESTINATION ${LEAFHOP_INSTALL_BINDIR})
 install(DIRECTORY ${LEAFHOP_CONTENT_DIR}/ DESTINATION ${LEAFHOP_INSTALL_CONTENTDIR}
-        PATTERN "*.cpp" EXCLUDE PATTERN "*.h" EXCLUDE PATTERN "README.md" EXCLUDE)
+        PATTERN "*.cpp" EXCLUDE PATTERN "*.h" EXCLUDE PATTERN "README.md" EXCLUDE
+        PATTERN "LICENSE" EXCLUDE)
 install(FILES ${LEAFHOP_ROOT}/packaging/leafhop.desktop DESTINATION share/applications
         RENAME ${LEAFHOP_APP_ID}.desktop)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/${LEAFHOP_APP_ID}.metainfo.xml DESTINATION share/metainfo)
 install(FILES ${LEAFHOP_ROOT}/packaging/leafhop.svg DESTINATION share/icons/hicolor/scalable/apps)
-# Man pages are installed compressed.
+install(FILES ${CMAKE_BINARY_DIR}/packaging/copyright DESTINATION share/doc/leafhop)
+# Man pages and changelogs are installed compressed; leafhop-headless shares the game's page.
 set(_man ${CMAKE_BINARY_DIR}/packaging/leafhop.6.gz)
+set(_changelog ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
 add_custom_command(OUTPUT ${_man}
                    COMMAND gzip -9 -n -c ${CMAKE_BINARY_DIR}/packaging/leafhop.6 > ${_man}
                    DEPENDS ${CMAKE_BINARY_DIR}/packaging/leafhop.6)
-add_custom_target(leafhop_man ALL DEPENDS ${_man})
+add_custom_command(OUTPUT ${_changelog}
+                   COMMAND gzip -9 -n -c ${CMAKE_BINARY_DIR}/packaging/changelog > ${_changelog}
+                   DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog)
+add_custom_target(leafhop_man ALL DEPENDS ${_man} ${_changelog})
 install(FILES ${_man} DESTINATION share/man/man6)
+install(FILES ${_changelog} DESTINATION share/doc/leafhop)
+if(TARGET leafhop-headless)
+  file(CREATE_LINK leafhop.6.gz ${CMAKE_BINARY_DIR}/packaging/leafhop-headless.6.gz SYMBOLIC)
+  install(FILES ${CMAKE_BINARY_DIR}/packaging/leafhop-headless.6.gz DESTINATION share/man/man6)
+endif()
 
 # The 256 px icon, drawn from the SVG at build time by the game's own rasteriser.
 if(TARGET leafhop_sdl)
@@ -54,9 +111,12 @@ endif()
 set(CPACK_PACKAGE_NAME leafhop)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "swipe-to-hop arcade game")
+# Debian's extended description: lines of at most 80 characters.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Leafhop is a swipe-to-hop arcade game: hop from tile to tile through a forest that rolls out\nahead of you, grab stars, dodge critters and traps, and chase your best score.")
-set(CPACK_PACKAGE_CONTACT "Leafhop developers <leafhop@localhost>")
+    "Leafhop is a swipe-to-hop arcade game: hop from tile to tile through a\nforest that rolls out ahead of you, grab stars, dodge critters and traps,\nand chase your best score.")
+set(CPACK_PACKAGE_CONTACT "${LEAFHOP_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${LEAFHOP_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${LEAFHOP_HOMEPAGE}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
