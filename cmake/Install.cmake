@@ -40,32 +40,9 @@ set(LEAFHOP_MIT_TEXT "${_mit}")
 set(LEAFHOP_CC_BY_TEXT "${_cc_by}")
 configure_file(${LEAFHOP_ROOT}/packaging/copyright.in ${CMAKE_BINARY_DIR}/packaging/copyright @ONLY)
 
-# The programs the package ships: the same objects, but the program and the content folder's
-# default are compiled to fall back on the system's content folder instead of the source tree's,
-# so no installed file names the folder it was built in. The archive's own ContentFolder object
-# is then never pulled in.
-file(GLOB _installed_sources CONFIGURE_DEPENDS ${LEAFHOP_ROOT}/app/*.cpp)
-list(APPEND _installed_sources ${CMAKE_BINARY_DIR}/app/Version.cpp ${LEAFHOP_ROOT}/content/ContentFolder.cpp)
-set(LEAFHOP_INSTALLED_PROGRAMS)
-foreach(_program leafhop leafhop-headless)
-  if(NOT TARGET ${_program})
-    continue()
-  endif()
-  add_library(${_program}_installed_objects OBJECT ${_installed_sources})
-  target_link_libraries(${_program}_installed_objects PRIVATE leafhop_game)
-  target_compile_definitions(${_program}_installed_objects PRIVATE
-                             LEAFHOP_CONTENT_DIR="/usr/${LEAFHOP_INSTALL_CONTENTDIR}"
-                             LEAFHOP_INSTALLED_CONTENT="${LEAFHOP_INSTALLED_CONTENT}")
-  add_executable(${_program}_installed $<TARGET_OBJECTS:${_program}_installed_objects>)
-  target_link_libraries(${_program}_installed PRIVATE leafhop_content)
-  set_target_properties(${_program}_installed PROPERTIES OUTPUT_NAME ${_program}
-                        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/installed)
-  list(APPEND LEAFHOP_INSTALLED_PROGRAMS ${_program}_installed)
-endforeach()
-if(TARGET leafhop_sdl)
-  target_link_libraries(leafhop_installed_objects PRIVATE leafhop_sdl)
-  target_link_libraries(leafhop_installed PRIVATE leafhop_sdl)
-endif()
+# The programs the package ships, in build/installed (packaging/CMakeLists.txt). A folder of
+# their own: in the top one, their names would take over the `leafhop` target's.
+add_subdirectory(${LEAFHOP_ROOT}/packaging ${CMAKE_BINARY_DIR}/installed)
 
 # leafhop-headless, if built, beside the game: it hands its headless runs over to that one.
 install(TARGETS ${LEAFHOP_INSTALLED_PROGRAMS} RUNTIME DESTINATION ${LEAFHOP_INSTALL_BINDIR})
