@@ -2,11 +2,12 @@
 # Builds the Debian package of the build given, unpacks it into a scratch root with dpkg -x and
 # checks what it installs; then starts the installed program from another folder, headless, on
 # a scratch data folder, for a short autoplay.
-# Usage: package_install.sh BUILD_DIR SOURCE_DIR fortified|unfortified
+# Usage: package_install.sh BUILD_DIR SOURCE_DIR fortified|unfortified sanitized|unsanitized
 . "$(dirname "$0")/package_build.sh"
-build_package
 source_dir=$(cd "$2" && pwd)
 fortify=$3
+sanitized=$4
+build_package
 dpkg-deb --field "$deb" Package | grep -qx leafhop || fail "the package is not named leafhop"
 dpkg-deb --field "$deb" Section | grep -qx games || fail "the package is not in section games"
 
@@ -45,8 +46,12 @@ done
 grep -q 'Permission is hereby granted, free of charge' "$copyright" || fail "the MIT text is missing"
 grep -q 'Section 8 -- Interpretation' "$copyright" || fail "the CC BY 4.0 text is missing"
 
-# No installed file names the folders it was built from (the binaries least of all).
-if grep -rlF -e "$source_dir" -e "$build" "$root" >"$scratch/paths"; then
+# No installed file names the folders it was built from (the binaries least of all). GCC 12
+# keeps the sanitizers' source locations as the compiler was given them, whatever the prefix
+# map: a sanitizer build's programs are let be.
+exclude=()
+[ "$sanitized" = sanitized ] && exclude=(--exclude=leafhop --exclude=leafhop-headless)
+if grep -rlF "${exclude[@]}" -e "$source_dir" -e "$build" "$root" >"$scratch/paths"; then
     fail "installed files name the build's folders: $(tr '\n' ' ' <"$scratch/paths")"
 fi
 # The distribution's hardening: full RELRO with immediate binding, the stack protector, and
