@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine and runs every test in the sanitizer build, and every test
-# but those of the real window in the normal build too. Ends with one line "N passed, N failed"
-# for the whole run.
+# but those of the real window in the normal build too. Ends with one line
+# "N passed, N failed, N skipped" for the whole run.
 set -uo pipefail
 cd "$(dirname "$0")"
 . scripts/setup.sh
@@ -9,6 +9,7 @@ leafhop_need_packages "${LEAFHOP_BUILD_PACKAGES[@]}" "${LEAFHOP_TEST_PACKAGES[@]
 
 passed=0
 failed=0
+skipped=0
 for preset in debug asan; do
     echo "== $preset: build"
     SECONDS=0
@@ -33,8 +34,17 @@ for preset in debug asan; do
         failed=$((failed + 1))
         continue
     fi
-    passed=$((passed + total - bad))
+    # ctest counts a skipped test among the passed ones: not here. Each says why in its output.
+    skips=$(grep -c '\*\*\*Skipped' "$log" || true)
+    if [ "$skips" -gt 0 ]; then
+        echo "== $preset: $skips skipped:"
+        grep '(Skipped)' "$log" | sed 's/^[[:space:]]*/   /'
+        grep -h 'skipped: ' "build/$preset/Testing/Temporary/LastTest.log" 2>/dev/null | sort -u |
+            sed 's/^/   /'
+    fi
+    passed=$((passed + total - bad - skips))
     failed=$((failed + bad))
+    skipped=$((skipped + skips))
 done
-echo "$passed passed, $failed failed"
+echo "$passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ]

@@ -24,10 +24,11 @@ leafhop_need_packages() {
 LEAFHOP_BUILD_PACKAGES=(cmake ninja-build g++ lld pkg-config nlohmann-json3-dev libspdlog-dev
     libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev fonts-dejavu-core)
 # dpkg-dev and file: the package test builds the Debian package (cpack reads the libraries the
-# program needs with dpkg-shlibdeps); desktop-file-utils and appstream check what it installs.
+# program needs with dpkg-shlibdeps; dpkg-buildflags gives the hardening flags);
+# desktop-file-utils, appstream and lintian check what it installs.
 # libicu-dev: the reference the plural rules are tested against (the game does not link it).
 LEAFHOP_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev mono-mcs mono-runtime xvfb xauth
-    clang libclang-rt-14-dev dpkg-dev file desktop-file-utils appstream libicu-dev)
+    clang libclang-rt-14-dev dpkg-dev file desktop-file-utils appstream lintian libicu-dev)
 
 # Configures (once) and builds a preset incrementally: all of it, or the targets named after it.
 # With LEAFHOP_CCACHE=1 (or CCACHE_DIR set) and ccache installed, compiles go through ccache,
