@@ -362,6 +362,7 @@ SceneScreens BuildGameScreens(Engine& e) {
         auto& lifes = revive->AddComponent<shop::BuyLifes>();
         lifes.TMPdiamonds = p.Get<uikit::Label>("RessurectPlayer", "Card/BuyForStars/TMPdiamonds");
         lifes.BuyForAdButton = p.Find("RessurectPlayer", "Card/BuyForAdButton");
+        lifes.BuyForStarsButton = p.Find("RessurectPlayer", "Card/BuyForStars");
     }
     screens::WireEndGame(p);
 

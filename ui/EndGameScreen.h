@@ -28,6 +28,8 @@ class EndGameScreen : public engine::ComponentOf<EndGameScreen> {
     engine::Handle<text::LocalizationBinding> bestScoreEvent;
     engine::Handle<engine::SceneObject> addCoinsForAd;
     engine::Handle<engine::SceneObject> noQuests;
+    // The summary's card: it closes up over the quests block when that is hidden.
+    engine::Handle<engine::SceneObject> card;
 
     void AddFreeCoins();
     void AddFreeCoinsCallback();
@@ -46,6 +48,7 @@ class EndGameScreen : public engine::ComponentOf<EndGameScreen> {
         map(bestScoreEvent);
         map(addCoinsForAd);
         map(noQuests);
+        map(card);
     }
 
   protected:
@@ -53,7 +56,9 @@ class EndGameScreen : public engine::ComponentOf<EndGameScreen> {
 
   private:
     void ListQuests();
+    void FitCard();
     std::vector<engine::Handle<engine::SceneObject>> rows_;
+    float fullCardHeight_ = -1.f;  // as laid out, with the quests block
 };
 
 }  // namespace ui

@@ -30,6 +30,7 @@ void WireEndGame(panels::ScenePanels& panels) {
     end.questsList = panels.Find("EndGame", "QuestsContainer/QuestsList");
     end.questMenuItem = panels.Find("EndGame", "QuestsList/Row");
     end.noQuests = panels.Find("EndGame", "Card/Quests/NoQuests");
+    end.card = panels.Find("EndGame", "EndGame/Card");
     AttachQuestRow(end.questMenuItem.Get());
     engine::Handle<::ui::EndGameScreen> eh = &end;
     panels.Register("AddFreeCoins", [eh] {
