@@ -162,8 +162,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 // Escape on the main menu asks whether to leave; Escape again (or Cancel) stays, Quit leaves.
+// With a popup open, Escape closes that one and asks nothing.
 TEST_F(PopupOrder, EscapeOnTheMainMenuAsksWhetherToQuit) {
     ASSERT_NO_FATAL_FAILURE(InMenu());
+    widgets().SetSettings(true);
+    Frames(40);
+    Press(engine::Key::Escape);
+    Frames(40);
+    EXPECT_FALSE(widgets().SettingsMenu->activeInHierarchy());
+    EXPECT_FALSE(widgets().QuitGame->activeInHierarchy()) << "the popup took that Escape";
     Press(engine::Key::Escape);
     Frames(30);
     ASSERT_NO_FATAL_FAILURE(ExpectOnTop(widgets().QuitGame, "the quit card"));
@@ -180,17 +187,6 @@ TEST_F(PopupOrder, EscapeOnTheMainMenuAsksWhetherToQuit) {
     Frames(30);
     Tap(*CardOf(widgets().QuitGame).FindChild("Quit"));
     EXPECT_TRUE(e().quitAsked());
-}
-
-// With a popup or a lesson on the menu, Escape is theirs: no quit card comes over them.
-TEST_F(PopupOrder, EscapeClosesAMenuPopupRatherThanAskingToQuit) {
-    ASSERT_NO_FATAL_FAILURE(InMenu());
-    widgets().SetSettings(true);
-    Frames(40);
-    Press(engine::Key::Escape);
-    Frames(40);
-    EXPECT_FALSE(widgets().SettingsMenu->activeInHierarchy());
-    EXPECT_FALSE(widgets().QuitGame->activeInHierarchy());
 }
 
 // A key a popup took is the popup's: the run under it does not hop on it.
@@ -272,7 +268,7 @@ TEST_F(PopupOrder, APopupOpenedWithTheMouseShowsTheRingAtTheFirstKey) {
     ASSERT_TRUE(focus->ring->activeSelf()) << "the first key shows it";
     ASSERT_NE(focus->Focused(), nullptr);
     const std::string first = focus->Focused()->object().name;
-    EXPECT_NE(first, "Close");
+    EXPECT_EQ(first, "Sound") << "where the ring starts: that key only shows it";
     Press(engine::Key::S);
     EXPECT_NE(focus->Focused()->object().name, first) << "the next one moves it";
 }
