@@ -220,9 +220,9 @@ void Monkey::CheckPopupStack(const Screen& now) {
     if (seen > 1) Fault("two popup cards show at once", now);
     const engine::SceneObject* top = stack->Top();
     const auto* dialogs = engine_.Find<ui::DialogManager>();
-    // Over the top card only the ad card and a dialog may come; while it fades in it is not
-    // yet there to take anything.
-    if (top == nullptr || now.adCard || (dialogs != nullptr && dialogs->showing()) ||
+    // Over the top card only the ad card, a dialog and the leaves of a scene change may come;
+    // while it fades in it is not yet there to take anything.
+    if (top == nullptr || now.adCard || now.covered || (dialogs != nullptr && dialogs->showing()) ||
         anim::InheritedAlpha(*top) < 0.5f)
         return;
     const auto* rect = top->GetComponent<uikit::RectTransform>();

@@ -4,6 +4,7 @@
 
 #include "host/anim/Appearance.h"
 #include "host/engine/Engine.h"
+#include "host/uikit/Canvas.h"
 #include "ui/WidgetManager.h"
 
 namespace ui {
@@ -19,6 +20,7 @@ engine::SceneObject* ActiveChild(const engine::SceneObject& o, std::string_view 
 
 void PopupStack::Created() {
     cards_.reserve(16);
+    canvases_.reserve(16);
     veils_.reserve(16);
     faded_.reserve(16);
 }
@@ -33,8 +35,8 @@ void PopupStack::Destroyed() {
     faded_.clear();
 }
 
-// The popups of the popup canvas from the top down: a panel with a card of its own, or the
-// shared frame with the cards of the popups open in it.
+// The popups of one canvas from the top down: a panel with a card of its own, or the shared
+// frame with the cards of the popups open in it.
 void PopupStack::Collect(engine::SceneObject& canvas) {
     const WidgetManager* widgets = engine().Find<WidgetManager>();
     const engine::SceneObject* wrapper = widgets ? widgets->PopupWrapper.Get() : nullptr;
@@ -66,9 +68,17 @@ void PopupStack::Fade(engine::SceneObject& o, bool seen) {
 void PopupStack::Refresh() {
     cards_.clear();
     veils_.clear();
-    const WidgetManager* widgets = engine().Find<WidgetManager>();
-    engine::SceneObject* wrapper = widgets ? widgets->PopupWrapper.Get() : nullptr;
-    if (engine::SceneObject* canvas = wrapper ? wrapper->parent() : nullptr) Collect(*canvas);
+    // Every canvas from the one drawn last down: a notice over the end-of-run card counts as
+    // much as a popup over a popup.
+    canvases_.clear();
+    engine().FindAll(canvases_);
+    std::erase_if(canvases_, [](const uikit::Canvas* c) {
+        return !c->isRootCanvas() || !c->object().activeInHierarchy();
+    });
+    for (size_t i = 1; i < canvases_.size(); ++i)
+        for (size_t j = i; j > 0 && canvases_[j - 1]->sortOrder < canvases_[j]->sortOrder; --j)
+            std::swap(canvases_[j - 1], canvases_[j]);
+    for (uikit::Canvas* canvas : canvases_) Collect(canvas->object());
     // Under the top card: every other card, and every veil but the top one's.
     const engine::SceneObject* topVeil = veils_.empty() ? nullptr : veils_.front();
     auto under = [&](const engine::SceneObject* o) {

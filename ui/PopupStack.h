@@ -6,6 +6,10 @@
 #include "host/engine/Handle.h"
 #include "host/engine/SceneObject.h"
 
+namespace uikit {
+class Canvas;
+}
+
 namespace ui {
 
 // Popups opened from popups: the newest lies on top and alone shows its card. The cards under
@@ -33,6 +37,7 @@ class PopupStack : public engine::ComponentOf<PopupStack> {
 
     std::vector<engine::SceneObject*> cards_;
     std::vector<engine::SceneObject*> veils_;
+    std::vector<uikit::Canvas*> canvases_;
     // What this component faded, so it gives back exactly that.
     std::vector<engine::Handle<engine::SceneObject>> faded_;
 };
