@@ -46,6 +46,7 @@
 #include "ui/PauseMenu.h"
 #include "ui/PlayButton.h"
 #include "ui/PopupBack.h"
+#include "ui/PopupStack.h"
 #include "ui/ScoreStat.h"
 #include "ui/WidgetManager.h"
 
@@ -96,6 +97,7 @@ constexpr WidgetSlot kWidgetSlots[] = {
     {"DaysInRow", &WidgetManager::DaysInRow},
     {"DailyCompleted", &WidgetManager::DailyCompleted},
     {"DailyFailed", &WidgetManager::DailyFailed},
+    {"QuitGame", &WidgetManager::QuitGame},
 };
 
 struct SceneWidgets {
@@ -106,6 +108,7 @@ struct SceneWidgets {
 SceneWidgets MakeScreens(Engine& e) {
     SceneObject& o = e.CreateObject("WidgetManager");
     o.AddComponent<::ui::PopupBack>();
+    o.AddComponent<::ui::PopupStack>();
     auto& focus = o.AddComponent<::ui::PadFocus>();
     SceneWidgets s{o.AddComponent<WidgetManager>(), o.AddComponent<ScenePanels>()};
     screens::AddDeveloperAids(s.panels);
@@ -284,6 +287,7 @@ SceneScreens BuildMainMenuScreens(Engine& e) {
     p.Build("MenuLoadingScreen");
     CommonPopups(s);
     screens::BuildGoalsMap(p, s.widgets);
+    p.Build("QuitGame");
     HandPanelsToWidgets(s);
 
     AddStat<::ui::CoinsStat>(p, "MainMenu", "TopBar/StarsStats/TMP");
@@ -301,6 +305,8 @@ SceneScreens BuildMainMenuScreens(Engine& e) {
     p.Register("CloseSkinsShop", [ph] { ph->SetShop(false); });
     p.Register("OpenQuests", [wh] { wh->SetQuestMenu(true); });
     p.Register("OpenSettings", [wh] { wh->SetSettings(true); });
+    p.Register("CloseQuitGame", [wh] { wh->SetQuitGame(false); });
+    p.Register("QuitGame", [&e] { e.AskToQuit(); });
     s.widgets.object().AddComponent<::ui::MenuOffers>();
     screens::WireQuestBadge(p);
     p.Register("OpenBuyEnergy", [wh] { wh->SetBuyEnergy(true); });
@@ -356,6 +362,7 @@ SceneScreens BuildGameScreens(Engine& e) {
         auto& lifes = revive->AddComponent<shop::BuyLifes>();
         lifes.TMPdiamonds = p.Get<uikit::Label>("RessurectPlayer", "Card/BuyForStars/TMPdiamonds");
         lifes.BuyForAdButton = p.Find("RessurectPlayer", "Card/BuyForAdButton");
+        lifes.BuyForStarsButton = p.Find("RessurectPlayer", "Card/BuyForStars");
     }
     screens::WireEndGame(p);
 

@@ -83,15 +83,55 @@ engine::Sequence Player::Greeting() {
 
 void Player::Frame() {
     FinishBounce();
+    TakeQueuedMove();
     const engine::Input& in = engine().input();
-    if (in.ActionDown(engine::Action::Up)) OnInput(kUp);
-    if (in.ActionDown(engine::Action::Down)) OnInput(kDown);
-    if (in.ActionDown(engine::Action::Right)) OnInput(kRight);
-    if (in.ActionDown(engine::Action::Left)) OnInput(kLeft);
+    // A popup over the run took them.
+    if (in.MovesTaken()) return;
+    if (in.ActionDown(engine::Action::Up)) Ask(kUp);
+    if (in.ActionDown(engine::Action::Down)) Ask(kDown);
+    if (in.ActionDown(engine::Action::Right)) Ask(kRight);
+    if (in.ActionDown(engine::Action::Left)) Ask(kLeft);
 }
 
 void Player::OnSwipeEvent(core::SwipeEvent& evt) {
-    OnInput(evt.direction);
+    Ask(evt.direction);
+}
+
+float Player::SecondsToArrival() const {
+    const BaseMovement* mover = baseMovement.Get();
+    if (mover == nullptr || mover->speed <= 0.f) return 1e9f;
+    const engine::Vec2 left = mover->desiredPosition - object().position().xy();
+    return left.Length() / mover->speed;
+}
+
+void Player::Ask(engine::Vec2 dir) {
+    const float scale = engine().time().scale();
+    // Input stays closed during a move; a request near its end waits for the arrival, so a
+    // quick player's next hop is not lost to a few frames of travel.
+    // Turbo carries the character on by itself: nothing waits for its arrivals.
+    const bool turbo =
+        abilityManager && abilityManager->activeAbility == pickups::AbilityTypes::Turbo;
+    if (scale != 0.f && isMoving && !isDead && !inTrap && !bouncing_ && !turbo && canHandleInput &&
+        SecondsToArrival() <= kEarlyInputSeconds) {
+        queued_ = SnapToAxis(dir);
+        queuedAt_ = engine().time().scaledTime();
+        return;
+    }
+    OnInput(dir);
+}
+
+void Player::TakeQueuedMove() {
+    if (!hasQueuedMove()) return;
+    // Kept for one arrival only: a pause, a death, a trap or a bounce in between drops it.
+    const bool stale = engine().time().scaledTime() - queuedAt_ > 2.0 * kEarlyInputSeconds;
+    if (engine().time().scale() == 0.f || isDead || inTrap || bouncing_ || stale) {
+        queued_ = {};
+        return;
+    }
+    if (!CanHandleInput()) return;
+    const engine::Vec2 dir = queued_;
+    queued_ = {};
+    OnInput(dir);
 }
 
 bool Player::CanHandleInput() const {
@@ -249,6 +289,7 @@ void Player::FinishBounce() {
 }
 
 void Player::onDie() {
+    queued_ = {};
     sortingOrder = 1;
     isDead = true;
     if (baseMovement) baseMovement->StopMovement();
@@ -258,6 +299,7 @@ void Player::onDie() {
 }
 
 void Player::Ressurect() {
+    queued_ = {};
     sortingOrder = 0;
     if (anim::Skeleton* figure = skeleton.Get()) figure->object().SetActive(false);
     world::TileManager* grid = tileManager.Get();
@@ -282,6 +324,7 @@ engine::Sequence Player::ComeBack() {
 }
 
 void Player::Restart() {
+    queued_ = {};
     direction = {};
     killer = {};
     isDead = isMoving = false;

@@ -70,6 +70,12 @@ class Player : public engine::ComponentOf<Player> {
     void Restart();
     void Collect(engine::SceneObject& collectable, const pickups::Collectable& params);
 
+    // A key or swipe that comes this long (scaled seconds) or less before the character
+    // arrives is taken at the arrival instead of being lost; earlier ones are dropped.
+    static constexpr float kEarlyInputSeconds = 0.12f;
+    // The one request kept for the arrival, if any.
+    bool hasQueuedMove() const { return queued_ != engine::Vec2{}; }
+
     // Sent back by a blocking obstacle and not yet home again.
     bool isBouncing() const { return bouncing_; }
 
@@ -89,6 +95,10 @@ class Player : public engine::ComponentOf<Player> {
     void PublishMove(engine::Vec2 dir);
     void PlayDust();
     void FinishBounce();
+    // A move the player asked for (a key or a swipe), as opposed to the turbo or the shield.
+    void Ask(engine::Vec2 dir);
+    void TakeQueuedMove();
+    float SecondsToArrival() const;
     // What GoToNextTile does once its delay is over.
     void GoOnToNextTile();
 
@@ -96,6 +106,8 @@ class Player : public engine::ComponentOf<Player> {
     uint32_t moveGeneration_ = 0;
     bool bouncing_ = false;
     engine::Handle<engine::SceneObject> dust_;
+    engine::Vec2 queued_;
+    double queuedAt_ = 0.0;
 };
 
 // The move direction among up, down, left and right nearest to `dir` (its larger component

@@ -5,6 +5,7 @@
 
 #include "core/EventManager.h"
 #include "host/anim/Animator.h"
+#include "host/anim/Appearance.h"
 #include "host/uikit/Button.h"
 #include "host/uikit/RectTransform.h"
 #include "host/uikit/UiInput.h"
@@ -13,6 +14,7 @@
 #include "run/LevelManager.h"
 #include "services/HouseAdScreen.h"
 #include "ui/DialogManager.h"
+#include "ui/PopupStack.h"
 #include "ui/WidgetManager.h"
 
 namespace run {
@@ -155,6 +157,8 @@ void Monkey::Check(const Screen& now) {
     if (now.animalsFreed > before_.animalsFreed && before_.popup)
         Fault("a tap freed an animal under " + before_.names, before_);
 
+    CheckPopupStack(now);
+
     const engine::Scenes& scenes = engine_.scenes();
     const auto* loader = engine_.Find<LevelManager>();
     const bool loading = scenes.loading() || (loader != nullptr && loader->isLoading());
@@ -204,6 +208,34 @@ void Monkey::Check(const Screen& now) {
     pauseSeen_ = now.pauseMenu;
     if (now.adCard && !adSeen_) ++adCards_;
     adSeen_ = now.adCard;
+}
+
+// Popups opened from popups: one card shows at a time, and the one on top takes the taps.
+void Monkey::CheckPopupStack(const Screen& now) {
+    const auto* stack = engine_.Find<ui::PopupStack>();
+    if (stack == nullptr) return;
+    int seen = 0;
+    for (const engine::SceneObject* card : stack->Cards())
+        seen += card->activeInHierarchy() && anim::InheritedAlpha(*card) > 0.01f ? 1 : 0;
+    if (seen > 1) Fault("two popup cards show at once", now);
+    const engine::SceneObject* top = stack->Top();
+    const auto* dialogs = engine_.Find<ui::DialogManager>();
+    // Over the top card only the ad card, a dialog and the leaves of a scene change may come;
+    // while it fades in it is not yet there to take anything.
+    if (top == nullptr || now.adCard || now.covered || (dialogs != nullptr && dialogs->showing()) ||
+        anim::InheritedAlpha(*top) < 0.5f)
+        return;
+    const auto* rect = top->GetComponent<uikit::RectTransform>();
+    if (rect == nullptr) return;
+    const engine::SceneObject* owner = top->parent();
+    const engine::SceneObject* hit = uikit::UiInput::HitTest(engine_, rect->screenRect().centre());
+    // The shared frame's veil lies under the popups inside it.
+    const bool frameVeil = hit != nullptr && hit->name == "Veil" && owner != nullptr &&
+                           hit->parent() == owner->parent();
+    if (owner != nullptr && !Within(hit, *owner) && !frameVeil)
+        Fault("\"" + (hit ? PathOf(*hit) : std::string("nothing")) +
+                  "\" takes the taps meant for the popup on top (" + PathOf(*top) + ")",
+              now);
 }
 
 bool Monkey::BeforeFrame() {

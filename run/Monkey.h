@@ -82,6 +82,7 @@ class Monkey {
 
     Screen Look() const;
     void Check(const Screen& now);
+    void CheckPopupStack(const Screen& now);
     void Fault(const std::string& what, const Screen& now);
     void Give();
     void Release();

@@ -43,6 +43,8 @@ void HouseAdScreen::Frame() {
 
     engine::Input& input = engine().input();
     const bool escape = input.ActionDown(engine::Action::Back);
+    // Enter presses Close once it shows; before that it must not skip a rewarded ad.
+    const bool enter = input.ActionDown(engine::Action::Confirm);
     // Nothing else hears a key while the card is up.
     input.DropKeysThisFrame();
     ++framesShown_;
@@ -64,7 +66,7 @@ void HouseAdScreen::Frame() {
         if (text::LocalizationBinding* skip = TMPskip.Get())
             skip->SetArguments({std::to_string(seconds)});
     }
-    if (escape) Close();
+    if (escape || (enter && closable)) Close();
 }
 
 void HouseAdScreen::Open() {

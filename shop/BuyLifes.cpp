@@ -4,6 +4,7 @@
 #include "host/engine/Engine.h"
 #include "host/engine/Log.h"
 #include "host/uikit/Button.h"
+#include "host/uikit/RectTransform.h"
 #include "progress/MainManager.h"
 #include "run/GameFlowManager.h"
 #include "services/RewardedAdsManager.h"
@@ -22,7 +23,19 @@ void BuyLifes::Created() {
 void BuyLifes::Enabled() {
     // The advertisement pays for the first resurrection of a run only.
     if (gameFlowManager && gameFlowManager->ressurectsCount > 0)
-        if (engine::SceneObject* b = BuyForAdButton.Get()) b->SetActive(false);
+        if (engine::SceneObject* b = BuyForAdButton.Get(); b && b->activeSelf()) {
+            b->SetActive(false);
+            CloseTheGap(*b);
+        }
+}
+
+void BuyLifes::CloseTheGap(const engine::SceneObject& adButton) {
+    engine::SceneObject* stars = BuyForStarsButton.Get();
+    auto* starsRect = stars ? stars->GetComponent<uikit::RectTransform>() : nullptr;
+    const auto* adRect = adButton.GetComponent<uikit::RectTransform>();
+    if (starsRect == nullptr || adRect == nullptr) return;
+    starsRect->anchoredPosition.y =
+        (starsRect->anchoredPosition.y + adRect->anchoredPosition.y) * 0.5f;
 }
 
 void BuyLifes::Frame() {

@@ -31,6 +31,9 @@ class BuyLifes : public engine::ComponentOf<BuyLifes> {
     // The label showing the price.
     engine::Handle<uikit::Label> TMPdiamonds;
     engine::Handle<engine::SceneObject> BuyForAdButton;
+    // The stars option: alone once the advertisement is gone, it moves to the middle of the
+    // place the two shared, so the card has no hole.
+    engine::Handle<engine::SceneObject> BuyForStarsButton;
 
     void BuyLifesForDiamonds();
     void BuyLifesForAd();
@@ -41,6 +44,8 @@ class BuyLifes : public engine::ComponentOf<BuyLifes> {
     void Frame() override;
 
   private:
+    void CloseTheGap(const engine::SceneObject& adButton);
+
     engine::Handle<run::GameFlowManager> gameFlowManager;
     engine::Handle<progress::MainManager> mainManager;
     engine::Handle<ui::WidgetManager> widgetManager;

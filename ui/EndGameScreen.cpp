@@ -6,6 +6,7 @@
 #include "host/engine/Engine.h"
 #include "host/engine/Log.h"
 #include "host/text/Localization.h"
+#include "host/uikit/RectTransform.h"
 #include "progress/MainManager.h"
 #include "progress/QuestManager.h"
 #include "run/DeathMoment.h"
@@ -68,6 +69,7 @@ void EndGameScreen::Enabled() {
         if (widgets) widgets->SetDailyCompleted(true);
         questManager->OnCompleteDailyQuests();
     }
+    FitCard();
     main->SaveData();
 }
 
@@ -86,6 +88,17 @@ void EndGameScreen::NameKiller() {
         entry = run::kUnknownKillerEntry;
     }
     line->SetEntry("Translates", entry);
+}
+
+void EndGameScreen::FitCard() {
+    auto* cardRect = card ? card->GetComponent<uikit::RectTransform>() : nullptr;
+    const auto* questsRect = quests ? quests->GetComponent<uikit::RectTransform>() : nullptr;
+    if (cardRect == nullptr || questsRect == nullptr) return;
+    if (fullCardHeight_ < 0.f) fullCardHeight_ = cardRect->sizeDelta.y;
+    // What is above the quests hangs from the card's top and the buttons from its bottom, so
+    // a shorter card brings them together with no empty half between.
+    const float without = fullCardHeight_ - questsRect->sizeDelta.y;
+    cardRect->sizeDelta.y = quests->activeSelf() ? fullCardHeight_ : without;
 }
 
 void EndGameScreen::ListQuests() {

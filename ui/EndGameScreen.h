@@ -30,6 +30,8 @@ class EndGameScreen : public engine::ComponentOf<EndGameScreen> {
     engine::Handle<engine::SceneObject> noQuests;
     // What ended the run ("Caught by the spider"); hidden when nothing is known.
     engine::Handle<text::LocalizationBinding> killerLine;
+    // The summary's card: it closes up over the quests block when that is hidden.
+    engine::Handle<engine::SceneObject> card;
 
     void AddFreeCoins();
     void AddFreeCoinsCallback();
@@ -49,6 +51,7 @@ class EndGameScreen : public engine::ComponentOf<EndGameScreen> {
         map(addCoinsForAd);
         map(noQuests);
         map(killerLine);
+        map(card);
     }
 
   protected:
@@ -57,7 +60,9 @@ class EndGameScreen : public engine::ComponentOf<EndGameScreen> {
   private:
     void ListQuests();
     void NameKiller();
+    void FitCard();
     std::vector<engine::Handle<engine::SceneObject>> rows_;
+    float fullCardHeight_ = -1.f;  // as laid out, with the quests block
 };
 
 }  // namespace ui

@@ -117,6 +117,11 @@ void PadFocus::PlaceRing() {
     rt->sizeDelta = target.size / scale + engine::Vec2{2.f * kMargin, 2.f * kMargin};
 }
 
+bool PadFocus::OnMenu(const engine::SceneObject* scope) const {
+    const WidgetManager* widgets = engine().Find<WidgetManager>();
+    return widgets != nullptr && scope == widgets->PlayButton.Get();
+}
+
 bool PadFocus::AnyAction(const engine::Input& input) {
     for (int a = 0; a < static_cast<int>(engine::Action::Count); ++a)
         if (input.ActionDown(static_cast<engine::Action>(a))) return true;
@@ -167,12 +172,13 @@ void PadFocus::Frame() {
             {engine::Action::Down, {0.f, -1.f}},
             {engine::Action::Left, {-1.f, 0.f}},
             {engine::Action::Right, {1.f, 0.f}}};
-        // The directions stay in the input: under a pause menu the run ignores them, and a
-        // lesson under it still hears its key.
+        // A popup opened with the mouse shows its ring at the first key: that arrow only shows
+        // where the ring is, it does not move it yet.
+        const bool ringShown = input.Steering();
         bool steered = input.ActionDown(engine::Action::Confirm);
         for (const auto& [action, way] : ways)
             if (input.ActionDown(action)) {
-                Move(way);
+                if (ringShown) Move(way);
                 steered = true;
             }
         // Keys that hop in a run show no ring; used on a popup, they steer it.
@@ -180,6 +186,9 @@ void PadFocus::Frame() {
         const bool settled = engine().time().realTime() - scopeSince_ >= settleSeconds;
         if (input.ActionDown(engine::Action::Confirm) && settled) focused_->Click();
     }
+    // A popup's keys are its own: the run under it never hops on them. On the main menu the
+    // ring only borrows them.
+    if (scope != nullptr && !OnMenu(scope)) input.TakeMovesThisFrame();
     PlaceRing();
 }
 

@@ -32,6 +32,10 @@ class PadFocus : public engine::ComponentOf<PadFocus> {
 
     void RemapReferences(engine::Remapper& map) override { map(ring); }
 
+    // Before the run and the lessons read the keys, so a key the popup took is spent.
+    static constexpr int kExecutionOrder = -500;
+    int ExecutionOrder() const override { return kExecutionOrder; }
+
   protected:
     void Created() override;
     void Frame() override;
@@ -43,6 +47,7 @@ class PadFocus : public engine::ComponentOf<PadFocus> {
     uikit::Button* Largest() const;
     void PlaceRing();
     static bool AnyAction(const engine::Input& input);
+    bool OnMenu(const engine::SceneObject* scope) const;
     // How long after the last press the ring keeps watching what opens.
     static constexpr double kTrackingSeconds = 1.0;
 

@@ -116,7 +116,25 @@ void PopupBack::Frame() {
         pause->Back();
     if (!input.ActionDown(engine::Action::Back)) return;
     if (CloseTop()) return;
-    if (PauseMenu* p = engine().Find<PauseMenu>()) p->Back();
+    if (PauseMenu* p = engine().Find<PauseMenu>()) {
+        p->Back();
+        return;
+    }
+    // On the main menu with nothing open over it, Escape asks whether to leave the game.
+    WidgetManager* widgets = engine().Find<WidgetManager>();
+    if (widgets == nullptr || !widgets->QuitGame.alive() || !widgets->MainMenu.alive() ||
+        !widgets->MainMenu->activeInHierarchy() || widgets->QuitGame->activeInHierarchy())
+        return;
+    std::vector<uikit::Canvas*> canvases;
+    Look outcome = Look::Further;
+    // A dialog, the story or a card without a close button keeps Escape for itself.
+    FindOnTop(
+        engine(), canvases,
+        [](const engine::SceneObject& o) {
+            return o.name == "Card" ? Look::Blocked : Look::Further;
+        },
+        &outcome);
+    if (outcome == Look::Further) widgets->SetQuitGame(true);
 }
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 
 #include "host/engine/Engine.h"
 #include "host/engine/Log.h"
+#include "ui/PopupStack.h"
 
 namespace ui {
 
@@ -70,6 +71,8 @@ void UIFlow::FinishHides() {
         if (engine::SceneObject* c = child.Get()) c->SetActive(false);
     pendingHides_.clear();
     finishingHides_ = false;
+    // The popup under this one shows again in this frame's drawing.
+    if (PopupStack* stack = engine().Find<PopupStack>()) stack->Refresh();
 }
 
 }  // namespace ui

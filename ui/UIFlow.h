@@ -21,6 +21,12 @@ class UIFlow : public engine::ComponentOf<UIFlow> {
     void SetVisibility(bool value, engine::SceneObject* childUI = nullptr);
     // Hides with no child; close buttons are bound to it.
     void Close();
+    // A hide waits to switch `child` off.
+    bool Hiding(const engine::SceneObject& child) const {
+        for (const auto& h : pendingHides_)
+            if (h.Get() == &child) return true;
+        return false;
+    }
 
     void RemapReferences(engine::Remapper& map) override { map(animator); }
 

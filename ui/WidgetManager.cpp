@@ -5,6 +5,7 @@
 #include "host/engine/Engine.h"
 #include "host/engine/Log.h"
 #include "ui/AudioManager.h"
+#include "ui/PopupStack.h"
 #include "ui/UIFlow.h"
 
 namespace ui {
@@ -32,18 +33,47 @@ void WidgetManager::Direct(Panel& panel, std::string_view name, bool value) {
     if (engine::SceneObject* o = PanelOrLog(panel, name)) o->SetActive(value);
 }
 
+bool WidgetManager::OtherWrappedOpen(const engine::SceneObject& inner) const {
+    const engine::SceneObject* wrapper = inner.parent();
+    const UIFlow* flow = wrapper ? wrapper->GetComponent<UIFlow>() : nullptr;
+    for (const Panel* p :
+         {&RateUs, &BuyDiamonds, &QuestMenu, &SettingsMenu, &DaysInRow, &GoalsMap, &QuitGame}) {
+        const engine::SceneObject* o = p->Get();
+        // One already on its way out does not keep the frame.
+        if (o != nullptr && o != &inner && o->parent() == wrapper && o->activeSelf() &&
+            !(flow && flow->Hiding(*o)))
+            return true;
+    }
+    return false;
+}
+
+void WidgetManager::Restack() {
+    if (auto* stack = object().GetComponent<PopupStack>()) stack->Refresh();
+}
+
+void WidgetManager::OpenOnTop(Panel& panel, std::string_view name, bool value) {
+    engine::SceneObject* o = PanelOrLog(panel, name);
+    if (o == nullptr) return;
+    // Opened from another popup, it comes over that one and takes the input.
+    if (value) o->BringToFront();
+    o->SetActive(value);
+    Restack();
+}
+
 void WidgetManager::Toggle(Panel& panel, std::string_view name) {
     PlayPopup();
     if (engine::SceneObject* o = PanelOrLog(panel, name)) o->SetActive(!o->activeSelf());
 }
 
-void WidgetManager::Animated(Panel& panel, std::string_view name, bool value) {
+void WidgetManager::Animated(Panel& panel, std::string_view name, bool value, bool popup) {
     engine::SceneObject* o = PanelOrLog(panel, name);
     if (o == nullptr) return;
+    if (popup && value) o->BringToFront();
     if (UIFlow* flow = o->GetComponent<UIFlow>())
         flow->SetVisibility(value);
     else
         engine::LogError("WidgetManager: panel " + std::string(name) + " has no UIFlow");
+    if (popup) Restack();
 }
 
 void WidgetManager::Wrapped(Panel& child, std::string_view name, bool value) {
@@ -51,11 +81,22 @@ void WidgetManager::Wrapped(Panel& child, std::string_view name, bool value) {
     engine::SceneObject* wrapper = PanelOrLog(PopupWrapper, "PopupWrapper");
     engine::SceneObject* inner = PanelOrLog(child, name);
     if (wrapper == nullptr || inner == nullptr) return;
+    // Another popup of the frame is still open under this one: the frame stays for it.
+    if (!value && wrapper->activeSelf() && inner->activeSelf() && OtherWrappedOpen(*inner)) {
+        inner->SetActive(false);
+        Restack();
+        return;
+    }
+    if (value) {
+        wrapper->BringToFront();
+        inner->BringToFront();
+    }
     // Looked up at every call: the wrapper's content may change between calls.
     if (UIFlow* flow = wrapper->GetComponent<UIFlow>())
         flow->SetVisibility(value, inner);
     else
         engine::LogError("WidgetManager: PopupWrapper has no UIFlow");
+    Restack();
 }
 
 void WidgetManager::SetMainMenu(bool value) {
@@ -74,7 +115,7 @@ void WidgetManager::SetSkinsShop(bool value) {
     Direct(SkinsShop, "SkinsShop", value);
 }
 void WidgetManager::SetDialog(bool value) {
-    Direct(Dialog, "Dialog", value);
+    OpenOnTop(Dialog, "Dialog", value);
 }
 void WidgetManager::SetLoadingScreen(bool value) {
     Direct(LoadingScreen, "LoadingScreen", value);
@@ -104,16 +145,19 @@ void WidgetManager::SetSettings(bool value) {
 void WidgetManager::SetGoalsMap(bool value) {
     Wrapped(GoalsMap, "GoalsMap", value);
 }
+void WidgetManager::SetQuitGame(bool value) {
+    Wrapped(QuitGame, "QuitGame", value);
+}
 void WidgetManager::SetDaysInRow(bool value) {
     Wrapped(DaysInRow, "DaysInRow", value);
 }
 
 void WidgetManager::SetBuyEnergy(bool value) {
-    Animated(BuyEnergy, "BuyEnergy", value);
+    Animated(BuyEnergy, "BuyEnergy", value, true);
 }
 void WidgetManager::SetCollectedItem(bool value) {
     PlayPopup();
-    Animated(CollectedItem, "CollectedItem", value);
+    Animated(CollectedItem, "CollectedItem", value, true);
 }
 void WidgetManager::SetDiamondsStats(bool value) {
     Animated(DiamondsStats, "DiamondsStats", value);
@@ -125,7 +169,7 @@ void WidgetManager::SetAbilityStats(bool value) {
     Animated(AbilityStats, "AbilityStats", value);
 }
 void WidgetManager::SetNewGoal(bool value) {
-    Animated(NewGoal, "NewGoal", value);
+    Animated(NewGoal, "NewGoal", value, true);
 }
 void WidgetManager::SetPlayButton(bool value) {
     Animated(PlayButton, "PlayButton", value);
@@ -139,17 +183,17 @@ void WidgetManager::SetPopupWrapper(bool value) {
 
 void WidgetManager::SetLostInternet(bool value) {
     PlayPopup();
-    Direct(LostInternet, "LostInternet", value);
+    OpenOnTop(LostInternet, "LostInternet", value);
 }
 
 void WidgetManager::SetDailyCompleted(bool value) {
     PlayPopup();
-    Direct(DailyCompleted, "DailyCompleted", value);
+    OpenOnTop(DailyCompleted, "DailyCompleted", value);
 }
 
 void WidgetManager::SetDailyFailed(bool value) {
     PlayPopup();
-    Direct(DailyFailed, "DailyFailed", value);
+    OpenOnTop(DailyFailed, "DailyFailed", value);
 }
 
 void WidgetManager::RemapReferences(engine::Remapper& map) {
@@ -160,7 +204,7 @@ void WidgetManager::RemapReferences(engine::Remapper& map) {
                      &NewGoal,      &LoadingScreen, &HUD,           &Intro,
                      &PopupWrapper, &QuestMenu,     &SettingsMenu,  &Countdown,
                      &Tutorial,     &LostInternet,  &DaysInRow,     &DailyCompleted,
-                     &DailyFailed,  &GoalsMap})
+                     &DailyFailed,  &GoalsMap,      &QuitGame})
         map(*p);
     map(audioManager);
 }

@@ -47,6 +47,7 @@ class WidgetManager : public engine::ComponentOf<WidgetManager> {
     Panel DailyCompleted;
     Panel DailyFailed;
     Panel GoalsMap;
+    Panel QuitGame;
 
     void SetMainMenu(bool value);
     void ToggleEndGame();
@@ -76,6 +77,7 @@ class WidgetManager : public engine::ComponentOf<WidgetManager> {
     void SetDailyCompleted(bool value);
     void SetDailyFailed(bool value);
     void SetGoalsMap(bool value);
+    void SetQuitGame(bool value);
 
     void RemapReferences(engine::Remapper& map) override;
 
@@ -86,7 +88,11 @@ class WidgetManager : public engine::ComponentOf<WidgetManager> {
     void PlayPopup();
     void Direct(Panel& panel, std::string_view name, bool value);
     void Toggle(Panel& panel, std::string_view name);
-    void Animated(Panel& panel, std::string_view name, bool value);
+    // A popup is brought over the others when it opens.
+    void Animated(Panel& panel, std::string_view name, bool value, bool popup = false);
+    void OpenOnTop(Panel& panel, std::string_view name, bool value);
+    void Restack();
+    bool OtherWrappedOpen(const engine::SceneObject& inner) const;
     void Wrapped(Panel& child, std::string_view name, bool value);
 
     engine::Handle<AudioManager> audioManager;

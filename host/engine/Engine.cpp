@@ -320,6 +320,15 @@ void Engine::SetParentOf(SceneObject& o, SceneObject* newParent) {
         roots_.push_back(std::move(owned));
 }
 
+void Engine::BringToFront(SceneObject& o) {
+    auto& list = o.parent_ ? o.parent_->children_ : (o.template_ ? templates_ : roots_);
+    const auto at =
+        std::find_if(list.begin(), list.end(),
+                     [&o](const std::unique_ptr<SceneObject>& p) { return p.get() == &o; });
+    // Rotated rather than taken out, so the object never leaves its parent's list.
+    if (at != list.end()) std::rotate(at, at + 1, list.end());
+}
+
 void Engine::Destroy(SceneObject& o) {
     if (o.destroyPending_) return;
     o.destroyPending_ = true;

@@ -105,6 +105,10 @@ class Engine {
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }
 
+    // The player asked to leave the game; the window (or runner) ends after this frame.
+    void AskToQuit() { quitAsked_ = true; }
+    bool quitAsked() const { return quitAsked_; }
+
     // Runs one frame of `realDelta` seconds.
     void Frame(double realDelta);
     void SetDrawHook(std::function<void()> hook) { drawHook_ = std::move(hook); }
@@ -146,6 +150,7 @@ class Engine {
     void RunDestroyed(SceneObject& object);
     std::unique_ptr<SceneObject> Detach(SceneObject& object);
     void SetParentOf(SceneObject& object, SceneObject* newParent);
+    void BringToFront(SceneObject& object);
     void RefreshHierarchy(SceneObject& object);
 
     void RunFirstFrames();
@@ -221,6 +226,7 @@ class Engine {
     std::function<void()> drawHook_;
     int screenWidth_ = 1080;
     int screenHeight_ = 1920;
+    bool quitAsked_ = false;
     uint64_t objectsCreated_ = 0;
     uint64_t objectsDestroyed_ = 0;
     bool tearingDown_ = false;

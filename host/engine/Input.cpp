@@ -162,6 +162,7 @@ void Input::Latch() {
         pressedPending_[i] = releasedPending_[i] = false;
     }
 
+    movesTaken_ = false;
     actions_ = actionsPending_;
     actionsPending_.fill(false);
     // The keyboard's share of the actions.

@@ -94,6 +94,11 @@ class Input {
         actions_.fill(false);
     }
 
+    // A popup took this frame's moves and confirm: the run does not hop on them. The popup
+    // (and whatever waits on it) still reads them; Escape and pause are not taken.
+    void TakeMovesThisFrame() { movesTaken_ = true; }
+    bool MovesTaken() const { return movesTaken_; }
+
     // Closed, nobody hears anything: no key, action, touch or pad change is reported, from
     // this moment on. A touch alive while closed stays the interface's for the rest of its
     // life, so no gesture or button sees half of it after the input opens again.
@@ -141,6 +146,7 @@ class Input {
     bool padAddedPending_ = false;
     bool padRemovedPending_ = false;
     bool steering_ = false;
+    bool movesTaken_ = false;
 };
 
 }  // namespace engine

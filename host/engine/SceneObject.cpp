@@ -66,6 +66,10 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPosition) {
     engine_->RefreshHierarchy(*this);
 }
 
+void SceneObject::BringToFront() {
+    engine_->BringToFront(*this);
+}
+
 void SceneObject::KeepAcrossScenes() {
     if (parent_) {
         LogError("only a root object can be kept across scenes: \"" + name + "\"");

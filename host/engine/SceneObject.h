@@ -56,6 +56,9 @@ class SceneObject : public Tracked {
     SceneObject* FindChild(std::string_view childName) const;
     // Moves this object under `newParent` (nullptr: a root of the current scene).
     void SetParent(SceneObject* newParent, bool keepWorldPosition = true);
+    // Moves this object after its siblings: drawn over them, and met first by searches that
+    // look from the top down.
+    void BringToFront();
     bool IsTemplate() const { return template_; }
     // Roots only: survives scene loads.
     void KeepAcrossScenes();

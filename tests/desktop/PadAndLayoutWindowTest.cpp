@@ -49,7 +49,12 @@ TEST_F(PadAndLayoutWindow, PlayedWithAPadAndTheRunCardsAtEverySize) {
     ASSERT_TRUE(engine->scenes().LoadNow(first));
     ASSERT_TRUE(RunUntil([&] { return Shown(widgets().PlayButton); }));
     Frames(40);
-    PadPress(SDL_CONTROLLER_BUTTON_B);  // nothing to close: only the ring shows, on Play
+    PadPress(SDL_CONTROLLER_BUTTON_B);  // nothing to close: it asks whether to quit
+    ASSERT_TRUE(Shown(widgets().QuitGame));
+    Frames(40);
+    Screenshot("pad_menu_quit");
+    PadPress(SDL_CONTROLLER_BUTTON_B, 40);  // stays: the ring is back on Play
+    ASSERT_FALSE(Shown(widgets().QuitGame));
     Screenshot("pad_menu_ring");
     PadPress(SDL_CONTROLLER_BUTTON_A);
     ASSERT_TRUE(RunUntil([&] { return engine->scenes().activeName() == "Game"; }))

@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "content/World.h"
 #include "core/Directions.h"
@@ -112,7 +113,12 @@ TEST_P(ClosedInput, AKeyOrSwipeIsDroppedNotKept) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClosedInput,
     ::testing::Values(
-        ClosedCase{"moving", [](RunFixture&, player::Player& p) { p.isMoving = true; }},
+        // A hop just begun: far from its arrival, a key is not kept for it.
+        ClosedCase{"earlyInAMove",
+                   [](RunFixture&, player::Player& p) {
+                       p.isMoving = true;
+                       p.baseMovement->desiredPosition = {0.f, 8.f};
+                   }},
         ClosedCase{"paused", [](RunFixture& f, player::Player&) { f.e.time().SetScale(0.f); }},
         ClosedCase{"dead", [](RunFixture&, player::Player& p) { p.isDead = true; }},
         ClosedCase{"trapped", [](RunFixture&, player::Player& p) { p.inTrap = true; }},
@@ -124,6 +130,62 @@ INSTANTIATE_TEST_SUITE_P(
                        p.baseMovement->desiredPosition = {0.1f, 0.f};
                    }}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// Input stays closed during a hop, but a key pressed in its last part is taken at the arrival:
+// presses a few frames apart make as many hops as the closed input allows, never a queue.
+struct EarlyKeyCase {
+    const char* label;
+    std::vector<int> pressFrames;  // frames after the first press
+    int hops;
+};
+
+class EarlyKeys : public Character, public ::testing::WithParamInterface<EarlyKeyCase> {};
+
+TEST_P(EarlyKeys, AKeyNearTheArrivalIsTakenThereAndEarlierOnesAreLost) {
+    const EarlyKeyCase& c = GetParam();
+    for (int frame = 0, next = 0; frame <= c.pressFrames.back(); ++frame) {
+        const bool press = next < static_cast<int>(c.pressFrames.size()) &&
+                           c.pressFrames[static_cast<size_t>(next)] == frame;
+        if (press) {
+            e.input().KeyPressed(engine::Key::W);
+            ++next;
+        }
+        Clear();
+        Frames(1);
+        if (press) e.input().KeyReleased(engine::Key::W);
+    }
+    for (int i = 0; i < 60; ++i) {
+        Clear();  // nothing on the way decides the test
+        Frames(1);
+    }
+    EXPECT_EQ(bus.deaths, 0);
+    EXPECT_EQ(bus.moves, c.hops);
+    EXPECT_EQ(flow().score, c.hops);
+    EXPECT_FALSE(player().hasQueuedMove());
+    EXPECT_EQ(playerPos(), (Vec2{0.f, pitch() * static_cast<float>(c.hops)}));
+}
+
+// A hop takes a quarter of a second: 15 frames.
+INSTANTIATE_TEST_SUITE_P(Cases, EarlyKeys,
+                         ::testing::Values(EarlyKeyCase{"threePresses80msApart", {0, 5, 10}, 2},
+                                           EarlyKeyCase{"aSecondPressEarlyInTheHop", {0, 4}, 1},
+                                           EarlyKeyCase{"aSecondPressLateInTheHop", {0, 12}, 2},
+                                           EarlyKeyCase{
+                                               "twoLatePressesMakeOneHop", {0, 11, 13}, 2}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// The key kept for the arrival is given up when the run stops in between.
+TEST_F(Character, AKeyKeptForTheArrivalIsDroppedByAPause) {
+    Press(engine::Key::W);
+    Frames(11);
+    Press(engine::Key::W);
+    ASSERT_TRUE(player().hasQueuedMove());
+    e.time().SetScale(0.f);
+    Frames(30);
+    e.time().SetScale(1.f);
+    Frames(60);
+    EXPECT_EQ(bus.moves, 1);
+}
 
 TEST_F(Character, TwoKeysInOneFrameStartOneMove) {
     e.input().KeyPressed(engine::Key::W);

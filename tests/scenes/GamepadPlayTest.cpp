@@ -121,7 +121,9 @@ TEST_F(GamepadPlay, KeysShowTheRingOnlyOnceTheySteerAPopup) {
     ASSERT_TRUE(Shown(widgets().PauseMenu));
     EXPECT_FALSE(focus().ring->activeSelf()) << "W and Escape steer nothing";
     Press(engine::Key::S);
-    EXPECT_TRUE(focus().ring->activeSelf());
+    EXPECT_TRUE(focus().ring->activeSelf()) << "the first arrow shows where the ring is";
+    EXPECT_EQ(focus().Focused()->object().name, "Resume");
+    Press(engine::Key::S);
     EXPECT_EQ(focus().Focused()->object().name, "Exit");
     Press(engine::Key::Enter);
     EXPECT_TRUE(RunUntilScene("MainMenu"));
@@ -158,7 +160,10 @@ TEST_F(GamepadPlay, TheRingGoesFromPlayToTheMenusButtons) {
     ASSERT_NO_FATAL_FAILURE(ReturningPlayer([](progress::MainManager&) {}));
     ASSERT_TRUE(RunUntil([&] { return Shown(widgets().PlayButton); }, 120));
     Frames(30);
-    Push(engine::PadButton::B);  // nothing to close on the menu: the ring shows
+    Push(engine::PadButton::B);  // nothing to close on the menu: it asks whether to quit
+    ASSERT_TRUE(Shown(widgets().QuitGame));
+    Push(engine::PadButton::B, 40);  // and B again stays
+    EXPECT_FALSE(Shown(widgets().QuitGame));
     ASSERT_NE(focus().Focused(), nullptr);
     EXPECT_EQ(focus().Focused()->object().name, "Button");
     Push(engine::PadButton::Down);

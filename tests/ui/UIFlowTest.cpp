@@ -86,24 +86,25 @@ TEST_F(UIFlowTest, APanelHiddenWhileThePlayIsPausedStillLeaves) {
     EXPECT_FALSE(energy->activeSelf());
 }
 
-TEST_F(UIFlowTest, TwoWrappedPopupsShareTheFrameAndHidingOneKeepsTheOther) {
+TEST_F(UIFlowTest, TwoWrappedPopupsShareTheFrameAndClosingTheTopReturnsToTheOther) {
     widgets->SetRateUs(true);
     widgets->SetDiamondsShop(true);
     Frames(30);
     EXPECT_TRUE(wrapper->activeSelf());
     EXPECT_TRUE(rateUs->activeSelf());
     EXPECT_TRUE(shop->activeSelf());
+    EXPECT_EQ(&wrapper->child(wrapper->childCount() - 1), shop) << "the newer one on top";
 
     widgets->SetDiamondsShop(false);
     Frames(60);
-    EXPECT_FALSE(wrapper->activeSelf()) << "the whole frame fades out";
+    EXPECT_TRUE(wrapper->activeSelf()) << "the frame stays for the popup under it";
     EXPECT_FALSE(shop->activeSelf());
-    EXPECT_TRUE(rateUs->activeSelf()) << "only the named child is switched off";
+    EXPECT_TRUE(rateUs->activeInHierarchy()) << "back to the one below";
 
-    widgets->SetPopupWrapper(true);
-    Frames(30);
-    EXPECT_TRUE(rateUs->activeInHierarchy()) << "visible again with the frame";
-    EXPECT_FALSE(shop->activeInHierarchy());
+    widgets->SetRateUs(false);
+    Frames(60);
+    EXPECT_FALSE(wrapper->activeSelf()) << "the last one out takes the frame along";
+    EXPECT_FALSE(rateUs->activeSelf());
 }
 
 TEST_F(UIFlowTest, ClosingTheFrameLeavesEveryChildAsItWas) {

@@ -331,6 +331,8 @@ bool DesktopWindow::Step(engine::Engine& engine) {
     engine.Frame(delta);
     if (!firstFrameDone) FirstFrameShown();
     limiter.Wait(engine.time().targetFrameRate);
+    // Leaving from the game's own quit card ends the loop as closing the window does.
+    if (engine.quitAsked()) closed = true;
     return !closed;
 }
 
