@@ -20,6 +20,11 @@ void BuyLifes::Created() {
     rewardedAdsManager = engine().Find<services::RewardedAdsManager>();
 }
 
+void BuyLifes::RemapReferences(engine::Remapper& map) {
+    map(TMPdiamonds);
+    map(BuyForAdButton);
+}
+
 void BuyLifes::Enabled() {
     // The advertisement pays for the first resurrection of a run only.
     if (gameFlowManager && gameFlowManager->ressurectsCount > 0)

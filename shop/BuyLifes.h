@@ -38,6 +38,8 @@ class BuyLifes : public engine::ComponentOf<BuyLifes> {
     void BuyLifesForDiamonds();
     void BuyLifesForAd();
 
+    void RemapReferences(engine::Remapper& map) override;
+
   protected:
     void Created() override;
     void Enabled() override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -45,6 +46,8 @@ class Component : public Tracked {
     Engine& engine() const;
 
     bool enabled() const { return enabled_; }
+    // Its created moment has run: before that, its fields are as its builder left them.
+    bool created() const { return created_; }
     void SetEnabled(bool enabled);
     // Created, enabled and on an object that is active in the hierarchy.
     bool isActiveAndEnabled() const;
@@ -58,6 +61,8 @@ class Component : public Tracked {
     void StopAllSequences();
 
     virtual std::unique_ptr<Component> Clone() const = 0;
+    // sizeof the most derived type, so that a check of copies can read every field.
+    virtual std::size_t TypeSize() const = 0;
     // Points handles at the copies after this component's object was copied with a subtree.
     virtual void RemapReferences(Remapper&) {}
 
@@ -104,6 +109,7 @@ class ComponentOf : public Base {
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
+    std::size_t TypeSize() const override { return sizeof(Derived); }
 };
 
 }  // namespace engine

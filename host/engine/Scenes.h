@@ -27,6 +27,7 @@ class Scenes {
     void Register(std::string name, Builder builder);
     int count() const { return static_cast<int>(scenes_.size()); }
     int BuildIndexOf(std::string_view name) const;  // -1 when unknown
+    const std::string& NameAt(int buildIndex) const { return scenes_.at(buildIndex).name; }
     const std::string& activeName() const { return activeName_; }
     int activeIndex() const { return activeIndex_; }
 
