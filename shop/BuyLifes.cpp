@@ -23,6 +23,7 @@ void BuyLifes::Created() {
 void BuyLifes::RemapReferences(engine::Remapper& map) {
     map(TMPdiamonds);
     map(BuyForAdButton);
+    map(BuyForStarsButton);
 }
 
 void BuyLifes::Enabled() {
