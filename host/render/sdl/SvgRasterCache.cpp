@@ -60,6 +60,18 @@ SDL_Surface* RasterizeSvg(const std::string& svg, int w, int h) {
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
     if (rw) SDL_RWclose(rw);
+    if (surface == nullptr || (surface->w <= w && surface->h <= h)) return surface;
+    // At some sizes the loader rounds the surface a pixel up and leaves that last row and
+    // column empty; drawn scaled, they show as a light line where the picture meets what is
+    // beside it. The picture is the asked size from the top left corner.
+    SDL_Surface* exact = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surface->format->format);
+    if (exact != nullptr) {
+        SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+        SDL_Rect area{0, 0, w, h};
+        SDL_BlitSurface(surface, &area, exact, nullptr);
+        SDL_FreeSurface(surface);
+        return exact;
+    }
     return surface;
 }
 
