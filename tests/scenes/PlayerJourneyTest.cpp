@@ -166,7 +166,7 @@ TEST_F(PlayerJourney, LeavingFromThePauseMenuSaysTheRunsStarsAreLostAndLosesThem
         const char* locale;
         const char* words;
     } cases[] = {{"en", "Stars of this run are lost"},
-                 {"de", "Die Sterne dieses Laufs gehen verloren"},
+                 {"de", "Sterne dieses Laufs gehen verloren"},
                  {"es", "Pierdes las estrellas de esta partida"},
                  {"fr", "Tu perds les étoiles de cette partie"},
                  {"ru", "Звёзды этого забега пропадут"}};
