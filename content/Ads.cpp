@@ -63,6 +63,18 @@ std::optional<HouseAdCardData> ReadCard(const std::filesystem::path& path, std::
         }
         *field = j[key].get<std::string>();
     }
+    if (j.contains("offer")) {
+        const nlohmann::json& offer = j["offer"];
+        const bool known =
+            offer.is_string() &&
+            (offer == "skins" || offer == "quests" ||
+             (offer.get<std::string>().starts_with("map:") && offer.get<std::string>().size() > 4));
+        if (!known) {
+            error = "\"offer\" must be \"map:<id>\", \"skins\" or \"quests\"";
+            return std::nullopt;
+        }
+        card.offer = offer.get<std::string>();
+    }
     if (j.contains("sky") && (!j["sky"].is_string() || !ReadColour(j["sky"], card.sky))) {
         error = "\"sky\" must be a colour like \"#a8dadc\"";
         return std::nullopt;

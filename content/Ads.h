@@ -28,6 +28,11 @@ struct HouseAdCardData {
     std::string body;
     std::string banner;
     std::string icon;
+    // What the card offers, so it is shown only while that is open to the player: "map:<id>"
+    // (a map not owned), "skins" (a skin not owned, away from the skin shop) or "quests" (the
+    // day's quests not all done, away from the quests screen). None: a card that offers
+    // nothing, shown when no other card is open.
+    std::string offer;
     engine::Color sky = engine::Color::Hex(0xcdeac0);
     std::vector<Picture> pictures;
 };

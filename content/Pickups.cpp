@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "content/Art.h"
+#include "content/Character.h"
 #include "content/Hazards.h"
 #include "content/Templates.h"
 #include "core/PoolManager.h"
@@ -97,7 +98,12 @@ AbilityEffects AddAbilityEffects(engine::Engine& e, SceneObject& character) {
     effects.magnet->AddComponent<spawn::Rotating>().speed = 60.f;
     effects.magnet->SetActive(false);
     effects.shield = &e.CreateObject("ShieldEffect", &character);
-    effects.shield->AddComponent<Art>("fx_shield.svg", kEffectOrder, kCharacterLayer);
+    // A bubble over the whole figure, drawn in front of it (its middle is nearly clear), so it
+    // reads at a glance on any ground while it protects.
+    auto& bubble =
+        effects.shield->AddComponent<Art>("fx_shield.svg", kCharacterOrder + 4, kCharacterLayer);
+    bubble.SetSize({3.f, 3.f});
+    effects.shield->localPosition = {0.f, 0.2f, 0.f};  // round the body and the leaves
     effects.shield->AddComponent<anim::Animator>(appearing).PrepareTargets();
     effects.shield->SetActive(false);
     return effects;

@@ -86,9 +86,28 @@ void HouseAdScreen::Shut() {
     engine().time().Release(kHold);
 }
 
+int HouseAdScreen::CardFor(int turn) const {
+    if (cards.empty()) return -1;
+    const int count = static_cast<int>(cards.size());
+    const int first = ((turn % count) + count) % count;
+    int standIn = -1;
+    for (int step = 0; step < count; ++step) {
+        const int i = (first + step) % count;
+        const Card& card = cards[static_cast<std::size_t>(i)];
+        if (!card.isOpen) {
+            if (standIn < 0) standIn = i;
+        } else if (card.isOpen()) {
+            return i;
+        }
+    }
+    // Every offer is closed and nothing stands in: the turn's own card rather than none.
+    return standIn >= 0 ? standIn : first;
+}
+
 void HouseAdScreen::ShowCard(int index) {
     if (cards.empty()) return;
-    const std::size_t shown = static_cast<std::size_t>(index) % cards.size();
+    const std::size_t shown = static_cast<std::size_t>(CardFor(index));
+    shownCard_ = static_cast<int>(shown);
     for (std::size_t i = 0; i < cards.size(); ++i) SetOn(cards[i].art, i == shown);
     if (text::LocalizationBinding* t = TMPtitle.Get()) t->SetEntry(cards[shown].title);
     if (text::LocalizationBinding* b = TMPbody.Get()) b->SetEntry(cards[shown].body);
@@ -100,9 +119,17 @@ void HouseAdScreen::UpdateBanner() {
     SetOn(banner, visible);
     if (!visible || cards.empty()) return;
     const double now = engine().time().realTime();
-    if (bannerCardShown_ >= 0 && now - bannerCardSince_ >= bannerCardSeconds)
-        houseAds->NextBannerCard();
-    const int card = houseAds->bannerCard() % static_cast<int>(cards.size());
+    if (bannerCardShown_ >= 0 && now - bannerCardSince_ >= bannerCardSeconds) {
+        // On to the next card that is open; turns that would land on the same one are passed.
+        for (std::size_t i = 0; i < cards.size(); ++i) {
+            houseAds->NextBannerCard();
+            if (CardFor(houseAds->bannerCard()) != bannerCardShown_) break;
+        }
+        bannerCardSince_ = now;
+    }
+    // Asked every frame: an offer closes while the banner is up (the map is bought, the skin
+    // shop opens) and its card gives way at once.
+    const int card = CardFor(houseAds->bannerCard());
     if (card == bannerCardShown_) return;
     bannerCardShown_ = card;
     bannerCardSince_ = now;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,12 +23,15 @@ namespace services {
 // stop here); whatever else held time before the card still holds it after.
 class HouseAdScreen : public engine::ComponentOf<HouseAdScreen> {
   public:
-    // What one card shows: its texts (entries of the string table) and its art group.
+    // What one card shows: its texts (entries of the string table) and its art group, and
+    // whether its offer is open to the player now. A card without the test offers nothing and
+    // stands in when no other card is open.
     struct Card {
         std::string title;
         std::string body;
         std::string banner;
         engine::Handle<engine::SceneObject> art;
+        std::function<bool()> isOpen;
     };
 
     // Runs before the interface and the game, so the keys are taken before anyone reads them.
@@ -63,6 +67,12 @@ class HouseAdScreen : public engine::ComponentOf<HouseAdScreen> {
     void BannerClick();
 
     bool isShowing() const { return open_; }
+    // The card shown for the service's turn `turn`: that card if its offer is open, else the
+    // next one in turn that is, else one that offers nothing; -1 with no cards.
+    int CardFor(int turn) const;
+    // The card on the full-screen ad and on the banner; -1 when none is shown.
+    int shownCard() const { return open_ ? shownCard_ : -1; }
+    int bannerCardShown() const { return bannerCardShown_; }
     std::uint64_t framesShown() const { return framesShown_; }
 
   protected:
@@ -80,6 +90,7 @@ class HouseAdScreen : public engine::ComponentOf<HouseAdScreen> {
     std::optional<std::int32_t> shownCount_;
     int shownSkipSeconds_ = -1;
     bool closable_ = false;
+    int shownCard_ = -1;
     int bannerCardShown_ = -1;
     double bannerCardSince_ = 0.0;
     std::uint64_t framesShown_ = 0;

@@ -10,12 +10,21 @@ namespace ui {
 void MenuScenery::FirstFrame() {
     anim::Skeleton* hero = figure.Get();
     if (hero == nullptr) return;
-    if (const auto* state = engine().Find<progress::MainManager>(); state && state->currentSkin)
-        hero->SetSkin(*state->currentSkin);
+    WearCurrentSkin(*hero);
     hero->SetAnimation(0, "idle", true);
 }
 
+void MenuScenery::WearCurrentSkin(anim::Skeleton& hero) {
+    const auto* state = engine().Find<progress::MainManager>();
+    if (state == nullptr || !state->currentSkin || *state->currentSkin == skinTried_) return;
+    // Remembered even when unknown, so a bad name is logged once and not every frame.
+    skinTried_ = *state->currentSkin;
+    hero.SetSkin(skinTried_);
+}
+
 void MenuScenery::Frame() {
+    // The skin shop is a panel over this menu: a skin bought or worn there shows at once.
+    if (anim::Skeleton* hero = figure.Get()) WearCurrentSkin(*hero);
     const float dt = engine().time().frameDelta();
     time_ += dt;
     const float span = top - bottom;

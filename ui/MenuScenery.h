@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "host/anim/Skeleton.h"
@@ -49,7 +50,10 @@ class MenuScenery : public engine::ComponentOf<MenuScenery> {
     void Frame() override;
 
   private:
+    void WearCurrentSkin(anim::Skeleton& hero);
+
     float time_ = 0.f;
+    std::string skinTried_;
 };
 
 }  // namespace ui

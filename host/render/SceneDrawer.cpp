@@ -92,9 +92,10 @@ void SceneDrawer::Draw() {
         toldNoCamera = true;
     }
     renderer.BeginFrame(view);
-    renderer.Submit(scene);
     interfaceList.Clear();
     if (drawInterface) interface.AppendTo(interfaceList);
+    // Under a full-screen backdrop of the interface nothing of the scene is seen.
+    if (!drawInterface || !interface.CoversScreen()) renderer.Submit(scene);
     renderer.Submit(interfaceList);
     for (std::size_t i = 0; i < overlays.size(); ++i) {
         overlayLists[i].Clear();

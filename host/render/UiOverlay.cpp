@@ -125,17 +125,43 @@ void UiOverlay::AppendItem(const uikit::UiDrawItem& item, SpriteId sprite, float
     }
 }
 
+namespace {
+
+// A plain rectangle that hides everything under it on a w x h screen.
+bool HidesTheScreen(const uikit::UiDrawItem& item, float w, float h) {
+    return item.kind == uikit::UiDrawItem::Kind::Image && item.sprite.empty() &&
+           item.color.a >= 1.f && !item.clipped && item.rotation == 0.f &&
+           (item.fill == uikit::Image::Fill::None || item.fillAmount >= 1.f) &&
+           item.bounds.min.x <= 0.f && item.bounds.min.y <= 0.f && item.bounds.max().x >= w &&
+           item.bounds.max().y >= h;
+}
+
+}  // namespace
+
 void UiOverlay::AppendTo(DrawList& list) {
     items.clear();
+    coversScreen = false;
     if (engine.screenHeight() <= 0) return;
     uikit::CollectDrawItems(engine, items);
+    // Pictures hidden under a full-screen backdrop would only take room in the raster cache
+    // from the ones on show.
+    std::size_t from = 0;
+    const auto w = static_cast<float>(engine.screenWidth());
+    const auto h = static_cast<float>(engine.screenHeight());
+    for (std::size_t i = items.size(); i-- > 0;) {
+        if (HidesTheScreen(items[i], w, h)) {
+            from = i;
+            coversScreen = true;
+            break;
+        }
+    }
     const float u = kCanvasSize.y / static_cast<float>(engine.screenHeight());
     if (shownGeneration != Sprites().generation()) {
         for (SpriteId& s : shown) s = kNoSprite;
         shownGeneration = Sprites().generation();
     }
     if (shown.size() < items.size()) shown.resize(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
+    for (std::size_t i = from; i < items.size(); ++i) {
         const uikit::UiDrawItem& item = items[i];
         SpriteId sprite = kNoSprite;
         if (item.kind == uikit::UiDrawItem::Kind::Image && !item.sprite.empty()) {

@@ -31,8 +31,11 @@ class UiOverlay {
   public:
     explicit UiOverlay(engine::Engine& engine) : engine(engine) {}
 
-    // Appends this frame's interface to `list` (which is not cleared).
+    // Appends this frame's interface to `list` (which is not cleared). What lies under a plain
+    // opaque rectangle over the whole screen (a full-screen card's backdrop) is left out.
     void AppendTo(DrawList& list);
+    // Whether the last AppendTo had such a rectangle: the scene under it is not seen either.
+    bool CoversScreen() const { return coversScreen; }
     // What the interface showed in the last AppendTo, in screen pixels.
     std::span<const uikit::UiDrawItem> Items() const { return items; }
 
@@ -48,6 +51,7 @@ class UiOverlay {
     // pictures frame after frame, and comparing a name costs less than looking it up.
     std::vector<SpriteId> shown;
     unsigned shownGeneration = 0;  // of the sprite library, when `shown` was filled
+    bool coversScreen = false;
 };
 
 }  // namespace render

@@ -1,16 +1,23 @@
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <set>
+#include <string>
 
 #include "content/DemoScene.h"
 #include "host/engine/Engine.h"
+#include "host/render/Image.h"
 #include "host/render/LabelView.h"
 #include "host/render/SceneDrawer.h"
 #include "host/render/SpriteLibrary.h"
@@ -388,6 +395,86 @@ TEST_F(DesktopTest, F11TogglesFullscreen) {
     window->Step(e);
     EXPECT_FALSE(window->Fullscreen());
 }
+
+// Runs a window manager on the test's display for as long as it lives; none when the machine
+// has none installed.
+class WindowManager {
+  public:
+    explicit WindowManager(const char* program) {
+        if (std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) != 0)
+            return;
+        pid = fork();
+        if (pid == 0) {
+            const int devnull = open("/dev/null", O_WRONLY);
+            if (devnull >= 0) {
+                dup2(devnull, STDOUT_FILENO);
+                dup2(devnull, STDERR_FILENO);
+            }
+            execlp(program, program, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // Time to take over the display and the window already on it.
+        if (pid > 0) SDL_Delay(700);
+    }
+    ~WindowManager() {
+        if (pid <= 0) return;
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+    bool running() const { return pid > 0; }
+
+  private:
+    pid_t pid = -1;
+};
+
+// Fullscreen and back by F11, with no window manager (nothing tells the window its size again)
+// and with one: the picture afterwards is the picture before, not a crop of the fullscreen one.
+class FullscreenRoundTrip : public DesktopTest,
+                            public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FullscreenRoundTrip, F11OnThenOffLeavesThePictureAsItWas) {
+    std::optional<WindowManager> manager;
+    if (GetParam() != nullptr) {
+        manager.emplace(GetParam());
+        if (!manager->running()) GTEST_SKIP() << GetParam() << " is not installed";
+    }
+    TileBlock();
+    Label("Leafhop", {0, 7, 0});
+    auto settle = [&] {
+        for (int i = 0; i < 60; ++i) {
+            SDL_Delay(5);
+            window->Step(e);
+        }
+    };
+    settle();
+    const render::Image before = Shot();
+    const int screenW = e.screenWidth(), screenH = e.screenHeight();
+    for (int press = 0; press < 2; ++press) {
+        Key(SDL_KEYDOWN, SDL_SCANCODE_F11);
+        Key(SDL_KEYUP, SDL_SCANCODE_F11);
+        settle();
+        EXPECT_EQ(window->Fullscreen(), press == 0);
+    }
+    const render::Image after = Shot();
+    const auto shots = std::filesystem::path(LEAFHOP_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(shots);
+    render::WritePng(after, (shots / (std::string("f11_round_trip_") +
+                                      (GetParam() ? GetParam() : "none") + ".png"))
+                                .string());
+    EXPECT_EQ(e.screenWidth(), screenW);
+    EXPECT_EQ(e.screenHeight(), screenH);
+    ASSERT_EQ(after.width, before.width);
+    ASSERT_EQ(after.height, before.height);
+    int differing = 0;
+    for (int y = 0; y < before.height; ++y)
+        for (int x = 0; x < before.width; ++x) differing += before.At(x, y) != after.At(x, y);
+    EXPECT_EQ(differing, 0) << "of " << before.width * before.height << " pixels";
+}
+
+INSTANTIATE_TEST_SUITE_P(Managers, FullscreenRoundTrip, ::testing::Values(nullptr, "openbox"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param ? info.param : "none");
+                         });
 
 // An element anchored and pivoted at its parent's bottom-left corner, in canvas units.
 SceneObject& Element(engine::Engine& e, const char* name, SceneObject& parent, float x, float y,

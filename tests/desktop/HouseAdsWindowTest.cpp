@@ -10,6 +10,7 @@
 
 #include "content/Ads.h"
 #include "content/GameScenes.h"
+#include "content/Skins.h"
 #include "host/audio/AudioSystem.h"
 #include "host/audio/HeadlessAudio.h"
 #include "host/engine/Engine.h"
@@ -189,13 +190,45 @@ TEST_F(HouseAdsWindow, EachCardInTurn) {
     engine->Find<run::GameFlowManager>()->CancelRessurectiong();
     auto& interstitial = *engine->Find<services::InterstitialAdsManager>();
     for (const content::HouseAdCardData& card : content::HouseAdCards()) {
+        if (card.offer.empty()) {
+            // Shown only when nothing else is left to offer.
+            auto& state = *engine->Find<progress::MainManager>();
+            state.availableMaps->maps.push_back("map2");
+            for (const auto& skin : content::SkinCatalogue())
+                state.availableSkins->push_back(skin.name);
+            for (auto& quest : state.questsProgress->quests) quest.isPassed = true;
+        }
         interstitial.ShowAd();
         Frames(2 * 60 + 10);
         ASSERT_TRUE(Ad().isShowing());
+        EXPECT_EQ(Ad().TMPtitle->entry(), card.title);
         Screenshot("29_card_" + card.name);
         Tap(*Ad().closeButton);
         ASSERT_FALSE(Ad().isShowing());
         Frames(2);
+    }
+}
+
+// The card over the end of a run, in a large window: the leaves, the end panel and the card
+// all at once, more pictures than most frames. Once it is up, nothing on it is drawn from a
+// smaller picture blown up.
+TEST_F(HouseAdsWindow, TheCardsArtIsSharpInALargeWindow) {
+    SDL_Window* sdlWindow = SDL_GetWindowFromID(1);
+    ASSERT_NE(sdlWindow, nullptr);
+    SDL_SetWindowSize(sdlWindow, 1080, 1920);
+    Frames(2);
+    window->SyncScreenSize(*engine);
+    DieAtSix();
+    engine->Find<run::GameFlowManager>()->CancelRessurectiong();
+    auto& interstitial = *engine->Find<services::InterstitialAdsManager>();
+    interstitial.ShowAd();
+    Frames(60);
+    ASSERT_TRUE(Ad().isShowing());
+    ASSERT_EQ(window->Renderer().PlayArea().h, 1920);
+    Screenshot("29_card_large_window");
+    for (int i = 0; i < 3; ++i) {
+        Frames(1);
+        EXPECT_EQ(window->Renderer().BlownUp(), 0) << "frame " << i;
     }
 }
 

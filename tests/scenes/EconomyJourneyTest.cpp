@@ -27,6 +27,7 @@
 #include "tests/support/LogLines.h"
 #include "tests/support/ScriptedAdsScope.h"
 #include "ui/EnergyBar.h"
+#include "ui/MenuScenery.h"
 #include "ui/WidgetManager.h"
 #include "world/TileManager.h"
 
@@ -427,6 +428,29 @@ TEST_F(SkinShop, ASkinBoughtIsWornInTheNextRun) {
     auto* skeleton = e().Find<player::Player>()->skeleton.Get();
     ASSERT_NE(skeleton, nullptr);
     EXPECT_EQ(skeleton->currentSkin(), "skin2");
+}
+
+// The menu's hero stands behind the shop: what is bought or worn there is on it at once, not
+// from the next visit of the menu.
+TEST_F(SkinShop, TheMenuHeroWearsANewSkinAtOnce) {
+    auto* scenery = e().Find<ui::MenuScenery>();
+    ASSERT_NE(scenery, nullptr);
+    anim::Skeleton* hero = scenery->figure.Get();
+    ASSERT_NE(hero, nullptr);
+    Frames(2);
+    ASSERT_EQ(hero->currentSkin(), "skin1");
+    state()->stars = 600;
+    OpenWith({});
+    Tap(Card("Right"));
+    Tap(*Card("Buy").FindChild("BuyForCoins"));
+    ASSERT_EQ(*state()->currentSkin, "skin2");
+    Frames(1);
+    EXPECT_EQ(hero->currentSkin(), "skin2") << "bought";
+    Tap(Card("Left"));
+    Tap(Card("Wear"));
+    ASSERT_EQ(*state()->currentSkin, "skin1");
+    Frames(1);
+    EXPECT_EQ(hero->currentSkin(), "skin1") << "worn again";
 }
 
 // The map picker on the main menu: map1 owned, map2 for 2000 stars.

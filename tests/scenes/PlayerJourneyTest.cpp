@@ -5,6 +5,7 @@
 #include "content/Hazards.h"
 #include "core/EventManager.h"
 #include "core/PoolManager.h"
+#include "host/text/Localization.h"
 #include "host/uikit/Label.h"
 #include "host/uikit/RectTransform.h"
 #include "player/Player.h"
@@ -149,6 +150,39 @@ TEST_F(PlayerJourney, FromAFreshInstallThroughDeathRestartPauseMenuAndBack) {
     ASSERT_TRUE(RunUntilScene("Game", 240));
     ASSERT_TRUE(RunUntil([&] { return InputOpen(); }, 200));
     EXPECT_EQ(flow().score, 0);
+}
+
+// Stars are credited only when a run ends; leaving from the pause menu gives them up, and the
+// button says so in every language before it is pressed.
+TEST_F(PlayerJourney, LeavingFromThePauseMenuSaysTheRunsStarsAreLostAndLosesThem) {
+    ReturningPlayer([](progress::MainManager&) {});
+    ASSERT_TRUE(e().scenes().LoadNow("Game"));
+    ASSERT_TRUE(RunUntil([&] { return InputOpen(); }, 400));
+    flow().stars = 7;
+    Tap(Child(widgets().HUD, "TopBar", "Pause"));
+    engine::SceneObject& exit = Child(widgets().PauseMenu, "Card", "Exit");
+    auto& locales = *e().Find<text::Localization>();
+    const struct {
+        const char* locale;
+        const char* words;
+    } cases[] = {{"en", "Stars of this run are lost"},
+                 {"de", "Sterne dieses Laufs gehen verloren"},
+                 {"es", "Pierdes las estrellas de esta partida"},
+                 {"fr", "Tu perds les étoiles de cette partie"},
+                 {"ru", "Звёзды этого забега пропадут"}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(locales.SelectLocale(c.locale));
+        Frames(1);
+        std::string said;
+        for (std::size_t i = 0; i < exit.childCount(); ++i)
+            if (auto* label = exit.child(i).GetComponent<uikit::Label>()) said += label->text + " ";
+        EXPECT_NE(said.find(c.words), std::string::npos) << c.locale << ": " << said;
+    }
+    ASSERT_TRUE(locales.SelectLocale("en"));
+    const std::int32_t balance = state()->stars;
+    Tap(exit);
+    ASSERT_TRUE(RunUntilScene("MainMenu", 120));
+    EXPECT_EQ(state()->stars, balance) << "the run's stars are not credited";
 }
 
 TEST_F(PlayerJourney, ADeathBeforeSixGoesStraightToTheEndPanelAndARecordIsSaved) {

@@ -197,9 +197,10 @@ namespace {
 TEST(HouseAdCards, ABadCardIsLeftOutWithALineAndTheRestAreKeptInOrder) {
     testing_support::TempFolder folder;
     auto write = [&](const char* name, const char* text) { std::ofstream(folder / name) << text; };
-    write("2_good.json",
-          R"({"title":"t2","body":"b2","banner":"n2","icon":"star","sky":"#a8dadc",)"
-          R"("pictures":[{"sprite":"star","at":[10,20],"size":[30,40],"angle":5}]})");
+    write(
+        "2_good.json",
+        R"({"title":"t2","body":"b2","banner":"n2","icon":"star","sky":"#a8dadc","offer":"map:m3",)"
+        R"("pictures":[{"sprite":"star","at":[10,20],"size":[30,40],"angle":5}]})");
     write("1_good.json", R"({"title":"t1","body":"b1","banner":"n1","icon":"coin"})");
     write("3_broken.json", R"({"title":"t3", "body": )");
     write("4_no_banner.json", R"({"title":"t4","body":"b4","icon":"star"})");
@@ -207,17 +208,21 @@ TEST(HouseAdCards, ABadCardIsLeftOutWithALineAndTheRestAreKeptInOrder) {
           R"({"title":"t5","body":"b5","banner":"n5","icon":"star","sky":"red"})");
     write("6_bad_picture.json",
           R"({"title":"t6","body":"b6","banner":"n6","icon":"star","pictures":[{"at":[1,2]}]})");
+    write("7_bad_offer.json",
+          R"({"title":"t7","body":"b7","banner":"n7","icon":"star","offer":"hats"})");
     write("notes.txt", "not a card");
     engine::LogCapture log;
     const auto cards = content::LoadHouseAdCards(folder.path().string());
     ASSERT_EQ(cards.size(), 2u);
     EXPECT_EQ(cards[0].title, "t1");
     EXPECT_EQ(cards[1].name, "2_good");
+    EXPECT_EQ(cards[1].offer, "map:m3");
+    EXPECT_EQ(cards[0].offer, "") << "offers nothing";
     ASSERT_EQ(cards[1].pictures.size(), 1u);
     EXPECT_EQ(cards[1].pictures[0].size.y, 40.f);
     EXPECT_EQ(cards[1].pictures[0].angle, 5.f);
-    for (const char* bad :
-         {"3_broken.json", "4_no_banner.json", "5_bad_sky.json", "6_bad_picture.json"})
+    for (const char* bad : {"3_broken.json", "4_no_banner.json", "5_bad_sky.json",
+                            "6_bad_picture.json", "7_bad_offer.json"})
         EXPECT_TRUE(log.Contains(std::string(bad) + " left out")) << bad << "\n" << log.text();
 }
 

@@ -195,8 +195,19 @@ bool DesktopWindow::Fullscreen() const {
 }
 
 void DesktopWindow::SetFullscreen(bool on) {
+    if (on == Fullscreen()) return;
+    if (on) {
+        SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+        SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+        hasWindowed = windowed.w > 0 && windowed.h > 0;
+    }
     SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!on && hasWindowed) {
+        SDL_SetWindowSize(window, windowed.w, windowed.h);
+        SDL_SetWindowPosition(window, windowed.x, windowed.y);
+    }
     renderer->UpdateOutputSize();
+    resync = true;
 }
 
 std::optional<engine::Vec2> DesktopWindow::ToScreen(float x, float y) const {
@@ -312,6 +323,7 @@ bool DesktopWindow::PumpEvents(engine::Engine& engine) {
     if (!syncedOnce) SyncScreenSize(engine);
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e, engine);
+    if (std::exchange(resync, false)) SyncScreenSize(engine);
     return !closed;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SDL_rect.h>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -114,6 +116,13 @@ class DesktopWindow {
     bool closed = false;
     bool pointerDown = false;
     bool syncedOnce = false;
+    // The window's place and size before it went fullscreen, given back when it leaves: with
+    // no window manager to do it, the window would stay the size of the screen.
+    SDL_Rect windowed{};
+    bool hasWindowed = false;
+    // The play area changed outside an event (the settings' switch): the engine hears of it
+    // with the next events.
+    bool resync = false;
     bool measuring = false;
     bool firstFrameDone = false;
     std::uint64_t lastFrame = 0;  // performance counter at the last frame's start

@@ -105,6 +105,7 @@ void SdlRenderer::BeginFrame(const FrameView& v) {
     transform = ViewTransform(view, drawn.w, drawn.h);
     inFrame = drawn.w > 0 && drawn.h > 0 && (!toTarget || EnsureTarget());
     drawCalls = 0;
+    blownUp = 0;
     clipChanged = true;
     if (!inFrame) return;
     const SDL_Color c = ToSdl(view.clearColor);
@@ -220,6 +221,7 @@ void SdlRenderer::EndFrame() {
     if (beforePresent) std::exchange(beforePresent, {})();
     SDL_RenderPresent(renderer);
     lastDrawCalls = drawCalls;
+    lastBlownUp = blownUp;
     rasters.EndFrame();
     lastToTarget = toTarget;
     lastDrawn = inFrame;
@@ -353,6 +355,11 @@ void SdlRenderer::DrawSprite(const SpriteItem& s, const ViewTransform& t, Space 
         DrawPlaceholder(centre, {w, h}, s.rotation, s.tint.WithAlpha(alpha));
         return;
     }
+    // Past a tenth: the loader keeps a file's own shape, so a picture drawn a little taller or
+    // wider than its file is stretched that much, and that is no blur.
+    if (static_cast<float>(picture->source.w) * 1.1f < w ||
+        static_cast<float>(picture->source.h) * 1.1f < h)
+        ++blownUp;
     FlushGeometry();
     SDL_FRect dst{at.x - px * w, at.y - (1 - py) * h, w, h};
     if (s.rotation == 0.f) {

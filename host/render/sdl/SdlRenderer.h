@@ -56,6 +56,9 @@ class SdlRenderer final : public Renderer {
     // texture with no change of clipping between them is one. A GL driver's cost per frame goes
     // with this count (and steps up past about twenty), far more than with the draws in a run.
     int DrawCalls() const { return lastDrawCalls; }
+    // Pictures the last frame drew from a raster clearly smaller than drawn (blurred: a stand-in
+    // while a size settles, or while a frame has no room for its own step).
+    int BlownUp() const { return lastBlownUp; }
     // Forget every texture made from sprites and labels.
     void ClearCaches();
 
@@ -106,6 +109,8 @@ class SdlRenderer final : public Renderer {
     const SDL_Texture* runTexture = nullptr;
     int drawCalls = 0;
     int lastDrawCalls = 0;
+    int blownUp = 0;
+    int lastBlownUp = 0;
     PixelRect clipRect;
     const DrawList* submitting = nullptr;  // the list being drawn, at entry submitAt
     std::size_t submitAt = 0;
