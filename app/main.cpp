@@ -42,8 +42,8 @@
 #include "host/audio/sdl/SdlAudioOutput.h"
 #include "host/platform/sdl/SdlReviewPrompt.h"
 #include "host/render/SceneDrawer.h"
-#include "host/render/sdl/DesktopWindow.h"
 #include "host/render/WindowMemory.h"
+#include "host/render/sdl/DesktopWindow.h"
 #include "host/render/sdl/RasterDiskCache.h"
 #include "host/render/sdl/SdlRenderer.h"
 #endif

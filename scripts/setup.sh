@@ -26,8 +26,11 @@ LEAFHOP_BUILD_PACKAGES=(cmake ninja-build g++ lld pkg-config nlohmann-json3-dev 
 # dpkg-dev and file: the package test builds the Debian package (cpack reads the libraries the
 # program needs with dpkg-shlibdeps); desktop-file-utils and appstream check what it installs.
 # libicu-dev: the reference the plural rules are tested against (the game does not link it).
+# x11-utils and libx11-dev: the first window's test reads its class and icon with xprop and the
+# virtual screen through Xlib.
 LEAFHOP_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev mono-mcs mono-runtime xvfb xauth
-    clang libclang-rt-14-dev dpkg-dev file desktop-file-utils appstream libicu-dev)
+    clang libclang-rt-14-dev dpkg-dev file desktop-file-utils appstream libicu-dev x11-utils
+    libx11-dev)
 
 # Configures (once) and builds a preset incrementally: all of it, or the targets named after it.
 # With LEAFHOP_CCACHE=1 (or CCACHE_DIR set) and ccache installed, compiles go through ccache,

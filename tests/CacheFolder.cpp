@@ -1,6 +1,6 @@
 // Every test program keeps pictures and other caches, and settings, in folders of the build,
-// never the player's, even a test that forgets to point elsewhere. Set before main, so child processes
-// the tests start inherit it.
+// never the player's, even a test that forgets to point elsewhere. Set before main, so child
+// processes the tests start inherit it.
 #include <stdlib.h>
 
 namespace {

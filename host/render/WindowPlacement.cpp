@@ -41,7 +41,8 @@ WindowRect PlaceWindow(int width, int height, std::optional<WindowPlace> remembe
     const int top = display->y + std::min(titleBar, display->height - out.height);
     if (remembered) {
         out.x = std::clamp(remembered->x, display->x, display->x + display->width - out.width);
-        out.y = std::clamp(remembered->y, top, std::max(top, display->y + display->height - out.height));
+        out.y = std::clamp(remembered->y, top,
+                           std::max(top, display->y + display->height - out.height));
     } else {
         out.x = display->x + (display->width - out.width) / 2;
         out.y = top + (display->y + display->height - top - out.height) / 2;

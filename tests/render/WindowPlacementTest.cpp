@@ -48,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"ShrinksBelowThePanel", 540, 960, {}, {kUnderPanel}, {484, 59, 398, 709}},
         // A wide window on a narrow screen shrinks by its width.
         PlaceCase{"ShrinksByItsWidth", 2000, 1000, {}, {kBig}, {0, 136, 1920, 960}},
-        PlaceCase{"RememberedOnTheFirst", 360, 640, WindowPlace{100, 50}, {kBig}, {100, 50, 360, 640}},
+        PlaceCase{
+            "RememberedOnTheFirst", 360, 640, WindowPlace{100, 50}, {kBig}, {100, 50, 360, 640}},
         PlaceCase{"RememberedOnTheSecond",
                   540,
                   960,

@@ -132,8 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedWindow{"SizeMissing", R"({"x": 0, "y": 0, "width": 400, "fullscreen": false})"},
         MalformedWindow{"ZeroWide",
                         R"({"x": 0, "y": 0, "width": 0, "height": 700, "fullscreen": false})"},
-        MalformedWindow{"Huge",
-                        R"({"x": 0, "y": 0, "width": 99999999999, "height": 7, "fullscreen": false})"},
+        MalformedWindow{
+            "Huge", R"({"x": 0, "y": 0, "width": 99999999999, "height": 7, "fullscreen": false})"},
         MalformedWindow{"Text",
                         R"({"x": "0", "y": 0, "width": 400, "height": 700, "fullscreen": false})"},
         MalformedWindow{"FullscreenNotYesOrNo",

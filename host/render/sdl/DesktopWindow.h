@@ -133,7 +133,7 @@ class DesktopWindow {
     bool syncedOnce = false;
     bool measuring = false;
     bool firstFrameDone = false;
-    WindowRect windowed;  // the last place and size seen out of fullscreen
+    WindowRect windowed;          // the last place and size seen out of fullscreen
     std::uint64_t lastFrame = 0;  // performance counter at the last frame's start
     FrameLimiter limiter;
     std::function<void()> afterFirstFrame;
