@@ -55,28 +55,49 @@ std::filesystem::path SettingsPath() {
     return ConfigFolder() / kFileName;
 }
 
-nlohmann::json ReadSettings(bool logFaults) {
+namespace {
+
+enum class Found { Missing, Object, Damaged };
+
+Found ReadInto(nlohmann::json& out, std::string& fault) {
     const std::filesystem::path path = SettingsPath();
     if (PlayersOwnData()) MoveOldSettings(path);
+    out = nlohmann::json::object();
     const ReadResult read = ReadFileLimited(path, kSettingsFileLimit);
-    if (read.status == ReadStatus::NotFound) return nlohmann::json::object();
+    if (read.status == ReadStatus::NotFound) return Found::Missing;
     if (read.status != ReadStatus::Ok) {
-        if (logFaults)
-            engine::LogError("settings: " + path.string() + " cannot be read (" + read.error +
-                             "); using the defaults");
-        return nlohmann::json::object();
+        fault = path.string() + " cannot be read (" + read.error + ")";
+        return Found::Damaged;
     }
     nlohmann::json j = nlohmann::json::parse(read.bytes.begin(), read.bytes.end(), nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
-        if (logFaults)
-            engine::LogError("settings: " + path.string() + " is malformed; using the defaults");
-        return nlohmann::json::object();
+        fault = path.string() + " is malformed";
+        return Found::Damaged;
     }
+    out = std::move(j);
+    return Found::Object;
+}
+
+}  // namespace
+
+nlohmann::json ReadSettings(bool logFaults) {
+    nlohmann::json j;
+    std::string fault;
+    if (ReadInto(j, fault) == Found::Damaged && logFaults)
+        engine::LogError("settings: " + fault + "; using the defaults");
     return j;
 }
 
 bool WriteSetting(std::string_view key, const nlohmann::json& value, std::string& error) {
-    nlohmann::json j = ReadSettings(false);
+    nlohmann::json j;
+    std::string fault;
+    if (ReadInto(j, fault) == Found::Damaged) {
+        // Written afresh, but what the player may still want of it is kept aside.
+        const std::filesystem::path aside = MoveAside(SettingsPath(), ".unreadable", &error);
+        if (aside.empty()) return false;
+        engine::LogError("settings: " + fault + "; kept as " + aside.string() +
+                         " and written afresh");
+    }
     j[std::string(key)] = value;
     const std::string text = j.dump(2) + "\n";
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());

@@ -17,7 +17,8 @@ std::filesystem::path SettingsPath();
 // folder by earlier versions to its place in the settings folder.
 nlohmann::json ReadSettings(bool logFaults);
 
-// Sets one entry and keeps the others. False, with `error`, when the file cannot be written.
+// Sets one entry and keeps the others. A file that cannot be read is kept aside (".unreadable")
+// with one log line, and a new one written. False, with `error`, when it cannot be written.
 bool WriteSetting(std::string_view key, const nlohmann::json& value, std::string& error);
 
 }  // namespace storage

@@ -97,6 +97,15 @@ TEST_F(SettingsFileTest, AMalformedOldFileMovesAsItIsAndIsToldOfOnce) {
     EXPECT_EQ(testsupport::LinesWith(log, "malformed"), 1) << log.text();
 }
 
+TEST_F(SettingsFileTest, AFileThatCannotBeReadIsKeptAsideBeforeANewOneIsWritten) {
+    Write(NewFile(), "{\"language\": \"de\", ");
+    engine::LogCapture log;
+    ASSERT_TRUE(render::RememberWindow({{10, 40, 360, 640}, false}));
+    EXPECT_EQ(Read(NewFile().string() + ".unreadable"), "{\"language\": \"de\", ");
+    EXPECT_EQ(testsupport::LinesWith(log, ".unreadable"), 1) << log.text();
+    EXPECT_TRUE(render::RecallWindow().has_value());
+}
+
 TEST_F(SettingsFileTest, TheWindowIsRememberedBesideTheLanguage) {
     ASSERT_TRUE(ui::SaveLanguage("ru"));
     const render::RememberedWindow w{{-40, 60, 414, 736}, true};
