@@ -84,7 +84,7 @@ class FirstWindowTest : public testing::Test {
     fs::path Config() const { return home_ / "config" / "leafhop" / "settings.json"; }
     fs::path Data() const { return home_ / "data" / "leafhop"; }
 
-    // The player's folders all in scratch, the virtual screen, SDL's software renderer.
+    // The player's folders all in scratch, and the virtual screen.
     std::vector<std::string> Environment() const {
         std::vector<std::string> env{
             "PATH=/usr/bin:/bin",
@@ -94,7 +94,10 @@ class FirstWindowTest : public testing::Test {
             "XDG_CACHE_HOME=" + (home_ / "cache").string(),
             "XDG_CONFIG_HOME=" + (home_ / "config").string(),
             "DISPLAY=" + server_->display,
-            "LIBGL_ALWAYS_SOFTWARE=1",
+            // SDL's own software renderer, presenting in software too: the same pixels
+            // everywhere, and no GL driver (whose compiled code the leak check cannot name).
+            "SDL_RENDER_DRIVER=software",
+            "SDL_FRAMEBUFFER_ACCELERATION=0",
         };
         for (const char* sanitizer : {"ASAN_OPTIONS", "UBSAN_OPTIONS"})
             if (const char* value = std::getenv(sanitizer))
