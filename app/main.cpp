@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -31,6 +32,8 @@
 #include "host/render/SpriteLibrary.h"
 
 #ifdef LEAFHOP_HAS_SDL
+#include <SDL_error.h>
+#include <SDL_messagebox.h>
 #include <unistd.h>
 
 #include <system_error>
@@ -39,6 +42,7 @@
 #include "host/audio/sdl/SdlAudioOutput.h"
 #include "host/platform/sdl/SdlReviewPrompt.h"
 #include "host/render/SceneDrawer.h"
+#include "host/render/WindowMemory.h"
 #include "host/render/sdl/DesktopWindow.h"
 #include "host/render/sdl/RasterDiskCache.h"
 #include "host/render/sdl/SdlRenderer.h"
@@ -146,11 +150,36 @@ int RunHeadless(const platform::Options& opt) {
     return 0;
 }
 
+// A game started from the desktop's menu has no console to read: why it stopped is shown in
+// SDL's message box as well, where there is a display to show one on. The tests that start
+// the game on a virtual display turn it off (nobody is there to close it).
+void ShowWhyItStopped(const platform::Options& opt, const std::string& why) {
+#ifdef LEAFHOP_HAS_SDL
+    if (opt.headless || opt.autoplay || opt.monkey) return;
+    if (!render::DesktopWindow::MissingDisplay().empty()) return;
+    if (const char* off = std::getenv("LEAFHOP_NO_MESSAGE_BOX"); off && *off) return;
+    const std::string text = "Leafhop cannot start: " + why + ".";
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Leafhop", text.c_str(), nullptr) != 0)
+        engine::Log(std::string("No message box either (") + SDL_GetError() + ")");
+#else
+    (void)opt;
+    (void)why;
+#endif
+}
+
+// A start that cannot go on: one line on the console, and the message box.
+int StartStops(const platform::Options& opt, const std::string& why) {
+    std::fprintf(stderr, "leafhop: %s\n", why.c_str());
+    ShowWhyItStopped(opt, why);
+    return 1;
+}
+
 // The one line a window start that cannot open its window prints, on the console and in the log.
-void WindowRefused(const std::string& why) {
+void WindowRefused(const platform::Options& opt, const std::string& why) {
     std::fprintf(stderr, "leafhop: cannot open a window: %s; --headless plays without one\n",
                  why.c_str());
     engine::Log("No window: " + why);
+    ShowWhyItStopped(opt, "cannot open a window: " + why);
 }
 
 int RunWindow(const platform::Options& opt) {
@@ -159,6 +188,17 @@ int RunWindow(const platform::Options& opt) {
     settings.width = opt.width;
     settings.height = opt.height;
     settings.fullscreen = opt.fullscreen;
+    // The last start's window, unless the command line asks for a size of its own.
+    if (const std::optional<render::RememberedWindow> last = render::RecallWindow()) {
+        settings.position = render::WindowPlace{last->windowed.x, last->windowed.y};
+        if (!opt.sizeGiven) {
+            settings.width = last->windowed.width;
+            settings.height = last->windowed.height;
+        }
+        settings.fullscreen = settings.fullscreen || last->fullscreen;
+    }
+    settings.appId = LEAFHOP_APP_ID;
+    settings.iconPath = content::ContentFolder() + "/leafhop.svg";
     // Pictures kept between starts go in the user's cache folder, or beside a save given with
     // --data-dir, so a scratch run touches nothing of the player's.
     settings.pictureCache = (opt.dataDir.empty() ? render::RasterDiskCache::DefaultFolder()
@@ -172,7 +212,7 @@ int RunWindow(const platform::Options& opt) {
     if (!window) {
         // No game state was made, so the save is untouched; playing on headless would play it
         // unseen, which only --headless asks for.
-        WindowRefused(error);
+        WindowRefused(opt, error);
         return 1;
     }
     // --mute: no sound device at all for this session; the saved sound setting is untouched.
@@ -208,6 +248,8 @@ int RunWindow(const platform::Options& opt) {
         engine.scenes().LoadNow(RegisterScenes(engine, opt.testbed));
         window->Run(engine);
     }
+    const render::DesktopWindow::Placement placement = window->CurrentPlacement();
+    render::RememberWindow({placement.windowed, placement.fullscreen});
     platform::InstallDisplay({});
     platform::InstallScreenCapture({});
     return 0;
@@ -269,20 +311,18 @@ int main(int argc, char** argv) {
         const std::string missing = "this build has no window";
 #endif
         if (!missing.empty()) {
-            WindowRefused(missing);
+            WindowRefused(opt, missing);
             return 1;
         }
     }
     // Held until the game ends: a second game on the same folder is refused, not raced.
     const std::optional<app::StartFolders> folders = app::StartFolders::Take(opt, error);
-    if (!folders) {
-        std::fprintf(stderr, "leafhop: %s\n", error.c_str());
-        return 1;
-    }
+    if (!folders) return StartStops(opt, error);
     SetUpLog(opt);
     const std::filesystem::path contentFolder = FindContent(error);
     if (contentFolder.empty()) {
         engine::LogError(error);
+        ShowWhyItStopped(opt, error);
         return 1;
     }
     engine::Log("Leafhop " + std::string(app::Version()) + " (" + app::Commit() +

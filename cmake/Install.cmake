@@ -21,6 +21,11 @@ set(LEAFHOP_BUGTRACKER "${LEAFHOP_HOMEPAGE}issues" CACHE STRING "Where players r
 
 set(LEAFHOP_APP_ID org.leafhop.leafhop)
 include(${LEAFHOP_ROOT}/packaging/News.cmake)
+# The window names itself after the desktop entry, so the desktop ties the two together.
+target_compile_definitions(leafhop PRIVATE LEAFHOP_APP_ID="${LEAFHOP_APP_ID}")
+if(TARGET leafhop-headless)
+  target_compile_definitions(leafhop-headless PRIVATE LEAFHOP_APP_ID="${LEAFHOP_APP_ID}")
+endif()
 configure_file(${LEAFHOP_ROOT}/packaging/leafhop.6.in ${CMAKE_BINARY_DIR}/packaging/leafhop.6 @ONLY)
 configure_file(${LEAFHOP_ROOT}/packaging/leafhop.metainfo.xml.in
                ${CMAKE_BINARY_DIR}/packaging/${LEAFHOP_APP_ID}.metainfo.xml @ONLY)
@@ -52,7 +57,7 @@ install(DIRECTORY ${LEAFHOP_CONTENT_DIR}/ DESTINATION ${LEAFHOP_INSTALL_CONTENTD
 install(FILES ${LEAFHOP_ROOT}/packaging/leafhop.desktop DESTINATION share/applications
         RENAME ${LEAFHOP_APP_ID}.desktop)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/${LEAFHOP_APP_ID}.metainfo.xml DESTINATION share/metainfo)
-install(FILES ${LEAFHOP_ROOT}/packaging/leafhop.svg DESTINATION share/icons/hicolor/scalable/apps)
+install(FILES ${LEAFHOP_CONTENT_DIR}/leafhop.svg DESTINATION share/icons/hicolor/scalable/apps)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/copyright DESTINATION share/doc/leafhop)
 # Man pages and changelogs are installed compressed; leafhop-headless shares the game's page.
 set(_man ${CMAKE_BINARY_DIR}/packaging/leafhop.6.gz)
@@ -78,8 +83,8 @@ if(TARGET leafhop_sdl)
   set(_icon_png ${CMAKE_BINARY_DIR}/packaging/256x256/leafhop.png)
   add_custom_command(OUTPUT ${_icon_png}
                      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging/256x256
-                     COMMAND leafhop_render_icon ${LEAFHOP_ROOT}/packaging/leafhop.svg ${_icon_png} 256
-                     DEPENDS leafhop_render_icon ${LEAFHOP_ROOT}/packaging/leafhop.svg
+                     COMMAND leafhop_render_icon ${LEAFHOP_CONTENT_DIR}/leafhop.svg ${_icon_png} 256
+                     DEPENDS leafhop_render_icon ${LEAFHOP_CONTENT_DIR}/leafhop.svg
                      COMMENT "Drawing the 256 px icon")
   add_custom_target(leafhop_icon ALL DEPENDS ${_icon_png})
   install(FILES ${_icon_png} DESTINATION share/icons/hicolor/256x256/apps)

@@ -27,8 +27,11 @@ LEAFHOP_BUILD_PACKAGES=(cmake ninja-build g++ lld pkg-config nlohmann-json3-dev 
 # program needs with dpkg-shlibdeps; dpkg-buildflags gives the hardening flags);
 # desktop-file-utils, appstream and lintian check what it installs.
 # libicu-dev: the reference the plural rules are tested against (the game does not link it).
+# x11-utils and libx11-dev: the first window's test reads its class and icon with xprop and the
+# virtual screen through Xlib.
 LEAFHOP_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev mono-mcs mono-runtime xvfb xauth
-    clang libclang-rt-14-dev dpkg-dev file desktop-file-utils appstream lintian libicu-dev)
+    clang libclang-rt-14-dev dpkg-dev file desktop-file-utils appstream lintian libicu-dev x11-utils
+    libx11-dev)
 
 # Configures (once) and builds a preset incrementally: all of it, or the targets named after it.
 # With LEAFHOP_CCACHE=1 (or CCACHE_DIR set) and ccache installed, compiles go through ccache,

@@ -5,38 +5,11 @@
 
 #include "host/engine/Log.h"
 #include "host/platform/PreferredLanguages.h"
-#include "host/storage/AtomicFile.h"
-#include "host/storage/DataFolder.h"
+#include "host/storage/SettingsFile.h"
 
 namespace ui {
 
 namespace {
-
-constexpr std::size_t kSettingsFileLimit = 64 * 1024;
-
-std::filesystem::path SettingsPath() {
-    return storage::DataFolder() / "settings.json";
-}
-
-// The whole file as an object (empty when missing or unreadable), so other settings survive.
-nlohmann::json ReadSettingsFile(bool logFaults) {
-    const storage::ReadResult read = storage::ReadFileLimited(SettingsPath(), kSettingsFileLimit);
-    if (read.status == storage::ReadStatus::NotFound) return nlohmann::json::object();
-    if (read.status != storage::ReadStatus::Ok) {
-        if (logFaults)
-            engine::LogError("settings: " + SettingsPath().string() + " cannot be read (" +
-                             read.error + "); using the defaults");
-        return nlohmann::json::object();
-    }
-    nlohmann::json j = nlohmann::json::parse(read.bytes.begin(), read.bytes.end(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        if (logFaults)
-            engine::LogError("settings: " + SettingsPath().string() +
-                             " is malformed; using the defaults");
-        return nlohmann::json::object();
-    }
-    return j;
-}
 
 bool IsOurLanguage(std::span<const std::string> ours, std::string_view code) {
     return std::find(ours.begin(), ours.end(), code) != ours.end();
@@ -45,7 +18,7 @@ bool IsOurLanguage(std::span<const std::string> ours, std::string_view code) {
 }  // namespace
 
 std::optional<std::string> LoadLanguage() {
-    const nlohmann::json j = ReadSettingsFile(true);
+    const nlohmann::json j = storage::ReadSettings(true);
     auto it = j.find("language");
     if (it == j.end()) return std::nullopt;
     if (!it->is_string()) {
@@ -56,12 +29,8 @@ std::optional<std::string> LoadLanguage() {
 }
 
 bool SaveLanguage(std::string_view code) {
-    nlohmann::json j = ReadSettingsFile(false);
-    j["language"] = std::string(code);
-    const std::string text = j.dump(2) + "\n";
     std::string error;
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    if (!storage::WriteFileAtomically(SettingsPath(), {bytes, text.size()}, &error)) {
+    if (!storage::WriteSetting("language", std::string(code), error)) {
         engine::LogError("settings: the language could not be kept (" + error + ")");
         return false;
     }

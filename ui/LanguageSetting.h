@@ -7,8 +7,8 @@
 
 namespace ui {
 
-// The player's language, kept in "settings.json" beside the save rather than in the saved
-// record (whose format other copies of the game read). A missing file is a first start; a
+// The player's language, kept in the settings file rather than in the saved record (whose
+// format other copies of the game read). A missing file is a first start; a
 // malformed one is one log line and counts as none.
 std::optional<std::string> LoadLanguage();
 // False, with one log line, when the file cannot be written; the choice holds for this start.

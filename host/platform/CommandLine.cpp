@@ -62,7 +62,7 @@ std::string UsageText() {
            "  --cloud-dir DIR     the folder that carries the cloud copy (default DATA/cloud;\n"
            "                      a file is refused)\n"
            "  --screenshot-dir D  where the T key writes screenshots\n"
-           "  --size WxH          window size in pixels (default 540x960)\n"
+           "  --size WxH          window size in pixels (default: the last window's)\n"
            "  --fullscreen        start in fullscreen (F11 toggles)\n"
            "  --mute              start with sound off for this session\n"
            "  --fps               show the frame rate and memory overlay (F3 toggles)\n"

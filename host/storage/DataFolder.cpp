@@ -23,6 +23,8 @@ std::uint64_t& OverrideGeneration() {
     return generation;
 }
 
+}  // namespace
+
 std::filesystem::path HomeFolder() {
     const char* home = std::getenv("HOME");
     if (home != nullptr && home[0] == '/') return home;
@@ -37,10 +39,12 @@ std::filesystem::path HomeFolder() {
     return std::filesystem::current_path();
 }
 
-}  // namespace
-
 std::filesystem::path DataFolder() {
     if (Override()) return *Override();
+    return PlayersDataFolder();
+}
+
+std::filesystem::path PlayersDataFolder() {
     // Relative values are invalid for XDG variables and are ignored.
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg != nullptr && xdg[0] == '/') return std::filesystem::path(xdg) / "leafhop";

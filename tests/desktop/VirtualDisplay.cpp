@@ -10,20 +10,17 @@
 #include <string>
 
 namespace desktoptest {
+
+XServer::~XServer() {
+    if (pid > 0) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+}
+
 namespace {
 
-struct Server {
-    pid_t pid = -1;
-    std::string display;
-    std::string failure;
-
-    ~Server() {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-};
+using Server = XServer;
 
 bool OnPath(const char* program) {
     const char* path = std::getenv("PATH");
@@ -39,7 +36,7 @@ bool OnPath(const char* program) {
     return false;
 }
 
-void Start(Server& s) {
+void Launch(Server& s, int width, int height) {
     if (!OnPath("Xvfb")) {
         s.failure = "Xvfb is not installed (apt-get install xvfb); the window cannot be tested";
         return;
@@ -64,7 +61,8 @@ void Start(Server& s) {
         const std::string fd = std::to_string(fds[1]);
         // -displayfd: the server picks a free display and writes its number to the pipe, so
         // tests running in parallel never collide.
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1280x24",
+        const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
                "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -83,19 +81,29 @@ void Start(Server& s) {
         return;
     }
     s.display = ":" + number;
-    setenv("DISPLAY", s.display.c_str(), 1);
-    // The real X11 window, whatever the caller's environment asks SDL for.
-    setenv("SDL_VIDEODRIVER", "x11", 1);
 }
 
 }  // namespace
+
+std::unique_ptr<XServer> XServer::Start(int width, int height, std::string& reason) {
+    auto server = std::make_unique<XServer>();
+    Launch(*server, width, height);
+    reason = server->failure;
+    if (!reason.empty()) return nullptr;
+    return server;
+}
 
 bool EnsureVirtualDisplay(std::string& reason) {
     static Server server;
     static bool started = false;
     if (!started) {
         started = true;
-        Start(server);
+        Launch(server, 1280, 1280);
+        if (server.failure.empty()) {
+            setenv("DISPLAY", server.display.c_str(), 1);
+            // The real X11 window, whatever the caller's environment asks SDL for.
+            setenv("SDL_VIDEODRIVER", "x11", 1);
+        }
     }
     reason = server.failure;
     return server.failure.empty();

@@ -17,6 +17,7 @@ for f in usr/games/leafhop \
     usr/share/games/leafhop/panels/Shapes.json \
     usr/share/games/leafhop/locales/en.json \
     usr/share/games/leafhop/art/character.svg \
+    usr/share/games/leafhop/leafhop.svg \
     usr/share/applications/org.leafhop.leafhop.desktop \
     usr/share/metainfo/org.leafhop.leafhop.metainfo.xml \
     usr/share/icons/hicolor/scalable/apps/leafhop.svg \

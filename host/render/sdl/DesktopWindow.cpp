@@ -8,6 +8,7 @@
 #include <cstring>
 #include <future>
 #include <utility>
+#include <vector>
 
 #include "host/engine/Engine.h"
 #include "host/engine/Log.h"
@@ -60,6 +61,42 @@ bool Named(const char* variable) {
     return value != nullptr && *value != '\0';
 }
 
+// SDL 2 takes the X11 class and the Wayland app id from these variables when the video starts
+// (newer versions from the hint); one the player set stays.
+void NameTheApp(const std::string& appId) {
+    if (appId.empty()) return;
+    ::setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
+    SDL_SetHint("SDL_APP_ID", appId.c_str());
+}
+
+void SetIcon(SDL_Window* window, const std::string& path) {
+    if (path.empty()) return;
+    // Drawn as big as desktops show a window's icon; they scale it down themselves.
+    constexpr int kIconSize = 128;
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    SDL_Surface* icon = rw ? IMG_LoadSizedSVG_RW(rw, kIconSize, kIconSize) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!icon) {
+        engine::LogWarning("The window's icon " + path + " cannot be drawn (" + IMG_GetError() +
+                           "); the desktop shows its own");
+        return;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
+std::vector<WindowRect> UsableAreas() {
+    std::vector<WindowRect> areas;
+    const int displays = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < displays; ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(i, &r) != 0 && SDL_GetDisplayBounds(i, &r) != 0) continue;
+        if (r.w > 0 && r.h > 0) areas.push_back({r.x, r.y, r.w, r.h});
+    }
+    return areas;
+}
+
 }  // namespace
 
 std::string DesktopWindow::MissingDisplay() {
@@ -81,6 +118,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowSettings& s, std:
     // of ours, not the other kind's library complaining about a display nobody named.
     if (!Named("SDL_VIDEODRIVER") && Named("DISPLAY") != Named("WAYLAND_DISPLAY"))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, Named("DISPLAY") ? "x11" : "wayland");
+    NameTheApp(s.appId);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display (") + SDL_GetError() + ")";
         return nullptr;
@@ -106,13 +144,18 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowSettings& s, std:
     std::unique_ptr<DesktopWindow> w(new DesktopWindow());
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    w->window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 std::max(1, s.width), std::max(1, s.height), flags);
+    // Placed by us, not centred by SDL on the whole screen: on a small one that put the top of
+    // a tall window under the panel, or above the screen's edge.
+    const std::vector<WindowRect> usable = UsableAreas();
+    w->windowed = PlaceWindow(s.width, s.height, s.position, usable);
+    w->window = SDL_CreateWindow(s.title.c_str(), w->windowed.x, w->windowed.y, w->windowed.width,
+                                 w->windowed.height, flags);
     if (!w->window) {
         error = std::string("no window (") + SDL_GetError() + ")";
         return nullptr;
     }
     SDL_SetWindowMinimumSize(w->window, 180, 320);
+    SetIcon(w->window, s.iconPath);
 
     const Uint32 vsync = s.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     if (!s.softwareRenderer) {
@@ -194,16 +237,27 @@ bool DesktopWindow::Fullscreen() const {
     return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
+void DesktopWindow::NoteWindowedPlace() {
+    const Uint32 flags = SDL_GetWindowFlags(window);
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) return;
+    SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+    SDL_GetWindowSize(window, &windowed.width, &windowed.height);
+}
+
+DesktopWindow::Placement DesktopWindow::CurrentPlacement() {
+    NoteWindowedPlace();
+    return {windowed, Fullscreen()};
+}
+
 void DesktopWindow::SetFullscreen(bool on) {
     if (on == Fullscreen()) return;
     if (on) {
-        SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
-        SDL_GetWindowSize(window, &windowed.w, &windowed.h);
-        hasWindowed = windowed.w > 0 && windowed.h > 0;
+        NoteWindowedPlace();
+        hasWindowed = windowed.width > 0 && windowed.height > 0;
     }
     SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (!on && hasWindowed) {
-        SDL_SetWindowSize(window, windowed.w, windowed.h);
+        SDL_SetWindowSize(window, windowed.width, windowed.height);
         SDL_SetWindowPosition(window, windowed.x, windowed.y);
     }
     renderer->UpdateOutputSize();
@@ -257,7 +311,11 @@ void DesktopWindow::HandleEvent(const SDL_Event& e, engine::Engine& engine) {
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    NoteWindowedPlace();
                     SyncScreenSize(engine);
+                    break;
+                case SDL_WINDOWEVENT_MOVED:
+                    NoteWindowedPlace();
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:

@@ -10,6 +10,7 @@
 
 #include "host/engine/Input.h"
 #include "host/render/View.h"
+#include "host/render/WindowPlacement.h"
 #include "host/render/sdl/FrameLimiter.h"
 #include "host/render/sdl/Gamepads.h"
 #include "host/render/sdl/LaunchPicture.h"
@@ -34,6 +35,13 @@ struct WindowSettings {
     int width = 540;  // window points; portrait like the phone
     int height = 960;
     bool fullscreen = false;
+    // Where the window was last time; it opens centred when this is empty or off every display.
+    std::optional<WindowPlace> position;
+    // The desktop entry's id, as the window's class (X11) and app id (Wayland), so the desktop
+    // ties the window to its entry and shows the entry's icon and name for it.
+    std::string appId;
+    // The window's own icon (an SVG), for desktops that show what the window carries.
+    std::string iconPath;
     bool vsync = true;
     bool softwareRenderer = false;  // SDL's software renderer (tests, benchmarks)
     std::string fontPath;           // overrides the label font
@@ -80,6 +88,14 @@ class DesktopWindow {
     bool Fullscreen() const;
     void SetFullscreen(bool on);
 
+    // What a later start reopens: the window's place and size out of fullscreen (kept while
+    // fullscreen), and whether it is fullscreen.
+    struct Placement {
+        WindowRect windowed;
+        bool fullscreen = false;
+    };
+    Placement CurrentPlacement();
+
     // A window position (points) as the engine's screen pixels: play-area pixels from its
     // bottom-left corner, y up. Empty when the point lies in the letterbox.
     std::optional<engine::Vec2> ToScreen(float windowX, float windowY) const;
@@ -106,6 +122,7 @@ class DesktopWindow {
 
   private:
     DesktopWindow() = default;
+    void NoteWindowedPlace();
 
     SDL_Window* window = nullptr;
     SDL_Renderer* sdlRenderer = nullptr;
@@ -116,15 +133,15 @@ class DesktopWindow {
     bool closed = false;
     bool pointerDown = false;
     bool syncedOnce = false;
-    // The window's place and size before it went fullscreen, given back when it leaves: with
-    // no window manager to do it, the window would stay the size of the screen.
-    SDL_Rect windowed{};
+    // Whether `windowed` holds the place before fullscreen, given back when it leaves: with no
+    // window manager to do it, the window would stay the size of the screen.
     bool hasWindowed = false;
     // The play area changed outside an event (the settings' switch): the engine hears of it
     // with the next events.
     bool resync = false;
     bool measuring = false;
     bool firstFrameDone = false;
+    WindowRect windowed;          // the last place and size seen out of fullscreen
     std::uint64_t lastFrame = 0;  // performance counter at the last frame's start
     FrameLimiter limiter;
     std::function<void()> afterFirstFrame;
