@@ -36,6 +36,7 @@ SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
         return o;
     }
     ++objectsCreated_;
+    ++hierarchyRevision_;
     if (parent) {
         o.parent_ = parent;
         parent->children_.push_back(std::move(owned));
@@ -123,6 +124,7 @@ SceneObject& Engine::CopyPlaced(const SceneObject& source, SceneObject* parent,
 
 void Engine::RegisterTree(SceneObject& o) {
     ++objectsCreated_;
+    ++hierarchyRevision_;
     for (const auto& c : o.components_) Register(*c);
     for (const auto& ch : o.children_) RegisterTree(*ch);
 }
@@ -136,6 +138,7 @@ size_t Engine::TypeSlot(std::type_index type) {
 }
 
 void Engine::Register(Component& c) {
+    ++hierarchyRevision_;
     c.seq_ = nextSeq_++;
     const size_t slot = TypeSlot(std::type_index(typeid(c)));
     if (slot >= byType_.size()) byType_.resize(slot + 1);
@@ -227,6 +230,7 @@ void Engine::ActivateComponent(Component& c) {
 void Engine::Activate(SceneObject& o) {
     if (o.template_ || o.activeInHierarchy_) return;
     o.activeInHierarchy_ = true;
+    ++hierarchyRevision_;
     for (size_t i = 0; i < o.components_.size(); ++i) {
         if (!o.activeInHierarchy_) return;  // a component turned its object off again
         ActivateComponent(*o.components_[i]);
@@ -240,6 +244,7 @@ void Engine::Activate(SceneObject& o) {
 
 void Engine::MarkActive(SceneObject& o) {
     o.activeInHierarchy_ = true;
+    ++hierarchyRevision_;
     for (const auto& ch : o.children_)
         if (ch->activeSelf_ && !ch->activeInHierarchy_) MarkActive(*ch);
 }
@@ -277,6 +282,7 @@ SceneObject* Engine::FindTemplate(std::string_view name) const {
 void Engine::Deactivate(SceneObject& o) {
     if (!o.activeInHierarchy_) return;
     o.activeInHierarchy_ = false;
+    ++hierarchyRevision_;
     for (size_t i = 0; i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
         StopAllOf(c);
@@ -299,6 +305,7 @@ void Engine::RefreshHierarchy(SceneObject& o) {
 }
 
 std::unique_ptr<SceneObject> Engine::Detach(SceneObject& o) {
+    ++hierarchyRevision_;
     auto& list = o.parent_ ? o.parent_->children_ : (o.template_ ? templates_ : roots_);
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->get() == &o) {

@@ -115,6 +115,11 @@ class Engine {
     uint64_t objectsCreated() const { return objectsCreated_; }
     uint64_t objectsDestroyed() const { return objectsDestroyed_; }
     size_t runningSequences() const { return sequences_.size(); }
+    // Moves on whenever the tree of live objects may look different to a walk over it: an
+    // object made, destroyed, switched on or off, given another parent, or a component added.
+    // What a walk found can be kept until it moves. Names and component fields are not
+    // watched.
+    uint64_t hierarchyRevision() const { return hierarchyRevision_; }
 
   private:
     friend class Component;
@@ -223,6 +228,7 @@ class Engine {
     int screenHeight_ = 1920;
     uint64_t objectsCreated_ = 0;
     uint64_t objectsDestroyed_ = 0;
+    uint64_t hierarchyRevision_ = 0;
     bool tearingDown_ = false;
     bool inEndOfFramePass_ = false;
 };
