@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "host/engine/Handle.h"
@@ -79,6 +80,11 @@ class Component : public Tracked {
     virtual void ContactBegins(SceneObject& /*other*/) {}
     virtual void ContactEnds(SceneObject& /*other*/) {}
 
+    // The per-frame moments the type leaves as they came, so the engine's walks pass it by
+    // without reading it. ComponentOf works it out from the type.
+    enum EmptyMoment : uint8_t { kEmptyFrame = 1, kEmptyPhysicsStep = 2 };
+    virtual uint8_t EmptyMoments() const { return 0; }
+
   private:
     friend class Engine;
     friend class SceneObject;
@@ -88,6 +94,7 @@ class Component : public Tracked {
     uint64_t seq_ = 0;
     Kind kind_ = Kind::Other;
     int order_ = 0;  // ExecutionOrder, read once when the engine takes the component in
+    uint8_t emptyMoments_ = 0;  // EmptyMoments, read then too
     bool enabled_ = true;
     bool flushed_ = false;  // the engine's moment lists know of it
     bool inLive_ = false;   // on the list the moment loops walk
@@ -103,6 +110,20 @@ class ComponentOf : public Base {
     using Base::Base;
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+
+  protected:
+    // A moment is empty when the name still finds the one declared by Component: no class on
+    // the way down declares it again. An override this cannot see counts as work.
+    uint8_t EmptyMoments() const override {
+        uint8_t empty = 0;
+        if constexpr (requires { &Derived::Frame; })
+            if constexpr (std::is_same_v<decltype(&Derived::Frame), void (Component::*)()>)
+                empty |= Component::kEmptyFrame;
+        if constexpr (requires { &Derived::PhysicsStep; })
+            if constexpr (std::is_same_v<decltype(&Derived::PhysicsStep), void (Component::*)()>)
+                empty |= Component::kEmptyPhysicsStep;
+        return empty;
     }
 };
 

@@ -178,7 +178,7 @@ void Engine::InsertLive(Component& c) {
             return LiveBefore(k.order_, k.seq_, e.order, e.seq);
         });
     const size_t index = static_cast<size_t>(at - live_.begin());
-    live_.insert(at, LiveEntry{c.order_, c.seq_, &c});
+    live_.insert(at, LiveEntry{c.order_, c.emptyMoments_, c.seq_, &c});
     c.inLive_ = true;
     // In front of the entry being run: the loop goes on with the one it would have run next.
     if (inLoop_ && index <= cursor_) ++cursor_;
@@ -193,6 +193,7 @@ void Engine::FlushAdded() {
     if (added_.empty()) return;
     for (Component* c : added_) {
         c->order_ = c->ExecutionOrder();
+        c->emptyMoments_ = c->EmptyMoments();
         c->flushed_ = true;
         if (c->on_ && !c->inLive_) InsertLive(*c);
     }
@@ -441,6 +442,7 @@ void Engine::RunFirstFrames() {
 void Engine::RunPhysicsStep() {
     inLoop_ = true;
     for (cursor_ = 0; cursor_ < live_.size(); ++cursor_) {
+        if (live_[cursor_].empty & Component::kEmptyPhysicsStep) continue;
         Component* c = live_[cursor_].c;
         if (!c || !c->on_ || !c->firstFrameDone_ || !c->object_->activeInHierarchy_) continue;
         c->PhysicsStep();
@@ -451,6 +453,7 @@ void Engine::RunPhysicsStep() {
 void Engine::RunFrameMoments() {
     inLoop_ = true;
     for (cursor_ = 0; cursor_ < live_.size(); ++cursor_) {
+        if (live_[cursor_].empty & Component::kEmptyFrame) continue;
         Component* c = live_[cursor_].c;
         if (!c || !c->on_ || !c->firstFrameDone_ || !c->object_->activeInHierarchy_) continue;
         c->Frame();

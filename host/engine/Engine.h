@@ -191,6 +191,7 @@ class Engine {
     // the next compaction outside a loop; it comes back in its place when it is turned on.
     struct LiveEntry {
         int order;
+        uint8_t empty;  // the component's EmptyMoments, beside the key the walks read anyway
         uint64_t seq;
         Component* c;
     };
