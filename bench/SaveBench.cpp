@@ -1,7 +1,8 @@
 // One save of the game state (the record built from the state, the save file's binary form,
-// the cloud text) beside the reference runtime serializing the same record, measured in the
-// same run and printed as a ratio; and the durable file write (flush, rename) on its own,
-// beside a plain write that is neither flushed nor renamed.
+// the cloud text) beside the reference runtime serializing the same record, and the save file
+// read back into a record beside the reference runtime deserializing it, measured in the same
+// run and printed as ratios; and the durable file write (flush, rename) on its own, beside a
+// plain write that is neither flushed nor renamed.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -100,27 +101,39 @@ class Collecting : public benchmark::ConsoleReporter {
     }
 };
 
-// The peer's time for one serialization of the same record, or a negative value.
-double PeerNsPerSave(std::string& why) {
+struct PeerTimes {
+    double save = -1;  // ns for one serialization of the record
+    double load = -1;  // ns for one deserialization of its bytes
+};
+
+// The peer's times for the same record; negative when not measured, with `why`.
+PeerTimes PeerNs(std::string& why) {
     const auto source =
         std::filesystem::path(LEAFHOP_CONTENT_DIR).parent_path() / "tests" / "peer" / "SavePeer.cs";
     std::filesystem::path exe;
     if (!peer::Build(source, std::filesystem::temp_directory_path() / "leafhop-save-peer", exe,
                      why)) {
-        return -1;
+        return {};
     }
     testing_support::TempFolder temp;
     std::string err;
     if (peer::RunPeer(exe, {"bench", "20000"}, err, temp / "out.txt") != 0) {
         why = "the peer failed: " + err;
-        return -1;
+        return {};
     }
+    // Lines of "label value [more words]".
     std::istringstream out(peer::ReadText(temp / "out.txt"));
-    std::string label;
-    double ns = -1;
-    out >> label >> ns;
-    if (label != "ns_per_save") why = "unexpected peer output";
-    return label == "ns_per_save" ? ns : -1;
+    PeerTimes times;
+    for (std::string line; std::getline(out, line);) {
+        std::istringstream words(line);
+        std::string label;
+        double ns = -1;
+        words >> label >> ns;
+        if (label == "ns_per_save") times.save = ns;
+        if (label == "ns_per_load") times.load = ns;
+    }
+    if (times.save <= 0 || times.load <= 0) why = "unexpected peer output";
+    return times;
 }
 
 }  // namespace
@@ -140,7 +153,8 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     std::string why;
-    const double peer = PeerNsPerSave(why);
+    const PeerTimes times = PeerNs(why);
+    const double peer = times.save;
     const auto ours = [&](const char* name) {
         const auto it = reporter.nsPerOp.find(name);
         return it == reporter.nsPerOp.end() ? -1.0 : it->second;
@@ -157,6 +171,17 @@ int main(int argc, char** argv) {
     if (ours("EncodeBinary") > 0) {
         std::printf("binary encode alone: %.0f ns, %.3f of the reference\n", ours("EncodeBinary"),
                     ours("EncodeBinary") / peer);
+    }
+    if (ours("EncodeBinary") > 0) {
+        std::printf("binary encode: %.1fx faster than the reference's serialize\n",
+                    peer / ours("EncodeBinary"));
+    }
+    if (times.load > 0 && ours("DecodeBinary") > 0) {
+        std::printf("reference deserializer (mono), same bytes: %.0f ns per load\n", times.load);
+        std::printf("binary decode: %.0f ns, %.1fx faster than the reference's deserialize\n",
+                    ours("DecodeBinary"), times.load / ours("DecodeBinary"));
+    } else {
+        std::printf("reference deserializer: not measured (%s)\n", why.c_str());
     }
     if (ours("DurableWrite") > 0 && ours("PlainWrite") > 0) {
         std::printf("durable write (flush + rename): %.1f us, %.1fx a plain write\n",

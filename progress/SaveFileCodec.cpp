@@ -344,9 +344,10 @@ class Decoder {
     bool Read(const nrbf::Object& root, PlayerData& out) {
         const nrbf::ClassMetadata& meta = doc_.MetadataOf(root);
         bool ok = true;
+        std::size_t ordinal = 0;  // files list the members in the record's own order
         VisitRecordFields(out, [&](std::string_view name, auto& field) {
             if (!ok) return;
-            const int index = meta.MemberIndex(name);
+            const int index = meta.MemberIndex(name, ordinal++);
             if (index < 0) return;  // missing members keep their defaults
             ok = Field(meta.members[static_cast<std::size_t>(index)],
                        root.values[static_cast<std::size_t>(index)], "PlayerData", field);
@@ -560,9 +561,10 @@ class Decoder {
             Quest quest;
             const nrbf::ClassMetadata& meta = doc_.MetadataOf(*q);
             bool ok = true;
+            std::size_t ordinal = 0;
             VisitQuestFields(quest, [&](std::string_view name, auto& field) {
                 if (!ok) return;
-                const int index = meta.MemberIndex(name);
+                const int index = meta.MemberIndex(name, ordinal++);
                 if (index < 0) return;
                 ok = Field(meta.members[static_cast<std::size_t>(index)],
                            q->values[static_cast<std::size_t>(index)], "Quest", field);

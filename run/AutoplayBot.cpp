@@ -412,11 +412,15 @@ engine::Vec2 AutoplayBot::ChooseDirection(GameFlowManager& flow, bool& anySafe) 
     const engine::Vec2 from = current->position().xy();
     const float pitch = static_cast<float>(grid->distanceToSpawnNewTile);
     const engine::Vec2 exit = player::SnapToAxis(grid->exitDirection);
+    engine::Vec2 ends[4];
+    for (int i = 0; i < 4; ++i) ends[i] = from + kDirections[i] * pitch;
+    bool dangerous[4];
+    FindDangerousSides(from, ends, dangerous);
     bool safe[4];
     int safeCount = 0;
     int exitIndex = -1;
     for (int i = 0; i < 4; ++i) {
-        safe[i] = !SideIsDangerous(from, from + kDirections[i] * pitch);
+        safe[i] = !dangerous[i];
         safeCount += safe[i] ? 1 : 0;
         if (kDirections[i] == exit) exitIndex = i;
     }
@@ -436,23 +440,44 @@ engine::Vec2 AutoplayBot::ChooseDirection(GameFlowManager& flow, bool& anySafe) 
     return exitIndex >= 0 ? exit : kDirections[0];
 }
 
-bool AutoplayBot::SideIsDangerous(engine::Vec2 from, engine::Vec2 to) const {
+void AutoplayBot::FindDangerousSides(engine::Vec2 from, const engine::Vec2 (&to)[4],
+                                     bool (&dangerous)[4]) const {
+    for (bool& d : dangerous) d = false;
     auto* pool = engine_.Find<core::PoolManager>();
-    if (!pool) return false;
+    if (!pool) return;
     const engine::SceneObject& stock = pool->object();
     for (size_t i = 0; i < stock.childCount(); ++i) {
         const engine::SceneObject& o = stock.child(i);
         if (!o.activeInHierarchy()) continue;
+        // Where it is first, what it is after: most of the stock is far from every way, and
+        // looking a component up costs more than a distance.
+        const engine::Vec2 at = o.position().xy();
+        const player::BaseMovement* mover = nullptr;
+        bool moverLooked = false;
+        bool near[4] = {};
+        bool nearAny = false;
+        for (int side = 0; side < 4; ++side) {
+            if (dangerous[side]) continue;
+            near[side] = DistanceToSegment(at, from, to[side]) < kCaution;
+            if (!near[side]) {
+                // A critter on its way in counts where it is heading, as a person watching it
+                // would.
+                if (!moverLooked) {
+                    mover = o.GetComponent<player::BaseMovement>();
+                    moverLooked = true;
+                }
+                near[side] =
+                    mover && DistanceToSegment(mover->desiredPosition, from, to[side]) < kCaution;
+            }
+            nearAny = nearAny || near[side];
+        }
         // A bush is its tripwire across the road: the leaper itself waits beside it.
-        if (!o.GetComponent<spawn::DeathDealer>() && !o.GetComponent<spawn::Trap>() &&
-            !o.GetComponent<spawn::Blocking>() && !o.GetComponent<spawn::Bush>())
+        if (!nearAny || (!o.GetComponent<spawn::DeathDealer>() && !o.GetComponent<spawn::Trap>() &&
+                         !o.GetComponent<spawn::Blocking>() && !o.GetComponent<spawn::Bush>()))
             continue;
-        if (DistanceToSegment(o.position().xy(), from, to) < kCaution) return true;
-        // A critter on its way in counts where it is heading, as a person watching it would.
-        const auto* mover = o.GetComponent<player::BaseMovement>();
-        if (mover && DistanceToSegment(mover->desiredPosition, from, to) < kCaution) return true;
+        for (int side = 0; side < 4; ++side) dangerous[side] = dangerous[side] || near[side];
+        if (dangerous[0] && dangerous[1] && dangerous[2] && dangerous[3]) return;
     }
-    return false;
 }
 
 bool AutoplayBot::SideHasPickup(engine::Vec2 from, engine::Vec2 to,

@@ -149,7 +149,10 @@ class AutoplayBot {
     bool AnswerPause();
     // Taps a caged animal in view; true when it did.
     bool FreeAnimal();
-    bool SideIsDangerous(engine::Vec2 from, engine::Vec2 to) const;
+    // For each of the four ways from `from` (to `to[i]`): a critter, trap, blocker or bush
+    // across it. One look over the stock serves all four.
+    void FindDangerousSides(engine::Vec2 from, const engine::Vec2 (&to)[4],
+                            bool (&dangerous)[4]) const;
     // An ability pick-up (while `abilities` has none active) or a freed animal's diamond.
     bool SideHasPickup(engine::Vec2 from, engine::Vec2 to,
                        const pickups::AbilityManager* abilities) const;

@@ -42,6 +42,17 @@ engine::SceneObject* PadFocus::FindScope() {
     return nullptr;
 }
 
+engine::SceneObject* PadFocus::CachedScope() {
+    // The search walks every canvas; popups open and close by switching objects on and off.
+    const uint64_t revision = engine().hierarchyRevision();
+    if (!scopeSearched_ || revision != foundAtRevision_) {
+        foundScope_ = FindScope();
+        foundAtRevision_ = revision;
+        scopeSearched_ = true;
+    }
+    return foundScope_.Get();
+}
+
 void PadFocus::CollectButtons(engine::SceneObject& root) {
     if (!root.activeSelf()) return;
     if (auto* b = root.GetComponent<uikit::Button>(); b && b->interactable) {
@@ -148,7 +159,7 @@ void PadFocus::Frame() {
         PlaceRing();
         return;
     }
-    engine::SceneObject* scope = FindScope();
+    engine::SceneObject* scope = CachedScope();
     if (scope != scope_.Get()) {
         scope_ = scope;
         focused_ = nullptr;

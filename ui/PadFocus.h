@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "host/engine/Component.h"
@@ -42,6 +43,8 @@ class PadFocus : public engine::ComponentOf<PadFocus> {
 
   private:
     engine::SceneObject* FindScope();
+    // FindScope's answer, searched again only once the tree of objects has changed.
+    engine::SceneObject* CachedScope();
     void CollectButtons(engine::SceneObject& root);
     void Move(engine::Vec2 way);
     uikit::Button* Largest() const;
@@ -58,6 +61,9 @@ class PadFocus : public engine::ComponentOf<PadFocus> {
     bool wasTracking_ = false;
     std::vector<uikit::Button*> buttons_;  // this frame's, reused
     std::vector<uikit::Canvas*> canvases_;
+    engine::Handle<engine::SceneObject> foundScope_;
+    uint64_t foundAtRevision_ = 0;
+    bool scopeSearched_ = false;
 };
 
 }  // namespace ui

@@ -34,6 +34,7 @@ Animator::Animator(const Animator& o)
       stateTime_(o.stateTime_),
       entryValues_(o.entryValues_) {
     ReserveScratch();
+    firstTrack_ = FirstTrackOf(state_);
 }
 
 void Animator::ReserveScratch() {
@@ -44,14 +45,22 @@ void Animator::ReserveScratch() {
     size_t tracks = 0;
     if (definition_)
         for (const auto& s : definition_->states) tracks += s.clip.tracks.size();
-    targets_.reserve(tracks);
+    targets_.assign(tracks, Target{});
+}
+
+size_t Animator::FirstTrackOf(int state) const {
+    size_t first = 0;
+    if (definition_)
+        for (int i = 0; i < state && static_cast<size_t>(i) < definition_->states.size(); ++i)
+            first += definition_->states[static_cast<size_t>(i)].clip.tracks.size();
+    return first;
 }
 
 void Animator::SetDefinition(std::shared_ptr<const AnimatorDefinition> definition) {
     definition_ = std::move(definition);
-    targets_.clear();
     ResetParameters();
     state_ = 0;
+    firstTrack_ = 0;
     stateTime_ = 0.f;
     entryValues_.clear();
     if (const auto* s = State()) entryValues_.assign(s->clip.tracks.size(), 0.f);
@@ -112,9 +121,10 @@ void Animator::Restart() {
     // Everything any state moves goes back to rest, so properties the initial state does not
     // key do not keep the last pose.
     if (definition_) {
+        size_t slot = 0;
         for (const auto& s : definition_->states)
             for (const Track& t : s.clip.tracks)
-                if (Appearance* a = TargetFor(t.target))
+                if (Appearance* a = TargetFor(slot++, t))
                     Write(*a, t.property, RestValue(t.property));
     }
     state_ = 0;
@@ -134,13 +144,14 @@ bool Animator::Holds(const AnimatorDefinition::Transition& t) const {
 
 void Animator::Enter(int state, float carriedTime) {
     state_ = state;
+    firstTrack_ = FirstTrackOf(state);
     stateTime_ = carriedTime;
     const auto* s = State();
     if (!s) return;
     entryValues_.assign(s->clip.tracks.size(), 0.f);
     for (size_t i = 0; i < s->clip.tracks.size(); ++i) {
         const Track& t = s->clip.tracks[i];
-        Appearance* a = TargetFor(t.target);
+        Appearance* a = TargetFor(firstTrack_ + i, t);
         entryValues_[i] = a ? Read(*a, t.property) : RestValue(t.property);
     }
 }
@@ -151,7 +162,7 @@ void Animator::Apply() {
     float local = s->clip.LocalTime(stateTime_);
     for (size_t i = 0; i < s->clip.tracks.size(); ++i) {
         const Track& t = s->clip.tracks[i];
-        if (Appearance* a = TargetFor(t.target))
+        if (Appearance* a = TargetFor(firstTrack_ + i, t))
             Write(*a, t.property, t.Sample(local, entryValues_[i]));
     }
 }
@@ -216,36 +227,36 @@ void Animator::Notify(std::string_view state) {
                      listeners_.end());
 }
 
-Appearance* Animator::TargetFor(const std::string& name) {
-    for (Target& t : targets_) {
-        if (t.name != name) continue;
-        if (Appearance* a = t.appearance.Get()) return a;
-        break;
-    }
+// The first time a track moves its part, and again after that part has gone.
+Appearance* Animator::FindTarget(size_t slot, const std::string& name) {
+    // A definition grown after it was given would otherwise reach past the table.
+    if (slot >= targets_.size()) targets_.resize(slot + 1);
     engine::SceneObject* o = name.empty() ? &object() : FindDescendant(object(), name);
-    auto it = std::find_if(targets_.begin(), targets_.end(),
-                           [&](const Target& t) { return t.name == name; });
-    if (it == targets_.end()) {
-        targets_.push_back({name, {}, false});
-        it = targets_.end() - 1;
+    if (o) {
+        Appearance& a = Appearance::Ensure(*o);
+        targets_[slot].appearance = &a;
+        return &a;
     }
-    if (!o) {
-        if (!it->missingReported) {
-            it->missingReported = true;
-            engine::LogError("animator on \"" + object().name + "\" finds no part \"" + name +
-                             "\"");
-        }
-        return nullptr;
+    if (!targets_[slot].missingReported) {
+        // Once for the name, however many tracks move it.
+        targets_[slot].missingReported = true;
+        size_t other = 0;
+        for (const auto& s : definition_->states)
+            for (const Track& t : s.clip.tracks) {
+                if (t.target == name && other < targets_.size())
+                    targets_[other].missingReported = true;
+                ++other;
+            }
+        engine::LogError("animator on \"" + object().name + "\" finds no part \"" + name + "\"");
     }
-    Appearance& a = Appearance::Ensure(*o);
-    it->appearance = &a;
-    return &a;
+    return nullptr;
 }
 
 void Animator::PrepareTargets() {
     if (!definition_) return;
+    size_t slot = 0;
     for (const auto& s : definition_->states)
-        for (const Track& t : s.clip.tracks) TargetFor(t.target);
+        for (const Track& t : s.clip.tracks) TargetFor(slot++, t);
 }
 
 void Animator::Enabled() {

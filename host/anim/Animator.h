@@ -70,8 +70,9 @@ class Animator : public engine::ComponentOf<Animator> {
     void Frame() override;
 
   private:
+    // One per track of the definition, every state's in turn: the part found for it, so a
+    // frame follows a handle instead of matching names.
     struct Target {
-        std::string name;
         engine::Handle<Appearance> appearance;
         bool missingReported = false;
     };
@@ -88,7 +89,14 @@ class Animator : public engine::ComponentOf<Animator> {
     bool Holds(const AnimatorDefinition::Transition& t) const;
     // False when a listener started the animator over meanwhile.
     bool TakeTransitions();
-    Appearance* TargetFor(const std::string& name);
+    // The part that `track`, in `slot` of targets_, moves; null when there is none.
+    Appearance* TargetFor(size_t slot, const Track& track) {
+        if (slot < targets_.size())
+            if (Appearance* a = targets_[slot].appearance.Get()) return a;
+        return FindTarget(slot, track.target);
+    }
+    Appearance* FindTarget(size_t slot, const std::string& name);
+    size_t FirstTrackOf(int state) const;
     void Notify(std::string_view state);
 
     std::shared_ptr<const AnimatorDefinition> definition_;
@@ -100,6 +108,7 @@ class Animator : public engine::ComponentOf<Animator> {
     float stateTime_ = 0.f;
     std::vector<float> entryValues_;  // per track of the current state, for fromCurrent
     std::vector<Target> targets_;
+    size_t firstTrack_ = 0;  // the current state's first slot in targets_
     std::vector<Listener> listeners_;
     std::vector<std::string> unknownReported_;
     int nextListener_ = 1;

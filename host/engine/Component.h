@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "host/engine/Handle.h"
@@ -84,6 +85,11 @@ class Component : public Tracked {
     virtual void ContactBegins(SceneObject& /*other*/) {}
     virtual void ContactEnds(SceneObject& /*other*/) {}
 
+    // The per-frame moments the type leaves as they came, so the engine's walks pass it by
+    // without reading it. ComponentOf works it out from the type.
+    enum EmptyMoment : uint8_t { kEmptyFrame = 1, kEmptyPhysicsStep = 2 };
+    virtual uint8_t EmptyMoments() const { return 0; }
+
   private:
     friend class Engine;
     friend class SceneObject;
@@ -93,6 +99,7 @@ class Component : public Tracked {
     uint64_t seq_ = 0;
     Kind kind_ = Kind::Other;
     int order_ = 0;  // ExecutionOrder, read once when the engine takes the component in
+    uint8_t emptyMoments_ = 0;  // EmptyMoments, read then too
     bool enabled_ = true;
     bool flushed_ = false;  // the engine's moment lists know of it
     bool inLive_ = false;   // on the list the moment loops walk
@@ -110,6 +117,20 @@ class ComponentOf : public Base {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
     std::size_t TypeSize() const override { return sizeof(Derived); }
+
+  protected:
+    // A moment is empty when the name still finds the one declared by Component: no class on
+    // the way down declares it again. An override this cannot see counts as work.
+    uint8_t EmptyMoments() const override {
+        uint8_t empty = 0;
+        if constexpr (requires { &Derived::Frame; })
+            if constexpr (std::is_same_v<decltype(&Derived::Frame), void (Component::*)()>)
+                empty |= Component::kEmptyFrame;
+        if constexpr (requires { &Derived::PhysicsStep; })
+            if constexpr (std::is_same_v<decltype(&Derived::PhysicsStep), void (Component::*)()>)
+                empty |= Component::kEmptyPhysicsStep;
+        return empty;
+    }
 };
 
 }  // namespace engine

@@ -36,6 +36,7 @@ SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
         return o;
     }
     ++objectsCreated_;
+    ++hierarchyRevision_;
     if (parent) {
         o.parent_ = parent;
         parent->children_.push_back(std::move(owned));
@@ -123,6 +124,7 @@ SceneObject& Engine::CopyPlaced(const SceneObject& source, SceneObject* parent,
 
 void Engine::RegisterTree(SceneObject& o) {
     ++objectsCreated_;
+    ++hierarchyRevision_;
     for (const auto& c : o.components_) Register(*c);
     for (const auto& ch : o.children_) RegisterTree(*ch);
 }
@@ -136,6 +138,7 @@ size_t Engine::TypeSlot(std::type_index type) {
 }
 
 void Engine::Register(Component& c) {
+    ++hierarchyRevision_;
     c.seq_ = nextSeq_++;
     const size_t slot = TypeSlot(std::type_index(typeid(c)));
     if (slot >= byType_.size()) byType_.resize(slot + 1);
@@ -175,7 +178,7 @@ void Engine::InsertLive(Component& c) {
             return LiveBefore(k.order_, k.seq_, e.order, e.seq);
         });
     const size_t index = static_cast<size_t>(at - live_.begin());
-    live_.insert(at, LiveEntry{c.order_, c.seq_, &c});
+    live_.insert(at, LiveEntry{c.order_, c.emptyMoments_, c.seq_, &c});
     c.inLive_ = true;
     // In front of the entry being run: the loop goes on with the one it would have run next.
     if (inLoop_ && index <= cursor_) ++cursor_;
@@ -190,6 +193,7 @@ void Engine::FlushAdded() {
     if (added_.empty()) return;
     for (Component* c : added_) {
         c->order_ = c->ExecutionOrder();
+        c->emptyMoments_ = c->EmptyMoments();
         c->flushed_ = true;
         if (c->on_ && !c->inLive_) InsertLive(*c);
     }
@@ -227,6 +231,7 @@ void Engine::ActivateComponent(Component& c) {
 void Engine::Activate(SceneObject& o) {
     if (o.template_ || o.activeInHierarchy_) return;
     o.activeInHierarchy_ = true;
+    ++hierarchyRevision_;
     for (size_t i = 0; i < o.components_.size(); ++i) {
         if (!o.activeInHierarchy_) return;  // a component turned its object off again
         ActivateComponent(*o.components_[i]);
@@ -240,6 +245,7 @@ void Engine::Activate(SceneObject& o) {
 
 void Engine::MarkActive(SceneObject& o) {
     o.activeInHierarchy_ = true;
+    ++hierarchyRevision_;
     for (const auto& ch : o.children_)
         if (ch->activeSelf_ && !ch->activeInHierarchy_) MarkActive(*ch);
 }
@@ -277,6 +283,7 @@ SceneObject* Engine::FindTemplate(std::string_view name) const {
 void Engine::Deactivate(SceneObject& o) {
     if (!o.activeInHierarchy_) return;
     o.activeInHierarchy_ = false;
+    ++hierarchyRevision_;
     for (size_t i = 0; i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
         StopAllOf(c);
@@ -299,6 +306,7 @@ void Engine::RefreshHierarchy(SceneObject& o) {
 }
 
 std::unique_ptr<SceneObject> Engine::Detach(SceneObject& o) {
+    ++hierarchyRevision_;
     auto& list = o.parent_ ? o.parent_->children_ : (o.template_ ? templates_ : roots_);
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->get() == &o) {
@@ -443,6 +451,7 @@ void Engine::RunFirstFrames() {
 void Engine::RunPhysicsStep() {
     inLoop_ = true;
     for (cursor_ = 0; cursor_ < live_.size(); ++cursor_) {
+        if (live_[cursor_].empty & Component::kEmptyPhysicsStep) continue;
         Component* c = live_[cursor_].c;
         if (!c || !c->on_ || !c->firstFrameDone_ || !c->object_->activeInHierarchy_) continue;
         c->PhysicsStep();
@@ -453,6 +462,7 @@ void Engine::RunPhysicsStep() {
 void Engine::RunFrameMoments() {
     inLoop_ = true;
     for (cursor_ = 0; cursor_ < live_.size(); ++cursor_) {
+        if (live_[cursor_].empty & Component::kEmptyFrame) continue;
         Component* c = live_[cursor_].c;
         if (!c || !c->on_ || !c->firstFrameDone_ || !c->object_->activeInHierarchy_) continue;
         c->Frame();

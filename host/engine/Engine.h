@@ -119,6 +119,11 @@ class Engine {
     uint64_t objectsCreated() const { return objectsCreated_; }
     uint64_t objectsDestroyed() const { return objectsDestroyed_; }
     size_t runningSequences() const { return sequences_.size(); }
+    // Moves on whenever the tree of live objects may look different to a walk over it: an
+    // object made, destroyed, switched on or off, given another parent, or a component added.
+    // What a walk found can be kept until it moves. Names and component fields are not
+    // watched.
+    uint64_t hierarchyRevision() const { return hierarchyRevision_; }
 
   private:
     friend class Component;
@@ -191,6 +196,7 @@ class Engine {
     // the next compaction outside a loop; it comes back in its place when it is turned on.
     struct LiveEntry {
         int order;
+        uint8_t empty;  // the component's EmptyMoments, beside the key the walks read anyway
         uint64_t seq;
         Component* c;
     };
@@ -229,6 +235,7 @@ class Engine {
     bool quitAsked_ = false;
     uint64_t objectsCreated_ = 0;
     uint64_t objectsDestroyed_ = 0;
+    uint64_t hierarchyRevision_ = 0;
     bool tearingDown_ = false;
     bool inEndOfFramePass_ = false;
 };

@@ -30,6 +30,7 @@ SceneObject::~SceneObject() = default;
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    ++engine_->hierarchyRevision_;  // a walk that reads the own flag sees it at once
     if (template_ || (destroyPending_ && active)) return;
     bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
     if (active && parentActive && !activeInHierarchy_)

@@ -116,16 +116,41 @@ void Writer::MessageEnd() {
 
 // --- Graph ---
 
-int ClassMetadata::MemberIndex(std::string_view memberName) const {
+int ClassMetadata::MemberIndex(std::string_view memberName, std::size_t expected) const {
+    if (expected < members.size() && members[expected].name == memberName)
+        return static_cast<int>(expected);
     for (std::size_t i = 0; i < members.size(); ++i) {
         if (members[i].name == memberName) return static_cast<int>(i);
     }
     return -1;
 }
 
+bool IdIndex::Add(std::int32_t id, std::size_t position) {
+    if (id > 0 && id < kDirect) {
+        const auto slot = static_cast<std::size_t>(id);
+        if (slot >= direct_.size())
+            direct_.resize(
+                std::min(std::max(slot + 1, direct_.size() * 2), static_cast<std::size_t>(kDirect)),
+                0);
+        if (direct_[slot] != 0) return false;
+        direct_[slot] = position + 1;
+        return true;
+    }
+    return others_.emplace(id, position).second;
+}
+
+std::size_t IdIndex::Find(std::int32_t id) const {
+    if (id > 0 && id < kDirect) {
+        const auto slot = static_cast<std::size_t>(id);
+        return slot < direct_.size() ? direct_[slot] - 1 : kNone;  // 0 - 1 is kNone
+    }
+    const auto it = others_.find(id);
+    return it == others_.end() ? kNone : it->second;
+}
+
 const Object* Document::Find(std::int32_t id) const {
-    const auto it = index_.find(id);
-    return it == index_.end() ? nullptr : &objects[it->second];
+    const std::size_t at = index_.Find(id);
+    return at == IdIndex::kNone ? nullptr : &objects[at];
 }
 
 const Object* Document::Deref(const Value& value) const {
@@ -167,7 +192,11 @@ std::size_t PrimitiveSize(PrimitiveType type) {
 class Parser {
   public:
     Parser(std::span<const std::uint8_t> bytes, const Limits& limits)
-        : in_(bytes), limits_(limits) {}
+        : bytes_(bytes), in_(bytes), limits_(limits) {
+        // Room for a save's few dozen objects; a larger graph grows it.
+        doc_.objects.reserve(64);
+        doc_.metadata.reserve(16);
+    }
 
     ParseResult Run() {
         ParseResult result;
@@ -250,7 +279,7 @@ class Parser {
 
     bool AddObject(Object&& object, Value& out) {
         if (object.id == 0) return Fail("object id 0");
-        if (!doc_.index_.emplace(object.id, doc_.objects.size()).second) {
+        if (!doc_.index_.Add(object.id, doc_.objects.size())) {
             return Fail("object id " + std::to_string(object.id) + " defined twice");
         }
         out = Value{Value::Kind::Reference, PrimitiveType::None, 0, object.id};
@@ -307,11 +336,11 @@ class Parser {
         if (kind == RecordType::ClassWithId) {
             const std::int32_t metadataId = in_.Int32();
             if (in_.Failed()) return Truncated();
-            const auto it = metadataByObject_.find(metadataId);
-            if (it == metadataByObject_.end()) {
+            const std::size_t at = metadataByObject_.Find(metadataId);
+            if (at == IdIndex::kNone) {
                 return Fail("class refers to unknown metadata " + std::to_string(metadataId));
             }
-            object.metadata = it->second;
+            object.metadata = at;
         } else {
             ClassMetadata meta;
             meta.name = in_.String();
@@ -324,9 +353,11 @@ class Parser {
             }
             meta.members.resize(static_cast<std::size_t>(count));
             for (MemberInfo& m : meta.members) m.name = in_.String();
-            std::vector<std::uint8_t> kinds(static_cast<std::size_t>(count));
-            for (std::uint8_t& k : kinds) k = in_.Byte();
-            if (in_.Failed()) return Truncated();
+            // The kinds come as a run of bytes, already counted against what is left.
+            const std::size_t kindsAt = in_.Position();
+            if (!in_.Skip(static_cast<std::size_t>(count))) return Truncated();
+            const std::span<const std::uint8_t> kinds =
+                bytes_.subspan(kindsAt, static_cast<std::size_t>(count));
             for (std::size_t i = 0; i < kinds.size(); ++i) {
                 if (kinds[i] > static_cast<std::uint8_t>(BinaryType::PrimitiveArray)) {
                     return Fail("unknown member type " + std::to_string(kinds[i]));
@@ -342,28 +373,31 @@ class Parser {
                     return Fail("undeclared library " + std::to_string(meta.libraryId));
                 }
             }
-            if (!metadataByObject_.emplace(object.id, doc_.metadata.size()).second) {
+            if (!metadataByObject_.Add(object.id, doc_.metadata.size())) {
                 return Fail("object id " + std::to_string(object.id) + " defined twice");
             }
             object.metadata = doc_.metadata.size();
             doc_.metadata.push_back(std::move(meta));
         }
-        // Copy the types: parsing nested records may grow the metadata table.
+        // Indexed afresh for each member: parsing nested records may grow the metadata table.
         const std::size_t metaIndex = object.metadata;
         const std::size_t count = doc_.metadata[metaIndex].members.size();
         object.values.resize(count);
         for (std::size_t i = 0; i < count; ++i) {
-            const MemberType type = doc_.metadata[metaIndex].members[i].type;
-            if (!ParseMemberValue(type, depth, object.values[i])) return false;
+            const MemberType& declared = doc_.metadata[metaIndex].members[i].type;
+            if (!ParseMemberValue(declared.binaryType, declared.primitive, depth, object.values[i]))
+                return false;
         }
         return AddObject(std::move(object), out);
     }
 
-    bool ParseMemberValue(const MemberType& type, int depth, Value& out) {
-        if (type.binaryType == BinaryType::Primitive) {
-            const std::size_t size = PrimitiveSize(type.primitive);
+    // Takes the two fields it reads by value: `declared` may live in a table that nested
+    // records grow.
+    bool ParseMemberValue(BinaryType binaryType, PrimitiveType primitive, int depth, Value& out) {
+        if (binaryType == BinaryType::Primitive) {
+            const std::size_t size = PrimitiveSize(primitive);
             out.kind = Value::Kind::Primitive;
-            out.primitive = type.primitive;
+            out.primitive = primitive;
             out.bits = in_.Fixed(size);
             return in_.Failed() ? Truncated() : true;
         }
@@ -451,7 +485,9 @@ class Parser {
                 continue;
             }
             Value item;
-            if (!ParseMemberValue(object.elementType, depth, item)) return false;
+            if (!ParseMemberValue(object.elementType.binaryType, object.elementType.primitive,
+                                  depth, item))
+                return false;
             if (!item.IsNull()) object.items.emplace_back(slot, item);
             ++slot;
         }
@@ -486,7 +522,7 @@ class Parser {
             std::size_t next;
         };
         std::vector<Frame> stack;
-        const auto indexOf = [&](std::int32_t id) { return doc_.index_.find(id)->second; };
+        const auto indexOf = [&](std::int32_t id) { return doc_.index_.Find(id); };
         const auto childAt = [&](const Object& o, std::size_t k, std::int32_t& id) {
             const Value* v = nullptr;
             if (o.kind == Object::Kind::Class && k < o.values.size()) v = &o.values[k];
@@ -518,10 +554,11 @@ class Parser {
         return true;
     }
 
+    std::span<const std::uint8_t> bytes_;
     ByteReader in_;
     Limits limits_;
     Document doc_;
-    std::unordered_map<std::int32_t, std::size_t> metadataByObject_;
+    IdIndex metadataByObject_;
     std::string error_;
     std::size_t recordStart_ = 0;
 };

@@ -132,6 +132,22 @@ class Writer {
 
 // --- Parsed graph ---
 
+// Object ids to positions. Writers count ids up from 1, so small ids sit in a table (grown to
+// the largest seen, at most kDirect entries) and only others go to a hash map.
+class IdIndex {
+  public:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    // False when `id` is already there.
+    bool Add(std::int32_t id, std::size_t position);
+    // The position of `id`, or kNone.
+    std::size_t Find(std::int32_t id) const;
+
+  private:
+    static constexpr std::int32_t kDirect = 1 << 16;
+    std::vector<std::size_t> direct_;  // position + 1; 0 for none
+    std::unordered_map<std::int32_t, std::size_t> others_;
+};
+
 struct Value {
     enum class Kind : std::uint8_t { Null, Primitive, Reference };
     Kind kind = Kind::Null;
@@ -153,8 +169,9 @@ struct ClassMetadata {
     std::int32_t libraryId = 0;  // 0 for the runtime's own classes
     std::vector<MemberInfo> members;
 
-    // Index of the member with this name, or -1.
-    int MemberIndex(std::string_view memberName) const;
+    // Index of the member with this name, or -1. `expected` is where a writer of the usual
+    // layout puts it, looked at first.
+    int MemberIndex(std::string_view memberName, std::size_t expected = 0) const;
 };
 
 struct Object {
@@ -196,7 +213,7 @@ class Document {
 
   private:
     friend class Parser;
-    std::unordered_map<std::int32_t, std::size_t> index_;
+    IdIndex index_;
 };
 
 struct ParseResult {

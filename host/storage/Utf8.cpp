@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace storage {
 
@@ -44,7 +45,15 @@ std::size_t SequenceAt(std::string_view text, std::size_t i, std::size_t& consum
 }  // namespace
 
 bool IsValidUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
+    // Names and keys are plain ASCII: eight bytes at a time while no byte has its top bit.
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        if (word & 0x8080808080808080ull) break;
+    }
+    while (i < text.size() && static_cast<std::uint8_t>(text[i]) < 0x80) ++i;
+    while (i < text.size()) {
         std::size_t consumed = 0;
         const std::size_t length = SequenceAt(text, i, consumed);
         if (length == 0) return false;

@@ -3,7 +3,8 @@
 //
 //   read IN DUMP [REWRITE]   deserialize IN, write its values to DUMP, re-serialize to REWRITE
 //   write CASE OUT DUMP      serialize the named record to OUT and its values to DUMP
-//   bench N                  serialize the typical record N times, print nanoseconds per save
+//   bench N                  serialize the typical record N times, then deserialize it N times;
+//                            print nanoseconds per save and per load
 using System;
 using System.Collections.Generic;
 using System.Diagnostics;
@@ -176,6 +177,23 @@ static class Peer {
         double ns = clock.Elapsed.TotalMilliseconds * 1e6 / n;
         Console.WriteLine("ns_per_save " + ns.ToString("R", System.Globalization.CultureInfo.InvariantCulture)
                           + " bytes " + stream.Length);
+        // Reading the same bytes back into a record, each time from the start of the stream.
+        var saved = stream.ToArray();
+        var input = new MemoryStream(saved, false);
+        for (int i = 0; i < Math.Min(n, 200); ++i) {
+            input.Position = 0;
+            formatter.Deserialize(input);
+        }
+        clock = Stopwatch.StartNew();
+        object last = null;
+        for (int i = 0; i < n; ++i) {
+            input.Position = 0;
+            last = formatter.Deserialize(input);
+        }
+        clock.Stop();
+        if (!(last is PlayerData)) throw new InvalidDataException("the record did not read back");
+        ns = clock.Elapsed.TotalMilliseconds * 1e6 / n;
+        Console.WriteLine("ns_per_load " + ns.ToString("R", System.Globalization.CultureInfo.InvariantCulture));
         return 0;
     }
 
