@@ -21,6 +21,7 @@ constexpr uint32_t kMaxEvents = 768 * 1024;
 // The frame-time item's kind in the event list, after the input's own kinds.
 constexpr uint8_t kFrameTimeKind = 15;
 constexpr uint8_t kCommandKind = 14;
+constexpr uint8_t kPrimaryTouch = 0x08;
 
 uint64_t Fnv(std::span<const uint8_t> bytes, uint64_t h = 1469598103934665603ull) {
     for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
@@ -100,14 +101,26 @@ void ReplayEvents::Writer::Event(std::vector<uint8_t>& out, uint64_t frame,
                                  const engine::InputEvent& e) {
     PutVarint(out, frame - lastFrame);
     lastFrame = frame;
-    out.push_back(static_cast<uint8_t>(static_cast<uint8_t>(e.kind) << 4 | (e.code & 0x0f)));
+    const bool whole = Whole(e.value.x) && Whole(e.value.y);
+    // The primary touch in whole pixels, nearly every touch there is, needs no id or form.
+    const bool primary = e.kind == engine::InputEvent::Kind::Touch && e.id == 0 && whole;
+    const uint8_t code = e.kind == engine::InputEvent::Kind::Touch
+                             ? static_cast<uint8_t>((e.code & 0x07) | (primary ? kPrimaryTouch : 0))
+                             : static_cast<uint8_t>(e.code & 0x0f);
+    out.push_back(static_cast<uint8_t>(static_cast<uint8_t>(e.kind) << 4 | code));
+    if (primary) {
+        PutVarint(out, ZigZag(static_cast<int64_t>(e.value.x - lastTouch.x)));
+        PutVarint(out, ZigZag(static_cast<int64_t>(e.value.y - lastTouch.y)));
+        lastTouch = e.value;
+        return;
+    }
     switch (e.kind) {
         case engine::InputEvent::Kind::KeyPressed:
         case engine::InputEvent::Kind::KeyReleased:
             return;
         case engine::InputEvent::Kind::Touch:
             PutVarint(out, ZigZag(e.id));
-            if (Whole(e.value.x) && Whole(e.value.y)) {
+            if (whole) {
                 out.push_back(0);
                 PutVarint(out, ZigZag(static_cast<int64_t>(e.value.x - lastTouch.x)));
                 PutVarint(out, ZigZag(static_cast<int64_t>(e.value.y - lastTouch.y)));
@@ -177,6 +190,16 @@ bool ReplayEvents::Reader::Next(Item& item) {
     item.event.kind = static_cast<engine::InputEvent::Kind>(kind);
     item.event.code = head & 0x0f;
     using Kind = engine::InputEvent::Kind;
+    if (item.event.kind == Kind::Touch && (head & kPrimaryTouch)) {
+        item.event.code = head & 0x07;
+        uint64_t dx = 0, dy = 0;
+        if (!c.Varint(dx) || !c.Varint(dy)) return fail();
+        lastTouch.x += static_cast<float>(UnZigZag(dx));
+        lastTouch.y += static_cast<float>(UnZigZag(dy));
+        item.event.value = lastTouch;
+        at = c.at;
+        return true;
+    }
     if (item.event.kind != Kind::KeyPressed && item.event.kind != Kind::KeyReleased) {
         if (!c.Varint(id)) return fail();
         const int64_t v = UnZigZag(id);

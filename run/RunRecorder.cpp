@@ -108,6 +108,7 @@ void RunRecorder::RunEnded(int32_t score) {
     current_.fingerprint = SceneFingerprint(engine());
     last_ = current_;
     hasLast_ = true;
+    ++runsEnded_;
     if (!keeps) return;
     std::string error;
     if (!ReplayShelf::Keep(last_, &error))

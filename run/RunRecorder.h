@@ -28,6 +28,7 @@ class RunRecorder : public engine::ComponentOf<RunRecorder>, public engine::Inpu
     // The last run that ended, with its end filled in.
     const Replay& lastRun() const { return last_; }
     bool hasLastRun() const { return hasLast_; }
+    uint64_t runsEnded() const { return runsEnded_; }
 
     // What a run's end is compared by: every active object of the scene (not those kept across
     // scenes), where it stands and its name.
@@ -53,6 +54,7 @@ class RunRecorder : public engine::ComponentOf<RunRecorder>, public engine::Inpu
     double lastDelta_ = 0.0;
     bool recording_ = false;
     bool hasLast_ = false;
+    uint64_t runsEnded_ = 0;
 };
 
 // Adds the recorder to the game state's object, once.
