@@ -126,7 +126,10 @@ PlaybackResult PlayReplay(const run::Replay& replay, bool watched) {
             core::EventManager::RemoveAllListeners();
             return result;
         }
-        e.FrameFromSceneBuild(run::RunRecorder::kRunScene);
+        if (replay.builtBetweenFrames)
+            e.scenes().LoadNow(run::RunRecorder::kRunScene);
+        else
+            e.FrameFromSceneBuild(run::RunRecorder::kRunScene);
 
         run::ReplayEvents::Reader reader;
         reader.bytes = replay.events;

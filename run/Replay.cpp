@@ -258,7 +258,7 @@ std::vector<uint8_t> ReplayFile::Encode(const Replay& r) {
     uint8_t flags = 0;
     int bit = 0;
     for (bool b : {r.isFirstRun, r.isFirstLaunch, r.wasReviewAsked, r.isRewardedAdsLoaded,
-                   r.isInterstitialAdsLoaded})
+                   r.isInterstitialAdsLoaded, r.builtBetweenFrames})
         flags |= static_cast<uint8_t>((b ? 1 : 0) << bit++);
     out.push_back(flags);
     PutBytes(out, r.events);
@@ -322,7 +322,7 @@ ReplayRead ReplayFile::Decode(std::span<const uint8_t> bytes, const std::string&
     const uint8_t flags = c.Raw<uint8_t>();
     int bit = 0;
     for (bool* b : {&r.isFirstRun, &r.isFirstLaunch, &r.wasReviewAsked, &r.isRewardedAdsLoaded,
-                    &r.isInterstitialAdsLoaded})
+                    &r.isInterstitialAdsLoaded, &r.builtBetweenFrames})
         *b = (flags >> bit++) & 1;
     if (!c.Bytes(r.events, kMaxEvents)) return damaged("truncated");
     r.score = c.Raw<int32_t>();

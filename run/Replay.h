@@ -36,6 +36,8 @@ struct Replay {
     bool wasReviewAsked = false;
     bool isRewardedAdsLoaded = false;
     bool isInterstitialAdsLoaded = false;
+    // The scene was built between two frames (a start, a tool), not by a load within one.
+    bool builtBetweenFrames = false;
 
     // The events, in the compact form the recorder writes (see ReplayEvents).
     std::vector<uint8_t> events;

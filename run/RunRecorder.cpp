@@ -73,6 +73,7 @@ void RunRecorder::SceneBuilt(std::string_view name) {
     current_.wasReviewAsked = state->wasReviewAsked;
     current_.isRewardedAdsLoaded = state->isRewardedAdsLoaded;
     current_.isInterstitialAdsLoaded = state->isInterstitialAdsLoaded;
+    current_.builtBetweenFrames = !e.inFrame();
     current_.events.clear();
     writer_ = {};
     startFrame_ = e.time().frameCount();
