@@ -19,61 +19,15 @@
 #include "run/ReplayShelf.h"
 #include "run/RunRecorder.h"
 #include "tests/storage/TempFolder.h"
+#include "tests/support/ReplayRecording.h"
 
 namespace {
 
-std::string Read(const std::filesystem::path& path) {
+std::string ReplayFileText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-// What the bot went through over the sessions, to tell that the runs covered what they should.
-struct Covered {
-    uint64_t starsSpent = 0, traps = 0, animals = 0, resurrections = 0;
-};
-
-// A fresh start in the current data folder, as the autoplay tool makes it: the bot plays
-// `runs` runs from `seed` and every run's replay is handed back.
-std::vector<run::Replay> RecordAutoplay(uint64_t seed, uint64_t runs, Covered& covered) {
-    std::vector<run::Replay> replays;
-    platform::CloudStore noCloud;
-    noCloud.SetAvailable(false);
-    {
-        engine::Engine e;
-        e.random().Seed(seed);
-        progress::MainManager& main = progress::CreateGameStateObject(e, &noCloud);
-        main.recordLimits = content::SavedRecordLimits();
-        content::AddQuests(main.object());
-        run::RunRecorder& recorder = run::AddRunRecorder(main.object());
-        for (int i = 0; i < 10 && !main.isGameLoaded; ++i) e.Frame(1.0 / 60.0);
-        EXPECT_TRUE(main.isGameLoaded);
-        main.lentEnergy = 1000000;
-        main.energy += main.lentEnergy;
-        content::RegisterGameScene(e);
-        e.scenes().LoadNow("Game");
-        run::AutoplayBot::Settings settings = run::AutoplayBot::Perfect(seed);
-        settings.runs = runs;
-        settings.phases = UINT64_MAX;
-        run::AutoplayBot bot(e, settings);
-        platform::HeadlessRunner::Settings rs;
-        rs.frames = 2000000;
-        platform::HeadlessRunner runner(e, rs);
-        runner.Run(nullptr, [&](uint64_t) {
-            const bool go = bot.BeforeFrame();
-            if (recorder.runsEnded() > replays.size()) replays.push_back(recorder.lastRun());
-            return go;
-        });
-        EXPECT_FALSE(bot.stuck());
-        covered.starsSpent += static_cast<uint64_t>(bot.starsSpent());
-        covered.traps += bot.trapsEscaped();
-        covered.animals += bot.animalsFreed();
-        for (const auto& r : bot.runs())
-            covered.resurrections += static_cast<uint64_t>(r.resurrections);
-    }
-    core::EventManager::RemoveAllListeners();
-    return replays;
 }
 
 class ReplayPlayback : public testing::Test {
@@ -96,10 +50,10 @@ class ReplayPlayback : public testing::Test {
 // with resurrections for stars and by ad, traps and rescued animals: each, played again from
 // its replay alone, ends on the same frame with the same score and the same scene.
 TEST_F(ReplayPlayback, FiftyAutoplayRunsPlayAgainExactly) {
-    Covered covered;
+    replaytest::Covered covered;
     size_t played = 0;
     for (uint64_t seed : {1, 2, 3, 4, 5}) {
-        const std::vector<run::Replay> replays = RecordAutoplay(seed, 10, covered);
+        const std::vector<run::Replay> replays = replaytest::RecordAutoplay(seed, 10, covered);
         ASSERT_GE(replays.size(), 10u) << "seed " << seed;
         for (size_t i = 0; i < replays.size(); ++i) {
             const run::Replay& r = replays[i];
@@ -126,34 +80,34 @@ TEST_F(ReplayPlayback, FiftyAutoplayRunsPlayAgainExactly) {
 // Watching a replay leaves the save, the analytics and the kept runs as they were; watched by
 // a player it adds the one event that says so, and nothing of the run's own.
 TEST_F(ReplayPlayback, TheSaveAndTheAnalyticsAreUntouched) {
-    Covered covered;
+    replaytest::Covered covered;
     platform::AnalyticsSink::Shared().SetFolder(folder_.path());
-    const std::vector<run::Replay> replays = RecordAutoplay(7, 2, covered);
+    const std::vector<run::Replay> replays = replaytest::RecordAutoplay(7, 2, covered);
     platform::AnalyticsSink::Shared().Flush();
     ASSERT_FALSE(replays.empty());
     const auto save = folder_ / "data.fr";
     const auto events = folder_ / platform::AnalyticsSink::kFileName;
-    const std::string saveBefore = Read(save), eventsBefore = Read(events);
+    const std::string saveBefore = ReplayFileText(save), eventsBefore = ReplayFileText(events);
     ASSERT_FALSE(saveBefore.empty());
     ASSERT_NE(eventsBefore.find("end_game"), std::string::npos);
     std::vector<std::string> kept;
-    for (const auto& entry : run::ReplayShelf::List()) kept.push_back(Read(entry.path));
+    for (const auto& entry : run::ReplayShelf::List()) kept.push_back(ReplayFileText(entry.path));
     ASSERT_FALSE(kept.empty());
 
     const run::Replay& best = replays.back();
     content::PlaybackResult p = content::PlayReplay(best);
     ASSERT_TRUE(p.ended) << p.error;
     platform::AnalyticsSink::Shared().Flush();
-    EXPECT_EQ(Read(save), saveBefore);
-    EXPECT_EQ(Read(events), eventsBefore);
+    EXPECT_EQ(ReplayFileText(save), saveBefore);
+    EXPECT_EQ(ReplayFileText(events), eventsBefore);
     std::vector<std::string> keptAfter;
-    for (const auto& entry : run::ReplayShelf::List()) keptAfter.push_back(Read(entry.path));
+    for (const auto& entry : run::ReplayShelf::List()) keptAfter.push_back(ReplayFileText(entry.path));
     EXPECT_EQ(keptAfter, kept);
 
     p = content::PlayReplay(best, /*watched=*/true);
     platform::AnalyticsSink::Shared().Flush();
-    EXPECT_EQ(Read(save), saveBefore);
-    const std::string eventsAfter = Read(events);
+    EXPECT_EQ(ReplayFileText(save), saveBefore);
+    const std::string eventsAfter = ReplayFileText(events);
     ASSERT_EQ(eventsAfter.rfind(eventsBefore, 0), 0u);
     const std::string added = eventsAfter.substr(eventsBefore.size());
     EXPECT_NE(added.find(R"("event":"replay_watched","parameters":{"score":")" +
