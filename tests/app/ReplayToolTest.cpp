@@ -39,6 +39,7 @@ class ReplayTool : public testing::Test {
         replaytest::Covered covered;
         const auto replays = replaytest::RecordAutoplay(3, 1, covered);
         storage::SetDataFolderOverride(before);
+        ASSERT_FALSE(covered.faults);
         ASSERT_FALSE(replays.empty());
         // The shortest: the cases each play it.
         run_ = new run::Replay(replays.front());

@@ -54,6 +54,7 @@ TEST_F(ReplayPlayback, FiftyAutoplayRunsPlayAgainExactly) {
     size_t played = 0;
     for (uint64_t seed : {1, 2, 3, 4, 5}) {
         const std::vector<run::Replay> replays = replaytest::RecordAutoplay(seed, 10, covered);
+        ASSERT_FALSE(covered.faults) << "seed " << seed;
         ASSERT_GE(replays.size(), 10u) << "seed " << seed;
         for (size_t i = 0; i < replays.size(); ++i) {
             const run::Replay& r = replays[i];
@@ -84,6 +85,7 @@ TEST_F(ReplayPlayback, TheSaveAndTheAnalyticsAreUntouched) {
     platform::AnalyticsSink::Shared().SetFolder(folder_.path());
     const std::vector<run::Replay> replays = replaytest::RecordAutoplay(7, 2, covered);
     platform::AnalyticsSink::Shared().Flush();
+    ASSERT_FALSE(covered.faults);
     ASSERT_FALSE(replays.empty());
     const auto save = folder_ / "data.fr";
     const auto events = folder_ / platform::AnalyticsSink::kFileName;
@@ -101,7 +103,8 @@ TEST_F(ReplayPlayback, TheSaveAndTheAnalyticsAreUntouched) {
     EXPECT_EQ(ReplayFileText(save), saveBefore);
     EXPECT_EQ(ReplayFileText(events), eventsBefore);
     std::vector<std::string> keptAfter;
-    for (const auto& entry : run::ReplayShelf::List()) keptAfter.push_back(ReplayFileText(entry.path));
+    for (const auto& entry : run::ReplayShelf::List())
+        keptAfter.push_back(ReplayFileText(entry.path));
     EXPECT_EQ(keptAfter, kept);
 
     p = content::PlayReplay(best, /*watched=*/true);
