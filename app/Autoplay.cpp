@@ -17,6 +17,7 @@
 #include "progress/QuestManager.h"
 #include "run/AutoplayBot.h"
 #include "run/DifficultyReport.h"
+#include "run/RunRecorder.h"
 
 namespace app {
 namespace {
@@ -50,6 +51,7 @@ int RunAutoplay(const platform::Options& options) {
     progress::MainManager& main = progress::CreateGameStateObject(e, cloud);
     main.recordLimits = content::SavedRecordLimits();
     content::AddQuests(main.object());
+    run::AddRunRecorder(main.object());
     // Set-up waits for the store's first synchronisation, a frame or two.
     for (int i = 0; i < 10 && !main.isGameLoaded; ++i) e.Frame(1.0 / 60.0);
     if (!main.isGameLoaded) {

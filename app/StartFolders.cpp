@@ -10,6 +10,7 @@
 #include "host/storage/AtomicFile.h"
 #include "host/storage/DataFolder.h"
 #include "progress/CloudSaving.h"
+#include "run/ReplayShelf.h"
 
 namespace app {
 
@@ -83,6 +84,7 @@ std::optional<StartFolders> StartFolders::Take(const platform::Options& options,
         const std::string targetName[] = {target.filename().string()};
         storage::RemoveLeftoverTemporaries(target.parent_path(), targetName);
     }
+    run::ReplayShelf::RemoveLeftoverTemporaries();
     // The cloud folder may be shared with other games: cleared under its own lock.
     const std::string keys[] = {progress::CloudSaving::kDefaultCloudKey};
     cloud.RemoveLeftoverTemporaries(keys);

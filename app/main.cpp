@@ -1,12 +1,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/Autoplay.h"
 #include "app/MonkeySoak.h"
+#include "app/ReplayTool.h"
 #include "app/SaveTool.h"
 #include "app/StartFolders.h"
 #include "app/StartSeed.h"
@@ -30,6 +32,7 @@
 #include "host/platform/PreferredLanguages.h"
 #include "host/platform/ReviewPrompt.h"
 #include "host/render/SpriteLibrary.h"
+#include "run/Replay.h"
 
 #ifdef LEAFHOP_HAS_SDL
 #include <SDL_error.h>
@@ -292,9 +295,24 @@ int main(int argc, char** argv) {
         return 0;
     }
 #ifdef LEAFHOP_HAS_SDL
-    if (opt.headless || opt.autoplay || !opt.saveTool.empty()) HandOverToTheHeadlessBinary(argv);
+    if (opt.headless || opt.autoplay || !opt.saveTool.empty() || !opt.replayTool.empty())
+        HandOverToTheHeadlessBinary(argv);
 #endif
     if (!opt.saveTool.empty()) return RunSaveTool(argc, argv);
+    if (!opt.replayTool.empty()) {
+        // The kept runs are read as this game's: its version and content.
+        const std::filesystem::path folder = FindContent(error);
+        if (!folder.empty()) run::Identity() = {app::Version(), run::ContentStamp(folder.string())};
+        return app::RunReplayTool(argc - 2, argv + 2, std::cout, std::cerr);
+    }
+    // A replay plays on a scratch copy of its own state: nothing of a save, a cloud folder,
+    // the analytics or the ads is touched, whatever else was asked.
+    if (!opt.replay.empty()) {
+        opt.dataDir.clear();
+        opt.cloudDir.clear();
+        opt.analytics = "off";
+        opt.ads = "off";
+    }
     // Refused before anything is written, like an empty name: else every save fails on it.
     if (!opt.cloudDir.empty()) {
         if (const std::string problem = app::FolderProblem(opt.cloudDir); !problem.empty()) {
@@ -328,6 +346,8 @@ int main(int argc, char** argv) {
     engine::Log("Leafhop " + std::string(app::Version()) + " (" + app::Commit() +
                 "), content from " + contentFolder.string());
     PointAtContent(contentFolder);
+    // What every run records and every replay is checked against.
+    run::Identity() = {app::Version(), run::ContentStamp(contentFolder.string())};
     SetUpServices(opt);
     platform::Developer().screenshotFolder = opt.screenshotDir;
     platform::Developer().showFps = opt.showFps;
@@ -335,7 +355,9 @@ int main(int argc, char** argv) {
     platform::InstallSdlPreferredLanguages();
 #endif
     int code = 0;
-    if (opt.autoplay)
+    if (!opt.replay.empty())
+        code = app::RunReplayFile(opt.replay, std::cout, std::cerr);
+    else if (opt.autoplay)
         code = app::RunAutoplay(opt);
     else if (opt.monkey)
         code = app::RunMonkey(opt);

@@ -19,6 +19,7 @@
 #include "run/LevelManager.h"
 #include "run/LoadingScreenManager.h"
 #include "run/MainMenuLevel.h"
+#include "run/RunRecorder.h"
 #include "ui/AudioManager.h"
 
 namespace content {
@@ -87,6 +88,7 @@ void EnsureLastingObjects(engine::Engine& e) {
         progress::MainManager& state = progress::CreateGameStateObject(e);
         state.recordLimits = SavedRecordLimits();
         AddQuests(state.object());
+        run::AddRunRecorder(state.object());
     }
     EnsureAdsObject(e);
 }

@@ -11,6 +11,7 @@
 #include "progress/QuestManager.h"
 #include "run/DeathMoment.h"
 #include "run/LevelManager.h"
+#include "run/RunRecorder.h"
 #include "services/Analytics.h"
 #include "services/InterstitialAdsManager.h"
 #include "spawn/SpawnManager.h"
@@ -150,7 +151,12 @@ void GameFlowManager::TakeOffer() {
     StartSequence(RessurectPlayer());
 }
 
+void GameFlowManager::Tell(RunCommand command) {
+    if (RunRecorder* recorder = engine().Find<RunRecorder>()) recorder->Commanded(command);
+}
+
 void GameFlowManager::buyHeartForDiamonds() {
+    Tell(RunCommand::ResurrectByStars);
     if (!offerOpen_ || !mainManager) return;
     if (mainManager->stars < priceForHeart) {
         if (widgetManager) widgetManager->SetDiamondsShop(true);
@@ -162,6 +168,7 @@ void GameFlowManager::buyHeartForDiamonds() {
 }
 
 void GameFlowManager::BuyHeartForAdd() {
+    Tell(RunCommand::ResurrectByAd);
     if (!offerOpen_) return;
     ressurectsCount += 1;
     TakeOffer();
@@ -177,6 +184,7 @@ void GameFlowManager::Ressurect() {
 }
 
 void GameFlowManager::CancelRessurectiong() {
+    Tell(RunCommand::Decline);
     if (!offerOpen_) return;
     offerOpen_ = false;
     if (widgetManager) widgetManager->ToggleRessurectPlayer();
@@ -214,6 +222,7 @@ void GameFlowManager::EndGameFlow() {
             interstitialAdsManager->ShowAd();
     }
     if (widgetManager) widgetManager->ToggleEndGame();
+    if (RunRecorder* recorder = engine().Find<RunRecorder>()) recorder->RunEnded(score);
     // The best score before this run: it is settled just below.
     services::analytics::EndGame(score, m ? m->bestScore : 0);
     if (m) {

@@ -6,6 +6,7 @@
 #include "core/Events.h"
 #include "core/Utils.h"
 #include "host/engine/Engine.h"
+#include "run/Replay.h"
 
 namespace anim {
 class Animator;
@@ -114,6 +115,7 @@ class GameFlowManager : public engine::ComponentOf<GameFlowManager> {
     void TakeOffer();
     void SetLeaves(bool appearing);
     void EndGameFlow();
+    void Tell(RunCommand command);
 
     bool subscribed_ = false;
     bool offerOpen_ = false;

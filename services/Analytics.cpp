@@ -13,7 +13,19 @@ AnalyticsParameter::AnalyticsParameter(std::string_view name, std::int64_t value
     length_ = static_cast<unsigned>(result.ptr - digits_);
 }
 
+namespace {
+int mutes = 0;
+}  // namespace
+
+AnalyticsMute::AnalyticsMute() {
+    ++mutes;
+}
+AnalyticsMute::~AnalyticsMute() {
+    --mutes;
+}
+
 void LogAnalyticsEvent(std::string_view name, std::initializer_list<AnalyticsParameter> params) {
+    if (mutes > 0) return;
     constexpr std::size_t kMostParameters = 16;
     std::array<platform::AnalyticsSink::Param, kMostParameters> list;
     std::size_t n = 0;
@@ -44,6 +56,10 @@ void MapPurchase(std::int32_t coins, std::int32_t bestScore) {
 
 void SkinPurchase(std::int32_t coins, std::string_view skin) {
     LogAnalyticsEvent("skin_purchase", {{"coins", coins}, {"skin", skin}});
+}
+
+void ReplayWatched(std::int32_t score) {
+    LogAnalyticsEvent("replay_watched", {{"score", score}});
 }
 
 }  // namespace analytics

@@ -31,6 +31,16 @@ class AnalyticsParameter {
 // check: before it, or without the service, the event is simply dropped.
 void LogAnalyticsEvent(std::string_view name, std::initializer_list<AnalyticsParameter> params);
 
+// While one lives, events are dropped: a replay plays a run again whose events were sent when
+// it was played.
+class AnalyticsMute {
+  public:
+    AnalyticsMute();
+    ~AnalyticsMute();
+    AnalyticsMute(const AnalyticsMute&) = delete;
+    AnalyticsMute& operator=(const AnalyticsMute&) = delete;
+};
+
 // Every event the game reports, with its parameters in order.
 namespace analytics {
 // The end-of-run screen came up: the run's score, the best score before this run.
@@ -41,6 +51,8 @@ void AllQuestsCompleted(std::int32_t lvl, std::string_view time);
 // Bought with stars: the balance before the price is taken.
 void MapPurchase(std::int32_t coins, std::int32_t bestScore);
 void SkinPurchase(std::int32_t coins, std::string_view skin);
+// A player watched a kept run again: that run's score.
+void ReplayWatched(std::int32_t score);
 }  // namespace analytics
 
 }  // namespace services

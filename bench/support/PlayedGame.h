@@ -13,6 +13,7 @@
 #include "progress/MainManager.h"
 #include "progress/QuestManager.h"
 #include "run/AutoplayBot.h"
+#include "run/RunRecorder.h"
 
 namespace bench {
 
@@ -36,6 +37,8 @@ struct PlayedGame {
         main.tutorialCompleted = true;
         main.isFirstRun = false;
         main.energy = 1000000;
+        // Every run is recorded, as in the game.
+        run::AddRunRecorder(state);
         content::RegisterGameScene(e);
         e.scenes().LoadNow("Game");
     }

@@ -471,22 +471,34 @@ void Engine::RunFrameMoments() {
 }
 
 void Engine::Frame(double realDelta) {
+    inFrame_ = true;
     if (realDelta < 0.0) realDelta = 0.0;
     // The hold covers the frames that begin before it ends.
     const double held = motionRate();
     time_.realDelta_ = static_cast<float>(realDelta);
+    time_.realDeltaExact_ = realDelta;
     time_.realTime_ += realDelta;
     double scaled =
         std::min(realDelta, static_cast<double>(time_.maxFrameDelta)) * time_.scale() * held;
     time_.frameDelta_ = static_cast<float>(scaled);
+    time_.frameScaled_ = scaled;
     time_.scaledTime_ += scaled;
     ++time_.frameCount_;
 
     input_.Latch();
-    const bool sceneStarted = scenes_.CompletePending();
+    FinishFrame(scenes_.CompletePending());
+}
+
+void Engine::FrameFromSceneBuild(std::string_view scene) {
+    inFrame_ = true;
+    input_.Close();
+    FinishFrame(scenes_.BuildMidFrame(scene));
+}
+
+void Engine::FinishFrame(bool sceneStarted) {
     RunFirstFrames();
 
-    time_.physicsAccumulator_ += scaled;
+    time_.physicsAccumulator_ += time_.frameScaled_;
     const double step = time_.physicsStep;
     // A hold taken in a step (a contact that opens a popup) stops the frame's remaining steps;
     // they run once time goes again.
@@ -508,6 +520,7 @@ void Engine::Frame(double realDelta) {
     Compact();
     // The new scene's first frame saw none of what was pressed for the old one.
     if (sceneStarted && !scenes_.loading()) input_.Open();
+    inFrame_ = false;
 }
 
 // ---- sequences ----

@@ -111,6 +111,12 @@ class Engine {
 
     // Runs one frame of `realDelta` seconds.
     void Frame(double realDelta);
+    // Plays the rest of a frame from the moment `scene` was built in it, with time, random and
+    // input restored to how they stood then: a recorded run starts so. An unknown scene is
+    // not built; the frame still plays.
+    void FrameFromSceneBuild(std::string_view scene);
+    // A frame is being played: what happens now comes from the game itself, not from outside.
+    bool inFrame() const { return inFrame_; }
     void SetDrawHook(std::function<void()> hook) { drawHook_ = std::move(hook); }
     // Destroys every object of the current scene (not those kept across scenes), with moments.
     void UnloadScene();
@@ -158,6 +164,7 @@ class Engine {
     void BringToFront(SceneObject& object);
     void RefreshHierarchy(SceneObject& object);
 
+    void FinishFrame(bool sceneStarted);
     void RunFirstFrames();
     void RunPhysicsStep();
     void RunFrameMoments();
@@ -238,6 +245,7 @@ class Engine {
     uint64_t hierarchyRevision_ = 0;
     bool tearingDown_ = false;
     bool inEndOfFramePass_ = false;
+    bool inFrame_ = false;
 };
 
 }  // namespace engine

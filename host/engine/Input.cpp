@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace engine {
@@ -19,6 +20,7 @@ void Input::PointerCancel() {
     TouchEvent(0, TouchPhase::Cancelled, pointerPosition_);
 }
 void Input::TouchEvent(int id, TouchPhase phase, Vec2 p) {
+    Tell(InputEvent::Kind::Touch, static_cast<uint8_t>(phase), id, p);
     pending_.push_back({id, phase, p});
 }
 
@@ -47,10 +49,12 @@ void Input::HideThisFrame() {
 }
 
 void Input::KeyPressed(Key key) {
+    Tell(InputEvent::Kind::KeyPressed, static_cast<uint8_t>(key), 0, {});
     // Held keys do not repeat: a second press without a release is the same press.
     if (!held_[Index(key)]) pressedPending_[Index(key)] = true;
 }
 void Input::KeyReleased(Key key) {
+    Tell(InputEvent::Kind::KeyReleased, static_cast<uint8_t>(key), 0, {});
     releasedPending_[Index(key)] = true;
 }
 
@@ -63,16 +67,19 @@ Input::Pad& Input::PadState(int pad) {
 }
 
 void Input::PadAdded(int pad) {
+    Tell(InputEvent::Kind::PadAdded, 0, pad, {});
     PadState(pad);
     padAddedPending_ = true;
 }
 
 void Input::PadRemoved(int pad) {
+    Tell(InputEvent::Kind::PadRemoved, 0, pad, {});
     const auto known = std::erase_if(pads_, [pad](const Pad& p) { return p.id == pad; });
     if (known > 0) padRemovedPending_ = true;
 }
 
 void Input::PadButtonPressed(int pad, PadButton button) {
+    Tell(InputEvent::Kind::PadPressed, static_cast<uint8_t>(button), pad, {});
     Pad& p = PadState(pad);
     bool& held = p.held[static_cast<size_t>(button)];
     if (held) return;
@@ -85,10 +92,12 @@ void Input::PadButtonPressed(int pad, PadButton button) {
 }
 
 void Input::PadButtonReleased(int pad, PadButton button) {
+    Tell(InputEvent::Kind::PadReleased, static_cast<uint8_t>(button), pad, {});
     PadState(pad).held[static_cast<size_t>(button)] = false;
 }
 
 void Input::PadAxisMoved(int pad, PadAxis axis, float value) {
+    Tell(InputEvent::Kind::PadAxis, static_cast<uint8_t>(axis), pad, {value, 0.f});
     Pad& p = PadState(pad);
     value = std::clamp(value, -1.f, 1.f);
     (axis == PadAxis::LeftX ? p.stick.x : p.stick.y) = value;
@@ -179,6 +188,216 @@ void Input::Latch() {
         return;
     }
     if (pointerWentDown_) steering_ = false;
+}
+
+void Input::Apply(const InputEvent& e) {
+    switch (e.kind) {
+        case InputEvent::Kind::Touch:
+            if (e.code <= static_cast<uint8_t>(TouchPhase::Cancelled))
+                TouchEvent(e.id, static_cast<TouchPhase>(e.code), e.value);
+            break;
+        case InputEvent::Kind::KeyPressed:
+            if (e.code < static_cast<uint8_t>(Key::Count)) KeyPressed(static_cast<Key>(e.code));
+            break;
+        case InputEvent::Kind::KeyReleased:
+            if (e.code < static_cast<uint8_t>(Key::Count)) KeyReleased(static_cast<Key>(e.code));
+            break;
+        case InputEvent::Kind::PadAdded:
+            PadAdded(e.id);
+            break;
+        case InputEvent::Kind::PadRemoved:
+            PadRemoved(e.id);
+            break;
+        case InputEvent::Kind::PadPressed:
+            if (e.code < static_cast<uint8_t>(PadButton::Count))
+                PadButtonPressed(e.id, static_cast<PadButton>(e.code));
+            break;
+        case InputEvent::Kind::PadReleased:
+            if (e.code < static_cast<uint8_t>(PadButton::Count))
+                PadButtonReleased(e.id, static_cast<PadButton>(e.code));
+            break;
+        case InputEvent::Kind::PadAxis:
+            if (e.code <= static_cast<uint8_t>(PadAxis::LeftY))
+                PadAxisMoved(e.id, static_cast<PadAxis>(e.code), e.value.x);
+            break;
+        case InputEvent::Kind::Count:
+            break;
+    }
+}
+
+namespace {
+
+// The state's own little byte form: fixed-width little-endian fields, counts bounded.
+class StateWriter {
+  public:
+    explicit StateWriter(std::vector<uint8_t>& out) : out_(out) {}
+    void U8(uint8_t v) { out_.push_back(v); }
+    void U32(uint32_t v) {
+        for (int i = 0; i < 4; ++i) out_.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    }
+    void F32(float v) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, 4);
+        U32(bits);
+    }
+    void V2(Vec2 v) {
+        F32(v.x);
+        F32(v.y);
+    }
+    template <size_t N>
+    void Flags(const std::array<bool, N>& a) {
+        for (bool b : a) U8(b ? 1 : 0);
+    }
+
+  private:
+    std::vector<uint8_t>& out_;
+};
+
+class StateReader {
+  public:
+    explicit StateReader(std::span<const uint8_t> in) : in_(in) {}
+    bool ok() const { return ok_; }
+    bool done() const { return at_ == in_.size(); }
+    uint8_t U8() {
+        if (at_ >= in_.size()) {
+            ok_ = false;
+            return 0;
+        }
+        return in_[at_++];
+    }
+    uint32_t U32() {
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(U8()) << (8 * i);
+        return v;
+    }
+    float F32() {
+        const uint32_t bits = U32();
+        float v;
+        std::memcpy(&v, &bits, 4);
+        return v;
+    }
+    Vec2 V2() {
+        const float x = F32();
+        return {x, F32()};
+    }
+    bool B() {
+        const uint8_t v = U8();
+        if (v > 1) ok_ = false;
+        return v == 1;
+    }
+    template <size_t N>
+    void Flags(std::array<bool, N>& a) {
+        for (bool& b : a) b = B();
+    }
+    // A count no larger than what a frame's input could hold.
+    size_t Count() {
+        const uint32_t n = U32();
+        if (n > 256) ok_ = false;
+        return ok_ ? n : 0;
+    }
+
+  private:
+    std::span<const uint8_t> in_;
+    size_t at_ = 0;
+    bool ok_ = true;
+};
+
+constexpr uint8_t kStateForm = 1;
+
+}  // namespace
+
+void Input::SaveState(std::vector<uint8_t>& out) const {
+    StateWriter w(out);
+    w.U8(kStateForm);
+    for (const auto* list : {&pending_, &carry_}) {
+        w.U32(static_cast<uint32_t>(list->size()));
+        for (const RawTouch& t : *list) {
+            w.U32(static_cast<uint32_t>(t.id));
+            w.U8(static_cast<uint8_t>(t.phase));
+            w.V2(t.position);
+        }
+    }
+    w.U32(static_cast<uint32_t>(touches_.size()));
+    for (const Touch& t : touches_) {
+        w.U32(static_cast<uint32_t>(t.id));
+        w.U8(static_cast<uint8_t>(t.phase));
+        w.V2(t.position);
+        w.V2(t.deltaPosition);
+        w.U8(t.claimed ? 1 : 0);
+    }
+    w.U8(closed_ ? 1 : 0);
+    w.Flags(down_);
+    w.Flags(held_);
+    w.Flags(pressedPending_);
+    w.Flags(releasedPending_);
+    w.U8(pointerWentDown_ ? 1 : 0);
+    w.U8(pointerHeld_ ? 1 : 0);
+    w.V2(pointerPosition_);
+    w.U32(static_cast<uint32_t>(pads_.size()));
+    for (const Pad& p : pads_) {
+        w.U32(static_cast<uint32_t>(p.id));
+        w.V2(p.stick);
+        w.U8(p.stickPushed ? 1 : 0);
+        w.Flags(p.held);
+    }
+    w.Flags(actions_);
+    w.Flags(actionsPending_);
+    for (bool b : {padAdded_, padRemoved_, padAddedPending_, padRemovedPending_, steering_})
+        w.U8(b ? 1 : 0);
+}
+
+bool Input::RestoreState(std::span<const uint8_t> bytes) {
+    StateReader r(bytes);
+    Input s;
+    if (r.U8() != kStateForm) return false;
+    auto phase = [&r] {
+        const uint8_t p = r.U8();
+        return static_cast<TouchPhase>(p <= static_cast<uint8_t>(TouchPhase::Cancelled) ? p : 0);
+    };
+    for (auto* list : {&s.pending_, &s.carry_}) {
+        for (size_t i = 0, n = r.Count(); i < n && r.ok(); ++i) {
+            RawTouch t{};
+            t.id = static_cast<int>(r.U32());
+            t.phase = phase();
+            t.position = r.V2();
+            list->push_back(t);
+        }
+    }
+    for (size_t i = 0, n = r.Count(); i < n && r.ok(); ++i) {
+        Touch t;
+        t.id = static_cast<int>(r.U32());
+        t.phase = phase();
+        t.position = r.V2();
+        t.deltaPosition = r.V2();
+        t.claimed = r.B();
+        s.touches_.push_back(t);
+    }
+    s.closed_ = r.B();
+    r.Flags(s.down_);
+    r.Flags(s.held_);
+    r.Flags(s.pressedPending_);
+    r.Flags(s.releasedPending_);
+    s.pointerWentDown_ = r.B();
+    s.pointerHeld_ = r.B();
+    s.pointerPosition_ = r.V2();
+    for (size_t i = 0, n = r.Count(); i < n && r.ok(); ++i) {
+        Pad p;
+        p.id = static_cast<int>(r.U32());
+        p.stick = r.V2();
+        p.stickPushed = r.B();
+        r.Flags(p.held);
+        s.pads_.push_back(p);
+    }
+    r.Flags(s.actions_);
+    r.Flags(s.actionsPending_);
+    for (bool* b :
+         {&s.padAdded_, &s.padRemoved_, &s.padAddedPending_, &s.padRemovedPending_, &s.steering_})
+        *b = r.B();
+    if (!r.ok() || !r.done()) return false;
+    // The listener is who listens to this input, not part of what it holds.
+    s.listener_ = listener_;
+    *this = std::move(s);
+    return true;
 }
 
 }  // namespace engine

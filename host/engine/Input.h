@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "host/engine/Math.h"
@@ -29,6 +30,36 @@ struct Touch {
     // Taken by the interface (it began over a button or a panel): game gestures skip it. Kept for
     // the touch's whole life; a new press of the same finger starts unclaimed.
     bool claimed = false;
+};
+
+// One raw event as a backend reported it, in a form a recording keeps and plays back.
+struct InputEvent {
+    enum class Kind : uint8_t {
+        Touch,
+        KeyPressed,
+        KeyReleased,
+        PadAdded,
+        PadRemoved,
+        PadPressed,
+        PadReleased,
+        PadAxis,
+        Count
+    };
+    Kind kind = Kind::Touch;
+    // The key, the touch's phase, the pad's button or axis.
+    uint8_t code = 0;
+    // The touch's or the pad's id.
+    int32_t id = 0;
+    // The touch's position, or the axis' value in x.
+    Vec2 value;
+};
+
+// Hears every raw event the moment it is reported, before the input has read it and before
+// anything could take it.
+class InputListener {
+  public:
+    virtual ~InputListener() = default;
+    virtual void Heard(const InputEvent& event) = 0;
 };
 
 // What the player did this frame. Backends (the window, the headless runner, tests) report raw
@@ -109,9 +140,23 @@ class Input {
     // Called by the engine at the start of a frame.
     void Latch();
 
+    // One listener at most; null stops listening.
+    void Listen(InputListener* listener) { listener_ = listener; }
+    // Reports a recorded event as its backend once did.
+    void Apply(const InputEvent& event);
+    // Everything the input holds between frames (held keys, live touches, pads, events not yet
+    // latched), so that a recording can start from it; Restore is false on bytes it did not
+    // write, and then changes nothing.
+    void SaveState(std::vector<uint8_t>& out) const;
+    bool RestoreState(std::span<const uint8_t> bytes);
+
   private:
     static size_t Index(Key k) { return static_cast<size_t>(k); }
     void HideThisFrame();
+    void Tell(InputEvent::Kind kind, uint8_t code, int id, Vec2 value) {
+        if (listener_) listener_->Heard({kind, code, id, value});
+    }
+    InputListener* listener_ = nullptr;
     struct RawTouch {
         int id;
         TouchPhase phase;
@@ -120,7 +165,7 @@ class Input {
     std::vector<RawTouch> pending_;
     std::vector<RawTouch> carry_;
     std::vector<Touch> touches_;
-    const std::vector<Touch> none_;
+    static inline const std::vector<Touch> none_{};
     bool closed_ = false;
     std::array<bool, static_cast<size_t>(Key::Count)> down_{};
     std::array<bool, static_cast<size_t>(Key::Count)> held_{};

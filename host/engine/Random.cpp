@@ -32,6 +32,13 @@ void Random::Seed(uint64_t seed) {
     draws_ = 0;
 }
 
+bool Random::Restore(const State& state) {
+    if ((state.s[0] | state.s[1] | state.s[2] | state.s[3]) == 0) return false;
+    for (int i = 0; i < 4; ++i) s_[i] = state.s[i];
+    draws_ = state.draws;
+    return true;
+}
+
 uint32_t Random::Next() {
     ++draws_;
     uint32_t result = Rotl(s_[1] * 5, 7) * 9;

@@ -22,6 +22,15 @@ class Random {
 
     uint64_t draws() const { return draws_; }
 
+    // Where the generator stands, to continue the same draws elsewhere (a recorded run).
+    struct State {
+        uint32_t s[4] = {};
+        uint64_t draws = 0;
+    };
+    State state() const { return {{s_[0], s_[1], s_[2], s_[3]}, draws_}; }
+    // An all-zero state never leaves zero: refused, the generator stays as it was.
+    bool Restore(const State& state);
+
     // The seed every generator starts from until seeded: runs without a seed replay exactly.
     static constexpr uint64_t kDefaultSeed = 0x1eaf0b0bULL;
 

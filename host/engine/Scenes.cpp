@@ -66,11 +66,20 @@ bool Scenes::CompletePending() {
     return true;
 }
 
+bool Scenes::BuildMidFrame(std::string_view name) {
+    const int index = BuildIndexOf(name);
+    if (index < 0) return false;
+    pendingIndex_ = -1;
+    Build(index);
+    return true;
+}
+
 void Scenes::Build(int index) {
     engine_.UnloadScene();
     engine_.time().ClearHolds();
     activeIndex_ = index;
     activeName_ = scenes_[static_cast<size_t>(index)].name;
+    if (onBuild_) onBuild_(activeName_);
     // Copy: a builder may register scenes.
     Builder b = scenes_[static_cast<size_t>(index)].builder;
     if (b) b(engine_);

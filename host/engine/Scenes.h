@@ -42,6 +42,13 @@ class Scenes {
 
     // Called by the engine at the start of a frame; true when it built a scene.
     bool CompletePending();
+    // Builds now, in the frame that is being played (input stays as it is). False for an
+    // unknown name.
+    bool BuildMidFrame(std::string_view name);
+
+    // Told the name of each scene about to be built, once the old one is gone: the moment a
+    // recording takes what the new scene will read. One listener; empty stops.
+    void OnBuild(std::function<void(std::string_view)> listener) { onBuild_ = std::move(listener); }
 
   private:
     // Building a scene clears every hold on time: whoever took them is gone with the old scene.
@@ -57,6 +64,7 @@ class Scenes {
     int activeIndex_ = -1;
     int pendingIndex_ = -1;
     SceneLoad current_;
+    std::function<void(std::string_view)> onBuild_;
 };
 
 }  // namespace engine

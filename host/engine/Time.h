@@ -13,6 +13,8 @@ class Time {
   public:
     float frameDelta() const { return frameDelta_; }
     float realDelta() const { return realDelta_; }
+    // The frame's real time as the backend gave it, before it was rounded to a float.
+    double realDeltaExact() const { return realDeltaExact_; }
     float physicsDelta() const { return physicsStep; }
     double scaledTime() const { return scaledTime_; }
     double realTime() const { return realTime_; }
@@ -34,6 +36,40 @@ class Time {
     // Every hold goes (a scene load: the old scene's holders are gone).
     void ClearHolds() { holds_.clear(); }
 
+    // The clocks as they stand, without the holds (a scene's build clears those anyway): what
+    // a recorded run starts from.
+    struct Clocks {
+        float scale = 1.f;
+        float frameDelta = 0.f;
+        float realDelta = 0.f;
+        double realDeltaExact = 0.0;
+        double frameScaled = 0.0;
+        double scaledTime = 0.0;
+        double realTime = 0.0;
+        double physicsAccumulator = 0.0;
+        uint64_t frameCount = 0;
+        float physicsStep = 0.02f;
+        float maxFrameDelta = 1.f / 3.f;
+    };
+    Clocks clocks() const {
+        return {scale_,       frameDelta_, realDelta_,   realDeltaExact_,
+                frameScaled_, scaledTime_, realTime_,    physicsAccumulator_,
+                frameCount_,  physicsStep, maxFrameDelta};
+    }
+    void Restore(const Clocks& c) {
+        scale_ = c.scale;
+        frameDelta_ = c.frameDelta;
+        realDelta_ = c.realDelta;
+        realDeltaExact_ = c.realDeltaExact;
+        frameScaled_ = c.frameScaled;
+        scaledTime_ = c.scaledTime;
+        realTime_ = c.realTime;
+        physicsAccumulator_ = c.physicsAccumulator;
+        frameCount_ = c.frameCount;
+        physicsStep = c.physicsStep;
+        maxFrameDelta = c.maxFrameDelta;
+    }
+
     float physicsStep = 0.02f;
     // Frames per second the desktop loop aims at; the headless runner ignores it.
     int targetFrameRate = 60;
@@ -46,7 +82,10 @@ class Time {
     float scale_ = 1.f;
     std::vector<std::string> holds_;
     float frameDelta_ = 0.f;
+    // This frame's scaled step at full precision, which the physics catch up with.
+    double frameScaled_ = 0.0;
     float realDelta_ = 0.f;
+    double realDeltaExact_ = 0.0;
     double scaledTime_ = 0.0;
     double realTime_ = 0.0;
     double physicsAccumulator_ = 0.0;

@@ -43,6 +43,8 @@ std::string UsageText() {
            "       leafhop save list [--data-dir DIR] [--cloud-dir DIR]\n"
            "       leafhop save import FILE.json [--data-dir DIR]\n"
            "       leafhop save restore FILE [--data-dir DIR] [--cloud-dir DIR]\n"
+           "       leafhop replay list [--data-dir DIR]\n"
+           "       leafhop replay export NAME FILE [--data-dir DIR]\n"
            "\n"
            "  --headless          run without a window on a virtual clock\n"
            "  --seed N            seed the game's random generator (replays a run exactly;\n"
@@ -56,6 +58,8 @@ std::string UsageText() {
            "  --bot perfect|human autoplay: the soak's bot, or a new player's reactions\n"
            "  --monkey            headless: random keys, taps, swipes and pad buttons, with the\n"
            "                      game's invariants checked every frame (default 10 minutes)\n"
+           "  --replay FILE       play a kept run again headless: print its score, frames and\n"
+           "                      fingerprint; exit 1 when the score is not the file's\n"
            "  --testbed           show the backend testbed screen\n"
            "  --data-dir DIR      where the save lives (default $XDG_DATA_HOME/leafhop for\n"
            "                      the window; a scratch folder for headless runs)\n"
@@ -105,6 +109,7 @@ enum Code : int {
     kCloudDir,
     kScreenshotDir,
     kSize,
+    kReplay,
 };
 
 constexpr option kOptions[] = {
@@ -132,6 +137,7 @@ constexpr option kOptions[] = {
     {"cloud-dir", required_argument, nullptr, kCloudDir},
     {"screenshot-dir", required_argument, nullptr, kScreenshotDir},
     {"size", required_argument, nullptr, kSize},
+    {"replay", required_argument, nullptr, kReplay},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -170,6 +176,14 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
             error =
                 "save: expected a command: show, list, import FILE.json or restore FILE "
                 "(see leafhop save --help)";
+            return false;
+        }
+        return true;
+    }
+    if (argc > 1 && std::string_view(argv[1]) == "replay") {
+        for (int i = 2; i < argc; ++i) out.replayTool.emplace_back(argv[i]);
+        if (out.replayTool.empty()) {
+            error = "replay: expected a command: list or export NAME FILE (see leafhop --help)";
             return false;
         }
         return true;
@@ -309,6 +323,9 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
             case kScript:
                 if (!path(out.script)) return false;
                 break;
+            case kReplay:
+                if (!path(out.replay)) return false;
+                break;
             case kDataDir:
                 if (!path(out.dataDir)) return false;
                 break;
@@ -340,9 +357,11 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
     }
     if (optind < argc) {
         const std::string_view word = args[optind];
-        error = word == "save" ? "save comes first: leafhop save COMMAND ... (see --help)"
-                               : "unexpected argument \"" + Shown(word) +
-                                     "\": the game takes options only (see --help)";
+        error = word == "save" || word == "replay"
+                    ? std::string(word) + " comes first: leafhop " + std::string(word) +
+                          " COMMAND ... (see --help)"
+                    : "unexpected argument \"" + Shown(word) +
+                          "\": the game takes options only (see --help)";
         return false;
     }
     if (out.verbose && out.quiet) {
@@ -365,6 +384,22 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
             "--monkey gives its own input: it does not go with --autoplay, --testbed or "
             "--script";
         return false;
+    }
+    if (!out.replay.empty()) {
+        // The file holds the run's own seed, input, length and state.
+        const char* other = out.autoplay          ? "--autoplay"
+                            : out.monkey          ? "--monkey"
+                            : out.testbed         ? "--testbed"
+                            : !out.script.empty() ? "--script"
+                            : out.seed            ? "--seed"
+                            : out.frames          ? "--frames"
+                            : out.seconds         ? "--seconds"
+                                                  : nullptr;
+        if (other != nullptr) {
+            error = std::string("--replay plays the file's own run: it does not go with ") + other;
+            return false;
+        }
+        out.headless = true;
     }
     if (out.autoplay) {
         // The bot plays its own input on its own clock: these would be silently ignored.

@@ -46,6 +46,10 @@ struct Options {
     std::string analytics;
     // `leafhop save ...`: everything after "save".
     std::vector<std::string> saveTool;
+    // `leafhop replay ...`: everything after "replay".
+    std::vector<std::string> replayTool;
+    // --replay FILE: play a kept run again, headless, and check its score.
+    std::string replay;
 };
 
 // Parses argv the GNU way: "--name value" or "--name=value", a long name shortened while it

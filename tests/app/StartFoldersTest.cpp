@@ -95,9 +95,13 @@ TEST_F(StartFoldersTest, TheTemporaryFilesAKilledStartLeftAreRemoved) {
     o.cloudDir = (temp_ / "cloud").string();
     std::filesystem::create_directories(temp_ / "data");
     std::filesystem::create_directories(temp_ / "cloud");
+    std::filesystem::create_directories(temp_ / "data" / "replays");
+    const auto replays = temp_ / "data" / "replays";
     for (const auto& file :
          {temp_ / "data" / ".data.fr.tmp.Ab12Cd", temp_ / "data" / "data.fr",
-          temp_ / "cloud" / ".playerData.tmp.xY98zW", temp_ / "cloud" / ".notes.tmp.xY98zW"}) {
+          temp_ / "cloud" / ".playerData.tmp.xY98zW", temp_ / "cloud" / ".notes.tmp.xY98zW",
+          replays / ".run-000007.replay.tmp.Qw34Er", replays / "run-000006.replay",
+          replays / ".notes.tmp.Qw34Er"}) {
         std::ofstream(file) << "x";
     }
     std::string error;
@@ -107,6 +111,10 @@ TEST_F(StartFoldersTest, TheTemporaryFilesAKilledStartLeftAreRemoved) {
     EXPECT_FALSE(std::filesystem::exists(temp_ / "cloud" / ".playerData.tmp.xY98zW"));
     EXPECT_TRUE(std::filesystem::exists(temp_ / "data" / "data.fr"));
     EXPECT_TRUE(std::filesystem::exists(temp_ / "cloud" / ".notes.tmp.xY98zW"));
+    // A run's replay killed while it was written.
+    EXPECT_FALSE(std::filesystem::exists(replays / ".run-000007.replay.tmp.Qw34Er"));
+    EXPECT_TRUE(std::filesystem::exists(replays / "run-000006.replay"));
+    EXPECT_TRUE(std::filesystem::exists(replays / ".notes.tmp.Qw34Er"));
 }
 
 // The bot plays on lent energy: the save in --data-dir keeps the player's own.

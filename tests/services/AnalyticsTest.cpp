@@ -46,12 +46,14 @@ TEST(AnalyticsCatalogue, EveryEventWithItsNamesAndParametersInOrder) {
     services::analytics::AllQuestsCompleted(4, "0:59");
     services::analytics::MapPurchase(1500, 77);
     services::analytics::SkinPurchase(-20, "skin2");
+    services::analytics::ReplayWatched(57);
     const std::vector<std::string> expected = {
         R"("event":"end_game","parameters":{"score":"12","bestScore":"30"}})",
         R"("event":"quest_completed","parameters":{"lvl":"3","time":"5:07","type":"Collect 50 stars"}})",
         R"("event":"all_quests_completed","parameters":{"lvl":"4","time":"0:59"}})",
         R"("event":"map_purchase","parameters":{"coins":"1500","best_score":"77"}})",
         R"("event":"skin_purchase","parameters":{"coins":"-20","skin":"skin2"}})",
+        R"("event":"replay_watched","parameters":{"score":"57"}})",
     };
     EXPECT_EQ(sink.Events(), expected);
 }

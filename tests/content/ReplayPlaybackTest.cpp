@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "content/GameScene.h"
+#include "content/GameScenes.h"
+#include "content/ReplayPlayback.h"
+#include "core/EventManager.h"
+#include "host/engine/Engine.h"
+#include "host/platform/AnalyticsSink.h"
+#include "host/platform/CloudStore.h"
+#include "host/platform/HeadlessRunner.h"
+#include "host/storage/DataFolder.h"
+#include "progress/MainManager.h"
+#include "run/AutoplayBot.h"
+#include "run/ReplayShelf.h"
+#include "run/RunRecorder.h"
+#include "tests/storage/TempFolder.h"
+#include "tests/support/ReplayRecording.h"
+
+namespace {
+
+std::string ReplayFileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class ReplayPlayback : public testing::Test {
+  protected:
+    void SetUp() override {
+        previous_ = storage::SetDataFolderOverride(folder_.path());
+        run::Identity() = {"test", 42};
+    }
+    void TearDown() override {
+        storage::SetDataFolderOverride(previous_);
+        run::Identity() = {};
+    }
+    testing_support::TempFolder folder_;
+    std::optional<std::filesystem::path> previous_;
+};
+
+}  // namespace
+
+// The bot's runs over several seeds, from a fresh start (the tutorial's run among them) on,
+// with resurrections for stars and by ad, traps and rescued animals: each, played again from
+// its replay alone, ends on the same frame with the same score and the same scene.
+TEST_F(ReplayPlayback, FiftyAutoplayRunsPlayAgainExactly) {
+    replaytest::Covered covered;
+    size_t played = 0;
+    for (uint64_t seed : {1, 2, 3, 4, 5}) {
+        const std::vector<run::Replay> replays = replaytest::RecordAutoplay(seed, 10, covered);
+        ASSERT_FALSE(covered.faults) << "seed " << seed;
+        ASSERT_GE(replays.size(), 10u) << "seed " << seed;
+        for (size_t i = 0; i < replays.size(); ++i) {
+            const run::Replay& r = replays[i];
+            // Through the file's bytes, as a kept run is played.
+            const run::ReplayRead read =
+                run::ReplayFile::Decode(run::ReplayFile::Encode(r), "test", 42);
+            ASSERT_EQ(read.status, run::ReplayStatus::Ok) << read.error;
+            const content::PlaybackResult p = content::PlayReplay(read.replay);
+            ASSERT_TRUE(p.error.empty()) << p.error;
+            EXPECT_TRUE(p.ended) << "seed " << seed << ", run " << i;
+            EXPECT_EQ(p.score, r.score) << "seed " << seed << ", run " << i;
+            EXPECT_EQ(p.frames, r.frames) << "seed " << seed << ", run " << i;
+            EXPECT_EQ(p.fingerprint, r.fingerprint) << "seed " << seed << ", run " << i;
+            ++played;
+        }
+    }
+    EXPECT_GE(played, 50u);
+    EXPECT_GT(covered.starsSpent, 0u) << "no resurrection for stars";
+    EXPECT_GT(covered.resurrections, covered.starsSpent > 0 ? 1u : 0u);
+    EXPECT_GT(covered.traps, 0u);
+    EXPECT_GT(covered.animals, 0u);
+}
+
+// Watching a replay leaves the save, the analytics and the kept runs as they were; watched by
+// a player it adds the one event that says so, and nothing of the run's own.
+TEST_F(ReplayPlayback, TheSaveAndTheAnalyticsAreUntouched) {
+    replaytest::Covered covered;
+    platform::AnalyticsSink::Shared().SetFolder(folder_.path());
+    const std::vector<run::Replay> replays = replaytest::RecordAutoplay(7, 2, covered);
+    platform::AnalyticsSink::Shared().Flush();
+    ASSERT_FALSE(covered.faults);
+    ASSERT_FALSE(replays.empty());
+    const auto save = folder_ / "data.fr";
+    const auto events = folder_ / platform::AnalyticsSink::kFileName;
+    const std::string saveBefore = ReplayFileText(save), eventsBefore = ReplayFileText(events);
+    ASSERT_FALSE(saveBefore.empty());
+    ASSERT_NE(eventsBefore.find("end_game"), std::string::npos);
+    std::vector<std::string> kept;
+    for (const auto& entry : run::ReplayShelf::List()) kept.push_back(ReplayFileText(entry.path));
+    ASSERT_FALSE(kept.empty());
+
+    const run::Replay& best = replays.back();
+    content::PlaybackResult p = content::PlayReplay(best);
+    ASSERT_TRUE(p.ended) << p.error;
+    platform::AnalyticsSink::Shared().Flush();
+    EXPECT_EQ(ReplayFileText(save), saveBefore);
+    EXPECT_EQ(ReplayFileText(events), eventsBefore);
+    std::vector<std::string> keptAfter;
+    for (const auto& entry : run::ReplayShelf::List())
+        keptAfter.push_back(ReplayFileText(entry.path));
+    EXPECT_EQ(keptAfter, kept);
+
+    p = content::PlayReplay(best, /*watched=*/true);
+    platform::AnalyticsSink::Shared().Flush();
+    EXPECT_EQ(ReplayFileText(save), saveBefore);
+    const std::string eventsAfter = ReplayFileText(events);
+    ASSERT_EQ(eventsAfter.rfind(eventsBefore, 0), 0u);
+    const std::string added = eventsAfter.substr(eventsBefore.size());
+    EXPECT_NE(added.find(R"("event":"replay_watched","parameters":{"score":")" +
+                         std::to_string(best.score) + "\"}"),
+              std::string::npos)
+        << added;
+    EXPECT_EQ(std::count(added.begin(), added.end(), '\n'), 1) << added;
+    platform::AnalyticsSink::Shared().SetFolder(std::nullopt);
+}
