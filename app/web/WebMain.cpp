@@ -3,6 +3,7 @@
 // is the window's own code: the same scenes, input, drawing and saves.
 #include <emscripten.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -65,6 +66,13 @@ EM_JS(void, TellPageFailed, (const char* why), {
 EM_JS(void, TellPageFirstFrame, (), {
     if (Module["leafhopFirstFrame"]) Module["leafhopFirstFrame"]();
 });
+// The page's address may fix the world's seed as --seed does (?seed=N, for tests): -1 when it
+// names none, -2 when what it names is no seed.
+EM_JS(double, PageSeed, (), {
+    const value = new URLSearchParams(location.search).get("seed");
+    if (value === null) return -1;
+    return /^[0-9]{1,15}$/.test(value) ? Number(value) : -2;
+});
 // clang-format on
 
 // Tells the page what to show instead of the game: the loading screen stays with this text.
@@ -79,6 +87,10 @@ void Start(bool kept) {
     if (!kept)
         engine::LogWarning("The browser keeps no storage for this page: progress lasts this visit");
     p.options.dataDir = std::string(kSaves) + "/leafhop";
+    if (const double seed = PageSeed(); seed >= 0)
+        p.options.seed = static_cast<std::uint64_t>(seed);
+    else if (seed == -2)
+        engine::LogWarning("The page's seed is not a whole number: the world is random");
     std::string error;
     std::optional<app::StartFolders> taken = app::StartFolders::Take(p.options, error);
     if (!taken) return Refuse(error);

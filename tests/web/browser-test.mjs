@@ -64,7 +64,8 @@ try {
   page.on("response", (r) => { if (r.status() >= 400) problems.push(`${r.status()} for ${r.url()}`); });
 
   const started = Date.now();
-  await page.goto(address);
+  // A fixed world, as the desktop's tests play with --seed.
+  await page.goto(address + "?seed=5");
   await page.waitForFunction(() => window.Module && Module.calledRun && Module._LeafhopFrames() >= 10,
     null, { timeout: 45000 });
   console.log(`first frames after ${Date.now() - started} ms`);
@@ -116,20 +117,40 @@ try {
     }
     await touch("touchEnd", x + 75 * dx, y + 75 * dy);
   };
+  const gone = (text) => page.waitForFunction(
+    (t) => !Module.UTF8ToString(Module._LeafhopShownTexts()).split("\n").includes(t), text,
+    { timeout: 5000 }).then(() => true, () => false);
+  // A lesson is answered with its swipe, which closes it; the next swipe makes the hop it taught.
+  const answer = async (dx, dy, lesson) => {
+    await swipe(dx, dy);
+    check(await gone(lesson), `the swipe closed the lesson "${lesson}"`);
+    await page.waitForTimeout(300);
+    await swipe(dx, dy);
+  };
   const touchedBefore = await page.evaluate(() => Module._LeafhopTouchedFrames());
-  // The lesson's swipe closes it; the next one makes the hop it taught.
-  await swipe(0, -1);
+  await answer(0, -1, "Swipe up");
   const touched = (await page.evaluate(() => Module._LeafhopTouchedFrames())) - touchedBefore;
-  check(touched > 0, `the swipe reached the game (${touched} frames with a finger down)`);
-  check(await page.waitForFunction(() => !Module.UTF8ToString(Module._LeafhopShownTexts()).includes("Swipe up"),
-    null, { timeout: 5000 }).then(() => true, () => false), "the swipe closed the first lesson");
-  await page.waitForTimeout(300);
-  await swipe(0, -1);
-  // Hopped, the next lesson asks for a swipe left.
+  check(touched > 0, `the swipes reached the game (${touched} frames with a finger down)`);
   check(await showing("Swipe left", 8000), `the hop brought the second lesson (shown: ${JSON.stringify(await shown())})`);
   await page.waitForTimeout(500);
   const after = await page.screenshot();
   writeFileSync(join(shots, "web-second-lesson-390x844.png"), after);
+
+  // The two other lessons: the tutorial is done.
+  await answer(-1, 0, "Swipe left");
+  check(await showing("Swipe right", 8000), `the hop brought the third lesson (shown: ${JSON.stringify(await shown())})`);
+  await answer(1, 0, "Swipe right");
+  await page.waitForTimeout(1000);
+  await page.waitForFunction(() => !(Module.leafhopStorage || {}).busy, null, { timeout: 5000 });
+  const flushes = await page.evaluate(() => (Module.leafhopStorage || {}).flushes || 0);
+  check(flushes > 0, `the saves were copied to the browser's storage (${flushes} copies)`);
+  // A reload keeps what the tutorial saved: the game opens into the main menu.
+  await page.reload();
+  await page.waitForFunction(() => window.Module && Module.calledRun && Module._LeafhopFrames() >= 10,
+    null, { timeout: 45000 });
+  check(await showing("Play", 20000), `after a reload the main menu opens (shown: ${JSON.stringify(await shown())})`);
+  await page.waitForTimeout(1000);
+  writeFileSync(join(shots, "web-menu-after-reload-390x844.png"), await page.screenshot());
 
   check(problems.length === 0, `no error on the page${problems.length ? ":\n  " + problems.join("\n  ") : ""}`);
 } finally {
