@@ -29,8 +29,9 @@ for pair in "${sources[@]}"; do
     key+="$src-${v//[:~]/_}_"
 done
 emv=$(emcc --version | sed -n '1s/.* \([0-9][0-9.]*\).*/\1/p')
-# This script's own text is part of the key: changing how a library is configured rebuilds.
-key+="emcc-$emv-$(sha256sum "$0" | cut -c1-8)"
+# How the libraries are configured is part of the key: changing it rebuilds them.
+recipe=$(sed -n '/^# The recipe\.$/,/^# End of the recipe\.$/p' "$0" | sha256sum | cut -c1-8)
+key+="emcc-$emv-$recipe"
 prefix="$LEAFHOP_WEB_CACHE/$key"
 
 if [ -f "$prefix/.complete" ]; then
@@ -55,12 +56,18 @@ fi
 apt_opts=(-o Dir::Etc::SourceParts="$work/apt/sources" -o Dir::Etc::SourceList=/dev/null
     -o Dir::State::Lists="$work/apt/lists" -o Dir::Cache="$work/apt/cache"
     -o Dir::State::status=/var/lib/dpkg/status -o Debug::NoLocking=1)
+# As root apt would hand the download to its own user, who cannot write in our folder.
+[ "$(id -u)" -eq 0 ] && apt_opts+=(-o APT::Sandbox::User=root)
 echo "web-libs: fetching Debian's sources" >&2
 apt-get "${apt_opts[@]}" update -qq
 (
     cd "$work"
     for src in "${!version[@]}"; do
-        apt-get "${apt_opts[@]}" source -qq "$src=${version[$src]}" >/dev/null
+        apt-get "${apt_opts[@]}" source -qq "$src=${version[$src]}" >>"$work/sources.log" 2>&1 || {
+            tail -n 20 "$work/sources.log" >&2
+            echo "web-libs: cannot get the sources of $src ${version[$src]}" >&2
+            exit 1
+        }
     done
 )
 
@@ -82,6 +89,7 @@ build() {  # source folder glob, build name, cmake options...
         exit 1
     }
 }
+# The recipe.
 build 'libsdl2-2*' sdl -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
 build 'freetype-2*' ft -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
     -DFT_DISABLE_PNG=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_ZLIB=ON
@@ -95,6 +103,7 @@ build 'libsdl2-ttf-2*' ttf "${find_stage[@]}" -DBUILD_SHARED_LIBS=OFF -DSDL2TTF_
 
 # Headers-only libraries the game uses, as Debian ships them.
 for h in nlohmann spdlog fmt; do cp -r "/usr/include/$h" "$stage/include/"; done
+# End of the recipe.
 printf '%s\n' "${!version[@]}" | while read -r s; do echo "$s ${version[$s]}"; done \
     >"$stage/versions.txt"
 echo "emscripten $emv" >>"$stage/versions.txt"
