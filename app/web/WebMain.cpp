@@ -29,6 +29,8 @@
 #include "host/render/SpriteLibrary.h"
 #include "host/render/sdl/DesktopWindow.h"
 #include "host/render/sdl/SdlRenderer.h"
+#include "player/Player.h"
+#include "run/GameFlowManager.h"
 
 namespace {
 
@@ -140,6 +142,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE int LeafhopTouchedFrames() {
 }
 extern "C" EMSCRIPTEN_KEEPALIVE int LeafhopStorageKept() {
     return ThePage().kept ? 1 : 0;
+}
+// Whether the hero takes a swipe now (between hops and lessons), as a player would wait to see.
+extern "C" EMSCRIPTEN_KEEPALIVE int LeafhopHeroReady() {
+    const Page& p = ThePage();
+    const player::Player* hero = p.engine ? p.engine->Find<player::Player>() : nullptr;
+    return hero != nullptr && hero->CanHandleInput() ? 1 : 0;
+}
+// The run's score (hops made), -1 outside a run.
+extern "C" EMSCRIPTEN_KEEPALIVE int LeafhopScore() {
+    const Page& p = ThePage();
+    const run::GameFlowManager* flow = p.engine ? p.engine->Find<run::GameFlowManager>() : nullptr;
+    return flow != nullptr ? flow->score : -1;
 }
 // The interface's texts in the last frame drawn, one a line: what the player reads.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* LeafhopShownTexts() {

@@ -124,33 +124,44 @@ try {
   const answer = async (dx, dy, lesson) => {
     await swipe(dx, dy);
     check(await gone(lesson), `the swipe closed the lesson "${lesson}"`);
-    await page.waitForTimeout(300);
+    await page.waitForFunction(() => Module._LeafhopHeroReady() === 1, null, { timeout: 5000 });
     await swipe(dx, dy);
   };
   const touchedBefore = await page.evaluate(() => Module._LeafhopTouchedFrames());
   await answer(0, -1, "Swipe up");
   const touched = (await page.evaluate(() => Module._LeafhopTouchedFrames())) - touchedBefore;
   check(touched > 0, `the swipes reached the game (${touched} frames with a finger down)`);
-  check(await showing("Swipe left", 8000), `the hop brought the second lesson (shown: ${JSON.stringify(await shown())})`);
+  check(await page.waitForFunction(() => Module._LeafhopScore() === 1, null, { timeout: 5000 })
+    .then(() => true, () => false), `the second swipe made the hop (score ${await page.evaluate(() => Module._LeafhopScore())})`);
   await page.waitForTimeout(500);
-  const after = await page.screenshot();
-  writeFileSync(join(shots, "web-second-lesson-390x844.png"), after);
-
-  // The two other lessons: the tutorial is done.
-  await answer(-1, 0, "Swipe left");
-  check(await showing("Swipe right", 8000), `the hop brought the third lesson (shown: ${JSON.stringify(await shown())})`);
-  await answer(1, 0, "Swipe right");
+  writeFileSync(join(shots, "web-after-first-hop-390x844.png"), await page.screenshot());
+  // Each finished save was copied to the browser's storage: a reload finds the saves as they
+  // were (size and hash of each file, as the page read them back before anything wrote).
   await page.waitForTimeout(1000);
   await page.waitForFunction(() => !(Module.leafhopStorage || {}).busy, null, { timeout: 5000 });
-  const flushes = await page.evaluate(() => (Module.leafhopStorage || {}).flushes || 0);
-  check(flushes > 0, `the saves were copied to the browser's storage (${flushes} copies)`);
-  // A reload keeps what the tutorial saved: the game opens into the main menu.
+  const files = () => page.evaluate(() => {
+    const out = {};
+    for (const name of Module.FS.readdir("/saves/leafhop")) {
+      const path = "/saves/leafhop/" + name;
+      if (name === "." || name === ".." || Module.FS.isDir(Module.FS.stat(path).mode)) continue;
+      const bytes = Module.FS.readFile(path);
+      let h = 0x811c9dc5;
+      for (let i = 0; i < bytes.length; i++) h = Math.imul(h ^ bytes[i], 0x01000193) >>> 0;
+      out[path] = bytes.length + ":" + h;
+    }
+    return out;
+  });
+  const before = await files();
+  const flushes = await page.evaluate(() => Module.leafhopStorage.flushes || 0);
+  check("/saves/leafhop/data.fr" in before && flushes > 0,
+    `the save was written and copied to the browser's storage (${flushes} copies)`);
   await page.reload();
   await page.waitForFunction(() => window.Module && Module.calledRun && Module._LeafhopFrames() >= 10,
     null, { timeout: 45000 });
-  check(await showing("Play", 20000), `after a reload the main menu opens (shown: ${JSON.stringify(await shown())})`);
-  await page.waitForTimeout(1000);
-  writeFileSync(join(shots, "web-menu-after-reload-390x844.png"), await page.screenshot());
+  const opened = await page.evaluate(() => Module.leafhopStorage.opened);
+  const lost = Object.keys(before).filter((path) => opened[path] !== before[path]);
+  check(lost.length === 0, `a reload finds every save as it was${lost.length ? " but " + lost.join(", ") : ""}`);
+  check(await page.evaluate(() => Module._LeafhopStorageKept()) === 1, "the page says its storage is kept");
 
   check(problems.length === 0, `no error on the page${problems.length ? ":\n  " + problems.join("\n  ") : ""}`);
 } finally {

@@ -36,6 +36,22 @@ EM_JS(void, LeafhopMountStorage, (const char* folderText), {
     }
     FS.syncfs(true, function(err) {
         if (err) console.warn("Leafhop: browser storage refused: " + err);
+        // What the browser gave back, before anything writes, for the page's tests: each file's
+        // size and an FNV-1a hash of its bytes.
+        const opened = {};
+        const walk = function(dir) {
+            FS.readdir(dir).forEach(function(name) {
+                if (name === "." || name === "..") return;
+                const path = dir + "/" + name;
+                if (FS.isDir(FS.stat(path).mode)) return walk(path);
+                const bytes = FS.readFile(path);
+                let h = 0x811c9dc5;
+                for (let i = 0; i < bytes.length; i++) h = Math.imul(h ^ bytes[i], 0x01000193) >>> 0;
+                opened[path] = bytes.length + ":" + h;
+            });
+        };
+        if (!err) walk(folder);
+        (Module["leafhopStorage"] = Module["leafhopStorage"] || {busy: false, again: false}).opened = opened;
         Module["_LeafhopStorageOpened"](err ? 0 : 1);
     });
 });
