@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian 12 machine and runs every test in the sanitizer build, and every test
-# but those of the real window in the normal build too. Ends with one line
-# "N passed, N failed, N skipped" for the whole run.
+# Sets up a fresh Debian 12 machine, builds the game for the browser too, and runs every test in
+# the sanitizer build (but the browser's), and every test but those of the real window in the
+# normal build. Ends with one line "N passed, N failed, N skipped" for the whole run.
 set -uo pipefail
 cd "$(dirname "$0")"
 . scripts/setup.sh
@@ -10,6 +10,18 @@ leafhop_need_packages "${LEAFHOP_BUILD_PACKAGES[@]}" "${LEAFHOP_TEST_PACKAGES[@]
 passed=0
 failed=0
 skipped=0
+# The browser build: its site is what the browser test (label web, in the normal build's run)
+# plays in headless Chromium. Its libraries are built once and kept in the cache folder.
+echo "== web: build"
+SECONDS=0
+if ./web.sh --build-only && scripts/web-driver.sh; then
+    echo "== web: built in ${SECONDS} s"
+else
+    echo "== web: build failed"
+    failed=$((failed + 1))
+    # No stale site for the test to play: it says it skipped instead.
+    rm -rf build/web/site
+fi
 for preset in debug asan; do
     echo "== $preset: build"
     SECONDS=0
@@ -23,7 +35,8 @@ for preset in debug asan; do
     log="build/$preset/ctest.log"
     # The window tests spend their time in SDL's software renderer, which no sanitizer changes:
     # they run in the sanitizer build only. Every other test runs in both.
-    only=()
+    # The browser test is the same in both: it runs in the normal build's turn only.
+    only=(-LE web)
     [ "$preset" = debug ] && only=(-LE window)
     ctest --test-dir "build/$preset" -j "$(nproc)" --output-on-failure "${only[@]}" 2>&1 | tee "$log"
     echo "== $preset: tests ran in ${SECONDS} s"

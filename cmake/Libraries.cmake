@@ -7,8 +7,13 @@
 file(GLOB_RECURSE _host_all CONFIGURE_DEPENDS ${LEAFHOP_ROOT}/host/*.cpp)
 set(_host_headless)
 set(_host_sdl)
+set(_host_web)
 foreach(f ${_host_all})
-  if(f MATCHES "/sdl/")
+  # Told by the path inside the clone: the clone's own folder may have any name.
+  file(RELATIVE_PATH _rel ${LEAFHOP_ROOT} ${f})
+  if(_rel MATCHES "/web/")
+    list(APPEND _host_web ${f})  # the browser page's side of the platform layer
+  elseif(_rel MATCHES "/sdl/")
     list(APPEND _host_sdl ${f})
   else()
     list(APPEND _host_headless ${f})
@@ -21,7 +26,14 @@ target_link_libraries(leafhop_host PUBLIC nlohmann_json::nlohmann_json Threads::
                       PRIVATE spdlog::spdlog)
 leafhop_units_by_folder(leafhop_host)
 
-if(LEAFHOP_DESKTOP AND _host_sdl)
+if(EMSCRIPTEN)
+  # The same backend in a browser page, on the libraries web-libs.sh built (no sound yet).
+  list(FILTER _host_sdl EXCLUDE REGEX "/audio/sdl/")
+  add_library(leafhop_sdl STATIC ${_host_sdl} ${_host_web})
+  target_link_libraries(leafhop_sdl PUBLIC leafhop_host leafhop_web_libs)
+  target_compile_definitions(leafhop_sdl PUBLIC LEAFHOP_HAS_SDL=1)
+  leafhop_units_by_folder(leafhop_sdl)
+elseif(LEAFHOP_DESKTOP AND _host_sdl)
   pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf SDL2_mixer fontconfig)
   add_library(leafhop_sdl STATIC ${_host_sdl})
   target_link_libraries(leafhop_sdl PUBLIC leafhop_host PkgConfig::SDL2 ${CMAKE_DL_LIBS})

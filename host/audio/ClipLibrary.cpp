@@ -4,6 +4,7 @@
 
 #include "host/audio/SoundRecipe.h"
 #include "host/engine/Log.h"
+#include "host/engine/Threads.h"
 #include "host/storage/ContentFile.h"
 
 #ifdef __linux__
@@ -62,7 +63,7 @@ ClipPtr ClipLibrary::FromRecipe(std::string_view name, std::string_view recipeJs
                            " (it stays silent)");
         return SilentClip(name, sampleRate);
     }
-    if (backgroundAbove > 0 && recipe.Length() > backgroundAbove) {
+    if (backgroundAbove > 0 && engine::ThreadsAvailable() && recipe.Length() > backgroundAbove) {
         auto clip = std::make_shared<Clip>();
         clip->name = name;
         clip->sampleRate = sampleRate;

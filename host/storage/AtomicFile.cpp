@@ -10,6 +10,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "host/storage/AfterWrite.h"
+
 namespace storage {
 
 namespace {
@@ -53,6 +55,7 @@ bool RenameInto(const std::string& temp, const std::filesystem::path& path,
                 std::filesystem::path* replaced) {
     if (replaced == nullptr) return ::rename(temp.c_str(), path.c_str()) == 0;
     replaced->clear();
+#ifdef RENAME_EXCHANGE  // a C library without the call (a browser page's) only renames
     // A few turns: the path may come and go between the two calls.
     for (int turn = 0; turn < 4; ++turn) {
         if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
@@ -66,6 +69,7 @@ bool RenameInto(const std::string& temp, const std::filesystem::path& path,
         if (errno == EINVAL || errno == ENOSYS) break;
         if (errno != EEXIST) return false;
     }
+#endif
     return ::rename(temp.c_str(), path.c_str()) == 0;
 }
 
@@ -121,6 +125,7 @@ bool Write(const std::filesystem::path& linkOrFile, std::span<const std::uint8_t
         return false;
     }
     SyncFolder(folder);
+    RunAfterWrite(path);
     return true;
 }
 

@@ -374,6 +374,40 @@ TEST_F(DesktopTest, FrameLimiterHoldsTheTargetRate) {
     EXPECT_GE(seconds, 10 * 0.02 - 0.005);  // never faster than asked
 }
 
+// A browser page calls one step a display refresh and needs control back at once: a window
+// paced by its host never sleeps to the frame rate, nor waits for events while minimised.
+TEST_F(DesktopTest, AWindowPacedByItsHostNeverSleepsNorWaits) {
+    for (const bool paced : {false, true}) {
+        SCOPED_TRACE(paced ? "paced by the host" : "paced by itself");
+        drawer.reset();
+        window.reset();
+        render::WindowSettings settings;
+        settings.softwareRenderer = true;
+        settings.vsync = false;
+        settings.pacedByHost = paced;
+        std::string error;
+        window = render::DesktopWindow::Open(settings, error);
+        ASSERT_TRUE(window) << error;
+        drawer = std::make_unique<render::SceneDrawer>(e, window->Renderer());
+        e.time().targetFrameRate = 50;
+        for (int i = 0; i < 5; ++i) window->Step(e);
+        EXPECT_EQ(window->Limiter().Sleeps() == 0, paced);
+
+        SDL_Event minimised{};
+        minimised.type = SDL_WINDOWEVENT;
+        minimised.window.event = SDL_WINDOWEVENT_MINIMIZED;
+        Push(minimised);
+        window->Step(e);
+        ASSERT_TRUE(window->Minimised());
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < 5; ++i) window->Step(e);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        // Five waits of a tenth of a second each, or none.
+        EXPECT_EQ(seconds < 0.25, paced) << seconds << " s";
+    }
+}
+
 TEST_F(DesktopTest, ClosingTheWindowEndsTheLoop) {
     EXPECT_TRUE(window->Step(e));
     SDL_Event quit{};

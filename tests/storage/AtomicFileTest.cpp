@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "host/storage/AfterWrite.h"
 #include "host/storage/AtomicFile.h"
 #include "tests/storage/TempFolder.h"
 
@@ -158,4 +159,28 @@ TEST(AtomicFile, LeftoverTemporariesOfTheNamedFilesAreRemovedAndNothingElse) {
     EXPECT_EQ(Entries(temp.path()),
               (std::vector<std::string>{".data.fr.tmp.short", ".other.tmp.a1B2c3", "data.fr",
                                         "data.fr.tmp.a1B2c3"}));
+}
+
+// A browser page copies a save to its lasting storage only when told: every finished write,
+// replacement or write through a link tells it once, with the file that now holds the bytes;
+// a write that failed tells nothing, so the kept copy stays the old one.
+TEST(AtomicFile, EveryFinishedWriteAndOnlyThatIsAnnouncedAfterwards) {
+    testing_support::TempFolder temp;
+    std::vector<std::filesystem::path> announced;
+    storage::SetAfterWrite([&](const std::filesystem::path& p) { announced.push_back(p); });
+    const auto path = temp / "saves" / "data.fr";
+    ASSERT_TRUE(storage::WriteFileAtomically(path, BytesOf("first")));
+    std::filesystem::path replaced;
+    ASSERT_TRUE(storage::ReplaceFileAtomically(path, BytesOf("second"), replaced));
+    std::filesystem::create_symlink(path, temp / "link.fr");
+    ASSERT_TRUE(storage::WriteFileAtomically(temp / "link.fr", BytesOf("third")));
+    {
+        FileSizeLimit full(4);
+        EXPECT_FALSE(storage::WriteFileAtomically(path, Bytes(4096, 'x')));
+    }
+    std::ofstream(temp / "file") << "x";
+    EXPECT_FALSE(storage::WriteFileAtomically(temp / "file/data.fr", BytesOf("x")));
+    storage::SetAfterWrite({});
+    ASSERT_TRUE(storage::WriteFileAtomically(path, BytesOf("unheard")));
+    EXPECT_EQ(announced, (std::vector<std::filesystem::path>{path, path, path}));
 }

@@ -12,6 +12,7 @@
 
 #include "host/engine/Engine.h"
 #include "host/engine/Log.h"
+#include "host/engine/Threads.h"
 #include "host/render/sdl/SdlRenderer.h"
 #include "host/text/sdl/SdlTextRenderer.h"
 #include "host/text/sdl/SystemFont.h"
@@ -112,8 +113,8 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowSettings& s, std:
     if (error = MissingDisplay(); !error.empty()) return nullptr;
     // The font is looked up (fontconfig reads its configuration and caches) while SDL opens the
     // display and the renderer, which wait on the X server and the GL driver for much of it.
-    std::future<std::string> font = std::async(
-        std::launch::async, [setting = s.fontPath] { return text::FindLabelFont(setting); });
+    std::future<std::string> font =
+        engine::RunAside([setting = s.fontPath] { return text::FindLabelFont(setting); });
     // Only the kind of display named is tried: a display that does not answer is then one line
     // of ours, not the other kind's library complaining about a display nobody named.
     if (!Named("SDL_VIDEODRIVER") && Named("DISPLAY") != Named("WAYLAND_DISPLAY"))
@@ -142,6 +143,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowSettings& s, std:
     if (s.softwareRenderer) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
     std::unique_ptr<DesktopWindow> w(new DesktopWindow());
+    w->pacedByHost = s.pacedByHost;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // Placed by us, not centred by SDL on the whole screen: on a small one that put the top of
@@ -390,7 +392,7 @@ bool DesktopWindow::Step(engine::Engine& engine) {
     const std::uint64_t freq = SDL_GetPerformanceFrequency();
     if (minimised) {
         // No frames while minimised; time neither jumps ahead when it comes back.
-        SDL_WaitEventTimeout(nullptr, 100);
+        if (!pacedByHost) SDL_WaitEventTimeout(nullptr, 100);
         lastFrame = 0;
         limiter.Reset();
         return true;
@@ -400,7 +402,7 @@ bool DesktopWindow::Step(engine::Engine& engine) {
     lastFrame = now;
     engine.Frame(delta);
     if (!firstFrameDone) FirstFrameShown();
-    limiter.Wait(engine.time().targetFrameRate);
+    if (!pacedByHost) limiter.Wait(engine.time().targetFrameRate);
     // Leaving from the game's own quit card ends the loop as closing the window does.
     if (engine.quitAsked()) closed = true;
     return !closed;

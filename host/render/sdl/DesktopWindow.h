@@ -51,6 +51,9 @@ struct WindowSettings {
     // content, build). With a picture cache, a start whose key matches the last one's shows
     // that start's first frame at once, before anything else is set up; empty shows none.
     std::string launchKey;
+    // The host calls Step once a display refresh and must get control back (a browser page's
+    // frame callback): Step then neither sleeps to the frame rate nor waits for events.
+    bool pacedByHost = false;
 };
 
 // The desktop window: a resizable portrait window that letterboxes the 9:16 play area, drives
@@ -142,6 +145,7 @@ class DesktopWindow {
     bool measuring = false;
     bool firstFrameDone = false;
     WindowRect windowed;          // the last place and size seen out of fullscreen
+    bool pacedByHost = false;
     std::uint64_t lastFrame = 0;  // performance counter at the last frame's start
     FrameLimiter limiter;
     std::function<void()> afterFirstFrame;

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "host/engine/Log.h"
+#include "host/engine/Threads.h"
 #include "host/render/sdl/RasterDiskCache.h"
 #include "host/storage/AtomicFile.h"
 
@@ -198,13 +199,12 @@ void LaunchPicture::KeepFrame(SDL_Renderer* renderer) {
 
 void LaunchPicture::WriteKept() {
     if (!kept || writing.valid()) return;
-    writing = std::async(std::launch::async,
-                         [path = PathFor(key.renderer), k = key, p = std::move(*kept)] {
-                             std::string error;
-                             if (WriteFile(path, k, p, error)) return true;
-                             engine::Log("Launch picture not kept: " + error);
-                             return false;
-                         });
+    writing = engine::RunAside([path = PathFor(key.renderer), k = key, p = std::move(*kept)] {
+        std::string error;
+        if (WriteFile(path, k, p, error)) return true;
+        engine::Log("Launch picture not kept: " + error);
+        return false;
+    });
     kept.reset();
 }
 

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "host/engine/Log.h"
+#include "host/engine/Threads.h"
 #include "host/render/SpriteLibrary.h"
 
 namespace render {
@@ -68,7 +69,8 @@ SDL_Surface* RasterizeSvg(const std::string& svg, int w, int h) {
 SvgRasterCache::SvgRasterCache(SDL_Renderer* r)
     : renderer(r),
       atlas(r),
-      workers(std::min<std::size_t>(7, std::max(2u, std::thread::hardware_concurrency()) - 1)) {
+      workers(engine::HelperThreads(
+          std::min<std::size_t>(7, std::max(2u, std::thread::hardware_concurrency()) - 1))) {
     asked.reserve(64);
     toStore.reserve(16);
     entries.reserve(1024);

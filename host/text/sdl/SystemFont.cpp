@@ -1,6 +1,9 @@
 #include "host/text/sdl/SystemFont.h"
 
+#if __has_include(<fontconfig/fontconfig.h>)
 #include <fontconfig/fontconfig.h>
+#define LEAFHOP_FONT_MATCHER 1
+#endif
 
 #include <cstdlib>
 
@@ -9,6 +12,9 @@
 namespace text {
 
 std::string SystemFontMatch() {
+#ifndef LEAFHOP_FONT_MATCHER
+    return {};  // no matcher (a browser page): the known paths, which the page bundles, decide
+#else
     if (!FcInit()) return {};
     std::string file;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:bold"));
@@ -28,6 +34,7 @@ std::string SystemFontMatch() {
     // Nothing else asks fontconfig anything; give its caches back.
     FcFini();
     return file;
+#endif
 }
 
 std::string FindLabelFont(const std::string& setting) {
