@@ -2,12 +2,15 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "content/World.h"
 #include "core/Assists.h"
 #include "core/Directions.h"
 #include "core/PoolManager.h"
 #include "host/engine/Camera.h"
+#include "host/platform/HeadlessRunner.h"
+#include "host/platform/InputScript.h"
 #include "host/uikit/RectTransform.h"
 #include "run/DeathMoment.h"
 #include "spawn/Trap.h"
@@ -65,8 +68,8 @@ class Assisted : public RunFixture {
         Frames(1);
     }
     engine::SceneObject& PutUp(const char* name) {
-        const Vec2 at = grid().currentTile->position().xy() +
-                        core::Directions::up * content::kSpawnPointOffset;
+        const Vec2 at =
+            grid().currentTile->position().xy() + core::Directions::up * content::kSpawnPointOffset;
         core::PoolManager& pool = *e.Find<core::PoolManager>();
         pool.Spawn(*e.FindTemplate(name), at);
         const engine::SceneObject& stock = pool.object();
@@ -111,6 +114,35 @@ INSTANTIATE_TEST_SUITE_P(
                       TapHopCase{"Middle", true, {560, 980}, 0, {}},
                       TapHopCase{"OffByDefault", false, {1000, 900}, 0, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The headless runner's scripted taps, as `leafhop --headless --script` plays them.
+TEST_F(Assisted, ScriptedTapsHopRoundASquare) {
+    Begin({.tapToHop = true});
+    platform::InputScript script;
+    std::string error;
+    ASSERT_TRUE(
+        script.Parse("1 tap 540 1350\n"
+                     "80 tap 1000 900\n"
+                     "160 tap 540 250\n"
+                     "240 tap 80 900\n",
+                     "taps", error))
+        << error;
+    platform::HeadlessRunner::Settings settings;
+    settings.frames = 320;
+    std::vector<Vec2> moves;
+    platform::HeadlessRunner runner(e, settings);
+    runner.Run(&script, [&](uint64_t) {
+        Clear();
+        if (bus.moves > static_cast<int>(moves.size())) moves.push_back(bus.lastMove);
+        return true;
+    });
+    ASSERT_EQ(moves.size(), 4u);
+    EXPECT_EQ(moves[0], core::Directions::up);
+    EXPECT_EQ(moves[1], core::Directions::right);
+    EXPECT_EQ(moves[2], core::Directions::down);
+    EXPECT_EQ(moves[3], core::Directions::left);
+    EXPECT_EQ(player().object().position().xy(), (Vec2{0.f, 0.f})) << "back where it began";
+}
 
 TEST_F(Assisted, ATapOnAButtonIsTheButtonsAndASwipeStaysOneHop) {
     Begin({.tapToHop = true});

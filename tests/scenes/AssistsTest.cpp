@@ -75,15 +75,14 @@ TEST_P(AssistSettingsRow, SaysWhereItStandsAndIsThereAtTheNextStart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, AssistSettingsRow,
-    ::testing::Values(AssistRowCase{"ReducedMotion", 1, {.reducedMotion = true}, "Reduced motion: on"},
-                      AssistRowCase{"ReducedMotion", 2, {}, "Reduced motion: off"},
-                      AssistRowCase{"TapToHop", 1, {.tapToHop = true}, "Tap to hop: on"},
-                      AssistRowCase{"GameSpeed", 1, {.speedPercent = 85}, "Game speed: 85 %"},
-                      AssistRowCase{"GameSpeed", 2, {.speedPercent = 70}, "Game speed: 70 %"},
-                      AssistRowCase{"GameSpeed", 3, {}, "Game speed: 100 %"}),
-    [](const auto& info) {
-        return std::string(info.param.row) + std::to_string(info.param.taps);
-    });
+    ::testing::Values(
+        AssistRowCase{"ReducedMotion", 1, {.reducedMotion = true}, "Reduced motion: on"},
+        AssistRowCase{"ReducedMotion", 2, {}, "Reduced motion: off"},
+        AssistRowCase{"TapToHop", 1, {.tapToHop = true}, "Tap to hop: on"},
+        AssistRowCase{"GameSpeed", 1, {.speedPercent = 85}, "Game speed: 85 %"},
+        AssistRowCase{"GameSpeed", 2, {.speedPercent = 70}, "Game speed: 70 %"},
+        AssistRowCase{"GameSpeed", 3, {}, "Game speed: 100 %"}),
+    [](const auto& info) { return std::string(info.param.row) + std::to_string(info.param.taps); });
 
 class SpeedAssist : public Assists, public ::testing::WithParamInterface<int> {};
 

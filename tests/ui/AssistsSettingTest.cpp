@@ -22,9 +22,7 @@ class AssistsFile : public ::testing::Test {
         core::UseAssists({});
         storage::SetDataFolderOverride(previous_);
     }
-    void Write(const std::string& text) {
-        std::ofstream(folder_ / "settings.json") << text;
-    }
+    void Write(const std::string& text) { std::ofstream(folder_ / "settings.json") << text; }
     std::string Read() {
         std::ifstream in(folder_ / "settings.json");
         return {std::istreambuf_iterator<char>(in), {}};
@@ -41,7 +39,8 @@ struct AssistsFileCase {
     const char* logged;  // a fragment of the line a fault leaves; null: none
 };
 
-class AssistsFileRead : public AssistsFile, public ::testing::WithParamInterface<AssistsFileCase> {};
+class AssistsFileRead : public AssistsFile,
+                        public ::testing::WithParamInterface<AssistsFileCase> {};
 
 TEST_P(AssistsFileRead, GivesTheChoiceOrTheDefaultWithALine) {
     const AssistsFileCase& c = GetParam();
@@ -62,25 +61,33 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AssistsFileCase{"NoFile", nullptr, {}, nullptr},
         AssistsFileCase{"OnlyALanguage", R"({"language": "de"})", {}, nullptr},
-        AssistsFileCase{"AllSet", R"({"reducedMotion": true, "tapToHop": true, "gameSpeed": 70})",
-                 {true, true, 70}, nullptr},
+        AssistsFileCase{"AllSet",
+                        R"({"reducedMotion": true, "tapToHop": true, "gameSpeed": 70})",
+                        {true, true, 70},
+                        nullptr},
         AssistsFileCase{"EightyFive", R"({"gameSpeed": 85})", {false, false, 85}, nullptr},
         // A wrong entry costs only itself.
-        AssistsFileCase{"MotionNotAFlag", R"({"reducedMotion": "yes", "tapToHop": true})",
-                 {false, true, 100}, "\"reducedMotion\" is not true or false"},
-        AssistsFileCase{"SpeedNotANumber", R"({"gameSpeed": "slow", "reducedMotion": true})",
-                 {true, false, 100}, "\"gameSpeed\" is not a number"},
-        AssistsFileCase{"SpeedNotOffered", R"({"gameSpeed": 72})", {false, false, 70},
-                 "no game speed 72; using 70"},
-        AssistsFileCase{"SpeedAbsurd", R"({"gameSpeed": 1e30})", {false, false, 100},
-                 "no game speed"},
+        AssistsFileCase{"MotionNotAFlag",
+                        R"({"reducedMotion": "yes", "tapToHop": true})",
+                        {false, true, 100},
+                        "\"reducedMotion\" is not true or false"},
+        AssistsFileCase{"SpeedNotANumber",
+                        R"({"gameSpeed": "slow", "reducedMotion": true})",
+                        {true, false, 100},
+                        "\"gameSpeed\" is not a number"},
+        AssistsFileCase{"SpeedNotOffered",
+                        R"({"gameSpeed": 72})",
+                        {false, false, 70},
+                        "no game speed 72; using 70"},
+        AssistsFileCase{
+            "SpeedAbsurd", R"({"gameSpeed": 1e30})", {false, false, 100}, "no game speed"},
         AssistsFileCase{"Malformed", R"({"gameSpeed": 70,)", {}, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AssistsFile, SavedNextToTheLanguageAndReadBack) {
     ASSERT_TRUE(ui::SaveLanguage("fr"));
-    for (const core::Assists& a : {core::Assists{true, false, 85}, core::Assists{false, true, 70},
-                                   core::Assists{}}) {
+    for (const core::Assists& a :
+         {core::Assists{true, false, 85}, core::Assists{false, true, 70}, core::Assists{}}) {
         ASSERT_TRUE(ui::SaveAssists(a));
         EXPECT_EQ(ui::LoadAssists(), a);
     }
