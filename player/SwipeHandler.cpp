@@ -9,6 +9,7 @@
 #include "host/engine/Engine.h"
 #include "player/Player.h"
 #include "progress/EnchantedAnimal.h"
+#include "ui/TutorialManager.h"
 
 namespace player {
 
@@ -66,8 +67,10 @@ void SwipeHandler::DetectSwipe() {
 }
 
 bool SwipeHandler::TapTakenElsewhere(engine::Vec2 at) {
-    // Stopped time belongs to a popup, a dialog or a lesson.
-    if (engine().time().scale() == 0.f) return true;
+    // Stopped time belongs to a popup, a dialog or the pause; a lesson waits for this very
+    // hop, so its hold alone leaves the tap to us.
+    for (const std::string& hold : engine().time().holds())
+        if (hold != ui::TutorialManager::kHold) return true;
     if (const Player* p = engine().Find<Player>(); p && p->inTrap) return true;
     progress::EnchantedAnimal* animal = engine().Find<progress::EnchantedAnimal>();
     return animal && !animal->isResqued && animal->object().activeInHierarchy() &&

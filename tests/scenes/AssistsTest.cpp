@@ -84,6 +84,30 @@ INSTANTIATE_TEST_SUITE_P(
         AssistRowCase{"GameSpeed", 3, {}, "Game speed: 100 %"}),
     [](const auto& info) { return std::string(info.param.row) + std::to_string(info.param.taps); });
 
+// A new player who hops by taps learns the hops by taps: each lesson is answered by a tap on
+// its side of the screen.
+TEST_F(Assists, TheFirstRunsLessonsAreAnsweredByTaps) {
+    ASSERT_TRUE(ui::SaveAssists({.tapToHop = true}));
+    Start();
+    ASSERT_TRUE(RunUntilScene("Game"));
+    const engine::Vec2 sides[] = {{540, 1350}, {80, 900}, {1000, 900}};  // up, left, right
+    for (const engine::Vec2 at : sides) {
+        ASSERT_TRUE(RunUntil([&] { return Lesson() != nullptr; }, 400));
+        auto* flow = e().Find<run::GameFlowManager>();
+        const int before = flow->score;
+        for (int tries = 0; tries < 2 && flow->score == before; ++tries) {
+            e().input().PointerDown(at);
+            Frames(1);
+            e().input().PointerUp(at);
+            Frames(1);
+            RunUntil([&] { return flow->score == before + 1; }, 120);
+        }
+        ASSERT_EQ(flow->score, before + 1) << at.x << "," << at.y;
+        ASSERT_TRUE(RunUntil([&] { return e().Find<player::Player>()->CanHandleInput(); }, 240));
+    }
+    EXPECT_TRUE(state()->tutorialCompleted);
+}
+
 class SpeedAssist : public Assists, public ::testing::WithParamInterface<int> {};
 
 // Played slower, a run says so at its end; the menus run at the normal speed.
