@@ -81,6 +81,8 @@ void SwipeHandler::HopTowards(engine::Vec2 at) {
     const float halfW = 0.5f * static_cast<float>(engine().screenWidth());
     const float halfH = 0.5f * static_cast<float>(engine().screenHeight());
     if (halfW <= 0.f || halfH <= 0.f) return;
+    // Only a run has a character to hop; the menu's camera also hears swipes.
+    if (engine().Find<Player>() == nullptr) return;
     // Measured against the screen's half sizes, so a tall screen's sides count as much as its
     // top and bottom: the diagonals split it into the four sides.
     const float dx = (at.x - halfW) / halfW;

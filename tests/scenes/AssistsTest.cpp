@@ -6,6 +6,8 @@
 #include <string>
 
 #include "core/Assists.h"
+#include "core/EventManager.h"
+#include "core/Events.h"
 #include "host/text/LocalizationBinding.h"
 #include "host/uikit/Label.h"
 #include "player/CameraViewportHandler.h"
@@ -106,6 +108,28 @@ TEST_F(Assists, TheFirstRunsLessonsAreAnsweredByTaps) {
         ASSERT_TRUE(RunUntil([&] { return e().Find<player::Player>()->CanHandleInput(); }, 240));
     }
     EXPECT_TRUE(state()->tutorialCompleted);
+}
+
+struct SwipeCount {
+    int swipes = 0;
+    void OnSwipe(core::SwipeEvent&) { ++swipes; }
+};
+
+// The menu has no character: a side tap there moves nothing (its camera hears swipes).
+TEST_F(Assists, ASideTapInTheMenuIsNoSwipe) {
+    ReturningPlayer([](progress::MainManager&) {});
+    core::UseAssists({.tapToHop = true});
+    SwipeCount count;
+    core::EventManager::AddListener(&count, &SwipeCount::OnSwipe);
+    for (const engine::Vec2 at : {engine::Vec2{1000, 900}, engine::Vec2{80, 900}}) {
+        e().input().PointerDown(at);
+        Frames(1);
+        e().input().PointerUp(at);
+        Frames(2);
+    }
+    core::EventManager::RemoveListener(&count, &SwipeCount::OnSwipe);
+    EXPECT_EQ(count.swipes, 0);
+    EXPECT_EQ(scene(), "MainMenu");
 }
 
 class SpeedAssist : public Assists, public ::testing::WithParamInterface<int> {};
