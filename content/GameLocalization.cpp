@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/ContentFolder.h"
+#include "core/Assists.h"
 #include "ui/LanguageSetting.h"
 
 namespace content {
@@ -32,6 +33,8 @@ text::Localization& EnsureLocalization(engine::Engine& engine) {
     auto& localization = holder.AddComponent<text::Localization>(ContentFolder() + "/locales");
     // The tables load on the next frame; the language they open in is settled now.
     localization.startLocale = StartLocale();
+    // The assists are read with the language: both live in the settings file.
+    core::UseAssists(ui::LoadAssists());
     return localization;
 }
 

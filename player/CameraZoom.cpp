@@ -2,6 +2,7 @@
 
 #include "host/engine/Engine.h"
 #include "host/engine/Log.h"
+#include "host/engine/Motion.h"
 #include "player/CameraViewportHandler.h"
 #include "progress/MainManager.h"
 
@@ -13,6 +14,12 @@ void CameraZoom::FirstFrame() {
     const progress::MainManager* state = mainManager.Get();
     CameraViewportHandler* handler = cameraHandler.Get();
     if (state == nullptr || handler == nullptr || !state->isFirstRun) return;
+    // A calmer screen opens wide at once rather than swinging out.
+    if (engine::ReducedMotion()) {
+        handler->UnitsSize = kWideUnits;
+        handler->ComputeResolution();
+        return;
+    }
     engine::LogDebug("ISFIRSTRUNZOOMMING");
     handler->UnitsSize = kCloseUnits;
     handler->ComputeResolution();

@@ -6,7 +6,8 @@
 namespace player {
 
 // Turns finger movement into swipe events on the bus: one of the four directions each time the
-// movement since the reference point exceeds the threshold along its dominant axis.
+// movement since the reference point exceeds the threshold along its dominant axis. With the
+// tap-to-hop assist, a tap on a side of the screen sends that side's swipe too.
 class SwipeHandler : public engine::ComponentOf<SwipeHandler> {
   public:
     // The latest point of the touch being followed (screen pixels).
@@ -16,6 +17,9 @@ class SwipeHandler : public engine::ComponentOf<SwipeHandler> {
     // Recognise swipes only when the finger is lifted.
     bool detectSwipeAfterRelease = false;
     float SWIPE_THRESHOLD = 20.f;
+    // With the tap-to-hop assist, a tap this far from the middle of the screen (a share of the
+    // half width or height) hops towards its side; nearer the middle it does nothing.
+    static constexpr float kTapDeadZone = 0.2f;
 
     void DetectSwipe();
     float VerticalMoveValue() const;
@@ -26,6 +30,16 @@ class SwipeHandler : public engine::ComponentOf<SwipeHandler> {
 
   protected:
     void Frame() override;
+
+  private:
+    // A tap that something else takes (a trap to struggle out of, a caged animal to free).
+    bool TapTakenElsewhere(engine::Vec2 at);
+    void HopTowards(engine::Vec2 at);
+
+    // The tap being followed began where tap-to-hop must leave it alone.
+    bool tapTaken_ = false;
+    // The touch being followed has moved past the threshold: a swipe, not a tap.
+    bool swiped_ = false;
 };
 
 }  // namespace player

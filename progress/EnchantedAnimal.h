@@ -53,6 +53,8 @@ class EnchantedAnimal : public engine::ComponentOf<EnchantedAnimal>, public core
 
     void OnObjectSpawn() override;
     void ResqueAnimal();
+    // A tap at this point frees the animal (it lands on something on the tiles).
+    bool HitsCollider(engine::Vec2 screenPx);
     // The greeting: the animal's own pack when there is one, else the shared one.
     std::string DialogName() const;
 
@@ -64,7 +66,6 @@ class EnchantedAnimal : public engine::ComponentOf<EnchantedAnimal>, public core
     void Disabled() override;
 
   private:
-    bool HitsCollider(engine::Vec2 screenPx);
     engine::Sequence Rescue();
 
     engine::Handle<AnimalDialog> dialog;  // found at creation; not used further

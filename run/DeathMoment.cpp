@@ -6,6 +6,7 @@
 #include "core/EventManager.h"
 #include "core/PoolManager.h"
 #include "host/engine/Log.h"
+#include "host/engine/Motion.h"
 #include "player/Player.h"
 
 namespace run {
@@ -86,7 +87,12 @@ void DeathMoment::PlaceMark() {
     if (!shown) return;
     const engine::Vec3 at = k->position();
     m->SetPosition({at.x, at.y, 0.f});
-    // Pulses in real time, so it beats while the world stands nearly still.
+    // Pulses in real time, so it beats while the world stands nearly still; a calmer screen
+    // shows it steady.
+    if (engine::ReducedMotion()) {
+        m->localScale = {1.f, 1.f, 1.f};
+        return;
+    }
     const double t = engine().time().realTime() - markedAt_;
     const float beat = 1.f + 0.14f * static_cast<float>(std::sin(t * 2.0 * 3.14159265 * 2.5));
     m->localScale = {beat, beat, 1.f};

@@ -1,5 +1,6 @@
 #include "run/GameFlowManager.h"
 
+#include "core/Assists.h"
 #include "core/EventManager.h"
 #include "core/PoolManager.h"
 #include "core/Utils.h"
@@ -64,6 +65,8 @@ void GameFlowManager::FirstFrame() {
 }
 
 void GameFlowManager::Destroyed() {
+    // Menus and the next scene run at the normal speed.
+    engine().time().SetScale(1.f);
     if (!subscribed_) return;
     core::EventManager::RemoveListener(this, &GameFlowManager::onNewPhaseEvent);
     core::EventManager::RemoveListener(this, &GameFlowManager::OnPlayerMoveEvent);
@@ -73,6 +76,10 @@ void GameFlowManager::Destroyed() {
 
 void GameFlowManager::StartGame() {
     priceForHeart = startPriceForHeart;
+    // The speed assist is the base rate of the run's time: the holds that stop time (pause,
+    // popups, lessons) still stop it, and a change in Settings waits for the next run.
+    speedPercent = core::CurrentAssists().speedPercent;
+    engine().time().SetScale(core::CurrentAssists().SpeedRate());
     if (questManager) questManager->CheckIsCompleted(progress::QuestType::RunsCount, 1);
     if (!isPoolLoaded)
         engine::LogError(

@@ -64,6 +64,9 @@ class GameFlowManager : public engine::ComponentOf<GameFlowManager> {
     int32_t tutorialStep = 0;
     float delayBeforeGameStarts = 1.f;
     float delayAfterRessurecting = 0.5f;
+    // Part of the run's starting state, fixed when it starts: the game speed in percent (the
+    // speed assist: 100, 85 or 70). A recording of the run keeps it; the end screen shows it.
+    int32_t speedPercent = 100;
     engine::Handle<ui::WidgetManager> widgetManager;
     // The covering transition (a layer of leaves; "Appearing" true covers the screen).
     engine::Handle<anim::Animator> leavesAnimator;

@@ -1,5 +1,6 @@
 #include "spawn/Trap.h"
 
+#include "host/engine/Motion.h"
 #include "player/BaseMovement.h"
 #include "player/Player.h"
 
@@ -23,7 +24,8 @@ int Trap::TapsThisFrame() const {
 
 void Trap::Frame() {
     if (!active) return;
-    engine::Camera* cam = camera.Get();
+    // A calmer screen keeps the camera still while the character struggles.
+    engine::Camera* cam = engine::ReducedMotion() ? nullptr : camera.Get();
     // Under a popup that stopped time, a tap is the popup's, not a pull at the trap.
     if (engine().time().scale() == 0.f) return;
     if (cam && cam->size >= 8.f) cam->size -= 12.f * engine().time().physicsDelta();
@@ -40,7 +42,7 @@ void Trap::Release() {
         p->SetActive(true);
     }
     active = false;
-    if (engine::Camera* cam = camera.Get()) cam->size = 13.5f;
+    if (engine::Camera* cam = camera.Get(); cam && !engine::ReducedMotion()) cam->size = 13.5f;
     if (player::Player* p = player.Get()) {
         p->inTrap = false;
         // Run on the character: it must move on even if the trap is given back meanwhile.

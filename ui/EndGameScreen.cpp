@@ -54,6 +54,7 @@ void EndGameScreen::Enabled() {
     if (TMPcoins) TMPcoins->SetText(std::to_string(flow->stars));
 
     NameKiller();
+    ShowSpeedAssist(flow->speedPercent);
 
     const bool finished = questManager && questManager->isFinished;
     if (flow->completedQuests.empty() || finished || !questManager) {
@@ -88,6 +89,16 @@ void EndGameScreen::NameKiller() {
         entry = run::kUnknownKillerEntry;
     }
     line->SetEntry("Translates", entry);
+}
+
+void EndGameScreen::ShowSpeedAssist(int speedPercent) {
+    text::LocalizationBinding* line = speedAssistLine.Get();
+    if (!line) return;
+    const bool assisted = speedPercent != 100;
+    line->object().SetActive(assisted);
+    if (!assisted) return;
+    line->SetEntry("Translates", "speed_assist_run");
+    line->SetArguments({std::to_string(speedPercent)});
 }
 
 void EndGameScreen::FitCard() {

@@ -30,6 +30,8 @@ class EndGameScreen : public engine::ComponentOf<EndGameScreen> {
     engine::Handle<engine::SceneObject> noQuests;
     // What ended the run ("Caught by the spider"); hidden when nothing is known.
     engine::Handle<text::LocalizationBinding> killerLine;
+    // "Played at 85 % speed": the run had the speed assist; hidden at the normal speed.
+    engine::Handle<text::LocalizationBinding> speedAssistLine;
     // The summary's card: it closes up over the quests block when that is hidden.
     engine::Handle<engine::SceneObject> card;
 
@@ -51,6 +53,7 @@ class EndGameScreen : public engine::ComponentOf<EndGameScreen> {
         map(addCoinsForAd);
         map(noQuests);
         map(killerLine);
+        map(speedAssistLine);
         map(card);
     }
 
@@ -60,6 +63,7 @@ class EndGameScreen : public engine::ComponentOf<EndGameScreen> {
   private:
     void ListQuests();
     void NameKiller();
+    void ShowSpeedAssist(int speedPercent);
     void FitCard();
     std::vector<engine::Handle<engine::SceneObject>> rows_;
     float fullCardHeight_ = -1.f;  // as laid out, with the quests block

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/engine/Log.h"
+#include "host/engine/Motion.h"
 #include "host/platform/PreferredLanguages.h"
 #include "host/storage/SettingsFile.h"
 
@@ -32,6 +33,56 @@ bool SaveLanguage(std::string_view code) {
     std::string error;
     if (!storage::WriteSetting("language", std::string(code), error)) {
         engine::LogError("settings: the language could not be kept (" + error + ")");
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+bool ReadFlag(const nlohmann::json& j, const char* key, bool fallback) {
+    auto it = j.find(key);
+    if (it == j.end()) return fallback;
+    if (it->is_boolean()) return it->get<bool>();
+    engine::LogError(std::string("settings: \"") + key + "\" is not true or false; using " +
+                     (fallback ? "true" : "false"));
+    return fallback;
+}
+
+}  // namespace
+
+core::Assists LoadAssists() {
+    const nlohmann::json j = ReadSettingsFile(false);
+    core::Assists a;
+    a.reducedMotion =
+        ReadFlag(j, "reducedMotion", engine::SystemPrefersReducedMotion().value_or(false));
+    a.tapToHop = ReadFlag(j, "tapToHop", false);
+    if (auto it = j.find("gameSpeed"); it != j.end()) {
+        if (!it->is_number()) {
+            engine::LogError("settings: \"gameSpeed\" is not a number; using 100");
+        } else {
+            const double asked = it->get<double>();
+            const int percent = core::Assists::ClampSpeed(
+                asked > 1000.0 || asked < 0.0 ? 100 : static_cast<int>(asked));
+            if (percent != asked)
+                engine::LogError("settings: no game speed " + it->dump() + "; using " +
+                                 std::to_string(percent));
+            a.speedPercent = percent;
+        }
+    }
+    return a;
+}
+
+bool SaveAssists(const core::Assists& assists) {
+    nlohmann::json j = ReadSettingsFile(false);
+    j["reducedMotion"] = assists.reducedMotion;
+    j["tapToHop"] = assists.tapToHop;
+    j["gameSpeed"] = assists.speedPercent;
+    const std::string text = j.dump(2) + "\n";
+    std::string error;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    if (!storage::WriteFileAtomically(SettingsPath(), {bytes, text.size()}, &error)) {
+        engine::LogError("settings: the accessibility choices could not be kept (" + error + ")");
         return false;
     }
     return true;

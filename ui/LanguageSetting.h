@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/Assists.h"
+
 namespace ui {
 
 // The player's language, kept in the settings file rather than in the saved record (whose
@@ -13,6 +15,13 @@ namespace ui {
 std::optional<std::string> LoadLanguage();
 // False, with one log line, when the file cannot be written; the choice holds for this start.
 bool SaveLanguage(std::string_view code);
+
+// The accessibility choices, kept in the same file. A missing entry is its default (for reduced
+// motion, the system's preference where there is one); an entry of the wrong kind is one log
+// line and its default; the other entries still count.
+core::Assists LoadAssists();
+// False, with one log line, when the file cannot be written; the choice holds for this start.
+bool SaveAssists(const core::Assists& assists);
 
 // The language to start in: the remembered one when it is among `ours`, else the first of the
 // system's preferred languages that is, else English.

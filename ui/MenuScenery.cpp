@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "host/engine/Engine.h"
+#include "host/engine/Motion.h"
 #include "progress/MainManager.h"
 
 namespace ui {
@@ -28,23 +29,26 @@ void MenuScenery::Frame() {
     const float dt = engine().time().frameDelta();
     time_ += dt;
     const float span = top - bottom;
+    // A calmer screen: leaves fall straight and the plants stand still.
+    const bool still = engine::ReducedMotion();
     for (Drifter& d : leaves) {
         engine::SceneObject* leaf = d.leaf.Get();
         if (leaf == nullptr) continue;
         engine::Vec3& p = leaf->localPosition;
         p.y -= d.fallSpeed * dt;
         if (p.y < bottom) p.y += span;
-        const float sway = std::sin(time_ * d.swayRate + d.phase);
+        const float sway = still ? 0.f : std::sin(time_ * d.swayRate + d.phase);
         p.x = d.baseX + d.swayWidth * sway;
         // A leaf rocks as it swings, and turns slowly over as it falls.
-        leaf->localEulerAngles.z = 25.f * sway + d.spinRate * std::sin(time_ * 0.3f + d.phase);
+        leaf->localEulerAngles.z =
+            still ? 0.f : 25.f * sway + d.spinRate * std::sin(time_ * 0.3f + d.phase);
     }
     for (Swayer& s : plants) {
         engine::SceneObject* plant = s.plant.Get();
         if (plant == nullptr) continue;
-        const float wave = std::sin(time_ * s.rate + s.phase);
+        const float wave = still ? 0.f : std::sin(time_ * s.rate + s.phase);
         plant->localEulerAngles.z = s.degrees * wave;
-        if (s.pulse != 0.f) {
+        if (s.pulse != 0.f || still) {
             const float scale = 1.f + s.pulse * wave;
             plant->localScale = {scale, scale, 1.f};
         }

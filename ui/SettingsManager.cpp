@@ -2,11 +2,13 @@
 
 #include <string_view>
 
+#include "core/Assists.h"
 #include "host/engine/Engine.h"
 #include "host/platform/Display.h"
 #include "host/text/Localization.h"
 #include "progress/MainManager.h"
 #include "ui/AudioManager.h"
+#include "ui/LanguageSetting.h"
 
 namespace ui {
 
@@ -59,6 +61,30 @@ void SettingsManager::ToggleAds() {
     }
 }
 
+namespace {
+
+template <class Change>
+void ChangeAssists(Change change) {
+    core::Assists a = core::CurrentAssists();
+    change(a);
+    core::UseAssists(a);
+    SaveAssists(a);
+}
+
+}  // namespace
+
+void SettingsManager::ToggleReducedMotion() {
+    ChangeAssists([](core::Assists& a) { a.reducedMotion = !a.reducedMotion; });
+}
+
+void SettingsManager::ToggleTapToHop() {
+    ChangeAssists([](core::Assists& a) { a.tapToHop = !a.tapToHop; });
+}
+
+void SettingsManager::NextGameSpeed() {
+    ChangeAssists([](core::Assists& a) { a.speedPercent = a.NextSpeed(); });
+}
+
 void SettingsManager::Frame() {
     const progress::MainManager* state = State();
     const bool soundOn = state != nullptr && state->isSoundOn;
@@ -70,6 +96,17 @@ void SettingsManager::Frame() {
     const bool adsOn = state == nullptr || !state->noAds;
     ShowSettingEntry(adsStatusEvent.Get(), adsOn ? "ads_on" : "ads_off");
     adsSwitch.Show(adsOn);
+    const core::Assists& assists = core::CurrentAssists();
+    ShowSettingEntry(reducedMotionStatusEvent.Get(),
+                     assists.reducedMotion ? "reduced_motion_on" : "reduced_motion_off");
+    reducedMotionSwitch.Show(assists.reducedMotion);
+    ShowSettingEntry(tapToHopStatusEvent.Get(),
+                     assists.tapToHop ? "tap_to_hop_on" : "tap_to_hop_off");
+    tapToHopSwitch.Show(assists.tapToHop);
+    ShowSettingEntry(gameSpeedStatusEvent.Get(), assists.speedPercent == 85   ? "game_speed_85"
+                                                 : assists.speedPercent == 70 ? "game_speed_70"
+                                                                              : "game_speed_100");
+    gameSpeedSwitch.Show(assists.SpeedAssisted());
     const text::Localization* texts = engine().Find<text::Localization>();
     const int selected = texts != nullptr ? texts->selectedIndex() : -1;
     for (size_t i = 0; i < languageButtons.size(); ++i) {
@@ -83,13 +120,17 @@ void SettingsManager::Frame() {
 void SettingsManager::RemapReferences(engine::Remapper& map) {
     map(TMPsoundStatus);
     map(soundStatusEvent);
-    for (SwitchLook* look : {&soundSwitch, &fullscreenSwitch, &adsSwitch}) {
+    for (SwitchLook* look : {&soundSwitch, &fullscreenSwitch, &adsSwitch, &reducedMotionSwitch,
+                             &tapToHopSwitch, &gameSpeedSwitch}) {
         map(look->face);
         map(look->icon);
         map(look->mark);
     }
     map(fullscreenStatusEvent);
     map(adsStatusEvent);
+    map(reducedMotionStatusEvent);
+    map(tapToHopStatusEvent);
+    map(gameSpeedStatusEvent);
     for (auto& button : languageButtons) map(button);
     map(audioManager);
     map(mainManager);

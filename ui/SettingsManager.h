@@ -39,12 +39,22 @@ class SettingsManager : public engine::ComponentOf<SettingsManager> {
     // One per language, in the order of the list of languages; the one in use is green.
     std::vector<engine::Handle<uikit::Image>> languageButtons;
     SwitchLook soundSwitch, fullscreenSwitch, adsSwitch;
+    // The assists; the speed's look is "on" while the game runs slower than normal.
+    engine::Handle<text::LocalizationBinding> reducedMotionStatusEvent;
+    engine::Handle<text::LocalizationBinding> tapToHopStatusEvent;
+    engine::Handle<text::LocalizationBinding> gameSpeedStatusEvent;
+    SwitchLook reducedMotionSwitch, tapToHopSwitch, gameSpeedSwitch;
 
     // Music mute, effects and the saved setting move together.
     void ToggleAudio();
     void ToggleFullscreen();
     // Ads off: no banner, no interstitial, and the rewarded offers greyed out.
     void ToggleAds();
+    // Each saved in the settings file at once, in force from the next frame.
+    void ToggleReducedMotion();
+    void ToggleTapToHop();
+    // 100 %, 85 %, 70 %, then 100 % again; a run under way keeps the speed it started with.
+    void NextGameSpeed();
 
     void RemapReferences(engine::Remapper& map) override;
 

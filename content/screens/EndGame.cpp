@@ -31,6 +31,7 @@ void WireEndGame(panels::ScenePanels& panels) {
     end.questMenuItem = panels.Find("EndGame", "QuestsList/Row");
     end.noQuests = panels.Find("EndGame", "Card/Quests/NoQuests");
     end.killerLine = panels.Get<text::LocalizationBinding>("EndGame", "Card/TMPkiller");
+    end.speedAssistLine = panels.Get<text::LocalizationBinding>("EndGame", "Card/TMPspeedAssist");
     end.card = panels.Find("EndGame", "EndGame/Card");
     AttachQuestRow(end.questMenuItem.Get());
     engine::Handle<::ui::EndGameScreen> eh = &end;

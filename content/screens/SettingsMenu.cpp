@@ -39,6 +39,16 @@ void BuildSettingsMenu(panels::ScenePanels& panels) {
         panels.Get<text::LocalizationBinding>("SettingsMenu", "Card/Fullscreen/Caption");
     settings.adsStatusEvent =
         panels.Get<text::LocalizationBinding>("SettingsMenu", "Card/Ads/Caption");
+    settings.reducedMotionSwitch =
+        look("ReducedMotion", "btn_green", "icon_motion_on", "icon_motion_off");
+    settings.tapToHopSwitch = look("TapToHop", "btn_blue", "icon_tap_on", "icon_tap_off");
+    settings.gameSpeedSwitch = look("GameSpeed", "btn_orange", "icon_speed", "icon_speed");
+    settings.reducedMotionStatusEvent =
+        panels.Get<text::LocalizationBinding>("SettingsMenu", "Card/ReducedMotion/Caption");
+    settings.tapToHopStatusEvent =
+        panels.Get<text::LocalizationBinding>("SettingsMenu", "Card/TapToHop/Caption");
+    settings.gameSpeedStatusEvent =
+        panels.Get<text::LocalizationBinding>("SettingsMenu", "Card/GameSpeed/Caption");
     // On the screen manager's object, which outlives the popup's closing: a change waiting
     // for the texts goes on when the popup is put away.
     auto& languages = panels.object().AddComponent<::ui::LocalizationManager>();
@@ -47,6 +57,9 @@ void BuildSettingsMenu(panels::ScenePanels& panels) {
     panels.Register("ToggleAudio", [sh] { sh->ToggleAudio(); });
     panels.Register("ToggleFullscreen", [sh] { sh->ToggleFullscreen(); });
     panels.Register("ToggleAds", [sh] { sh->ToggleAds(); });
+    panels.Register("ToggleReducedMotion", [sh] { sh->ToggleReducedMotion(); });
+    panels.Register("ToggleTapToHop", [sh] { sh->ToggleTapToHop(); });
+    panels.Register("NextGameSpeed", [sh] { sh->NextGameSpeed(); });
     engine::Handle<::ui::LocalizationManager> lh = &languages;
     for (int i = 0; i < kLanguageButtons; ++i) {
         const std::string name = "Language" + std::to_string(i);

@@ -6,11 +6,17 @@
 #include <utility>
 
 #include "host/anim/Appearance.h"
+#include "host/engine/Motion.h"
 
 namespace anim {
 
 float ApplyEase(Ease ease, float t) {
     t = std::clamp(t, 0.f, 1.f);
+    // A calmer screen: what would overshoot or bounce settles straight at its end.
+    if (engine::ReducedMotion()) {
+        if (ease == Ease::OutBack || ease == Ease::OutBounce) ease = Ease::OutCubic;
+        if (ease == Ease::InBack) ease = Ease::InCubic;
+    }
     constexpr float kBack = 1.70158f;
     switch (ease) {
         case Ease::Linear:

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "host/engine/Motion.h"
+
 namespace render {
 
 ParticleSimulation::ParticleSimulation(std::size_t capacity, std::uint32_t seed)
@@ -53,7 +55,7 @@ void ParticleSimulation::Burst(Vec2 origin, const BurstSettings& s) {
         bursts.back() = s;
     }
 
-    const int count = std::max(s.count, 0);
+    const int count = engine::ParticleCount(std::max(s.count, 0));
     for (int i = 0; i < count; ++i) {
         std::size_t slot;
         if (alive < pool.size()) {

@@ -4,10 +4,12 @@
 #include <ostream>
 
 #include "content/Ads.h"
+#include "core/Assists.h"
 #include "host/platform/AdService.h"
 #include "host/platform/HeadlessRunner.h"
 #include "run/Monkey.h"
 #include "tests/scenes/SceneFixture.h"
+#include "ui/LanguageSetting.h"
 
 namespace {
 
@@ -15,9 +17,12 @@ struct MonkeyCase {
     uint64_t seed;
     // A fresh install (its first run is the tutorial's) or a player who has played before.
     bool firstStart;
+    // Every assist on (slower game, calm screen, taps hop), as the settings file keeps them.
+    bool assisted = false;
 };
 void PrintTo(const MonkeyCase& c, std::ostream* os) {
-    *os << "seed " << c.seed << (c.firstStart ? ", first start" : ", returning player");
+    *os << "seed " << c.seed << (c.firstStart ? ", first start" : ", returning player")
+        << (c.assisted ? ", every assist on" : "");
 }
 
 class MonkeySoak : public scenetest::SceneFixture,
@@ -29,6 +34,7 @@ class MonkeySoak : public scenetest::SceneFixture,
         keepMenuOffers = true;
     }
     void TearDown() override {
+        core::UseAssists({});
         SceneFixture::TearDown();
         platform::InstallAdService(std::move(previousAds_));
     }
@@ -42,6 +48,7 @@ constexpr uint64_t kSoakFrames = 5 * 60 * 60;
 
 TEST_P(MonkeySoak, NothingLocksOrLeaksInputWhateverIsPressed) {
     const MonkeyCase& c = GetParam();
+    if (c.assisted) ASSERT_TRUE(ui::SaveAssists({true, true, 70}));
     if (!c.firstStart) {
         ASSERT_NO_FATAL_FAILURE(ReturningPlayer([](progress::MainManager&) {}));
     } else {
@@ -66,4 +73,5 @@ TEST_P(MonkeySoak, NothingLocksOrLeaksInputWhateverIsPressed) {
 INSTANTIATE_TEST_SUITE_P(Seeds, MonkeySoak,
                          ::testing::Values(MonkeyCase{1, false}, MonkeyCase{2, false},
                                            MonkeyCase{3, false}, MonkeyCase{4, true},
-                                           MonkeyCase{5, true}));
+                                           MonkeyCase{5, true}, MonkeyCase{6, false, true},
+                                           MonkeyCase{7, true, true}));
