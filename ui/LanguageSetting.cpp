@@ -52,7 +52,7 @@ bool ReadFlag(const nlohmann::json& j, const char* key, bool fallback) {
 }  // namespace
 
 core::Assists LoadAssists() {
-    const nlohmann::json j = ReadSettingsFile(false);
+    const nlohmann::json j = storage::ReadSettings(false);
     core::Assists a;
     a.reducedMotion =
         ReadFlag(j, "reducedMotion", engine::SystemPrefersReducedMotion().value_or(false));
@@ -74,18 +74,13 @@ core::Assists LoadAssists() {
 }
 
 bool SaveAssists(const core::Assists& assists) {
-    nlohmann::json j = ReadSettingsFile(false);
-    j["reducedMotion"] = assists.reducedMotion;
-    j["tapToHop"] = assists.tapToHop;
-    j["gameSpeed"] = assists.speedPercent;
-    const std::string text = j.dump(2) + "\n";
     std::string error;
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    if (!storage::WriteFileAtomically(SettingsPath(), {bytes, text.size()}, &error)) {
+    const bool kept = storage::WriteSetting("reducedMotion", assists.reducedMotion, error) &&
+                      storage::WriteSetting("tapToHop", assists.tapToHop, error) &&
+                      storage::WriteSetting("gameSpeed", assists.speedPercent, error);
+    if (!kept)
         engine::LogError("settings: the accessibility choices could not be kept (" + error + ")");
-        return false;
-    }
-    return true;
+    return kept;
 }
 
 std::string StartLanguage(std::span<const std::string> ours) {

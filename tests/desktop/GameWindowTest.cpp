@@ -104,10 +104,17 @@ class GameWindowTest : public desktoptest::GameOnScreen {
     bool CardInTheMiddle() {
         render::Image image;
         EXPECT_TRUE(window->Renderer().Capture(image));
-        const std::uint32_t p = image.At(image.width / 2, image.height / 2 + 40);
-        const int r = static_cast<int>(p >> 24), g = static_cast<int>((p >> 16) & 0xff),
-                  b = static_cast<int>((p >> 8) & 0xff);
-        return r > 230 && g > 220 && b > 190;
+        // Some of a few points around the middle show the card's cream: one point alone may
+        // fall on a text or a button the card holds.
+        int cream = 0;
+        for (int dx : {-60, 0, 60})
+            for (int dy : {-20, 40, 100}) {
+                const std::uint32_t p = image.At(image.width / 2 + dx, image.height / 2 + dy);
+                const int r = static_cast<int>(p >> 24), g = static_cast<int>((p >> 16) & 0xff),
+                          b = static_cast<int>((p >> 8) & 0xff);
+                if (r > 230 && g > 220 && b > 190) ++cream;
+            }
+        return cream >= 3;
     }
 };
 
