@@ -49,6 +49,48 @@ TEST(SvgRasterSizes, SnapUpToAFewStepsAnOctaveNeverBelowTheDrawnSize) {
     EXPECT_EQ(render::SvgRasterCache::SnapUp(100000.f), 2048);
 }
 
+// Pictures at steps where the loader, rounding in float, makes a side a pixel longer than the
+// picture spans: drawn into its rectangle, that pixel would shrink the picture and show as a
+// light line at its edge. A picture is its file's shape fitted into the step, no more and no
+// less, whichever side binds.
+struct FittedCase {
+    const char* name;
+    const char* sprite;
+    float w, h;              // drawn
+    int pictureW, pictureH;  // the fitted picture
+};
+
+class SvgRasterFitted : public SvgRasterCacheTest,
+                        public ::testing::WithParamInterface<FittedCase> {};
+
+TEST_P(SvgRasterFitted, APictureSpansItsFileFittedIntoItsStepAndNotAPixelMore) {
+    const FittedCase& c = GetParam();
+    render::SvgRasterCache cache(renderer);
+    const Picture* p = cache.Get(render::Sprites().Intern(c.sprite), c.w, c.h);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(Side(p, true), c.pictureW);
+    EXPECT_EQ(Side(p, false), c.pictureH);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, SvgRasterFitted,
+    ::testing::Values(
+        // Square, both sides over (the loader gives 217 x 217 and 109 x 109).
+        FittedCase{"square", "tutorial_spotlight", 215, 215, 216, 216},
+        FittedCase{"squareSmall", "tutorial_spotlight", 100, 100, 108, 108},
+        FittedCase{"squareExact", "tutorial_spotlight", 250, 250, 256, 256},
+        // 3:2 into a wide step, as the lessons' card: the height binds and is over (324 x 217),
+        // the width is the file's shape, far short of the step.
+        FittedCase{"heightBinds", "panel_wide", 667, 200, 324, 216},
+        // Height binds and is over, the width covers part of its last pixel and keeps it
+        // (44 x 24, 23 x 13).
+        FittedCase{"partialWidth", "bubble_princess", 45, 22, 44, 23},
+        FittedCase{"partialWidthSmall", "bubble_princess", 22, 11, 23, 12},
+        // Art spilling over the file's box fills the extra row; it is still not the picture
+        // (33 x 28).
+        FittedCase{"artPastTheBox", "tutorial_arrow", 38, 26, 33, 27}),
+    [](const ::testing::TestParamInfo<FittedCase>& info) { return info.param.name; });
+
 TEST_F(SvgRasterCacheTest, NearSizesShareOneTextureAndItIsTheSnappedSize) {
     render::SvgRasterCache cache(renderer);
     const render::SpriteId leaf = render::Sprites().Intern("star");

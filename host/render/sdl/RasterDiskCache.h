@@ -22,8 +22,9 @@ std::uint64_t PixelChecksum(const std::uint8_t* data, std::size_t size);
 // cannot be made or written turns the cache off with one log line; play goes on.
 class RasterDiskCache {
   public:
-    // 2: pictures are exactly the asked size (1 could keep an empty last row and column).
-    static constexpr std::uint32_t kVersion = 2;
+    // 3: no picture keeps the empty last row or column the loader's rounding can add (those
+    // kept before may).
+    static constexpr std::uint32_t kVersion = 3;
     static constexpr std::uint64_t kDefaultBound = 64ull << 20;
 
     // Off until a folder is given.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -56,12 +57,48 @@ bool EveryPixelOpaque(SDL_Surface* s) {
     return opaque;
 }
 
-// Pure work on the picture's text: safe on any thread.
-SDL_Surface* RasterizeSvg(const std::string& svg, int w, int h) {
+// The loader fits the file's shape into the size asked for and rounds each side up in float
+// arithmetic, so a side that spans a whole number of pixels can come out a hair above it and
+// gain a last row or column past the picture's own box: empty, or holding only art that spills
+// over the box. Drawn scaled into its rectangle, that pixel shrinks the picture a little and
+// shows as a light line at its edge, so it is cut off; a side the picture covers part of keeps
+// its last pixel.
+SDL_Surface* WithoutRoundingEdge(SDL_Surface* s, int w, int h, Vec2 natural) {
+    if (natural.x <= 0 || natural.y <= 0 || s->format->BytesPerPixel != 4) return s;
+    const float scale =
+        std::min(static_cast<float>(w) / natural.x, static_cast<float>(h) / natural.y);
+    // Whole pixels the picture spans, the product taken exactly, less what no alpha step shows.
+    auto spanned = [scale](float side) {
+        return static_cast<int>(std::ceil(static_cast<double>(side) * scale - 1.0 / 512));
+    };
+    const int keptW = s->w > 1 && s->w == spanned(natural.x) + 1 ? s->w - 1 : s->w;
+    const int keptH = s->h > 1 && s->h == spanned(natural.y) + 1 ? s->h - 1 : s->h;
+    if (keptW == s->w && keptH == s->h) return s;
+    SDL_Surface* kept = SDL_CreateRGBSurfaceWithFormat(0, keptW, keptH, 32, s->format->format);
+    if (kept == nullptr || SDL_LockSurface(s) != 0) {
+        SDL_FreeSurface(kept);
+        return s;
+    }
+    const auto* from = static_cast<const std::uint8_t*>(s->pixels);
+    auto* to = static_cast<std::uint8_t*>(kept->pixels);
+    for (int y = 0; y < keptH; ++y)
+        std::memcpy(to + y * kept->pitch, from + y * s->pitch, static_cast<std::size_t>(keptW) * 4);
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+    return kept;
+}
+
+// Pure work on the picture's text: safe on any thread. `natural`: the file's own size in
+// pixels.
+SDL_Surface* RasterizeSvg(const std::string& svg, int w, int h, Vec2 natural) {
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
     if (rw) SDL_RWclose(rw);
-    return surface;
+    return surface ? WithoutRoundingEdge(surface, w, h, natural) : nullptr;
+}
+
+Vec2 NaturalPixels(const SpriteInfo& info) {
+    return info.size * SpriteLibrary::kPixelsPerUnit;
 }
 
 }  // namespace
@@ -224,7 +261,7 @@ const SvgRasterCache::Picture* SvgRasterCache::Get(SpriteId sprite, float w, flo
         return &it->second.picture;
     }
     bool fromDisk = false;
-    SDL_Surface* surface = Make(key, info.svg, fromDisk);
+    SDL_Surface* surface = Make(key, info, fromDisk);
     if (!surface) {
         library.ReportBroken(sprite, std::string("rasterizer: ") + IMG_GetError());
         return nullptr;
@@ -232,14 +269,14 @@ const SvgRasterCache::Picture* SvgRasterCache::Get(SpriteId sprite, float w, flo
     return Keep(key, sprite, surface, !fromDisk);
 }
 
-SDL_Surface* SvgRasterCache::Make(std::uint64_t key, const std::string& svg, bool& fromDisk) {
-    SDL_Surface* surface = disk.Load(svg, WidthOf(key), HeightOf(key));
+SDL_Surface* SvgRasterCache::Make(std::uint64_t key, const SpriteInfo& info, bool& fromDisk) {
+    SDL_Surface* surface = disk.Load(info.svg, WidthOf(key), HeightOf(key));
     fromDisk = surface != nullptr;
     if (fromDisk) {
         ++loaded;
         return surface;
     }
-    surface = RasterizeSvg(svg, WidthOf(key), HeightOf(key));
+    surface = RasterizeSvg(info.svg, WidthOf(key), HeightOf(key), NaturalPixels(info));
     if (surface) ++rasterized;
     return surface;
 }
@@ -283,7 +320,9 @@ void SvgRasterCache::Prefetch(const std::vector<Wanted>& wanted) {
             auto& b = *static_cast<Batch*>(context);
             const std::uint64_t key = b.keys[i];
             const auto sprite = static_cast<SpriteId>(key >> 32);
-            b.surfaces[i] = RasterizeSvg(b.library.Info(sprite).svg, WidthOf(key), HeightOf(key));
+            const SpriteInfo& info = b.library.Info(sprite);
+            b.surfaces[i] =
+                RasterizeSvg(info.svg, WidthOf(key), HeightOf(key), NaturalPixels(info));
             if (b.surfaces[i]) b.made.fetch_add(1);
         },
         &batch);

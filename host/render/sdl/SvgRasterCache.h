@@ -18,6 +18,8 @@ struct SDL_Surface;
 
 namespace render {
 
+struct SpriteInfo;
+
 // Sprite textures rasterized from their SVG. Sizes snap up to four steps per octave (at most
 // 19 % larger than drawn, so a picture is only ever scaled down), which makes one picture a few
 // textures over every size it is drawn at (a tween, a window size) instead of one per pixel
@@ -128,7 +130,7 @@ class SvgRasterCache {
     // when `store`, written to the disk cache at the end of the frame.
     const Picture* Keep(std::uint64_t key, SpriteId sprite, SDL_Surface* surface, bool store);
     // The picture of `key` from the disk cache, else rasterized; null when neither gives one.
-    SDL_Surface* Make(std::uint64_t key, const std::string& svg, bool& fromDisk);
+    SDL_Surface* Make(std::uint64_t key, const SpriteInfo& info, bool& fromDisk);
     // Writes a few of the pictures waiting for the disk cache.
     void StoreSome(std::size_t count);
     void Drop(std::unordered_map<std::uint64_t, Entry>::iterator it);
