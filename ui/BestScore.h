@@ -1,36 +1,20 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
-
-#include "host/engine/Component.h"
-#include "host/engine/Handle.h"
-#include "host/engine/SceneObject.h"
-#include "host/uikit/Label.h"
-
-namespace progress {
-class MainManager;
-}
+#include "progress/MainManager.h"
+#include "ui/Counter.h"
 
 namespace ui {
 
-// Keeps the player's best score on its label.
-class BestScore : public engine::ComponentOf<BestScore> {
-  public:
+// The best score's label has a name of its own.
+struct BestScoreLabel {
     engine::Handle<uikit::Label> TMPbestScore;
-    engine::Handle<progress::MainManager> mainManager;
-
-    void RemapReferences(engine::Remapper& map) override {
-        map(TMPbestScore);
-        map(mainManager);
-    }
-
-  protected:
-    void FirstFrame() override;
-    void Frame() override;
-
-  private:
-    std::optional<std::int32_t> shown_;
+    engine::Handle<uikit::Label>& Label() { return TMPbestScore; }
 };
+
+// Keeps the player's best score on its label.
+class BestScore final
+    : public engine::ComponentOf<
+          BestScore,
+          Counter<progress::MainManager, &progress::MainManager::bestScore, BestScoreLabel>> {};
 
 }  // namespace ui

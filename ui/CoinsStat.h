@@ -1,36 +1,13 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
-
-#include "host/engine/Component.h"
-#include "host/engine/Handle.h"
-#include "host/engine/SceneObject.h"
-#include "host/uikit/Label.h"
-
-namespace progress {
-class MainManager;
-}
+#include "progress/MainManager.h"
+#include "ui/Counter.h"
 
 namespace ui {
 
 // Keeps the player's star (coin) balance on its label.
-class CoinsStat : public engine::ComponentOf<CoinsStat> {
-  public:
-    engine::Handle<uikit::Label> TMP;
-    engine::Handle<progress::MainManager> mainManager;
-
-    void RemapReferences(engine::Remapper& map) override {
-        map(TMP);
-        map(mainManager);
-    }
-
-  protected:
-    void FirstFrame() override;
-    void Frame() override;
-
-  private:
-    std::optional<std::int32_t> shown_;
-};
+class CoinsStat final
+    : public engine::ComponentOf<CoinsStat,
+                                 Counter<progress::MainManager, &progress::MainManager::stars>> {};
 
 }  // namespace ui
