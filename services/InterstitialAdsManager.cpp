@@ -10,16 +10,6 @@ void InterstitialAdsManager::Created() {
     mainManager = engine().Find<progress::MainManager>();
 }
 
-void InterstitialAdsManager::Destroyed() {
-    platform::Ads().Forget(static_cast<platform::AdsLoadListener*>(this));
-    platform::Ads().Forget(static_cast<platform::AdsShowListener*>(this));
-}
-
-void InterstitialAdsManager::LoadAd() {
-    engine::Log("Loading Ad: " + _adUnitId);
-    platform::Ads().Load(_adUnitId, this);
-}
-
 void InterstitialAdsManager::ShowAd() {
     engine::Log("Showing Ad: " + _adUnitId);
     platform::Ads().Show(_adUnitId, this);
@@ -33,12 +23,6 @@ void InterstitialAdsManager::OnAdLoaded(std::string_view) {
 void InterstitialAdsManager::OnAdFailedToLoad(std::string_view unit, platform::AdsLoadError error,
                                               std::string_view message) {
     engine::LogWarning("Error loading Ad Unit: " + std::string(unit) + " - " +
-                       std::string(platform::Name(error)) + " - " + std::string(message));
-}
-
-void InterstitialAdsManager::OnShowFailure(std::string_view unit, platform::AdsShowError error,
-                                           std::string_view message) {
-    engine::LogWarning("Error showing Ad Unit " + std::string(unit) + ": " +
                        std::string(platform::Name(error)) + " - " + std::string(message));
 }
 

@@ -12,16 +12,6 @@ void RewardedAdsManager::Created() {
     _adUnitId = _androidAdUnitId;
 }
 
-void RewardedAdsManager::Destroyed() {
-    platform::Ads().Forget(static_cast<platform::AdsLoadListener*>(this));
-    platform::Ads().Forget(static_cast<platform::AdsShowListener*>(this));
-}
-
-void RewardedAdsManager::LoadAd() {
-    engine::Log("Loading Ad: " + _adUnitId);
-    platform::Ads().Load(_adUnitId, this);
-}
-
 bool RewardedAdsManager::IsAdReady() const {
     return platform::Ads().IsInitialized() && platform::Ads().IsReady(_adUnitId);
 }
@@ -54,12 +44,6 @@ void RewardedAdsManager::OnAdLoaded(std::string_view unit) {
 void RewardedAdsManager::OnAdFailedToLoad(std::string_view unit, platform::AdsLoadError error,
                                           std::string_view message) {
     engine::LogWarning("Error loading Ad Unit " + std::string(unit) + ": " +
-                       std::string(platform::Name(error)) + " - " + std::string(message));
-}
-
-void RewardedAdsManager::OnShowFailure(std::string_view unit, platform::AdsShowError error,
-                                       std::string_view message) {
-    engine::LogWarning("Error showing Ad Unit " + std::string(unit) + ": " +
                        std::string(platform::Name(error)) + " - " + std::string(message));
 }
 
