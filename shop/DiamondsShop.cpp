@@ -10,13 +10,8 @@
 
 namespace shop {
 
-void DiamondsShop::FirstFrame() {
-    FindParts();
-}
-
 void DiamondsShop::FindParts() {
-    if (!mainManager.alive()) mainManager = engine().Find<progress::MainManager>();
-    if (!widgetManager.alive()) widgetManager = engine().Find<ui::WidgetManager>();
+    ShopPopup::FindParts();
     if (!rewardedAdsManager.alive())
         rewardedAdsManager = engine().Find<services::RewardedAdsManager>();
     if (!collectedManager.alive()) collectedManager = engine().Find<CollectedManager>();
@@ -58,8 +53,7 @@ void DiamondsShop::GetFreeDiamondsCallBack() {
 }
 
 void DiamondsShop::RemapReferences(engine::Remapper& map) {
-    map(mainManager);
-    map(widgetManager);
+    ShopPopup::RemapReferences(map);
     map(rewardedAdsManager);
     map(collectedManager);
 }

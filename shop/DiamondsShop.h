@@ -3,17 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "host/engine/Component.h"
-#include "host/engine/Handle.h"
+#include "shop/ShopPopup.h"
 
-namespace progress {
-class MainManager;
-}
 namespace services {
 class RewardedAdsManager;
-}
-namespace ui {
-class WidgetManager;
 }
 
 namespace shop {
@@ -22,7 +15,7 @@ class CollectedManager;
 
 // The diamonds shop popup: every purchase the player cannot afford opens it. Its own offer is
 // the free reward for a rewarded ad, paid in coins.
-class DiamondsShop : public engine::ComponentOf<DiamondsShop> {
+class DiamondsShop : public engine::ComponentOf<DiamondsShop, ShopPopup> {
   public:
     // The coin picture of the reward.
     std::string coinSprite = "coin_gold";
@@ -38,13 +31,9 @@ class DiamondsShop : public engine::ComponentOf<DiamondsShop> {
     void RemapReferences(engine::Remapper& map) override;
 
   protected:
-    void FirstFrame() override;
+    void FindParts() override;
 
   private:
-    void FindParts();
-
-    engine::Handle<progress::MainManager> mainManager;
-    engine::Handle<ui::WidgetManager> widgetManager;
     engine::Handle<services::RewardedAdsManager> rewardedAdsManager;
     engine::Handle<CollectedManager> collectedManager;
 };

@@ -9,10 +9,6 @@
 
 namespace shop {
 
-void EnergyShop::FirstFrame() {
-    FindParts();
-}
-
 void EnergyShop::Frame() {
     const progress::MainManager* state = mainManager.Get();
     if (uikit::Button* button = refillButton.Get(); button != nullptr && state != nullptr)
@@ -20,8 +16,7 @@ void EnergyShop::Frame() {
 }
 
 void EnergyShop::FindParts() {
-    if (!mainManager.alive()) mainManager = engine().Find<progress::MainManager>();
-    if (!widgetManager.alive()) widgetManager = engine().Find<ui::WidgetManager>();
+    ShopPopup::FindParts();
     if (!levelManager.alive()) levelManager = engine().Find<run::LevelManager>();
 }
 
@@ -52,9 +47,8 @@ void EnergyShop::CloseShop(bool isGameLevel) {
 }
 
 void EnergyShop::RemapReferences(engine::Remapper& map) {
+    ShopPopup::RemapReferences(map);
     map(refillButton);
-    map(mainManager);
-    map(widgetManager);
     map(levelManager);
 }
 

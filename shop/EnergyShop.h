@@ -2,24 +2,17 @@
 
 #include <cstdint>
 
-#include "host/engine/Component.h"
-#include "host/engine/Handle.h"
 #include "host/uikit/Button.h"
+#include "shop/ShopPopup.h"
 
-namespace progress {
-class MainManager;
-}
 namespace run {
 class LevelManager;
-}
-namespace ui {
-class WidgetManager;
 }
 
 namespace shop {
 
 // The energy shop popup: a full refill for diamonds, close, or close and play.
-class EnergyShop : public engine::ComponentOf<EnergyShop> {
+class EnergyShop : public engine::ComponentOf<EnergyShop, ShopPopup> {
   public:
     std::int32_t priceForFull = 5;
     float priceForEndless = 0.f;  // declared; unused
@@ -34,14 +27,10 @@ class EnergyShop : public engine::ComponentOf<EnergyShop> {
     void RemapReferences(engine::Remapper& map) override;
 
   protected:
-    void FirstFrame() override;
     void Frame() override;
+    void FindParts() override;
 
   private:
-    void FindParts();
-
-    engine::Handle<progress::MainManager> mainManager;
-    engine::Handle<ui::WidgetManager> widgetManager;
     engine::Handle<run::LevelManager> levelManager;
 };
 

@@ -1,0 +1,19 @@
+#include "shop/ShopPopup.h"
+
+#include "host/engine/Engine.h"
+#include "progress/MainManager.h"
+#include "ui/WidgetManager.h"
+
+namespace shop {
+
+void ShopPopup::FindParts() {
+    if (!mainManager.alive()) mainManager = engine().Find<progress::MainManager>();
+    if (!widgetManager.alive()) widgetManager = engine().Find<ui::WidgetManager>();
+}
+
+void ShopPopup::RemapReferences(engine::Remapper& map) {
+    map(mainManager);
+    map(widgetManager);
+}
+
+}  // namespace shop
