@@ -121,20 +121,45 @@ try {
     (t) => !Module.UTF8ToString(Module._LeafhopShownTexts()).split("\n").includes(t), text,
     { timeout: 5000 }).then(() => true, () => false);
   // A lesson is answered with its swipe, which closes it; the next swipe makes the hop it taught.
-  const answer = async (dx, dy, lesson) => {
+  const answer = async (dx, dy, lesson, between = async () => {}) => {
     await swipe(dx, dy);
     check(await gone(lesson), `the swipe closed the lesson "${lesson}"`);
     await page.waitForFunction(() => Module._LeafhopHeroReady() === 1, null, { timeout: 5000 });
+    await between();
+    await page.waitForFunction(() => Module._LeafhopHeroReady() === 1, null, { timeout: 5000 });
     await swipe(dx, dy);
   };
+  // A tab put out of sight pauses the run as the pause button does. Headless pages are never
+  // hidden, so the page is told so the way a browser tells it.
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
   const touchedBefore = await page.evaluate(() => Module._LeafhopTouchedFrames());
-  await answer(0, -1, "Swipe up");
+  // The first lesson answered, the run is in play until the hop it taught: the tab hides there.
+  const pauseAway = async () => {
+    check(!(await shown()).split("\n").includes("Paused"), "the run is in play before the tab hides");
+    await setHidden(true);
+    await page.waitForTimeout(200);
+    await setHidden(false);
+    check(await showing("Paused", 5000), `coming back to the tab finds the run paused (shown: ${JSON.stringify(await shown())})`);
+    await page.waitForTimeout(500);
+    writeFileSync(join(shots, "web-paused-390x844.png"), await page.screenshot());
+    // Escape resumes through the countdown, as from the pause button.
+    await page.keyboard.press("Escape");
+    check(await gone("Paused"), "Escape resumes the run");
+    await page.waitForTimeout(3500);
+  };
+  await answer(0, -1, "Swipe up", pauseAway);
   const touched = (await page.evaluate(() => Module._LeafhopTouchedFrames())) - touchedBefore;
   check(touched > 0, `the swipes reached the game (${touched} frames with a finger down)`);
   check(await page.waitForFunction(() => Module._LeafhopScore() === 1, null, { timeout: 5000 })
     .then(() => true, () => false), `the second swipe made the hop (score ${await page.evaluate(() => Module._LeafhopScore())})`);
+
   await page.waitForTimeout(500);
   writeFileSync(join(shots, "web-after-first-hop-390x844.png"), await page.screenshot());
+
   // The first visit kept the site for the next one.
   const worker = await page.evaluate(() => Promise.race([
     navigator.serviceWorker.ready.then((r) => (r.active ? r.active.state : "none")),
