@@ -194,6 +194,25 @@ try {
   check(lost.length === 0, `a reload finds every save as it was${lost.length ? " but " + lost.join(", ") : ""}`);
   check(await page.evaluate(() => Module._LeafhopStorageKept()) === 1, "the page says its storage is kept");
 
+  // A second tab of the game says so and starts nothing: no program, no storage opened.
+  const second = await context.newPage();
+  const secondAsked = [];
+  second.on("request", (r) => secondAsked.push(new URL(r.url()).pathname));
+  second.on("pageerror", (e) => problems.push(`second tab: page error: ${e.message}`));
+  const framesBefore = await page.evaluate(() => Module._LeafhopFrames());
+  await second.goto(address);
+  const notice = await second.waitForFunction(
+    () => /already open in another tab/.test(document.getElementById("problem").textContent), null,
+    { timeout: 10000 }).then(() => second.locator("#problem").textContent(), () => "none");
+  check(/already open in another tab/.test(notice), `a second tab says the game is already open (${notice})`);
+  await second.waitForTimeout(500);
+  const program = secondAsked.filter((path) => /leafhop\.(js|wasm|data)$/.test(path));
+  check(program.length === 0 && await second.evaluate(() => !(window.Module && Module.calledRun)),
+    `the second tab loaded nothing of the game${program.length ? " but " + program.join(", ") : ""}`);
+  writeFileSync(join(shots, "web-second-tab-390x844.png"), await second.screenshot());
+  await second.close();
+  check(await page.evaluate(() => Module._LeafhopFrames()) > framesBefore, "the first tab plays on");
+
   // What a phone reads when the site is added to its home screen, as the browser parsed it.
   const { errors, data: manifestText } = await cdp.send("Page.getAppManifest");
   let manifest = {};
