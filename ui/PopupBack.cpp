@@ -109,8 +109,10 @@ void PopupBack::Frame() {
     PauseMenu* pause = nullptr;
     if (input.PadRemovedThisFrame() || input.ActionDown(engine::Action::Pause))
         pause = engine().Find<PauseMenu>();
-    // The player may be reaching for the cable: the run waits for them.
-    if (input.PadRemovedThisFrame() && pause)
+    // The player may be reaching for the cable, or has looked away: the run waits for them.
+    if ((input.PadRemovedThisFrame() || input.SentAwayThisFrame()) && pause == nullptr)
+        pause = engine().Find<PauseMenu>();
+    if ((input.PadRemovedThisFrame() || input.SentAwayThisFrame()) && pause)
         pause->PauseInPlay();
     else if (input.ActionDown(engine::Action::Pause) && pause)
         pause->Back();

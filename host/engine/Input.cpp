@@ -78,6 +78,11 @@ void Input::PadRemoved(int pad) {
     if (known > 0) padRemovedPending_ = true;
 }
 
+void Input::SentAway() {
+    Tell(InputEvent::Kind::SentAway, 0, 0, {});
+    sentAwayPending_ = true;
+}
+
 void Input::PadButtonPressed(int pad, PadButton button) {
     Tell(InputEvent::Kind::PadPressed, static_cast<uint8_t>(button), pad, {});
     Pad& p = PadState(pad);
@@ -183,6 +188,8 @@ void Input::Latch() {
     padAdded_ = padAddedPending_;
     padRemoved_ = padRemovedPending_;
     padAddedPending_ = padRemovedPending_ = false;
+    // Not hidden by what takes this frame's input: going away is no press for it to keep.
+    sentAway_ = std::exchange(sentAwayPending_, false);
     if (closed_) {
         HideThisFrame();
         return;
@@ -219,6 +226,9 @@ void Input::Apply(const InputEvent& e) {
         case InputEvent::Kind::PadAxis:
             if (e.code <= static_cast<uint8_t>(PadAxis::LeftY))
                 PadAxisMoved(e.id, static_cast<PadAxis>(e.code), e.value.x);
+            break;
+        case InputEvent::Kind::SentAway:
+            SentAway();
             break;
         case InputEvent::Kind::Count:
             break;
@@ -302,7 +312,8 @@ class StateReader {
     bool ok_ = true;
 };
 
-constexpr uint8_t kStateForm = 1;
+// Form 2 added the sent-away flags; a form 1 state reads with them clear.
+constexpr uint8_t kStateForm = 2;
 
 }  // namespace
 
@@ -342,14 +353,16 @@ void Input::SaveState(std::vector<uint8_t>& out) const {
     }
     w.Flags(actions_);
     w.Flags(actionsPending_);
-    for (bool b : {padAdded_, padRemoved_, padAddedPending_, padRemovedPending_, steering_})
+    for (bool b : {padAdded_, padRemoved_, padAddedPending_, padRemovedPending_, steering_,
+                   sentAway_, sentAwayPending_})
         w.U8(b ? 1 : 0);
 }
 
 bool Input::RestoreState(std::span<const uint8_t> bytes) {
     StateReader r(bytes);
     Input s;
-    if (r.U8() != kStateForm) return false;
+    const uint8_t form = r.U8();
+    if (form != kStateForm && form != 1) return false;
     auto phase = [&r] {
         const uint8_t p = r.U8();
         return static_cast<TouchPhase>(p <= static_cast<uint8_t>(TouchPhase::Cancelled) ? p : 0);
@@ -393,6 +406,8 @@ bool Input::RestoreState(std::span<const uint8_t> bytes) {
     for (bool* b :
          {&s.padAdded_, &s.padRemoved_, &s.padAddedPending_, &s.padRemovedPending_, &s.steering_})
         *b = r.B();
+    if (form >= 2)
+        for (bool* b : {&s.sentAway_, &s.sentAwayPending_}) *b = r.B();
     if (!r.ok() || !r.done()) return false;
     // The listener is who listens to this input, not part of what it holds.
     s.listener_ = listener_;

@@ -43,6 +43,7 @@ struct InputEvent {
         PadPressed,
         PadReleased,
         PadAxis,
+        SentAway,
         Count
     };
     Kind kind = Kind::Touch;
@@ -84,6 +85,8 @@ class Input {
     void PadButtonReleased(int pad, PadButton button);
     // An axis of the left stick in [-1, 1]: x to the right, y up.
     void PadAxisMoved(int pad, PadAxis axis, float value);
+    // The game went out of the player's sight (a hidden tab, a minimised window).
+    void SentAway();
 
     // The stick hops once when it is pushed past kStickPush and again only after it came back
     // under kStickRelease: a held stick is one hop, and a shaky thumb near the edge is not two.
@@ -102,6 +105,8 @@ class Input {
     int padCount() const { return static_cast<int>(pads_.size()); }
     bool PadRemovedThisFrame() const { return padRemoved_; }
     bool PadAddedThisFrame() const { return padAdded_; }
+    // The game was sent out of sight since the last frame: the run should wait for the player.
+    bool SentAwayThisFrame() const { return sentAway_; }
     // The player steers with a pad since the pointer last went down: the interface shows where
     // its focus is.
     bool Steering() const { return steering_; }
@@ -190,6 +195,8 @@ class Input {
     bool padRemoved_ = false;
     bool padAddedPending_ = false;
     bool padRemovedPending_ = false;
+    bool sentAway_ = false;
+    bool sentAwayPending_ = false;
     bool steering_ = false;
     bool movesTaken_ = false;
 };

@@ -22,7 +22,7 @@ struct Seen {
     std::vector<engine::Touch> touches;
     std::vector<bool> keysDown, keysHeld, actions;
     int pads = 0;
-    bool pointerDown = false, pointerHeld = false, steering = false;
+    bool pointerDown = false, pointerHeld = false, steering = false, sentAway = false;
     engine::Vec2 pointer;
 };
 Seen See(const Input& in) {
@@ -38,6 +38,7 @@ Seen See(const Input& in) {
     s.pointerDown = in.PointerWentDown();
     s.pointerHeld = in.PointerHeld();
     s.steering = in.Steering();
+    s.sentAway = in.SentAwayThisFrame();
     s.pointer = in.pointerPosition();
     return s;
 }
@@ -57,6 +58,7 @@ void ExpectSame(const Seen& a, const Seen& b, int frame) {
     EXPECT_EQ(a.pointerDown, b.pointerDown) << "frame " << frame;
     EXPECT_EQ(a.pointerHeld, b.pointerHeld) << "frame " << frame;
     EXPECT_EQ(a.steering, b.steering) << "frame " << frame;
+    EXPECT_EQ(a.sentAway, b.sentAway) << "frame " << frame;
     EXPECT_EQ(a.pointer.x, b.pointer.x) << "frame " << frame;
 }
 
@@ -74,6 +76,7 @@ TEST(InputRecording, ARestoredInputHearingTheSameGoesOnTheSame) {
     first.Claim(0);
     first.PointerMove({130, 200});
     first.PadButtonPressed(3, engine::PadButton::A);
+    first.SentAway();  // the window hid between frames
     std::vector<uint8_t> state;
     first.SaveState(state);
 
@@ -84,7 +87,7 @@ TEST(InputRecording, ARestoredInputHearingTheSameGoesOnTheSame) {
     auto feed = [&](int frame) {
         if (frame == 0) first.PointerMove({180, 210});
         if (frame == 1) first.PointerUp({200, 210}), first.KeyReleased(engine::Key::D);
-        if (frame == 2) first.PadAxisMoved(3, engine::PadAxis::LeftX, 0.1f);
+        if (frame == 2) first.PadAxisMoved(3, engine::PadAxis::LeftX, 0.1f), first.SentAway();
         if (frame == 3) first.TouchEvent(4, engine::TouchPhase::Began, {5.5f, 6.25f});
         if (frame == 4) first.PadRemoved(3), first.KeyPressed(engine::Key::Escape);
     };

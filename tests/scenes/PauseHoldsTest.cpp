@@ -61,6 +61,29 @@ class PauseHolds : public scenetest::SceneFixture {
     std::unique_ptr<platform::AdService> previousAds_;
 };
 
+// A game sent out of sight (a hidden tab, a minimised window) pauses a run in play as the pause
+// button does, and only once; on the menu it changes nothing.
+TEST_F(PauseHolds, GoingOutOfSightPausesARunInPlay) {
+    ASSERT_NO_FATAL_FAILURE(InARun());
+    const double runTime = e().time().scaledTime();
+    e().input().SentAway();
+    Frames(2);
+    ASSERT_TRUE(widgets().PauseMenu->activeSelf()) << "the pause menu is up";
+    EXPECT_EQ(e().time().scale(), 0.f);
+    e().input().SentAway();  // away again while paused: still paused, not resumed
+    Frames(30);
+    EXPECT_TRUE(widgets().PauseMenu->activeSelf());
+    EXPECT_EQ(e().time().scale(), 0.f);
+    EXPECT_NEAR(e().time().scaledTime(), runTime, 0.1) << "the run stood still";
+    Tap(Child(widgets().PauseMenu, "Card", "Exit"));
+    ASSERT_TRUE(RunUntilScene("MainMenu", 300));
+    ASSERT_TRUE(RunUntil([&] { return widgets().PlayButton->activeInHierarchy(); }, 120));
+    e().input().SentAway();
+    Frames(5);
+    EXPECT_EQ(e().time().scale(), 1.f) << "the menu goes on";
+    EXPECT_TRUE(widgets().PlayButton->activeInHierarchy());
+}
+
 // Exit leaves the run as it stood: under the closing leaves nothing moves, nothing ends, and no
 // key, swipe or pad button reaches the run or the pause menu still on screen.
 TEST_F(PauseHolds, ExitKeepsTheRunPausedAndDeafUnderTheCover) {

@@ -157,6 +157,18 @@ TEST_F(TutorialJourney, AKeyPressedUnderThePauseMenuEndsItsLessonButNotThePause)
     EXPECT_TRUE(e().Find<ui::WidgetManager>()->PauseMenu->activeSelf());
 }
 
+// The first run pauses as any other when the game goes out of sight between two lessons.
+TEST_F(TutorialJourney, GoingOutOfSightBetweenLessonsPausesTheRun) {
+    WaitForLesson("SwipeUp");
+    Press(engine::Key::W);
+    HopWith(engine::Key::W);
+    ASSERT_FALSE(Paused());
+    e().input().SentAway();
+    Frames(2);
+    EXPECT_TRUE(Paused());
+    EXPECT_TRUE(e().Find<ui::WidgetManager>()->PauseMenu->activeSelf());
+}
+
 TEST_F(TutorialJourney, ACharacterThatDiesBeforeItsLessonIsNotStoppedByIt) {
     ASSERT_TRUE(RunUntil([&] { return InputOpen(); }, 400));
     hero().onDie();

@@ -60,7 +60,7 @@ try {
     if (m.type() === "error" || /\[error\]|Aborted|exception/i.test(m.text()))
       problems.push(`console ${m.type()}: ${m.text()}`);
   });
-  page.on("requestfailed", (r) => problems.push(`request failed: ${r.url()}`));
+  page.on("requestfailed", (r) => problems.push(`request failed: ${r.url()} (${r.failure()?.errorText}, ${r.isNavigationRequest() ? "page" : r.resourceType()})`));
   page.on("response", (r) => { if (r.status() >= 400) problems.push(`${r.status()} for ${r.url()}`); });
 
   const started = Date.now();
@@ -121,20 +121,51 @@ try {
     (t) => !Module.UTF8ToString(Module._LeafhopShownTexts()).split("\n").includes(t), text,
     { timeout: 5000 }).then(() => true, () => false);
   // A lesson is answered with its swipe, which closes it; the next swipe makes the hop it taught.
-  const answer = async (dx, dy, lesson) => {
+  const answer = async (dx, dy, lesson, between = async () => {}) => {
     await swipe(dx, dy);
     check(await gone(lesson), `the swipe closed the lesson "${lesson}"`);
     await page.waitForFunction(() => Module._LeafhopHeroReady() === 1, null, { timeout: 5000 });
+    await between();
+    await page.waitForFunction(() => Module._LeafhopHeroReady() === 1, null, { timeout: 5000 });
     await swipe(dx, dy);
   };
+  // A tab put out of sight pauses the run as the pause button does. Headless pages are never
+  // hidden, so the page is told so the way a browser tells it.
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
   const touchedBefore = await page.evaluate(() => Module._LeafhopTouchedFrames());
-  await answer(0, -1, "Swipe up");
+  // The first lesson answered, the run is in play until the hop it taught: the tab hides there.
+  const pauseAway = async () => {
+    check(!(await shown()).split("\n").includes("Paused"), "the run is in play before the tab hides");
+    await setHidden(true);
+    await page.waitForTimeout(200);
+    await setHidden(false);
+    check(await showing("Paused", 5000), `coming back to the tab finds the run paused (shown: ${JSON.stringify(await shown())})`);
+    await page.waitForTimeout(500);
+    writeFileSync(join(shots, "web-paused-390x844.png"), await page.screenshot());
+    // Escape resumes through the countdown, as from the pause button.
+    await page.keyboard.press("Escape");
+    check(await gone("Paused"), "Escape resumes the run");
+    await page.waitForTimeout(3500);
+  };
+  await answer(0, -1, "Swipe up", pauseAway);
   const touched = (await page.evaluate(() => Module._LeafhopTouchedFrames())) - touchedBefore;
   check(touched > 0, `the swipes reached the game (${touched} frames with a finger down)`);
   check(await page.waitForFunction(() => Module._LeafhopScore() === 1, null, { timeout: 5000 })
     .then(() => true, () => false), `the second swipe made the hop (score ${await page.evaluate(() => Module._LeafhopScore())})`);
+
   await page.waitForTimeout(500);
   writeFileSync(join(shots, "web-after-first-hop-390x844.png"), await page.screenshot());
+
+  // The first visit kept the site for the next one.
+  const worker = await page.evaluate(() => Promise.race([
+    navigator.serviceWorker.ready.then((r) => (r.active ? r.active.state : "none")),
+    new Promise((done) => setTimeout(() => done("not ready after 20 s"), 20000)),
+  ]));
+  check(worker === "activated", `the service worker is registered and active (${worker})`);
   // Each finished save was copied to the browser's storage: a reload finds the saves as they
   // were (size and hash of each file, as the page read them back before anything wrote).
   await page.waitForTimeout(1000);
@@ -162,6 +193,60 @@ try {
   const lost = Object.keys(before).filter((path) => opened[path] !== before[path]);
   check(lost.length === 0, `a reload finds every save as it was${lost.length ? " but " + lost.join(", ") : ""}`);
   check(await page.evaluate(() => Module._LeafhopStorageKept()) === 1, "the page says its storage is kept");
+
+  // A second tab of the game says so and starts nothing: no program, no storage opened.
+  const second = await context.newPage();
+  const secondAsked = [];
+  second.on("request", (r) => secondAsked.push(new URL(r.url()).pathname));
+  second.on("pageerror", (e) => problems.push(`second tab: page error: ${e.message}`));
+  const framesBefore = await page.evaluate(() => Module._LeafhopFrames());
+  await second.goto(address);
+  const notice = await second.waitForFunction(
+    () => /already open in another tab/.test(document.getElementById("problem").textContent), null,
+    { timeout: 10000 }).then(() => second.locator("#problem").textContent(), () => "none");
+  check(/already open in another tab/.test(notice), `a second tab says the game is already open (${notice})`);
+  await second.waitForTimeout(500);
+  const program = secondAsked.filter((path) => /leafhop\.(js|wasm|data)$/.test(path));
+  check(program.length === 0 && await second.evaluate(() => !(window.Module && Module.calledRun)),
+    `the second tab loaded nothing of the game${program.length ? " but " + program.join(", ") : ""}`);
+  writeFileSync(join(shots, "web-second-tab-390x844.png"), await second.screenshot());
+  await second.close();
+  check(await page.evaluate(() => Module._LeafhopFrames()) > framesBefore, "the first tab plays on");
+
+  // What a phone reads when the site is added to its home screen, as the browser parsed it.
+  const { errors, data: manifestText } = await cdp.send("Page.getAppManifest");
+  let manifest = {};
+  try { manifest = JSON.parse(manifestText || "{}"); } catch (e) { errors.push({ message: e.message }); }
+  check(errors.length === 0 && manifest.name === "Leafhop",
+    `the manifest is served and parses${errors.length ? ": " + JSON.stringify(errors) : ""}`);
+  check(["fullscreen", "standalone"].includes(manifest.display) && manifest.orientation === "portrait",
+    `from the home screen it opens full screen in portrait (${manifest.display}, ${manifest.orientation})`);
+  for (const icon of manifest.icons || []) {
+    const type = await page.evaluate(async (src) => {
+      const r = await fetch(src);
+      await r.arrayBuffer();  // read whole, or leaving the page aborts it
+      return r.ok ? r.headers.get("Content-Type") : `${r.status}`;
+    }, icon.src);
+    check(type === icon.type, `the icon ${icon.src} is served as ${icon.type} (${type})`);
+  }
+  check((manifest.icons || []).some((i) => i.sizes === "512x512") && (manifest.icons || []).some((i) => i.sizes === "192x192"),
+    "the manifest names the 192 and 512 pixel icons a home screen asks for");
+
+  // Without a connection the site comes from what the first visit kept, and plays.
+  await context.setOffline(true);
+  const offline = await page.reload();
+  check(offline !== null && offline.fromServiceWorker(), "offline, the page comes from the service worker");
+  const offlineStarted = await page.waitForFunction(
+    () => window.Module && Module.calledRun && Module._LeafhopFrames() >= 10, null, { timeout: 45000 })
+    .then(() => true, () => false);
+  check(offlineStarted, "offline, the game starts");
+  await page.waitForTimeout(2500);  // the leaves of the scene change have cleared
+  console.log(`offline, shown: ${JSON.stringify(await shown())}`);
+  const offlineShot = await page.screenshot();
+  writeFileSync(join(shots, "web-offline-390x844.png"), offlineShot);
+  const offlineDrawn = await colours(offlineShot);
+  check(offlineDrawn > 40, `offline, the game draws its scene (${offlineDrawn} colours sampled)`);
+  await context.setOffline(false);
 
   check(problems.length === 0, `no error on the page${problems.length ? ":\n  " + problems.join("\n  ") : ""}`);
 } finally {

@@ -321,6 +321,8 @@ void DesktopWindow::HandleEvent(const SDL_Event& e, engine::Engine& engine) {
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
+                    // A browser's hidden tab comes here too: the run waits for the player.
+                    if (!minimised) input.SentAway();
                     minimised = true;
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
