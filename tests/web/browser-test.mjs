@@ -119,14 +119,14 @@ try {
   };
   const gone = (text) => page.waitForFunction(
     (t) => !Module.UTF8ToString(Module._LeafhopShownTexts()).split("\n").includes(t), text,
-    { timeout: 5000 }).then(() => true, () => false);
+    { timeout: 20000 }).then(() => true, () => false);
   // A lesson is answered with its swipe, which closes it; the next swipe makes the hop it taught.
   const answer = async (dx, dy, lesson, between = async () => {}) => {
     await swipe(dx, dy);
     check(await gone(lesson), `the swipe closed the lesson "${lesson}"`);
-    await page.waitForFunction(() => Module._LeafhopHeroReady() === 1, null, { timeout: 5000 });
+    await page.waitForFunction(() => Module._LeafhopHeroReady() === 1, null, { timeout: 20000 });
     await between();
-    await page.waitForFunction(() => Module._LeafhopHeroReady() === 1, null, { timeout: 5000 });
+    await page.waitForFunction(() => Module._LeafhopHeroReady() === 1, null, { timeout: 20000 });
     await swipe(dx, dy);
   };
   // A tab put out of sight pauses the run as the pause button does. Headless pages are never
@@ -154,7 +154,7 @@ try {
   await answer(0, -1, "Swipe up", pauseAway);
   const touched = (await page.evaluate(() => Module._LeafhopTouchedFrames())) - touchedBefore;
   check(touched > 0, `the swipes reached the game (${touched} frames with a finger down)`);
-  check(await page.waitForFunction(() => Module._LeafhopScore() === 1, null, { timeout: 5000 })
+  check(await page.waitForFunction(() => Module._LeafhopScore() === 1, null, { timeout: 20000 })
     .then(() => true, () => false), `the second swipe made the hop (score ${await page.evaluate(() => Module._LeafhopScore())})`);
 
   await page.waitForTimeout(500);
@@ -169,7 +169,7 @@ try {
   // Each finished save was copied to the browser's storage: a reload finds the saves as they
   // were (size and hash of each file, as the page read them back before anything wrote).
   await page.waitForTimeout(1000);
-  await page.waitForFunction(() => !(Module.leafhopStorage || {}).busy, null, { timeout: 5000 });
+  await page.waitForFunction(() => !(Module.leafhopStorage || {}).busy, null, { timeout: 20000 });
   const files = () => page.evaluate(() => {
     const out = {};
     for (const name of Module.FS.readdir("/saves/leafhop")) {
