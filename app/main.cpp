@@ -13,6 +13,7 @@
 #include "app/StartFolders.h"
 #include "app/StartSeed.h"
 #include "app/Version.h"
+#include "app/WatchReplay.h"
 #include "content/Ads.h"
 #include "content/ContentFolder.h"
 #include "content/DemoScene.h"
@@ -158,7 +159,7 @@ int RunHeadless(const platform::Options& opt) {
 // the game on a virtual display turn it off (nobody is there to close it).
 void ShowWhyItStopped(const platform::Options& opt, const std::string& why) {
 #ifdef LEAFHOP_HAS_SDL
-    if (opt.headless || opt.autoplay || opt.monkey) return;
+    if ((opt.headless && !opt.watch) || opt.autoplay || opt.monkey) return;
     if (!render::DesktopWindow::MissingDisplay().empty()) return;
     if (const char* off = std::getenv("LEAFHOP_NO_MESSAGE_BOX"); off && *off) return;
     const std::string text = "Leafhop cannot start: " + why + ".";
@@ -295,8 +296,13 @@ int main(int argc, char** argv) {
         return 0;
     }
 #ifdef LEAFHOP_HAS_SDL
-    if (opt.headless || opt.autoplay || !opt.saveTool.empty() || !opt.replayTool.empty())
+    // Without a display a replay is checked headless.
+    opt.watch = opt.watch && render::DesktopWindow::MissingDisplay().empty();
+    if ((opt.headless && !opt.watch) || opt.autoplay || !opt.saveTool.empty() ||
+        !opt.replayTool.empty())
         HandOverToTheHeadlessBinary(argv);
+#else
+    opt.watch = false;
 #endif
     if (!opt.saveTool.empty()) return RunSaveTool(argc, argv);
     if (!opt.replayTool.empty()) {
@@ -356,7 +362,8 @@ int main(int argc, char** argv) {
 #endif
     int code = 0;
     if (!opt.replay.empty())
-        code = app::RunReplayFile(opt.replay, std::cout, std::cerr);
+        code = opt.watch ? app::WatchReplay(opt, std::cout, std::cerr)
+                         : app::RunReplayFile(opt.replay, std::cout, std::cerr);
     else if (opt.autoplay)
         code = app::RunAutoplay(opt);
     else if (opt.monkey)
