@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Autoplay.h"
 #include "app/MonkeySoak.h"
@@ -19,6 +20,7 @@
 #include "content/DemoScene.h"
 #include "content/GameScenes.h"
 #include "content/LaunchKey.h"
+#include "content/ReplayPlayback.h"
 #include "content/Testbed.h"
 #include "host/audio/AudioSystem.h"
 #include "host/engine/Engine.h"
@@ -38,9 +40,13 @@
 #ifdef LEAFHOP_HAS_SDL
 #include <SDL_error.h>
 #include <SDL_messagebox.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <system_error>
+#include <thread>
 
 #include "host/audio/HeadlessAudio.h"
 #include "host/audio/sdl/SdlAudioOutput.h"
@@ -50,6 +56,7 @@
 #include "host/render/sdl/DesktopWindow.h"
 #include "host/render/sdl/RasterDiskCache.h"
 #include "host/render/sdl/SdlRenderer.h"
+#include "host/storage/AtomicFile.h"
 #endif
 
 namespace {
@@ -186,6 +193,48 @@ void WindowRefused(const platform::Options& opt, const std::string& why) {
     ShowWhyItStopped(opt, "cannot open a window: " + why);
 }
 
+#ifdef LEAFHOP_HAS_SDL
+extern "C" char** environ;
+
+// A run is watched in a window of its own, played by a second process: the watch has its own
+// engine and scratch state, so nothing of it can reach this game's save, quests or events.
+content::ReplayViewer WatchInAnotherWindow(int width, int height) {
+    return [width, height](const run::Replay& replay) {
+        static std::string folder;
+        if (folder.empty()) {
+            std::error_code ec;
+            std::string pattern =
+                (std::filesystem::temp_directory_path(ec) / "leafhop-watch-XXXXXX").string();
+            if (mkdtemp(pattern.data()) == nullptr) {
+                engine::LogError("Watch: no folder for the replay");
+                return;
+            }
+            folder = pattern;
+        }
+        const std::filesystem::path file = std::filesystem::path(folder) / "watched.replay";
+        std::string error;
+        if (!storage::WriteFileAtomically(file, run::ReplayFile::Encode(replay), &error)) {
+            engine::LogError("Watch: the replay could not be written: " + error);
+            return;
+        }
+        std::error_code ec;
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+        if (ec) return;
+        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        std::vector<std::string> words = {self, "--replay", file.string(), "--size", size};
+        std::vector<char*> argv;
+        for (auto& w : words) argv.push_back(w.data());
+        argv.push_back(nullptr);
+        pid_t child = 0;
+        if (posix_spawn(&child, self.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+            engine::LogError("Watch: the replay's window could not start");
+            return;
+        }
+        std::thread([child] { waitpid(child, nullptr, 0); }).detach();
+    };
+}
+#endif
+
 int RunWindow(const platform::Options& opt) {
 #ifdef LEAFHOP_HAS_SDL
     render::WindowSettings settings;
@@ -248,9 +297,11 @@ int RunWindow(const platform::Options& opt) {
         render::SceneDrawer drawer(engine, window->Renderer());
         // The house ads' screens are not on the first frame: built once it has been shown.
         content::BuildHouseAdScreensLater(true);
+        content::InstalledReplayViewer() = WatchInAnotherWindow(settings.width, settings.height);
         window->AfterFirstFrame([&engine] { content::EnsureHouseAdScreens(engine); });
         engine.scenes().LoadNow(RegisterScenes(engine, opt.testbed));
         window->Run(engine);
+        content::InstalledReplayViewer() = {};
     }
     const render::DesktopWindow::Placement placement = window->CurrentPlacement();
     render::RememberWindow({placement.windowed, placement.fullscreen});

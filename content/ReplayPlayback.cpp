@@ -218,6 +218,11 @@ PlaybackResult ReplayPlayer::Result() const {
     return result;
 }
 
+ReplayViewer& InstalledReplayViewer() {
+    static ReplayViewer viewer;
+    return viewer;
+}
+
 PlaybackResult PlayReplay(const run::Replay& replay, bool watched) {
     ReplayPlayer player(replay, watched);
     player.SkipToEnd();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -61,6 +62,11 @@ class ReplayPlayer {
     bool paused_ = false;
     bool doubleSpeed_ = false;
 };
+
+// How this game shows a run to the player (the window opens one of its own to play it in);
+// empty where none can be shown, and no "Watch" is offered there.
+using ReplayViewer = std::function<void(const run::Replay&)>;
+ReplayViewer& InstalledReplayViewer();
 
 // Plays a replay to its end at once (the headless check).
 PlaybackResult PlayReplay(const run::Replay& replay, bool watched = false);

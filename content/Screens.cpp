@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/Leaves.h"
+#include "content/ReplayPlayback.h"
 #include "content/ScenePanels.h"
 #include "content/Skins.h"
 #include "content/screens/DeveloperAids.h"
@@ -29,6 +30,8 @@
 #include "run/GameLevel.h"
 #include "run/LevelManager.h"
 #include "run/MainMenuLevel.h"
+#include "run/RunRecorder.h"
+#include "services/Analytics.h"
 #include "shop/BuyLifes.h"
 #include "shop/DiamondsShop.h"
 #include "shop/EnergyShop.h"
@@ -385,6 +388,15 @@ void ConnectGameScreens(const SceneScreens& screens, run::GameFlowManager& flow,
     p.Register("CancelRessurection", [fh] { fh->CancelRessurectiong(); });
     p.Register("Restart", [fh] { fh->RestartLevel(); });
     p.Register("Home", [lh] { lh->LeaveFor("MainMenu"); });
+    engine::Engine* engine = &flow.engine();
+    p.Register("WatchRun", [engine] {
+        const run::RunRecorder* recorder = engine->Find<run::RunRecorder>();
+        if (!recorder || !recorder->hasLastRun() || !InstalledReplayViewer()) return;
+        services::analytics::ReplayWatched(recorder->lastRun().score);
+        InstalledReplayViewer()(recorder->lastRun());
+    });
+    if (SceneObject* watch = p.Find("EndGame", "Card/Watch"))
+        watch->SetActive(static_cast<bool>(InstalledReplayViewer()));
     p.BindActions();
 
     if (SceneObject* panel = p.Find("AbilityStats", "AbilityStats")) {
