@@ -107,13 +107,19 @@ int WatchReplay(const platform::Options& opt, std::ostream& out, std::ostream& e
     }
     window->InstallTextMeasurer();
     engine::Engine& e = player.engine();
+    // The run's own texts and the badge's: the tables load on the engine's next frame.
     text::Localization& texts = content::EnsureLocalization(e);
-    const std::string badge = texts.Get("Translates", "replay_badge");
-    const std::string controls = texts.Get("Translates", "replay_controls");
-    const std::string paused = texts.Get("Translates", "replay_paused");
-    const std::string ended = texts.Get("Translates", "replay_ended");
+    std::string badge, controls, paused, ended;
+    auto readTexts = [&] {
+        if (!badge.empty() && badge != "replay_badge") return;
+        badge = texts.Get("Translates", "replay_badge");
+        controls = texts.Get("Translates", "replay_controls");
+        paused = texts.Get("Translates", "replay_paused");
+        ended = texts.Get("Translates", "replay_ended");
+    };
     render::SceneDrawer drawer(e, window->Renderer());
     drawer.AddOverlay([&](render::DrawList& list, const render::FrameView&) {
+        readTexts();
         const std::string state = player.done()          ? ended
                                   : player.paused()      ? paused
                                   : player.doubleSpeed() ? std::string("2×")
