@@ -17,6 +17,7 @@
 #include "content/screens/Tutorial.h"
 #include "host/anim/Skeleton.h"
 #include "host/engine/Engine.h"
+#include "host/engine/Log.h"
 #include "host/text/LocalizationBinding.h"
 #include "host/uikit/Button.h"
 #include "host/uikit/Image.h"
@@ -30,6 +31,7 @@
 #include "run/GameLevel.h"
 #include "run/LevelManager.h"
 #include "run/MainMenuLevel.h"
+#include "run/ReplayShelf.h"
 #include "run/RunRecorder.h"
 #include "services/Analytics.h"
 #include "shop/BuyLifes.h"
@@ -304,6 +306,20 @@ SceneScreens BuildMainMenuScreens(Engine& e) {
         ph = &panel->AddComponent<::ui::PlayButton>();
     p.Register("Play", [ph] { ph->PlayOrIntro("Game"); });
     p.Register("StartIntro", [ph] { ph->StartIntro(); });
+    p.Register("WatchBestRun", [] {
+        const auto path = run::ReplayShelf::Find(run::ReplayShelf::kBest);
+        if (!path || !InstalledReplayViewer()) return;
+        const run::ReplayRead read = run::ReplayShelf::Read(*path);
+        if (read.status != run::ReplayStatus::Ok) {
+            engine::LogWarning("The best run cannot be watched: " + read.error);
+            return;
+        }
+        services::analytics::ReplayWatched(read.replay.score);
+        InstalledReplayViewer()(read.replay);
+    });
+    if (SceneObject* bestRun = p.Find("MainMenu", "BestRun"))
+        bestRun->SetActive(InstalledReplayViewer() &&
+                           run::ReplayShelf::Find(run::ReplayShelf::kBest).has_value());
     p.Register("OpenSkinsShop", [ph] { ph->SetShop(true); });
     p.Register("CloseSkinsShop", [ph] { ph->SetShop(false); });
     p.Register("OpenQuests", [wh] { wh->SetQuestMenu(true); });

@@ -10,6 +10,7 @@
 #include "host/storage/DataFolder.h"
 #include "player/Player.h"
 #include "run/GameFlowManager.h"
+#include "run/ReplayShelf.h"
 #include "run/RunRecorder.h"
 #include "tests/scenes/SceneFixture.h"
 #include "ui/WidgetManager.h"
@@ -32,6 +33,9 @@ class WatchRun : public scenetest::SceneFixture {
     // A returning player's run, hopped by keys until it ends on the end-of-run screen.
     void EndARun() {
         ReturningPlayer([](progress::MainManager& m) { m.bestScore = 0; });
+        ASSERT_NO_FATAL_FAILURE(PlayARunFromTheMenu());
+    }
+    void PlayARunFromTheMenu() {
         ASSERT_TRUE(RunUntil([&] { return Open(widgets().PlayButton); }, 120));
         Frames(30);
         Tap(Child(widgets().PlayButton, nullptr, "Button"));
@@ -93,4 +97,32 @@ TEST_F(WatchRun, WatchPlaysTheRunThatJustEndedAndComesBack) {
 TEST_F(WatchRun, NoWatchWhereNoRunCanBeShown) {
     ASSERT_NO_FATAL_FAILURE(EndARun());
     EXPECT_FALSE(Watch().activeInHierarchy());
+}
+
+// "Best run" is offered in the menu only when a best run is kept and a run can be shown; then
+// it hands over the kept run.
+TEST_F(WatchRun, BestRunIsOfferedOnlyWhenThereIsOneToShow) {
+    std::optional<run::Replay> watched;
+    auto menu = [&](bool viewer) {
+        content::InstalledReplayViewer() = {};
+        if (viewer) content::InstalledReplayViewer() = [&](const run::Replay& r) { watched = r; };
+        NewEngine();
+        Start();
+        EXPECT_TRUE(RunUntilScene("MainMenu"));
+        Frames(30);
+        return Child(widgets().MainMenu, nullptr, "BestRun").activeInHierarchy();
+    };
+    ReturningPlayer([](progress::MainManager& m) { m.bestScore = 0; });
+    ASSERT_FALSE(run::ReplayShelf::Find(run::ReplayShelf::kBest).has_value());
+    EXPECT_FALSE(menu(false)) << "nothing kept, no viewer";
+    EXPECT_FALSE(menu(true)) << "nothing kept";
+
+    ASSERT_NO_FATAL_FAILURE(PlayARunFromTheMenu());
+    ASSERT_TRUE(run::ReplayShelf::Find(run::ReplayShelf::kBest).has_value());
+    EXPECT_FALSE(menu(false)) << "no viewer";
+    ASSERT_TRUE(menu(true));
+    Tap(Child(widgets().MainMenu, nullptr, "BestRun"));
+    ASSERT_TRUE(watched.has_value());
+    EXPECT_EQ(watched->score, score_);
+    EXPECT_EQ(scene(), "MainMenu");
 }
