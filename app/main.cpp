@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Autoplay.h"
 #include "app/MonkeySoak.h"
@@ -13,11 +14,13 @@
 #include "app/StartFolders.h"
 #include "app/StartSeed.h"
 #include "app/Version.h"
+#include "app/WatchReplay.h"
 #include "content/Ads.h"
 #include "content/ContentFolder.h"
 #include "content/DemoScene.h"
 #include "content/GameScenes.h"
 #include "content/LaunchKey.h"
+#include "content/ReplayPlayback.h"
 #include "content/Testbed.h"
 #include "host/audio/AudioSystem.h"
 #include "host/engine/Engine.h"
@@ -37,9 +40,13 @@
 #ifdef LEAFHOP_HAS_SDL
 #include <SDL_error.h>
 #include <SDL_messagebox.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <system_error>
+#include <thread>
 
 #include "host/audio/HeadlessAudio.h"
 #include "host/audio/sdl/SdlAudioOutput.h"
@@ -49,6 +56,7 @@
 #include "host/render/sdl/DesktopWindow.h"
 #include "host/render/sdl/RasterDiskCache.h"
 #include "host/render/sdl/SdlRenderer.h"
+#include "host/storage/AtomicFile.h"
 #endif
 
 namespace {
@@ -158,7 +166,7 @@ int RunHeadless(const platform::Options& opt) {
 // the game on a virtual display turn it off (nobody is there to close it).
 void ShowWhyItStopped(const platform::Options& opt, const std::string& why) {
 #ifdef LEAFHOP_HAS_SDL
-    if (opt.headless || opt.autoplay || opt.monkey) return;
+    if ((opt.headless && !opt.watch) || opt.autoplay || opt.monkey) return;
     if (!render::DesktopWindow::MissingDisplay().empty()) return;
     if (const char* off = std::getenv("LEAFHOP_NO_MESSAGE_BOX"); off && *off) return;
     const std::string text = "Leafhop cannot start: " + why + ".";
@@ -184,6 +192,48 @@ void WindowRefused(const platform::Options& opt, const std::string& why) {
     engine::Log("No window: " + why);
     ShowWhyItStopped(opt, "cannot open a window: " + why);
 }
+
+#ifdef LEAFHOP_HAS_SDL
+extern "C" char** environ;
+
+// A run is watched in a window of its own, played by a second process: the watch has its own
+// engine and scratch state, so nothing of it can reach this game's save, quests or events.
+content::ReplayViewer WatchInAnotherWindow(int width, int height) {
+    return [width, height](const run::Replay& replay) {
+        static std::string folder;
+        if (folder.empty()) {
+            std::error_code ec;
+            std::string pattern =
+                (std::filesystem::temp_directory_path(ec) / "leafhop-watch-XXXXXX").string();
+            if (mkdtemp(pattern.data()) == nullptr) {
+                engine::LogError("Watch: no folder for the replay");
+                return;
+            }
+            folder = pattern;
+        }
+        const std::filesystem::path file = std::filesystem::path(folder) / "watched.replay";
+        std::string error;
+        if (!storage::WriteFileAtomically(file, run::ReplayFile::Encode(replay), &error)) {
+            engine::LogError("Watch: the replay could not be written: " + error);
+            return;
+        }
+        std::error_code ec;
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+        if (ec) return;
+        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        std::vector<std::string> words = {self, "--replay", file.string(), "--size", size};
+        std::vector<char*> argv;
+        for (auto& w : words) argv.push_back(w.data());
+        argv.push_back(nullptr);
+        pid_t child = 0;
+        if (posix_spawn(&child, self.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+            engine::LogError("Watch: the replay's window could not start");
+            return;
+        }
+        std::thread([child] { waitpid(child, nullptr, 0); }).detach();
+    };
+}
+#endif
 
 int RunWindow(const platform::Options& opt) {
 #ifdef LEAFHOP_HAS_SDL
@@ -247,9 +297,11 @@ int RunWindow(const platform::Options& opt) {
         render::SceneDrawer drawer(engine, window->Renderer());
         // The house ads' screens are not on the first frame: built once it has been shown.
         content::BuildHouseAdScreensLater(true);
+        content::InstalledReplayViewer() = WatchInAnotherWindow(settings.width, settings.height);
         window->AfterFirstFrame([&engine] { content::EnsureHouseAdScreens(engine); });
         engine.scenes().LoadNow(RegisterScenes(engine, opt.testbed));
         window->Run(engine);
+        content::InstalledReplayViewer() = {};
     }
     const render::DesktopWindow::Placement placement = window->CurrentPlacement();
     render::RememberWindow({placement.windowed, placement.fullscreen});
@@ -295,8 +347,13 @@ int main(int argc, char** argv) {
         return 0;
     }
 #ifdef LEAFHOP_HAS_SDL
-    if (opt.headless || opt.autoplay || !opt.saveTool.empty() || !opt.replayTool.empty())
+    // Without a display a replay is checked headless.
+    opt.watch = opt.watch && render::DesktopWindow::MissingDisplay().empty();
+    if ((opt.headless && !opt.watch) || opt.autoplay || !opt.saveTool.empty() ||
+        !opt.replayTool.empty())
         HandOverToTheHeadlessBinary(argv);
+#else
+    opt.watch = false;
 #endif
     if (!opt.saveTool.empty()) return RunSaveTool(argc, argv);
     if (!opt.replayTool.empty()) {
@@ -356,7 +413,8 @@ int main(int argc, char** argv) {
 #endif
     int code = 0;
     if (!opt.replay.empty())
-        code = app::RunReplayFile(opt.replay, std::cout, std::cerr);
+        code = opt.watch ? app::WatchReplay(opt, std::cout, std::cerr)
+                         : app::RunReplayFile(opt.replay, std::cout, std::cerr);
     else if (opt.autoplay)
         code = app::RunAutoplay(opt);
     else if (opt.monkey)

@@ -69,101 +69,164 @@ class ScratchDataFolder {
 
 }  // namespace
 
-PlaybackResult PlayReplay(const run::Replay& replay, bool watched) {
-    PlaybackResult result;
-    const ScratchDataFolder scratch;
-    if (!scratch.ok()) {
-        result.error = "no scratch folder to play the replay in";
-        return result;
-    }
-    progress::SaveFileCodec::Result record = progress::SaveFileCodec::Decode(replay.record);
-    if (record.status != progress::SaveFileCodec::Status::Ok || !record.record) {
-        result.error = "this file is not a replay of this game or is damaged (its game state: " +
-                       record.error + ")";
-        return result;
-    }
-    if (watched) services::analytics::ReplayWatched(replay.score);
-    const services::AnalyticsMute mute;
-    {
-        // Declared first: the engine's teardown still uses it.
-        platform::CloudStore noCloud;
-        noCloud.SetAvailable(false);
-        engine::Engine e;
-        progress::MainManager& state = progress::CreateGameStateObject(e, &noCloud);
-        state.recordLimits = content::SavedRecordLimits();
-        content::AddQuests(state.object());
-        run::RunRecorder& recorder = run::AddRunRecorder(state.object());
-        recorder.keeps = false;
-        for (int i = 0; i < 10 && !state.isGameLoaded; ++i) e.Frame(1.0 / 60.0);
-        if (!state.isGameLoaded) {
-            result.error = "the game state did not set up";
-            return result;
-        }
-        // The edge every incoming record passes; a record it repairs cannot replay exactly.
-        const auto repairs = progress::ValidateRecord(*record.record, state.Limits());
-        for (const auto& repair : repairs)
-            engine::LogWarning("replay: its game state was repaired: " + repair.field);
-        state.LoadData(*record.record);
-        state.energy = replay.energy;
-        state.lentEnergy = replay.lentEnergy;
-        state.maxEnergy = replay.maxEnergy;
-        state.runsCount = replay.runsCount;
-        state.isFirstRun = replay.isFirstRun;
-        state.isFirstLaunch = replay.isFirstLaunch;
-        state.wasReviewAsked = replay.wasReviewAsked;
-        state.isRewardedAdsLoaded = replay.isRewardedAdsLoaded;
-        state.isInterstitialAdsLoaded = replay.isInterstitialAdsLoaded;
-        // The run's clock goes on from where it stood, as the run's own real time does.
-        state.clock = [&e, start = replay.clockAtStart, from = replay.clocks.realTime] {
-            return start + static_cast<int64_t>(e.time().realTime() - from);
-        };
-        content::RegisterGameScene(e);
-        e.SetScreenSize(replay.screenWidth, replay.screenHeight);
-        e.random().Restore(replay.random);
-        e.time().Restore(replay.clocks);
-        if (!e.input().RestoreState(replay.inputState)) {
-            result.error = "this file is not a replay of this game or is damaged (its input)";
-            core::EventManager::RemoveAllListeners();
-            return result;
-        }
-        if (replay.builtBetweenFrames)
-            e.scenes().LoadNow(run::RunRecorder::kRunScene);
-        else
-            e.FrameFromSceneBuild(run::RunRecorder::kRunScene);
+struct ReplayPlayer::State {
+    explicit State(const run::Replay& r) : replay(r) {}
+    run::Replay replay;
+    // Declared first: gone last, after everything that saves into it.
+    ScratchDataFolder scratch;
+    std::optional<services::AnalyticsMute> mute;
+    // Before the engine: its teardown still uses it.
+    platform::CloudStore noCloud;
+    engine::Engine e;
+    run::RunRecorder* recorder = nullptr;
+    run::ReplayEvents::Reader reader;
+    run::ReplayEvents::Item item;
+    bool more = false;
+    double frameTime = 0;
+    uint64_t frame = 0;
+    std::string error;
+    bool listening = false;
+};
 
-        run::ReplayEvents::Reader reader;
-        reader.bytes = replay.events;
-        run::ReplayEvents::Item item;
-        bool more = reader.Next(item);
-        double frameTime = replay.clocks.realDeltaExact;
-        uint64_t frame = 0;
-        while (!recorder.hasLastRun() && frame < replay.frames + kFramesPastTheEnd) {
-            ++frame;
-            for (; more && item.frame <= frame; more = reader.Next(item)) {
-                if (item.isFrameTime)
-                    frameTime = item.frameTime;
-                else if (item.isCommand)
-                    Command(e, static_cast<run::RunCommand>(item.command));
-                else
-                    e.input().Apply(item.event);
-            }
-            if (reader.damaged) break;
-            e.Frame(frameTime);
-        }
-        if (reader.damaged)
-            result.error = "this file is not a replay of this game or is damaged (its input)";
-        if (recorder.hasLastRun()) {
-            result.ended = true;
-            result.score = recorder.lastRun().score;
-            result.frames = recorder.lastRun().frames;
-            result.fingerprint = recorder.lastRun().fingerprint;
-        } else {
-            result.frames = frame;
-            result.fingerprint = run::RunRecorder::SceneFingerprint(e);
-        }
-        core::EventManager::RemoveAllListeners();
+ReplayPlayer::ReplayPlayer(const run::Replay& replay, bool watched)
+    : s_(std::make_unique<State>(replay)) {
+    State& s = *s_;
+    if (!s.scratch.ok()) {
+        s.error = "no scratch folder to play the replay in";
+        return;
+    }
+    progress::SaveFileCodec::Result record = progress::SaveFileCodec::Decode(s.replay.record);
+    if (record.status != progress::SaveFileCodec::Status::Ok || !record.record) {
+        s.error = "this file is not a replay of this game or is damaged (its game state: " +
+                  record.error + ")";
+        return;
+    }
+    if (watched) services::analytics::ReplayWatched(s.replay.score);
+    s.mute.emplace();
+    engine::Engine& e = s.e;
+    s.listening = true;
+    s.noCloud.SetAvailable(false);
+    progress::MainManager& state = progress::CreateGameStateObject(e, &s.noCloud);
+    state.recordLimits = content::SavedRecordLimits();
+    content::AddQuests(state.object());
+    s.recorder = &run::AddRunRecorder(state.object());
+    s.recorder->keeps = false;
+    for (int i = 0; i < 10 && !state.isGameLoaded; ++i) e.Frame(1.0 / 60.0);
+    if (!state.isGameLoaded) {
+        s.error = "the game state did not set up";
+        return;
+    }
+    // The edge every incoming record passes; a record it repairs cannot replay exactly.
+    const auto repairs = progress::ValidateRecord(*record.record, state.Limits());
+    for (const auto& repair : repairs)
+        engine::LogWarning("replay: its game state was repaired: " + repair.field);
+    state.LoadData(*record.record);
+    state.energy = s.replay.energy;
+    state.lentEnergy = s.replay.lentEnergy;
+    state.maxEnergy = s.replay.maxEnergy;
+    state.runsCount = s.replay.runsCount;
+    state.isFirstRun = s.replay.isFirstRun;
+    state.isFirstLaunch = s.replay.isFirstLaunch;
+    state.wasReviewAsked = s.replay.wasReviewAsked;
+    state.isRewardedAdsLoaded = s.replay.isRewardedAdsLoaded;
+    state.isInterstitialAdsLoaded = s.replay.isInterstitialAdsLoaded;
+    // The run's clock goes on from where it stood, as the run's own real time does.
+    state.clock = [&e, start = s.replay.clockAtStart, from = s.replay.clocks.realTime] {
+        return start + static_cast<int64_t>(e.time().realTime() - from);
+    };
+    content::RegisterGameScene(e);
+    e.SetScreenSize(s.replay.screenWidth, s.replay.screenHeight);
+    e.random().Restore(s.replay.random);
+    e.time().Restore(s.replay.clocks);
+    if (!e.input().RestoreState(s.replay.inputState)) {
+        s.error = "this file is not a replay of this game or is damaged (its input)";
+        return;
+    }
+    if (s.replay.builtBetweenFrames)
+        e.scenes().LoadNow(run::RunRecorder::kRunScene);
+    else
+        e.FrameFromSceneBuild(run::RunRecorder::kRunScene);
+    s.reader.bytes = s.replay.events;
+    s.more = s.reader.Next(s.item);
+    s.frameTime = s.replay.clocks.realDeltaExact;
+}
+
+ReplayPlayer::~ReplayPlayer() {
+    if (s_->listening) core::EventManager::RemoveAllListeners();
+}
+
+const std::string& ReplayPlayer::error() const {
+    return s_->error;
+}
+engine::Engine& ReplayPlayer::engine() {
+    return s_->e;
+}
+uint64_t ReplayPlayer::frame() const {
+    return s_->frame;
+}
+
+bool ReplayPlayer::done() const {
+    const State& s = *s_;
+    return !s.error.empty() || s.reader.damaged || s.recorder->hasLastRun() ||
+           s.frame >= s.replay.frames + kFramesPastTheEnd;
+}
+
+bool ReplayPlayer::StepFrame() {
+    if (done()) return false;
+    State& s = *s_;
+    ++s.frame;
+    for (; s.more && s.item.frame <= s.frame; s.more = s.reader.Next(s.item)) {
+        if (s.item.isFrameTime)
+            s.frameTime = s.item.frameTime;
+        else if (s.item.isCommand)
+            Command(s.e, static_cast<run::RunCommand>(s.item.command));
+        else
+            s.e.input().Apply(s.item.event);
+    }
+    if (s.reader.damaged) return false;
+    s.e.Frame(s.frameTime);
+    return true;
+}
+
+void ReplayPlayer::Tick() {
+    if (paused_) return;
+    for (int i = 0; i < (doubleSpeed_ ? 2 : 1) && StepFrame(); ++i) {
+    }
+}
+
+void ReplayPlayer::SkipToEnd() {
+    while (StepFrame()) {
+    }
+}
+
+PlaybackResult ReplayPlayer::Result() const {
+    const State& s = *s_;
+    PlaybackResult result;
+    result.error = s.error;
+    if (!result.error.empty()) return result;
+    if (s.reader.damaged)
+        result.error = "this file is not a replay of this game or is damaged (its input)";
+    if (s.recorder->hasLastRun()) {
+        result.ended = true;
+        result.score = s.recorder->lastRun().score;
+        result.frames = s.recorder->lastRun().frames;
+        result.fingerprint = s.recorder->lastRun().fingerprint;
+    } else {
+        result.frames = s.frame;
+        result.fingerprint = run::RunRecorder::SceneFingerprint(s_->e);
     }
     return result;
+}
+
+ReplayViewer& InstalledReplayViewer() {
+    static ReplayViewer viewer;
+    return viewer;
+}
+
+PlaybackResult PlayReplay(const run::Replay& replay, bool watched) {
+    ReplayPlayer player(replay, watched);
+    player.SkipToEnd();
+    return player.Result();
 }
 
 }  // namespace content

@@ -1,9 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "run/Replay.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace content {
 
@@ -17,10 +23,52 @@ struct PlaybackResult {
     std::string error;
 };
 
-// Plays a replay headless from the state it holds, on an engine of its own and a scratch data
-// folder: nothing of the player's is read or written.
-// The run's own events (its end, quests) are not sent again; `watched` (a player watched it)
+// A replay played frame by frame from the state it holds, on an engine of its own and a
+// scratch data folder: nothing of the player's is read or written while it lives.
+// The run's own events (its end, quests) are not sent again; `watched` (a player watches it)
 // sends "replay_watched" with its score.
+class ReplayPlayer {
+  public:
+    explicit ReplayPlayer(const run::Replay& replay, bool watched = false);
+    ~ReplayPlayer();
+    ReplayPlayer(const ReplayPlayer&) = delete;
+    ReplayPlayer& operator=(const ReplayPlayer&) = delete;
+
+    // Empty, or why it cannot be played; nothing plays then.
+    const std::string& error() const;
+    // The engine the run plays on, to draw it.
+    engine::Engine& engine();
+
+    // One frame of the watcher's: none while paused or done, two at double speed.
+    void Tick();
+    // Plays the rest at once.
+    void SkipToEnd();
+    void SetPaused(bool on) { paused_ = on; }
+    bool paused() const { return paused_; }
+    void SetDoubleSpeed(bool on) { doubleSpeed_ = on; }
+    bool doubleSpeed() const { return doubleSpeed_; }
+    // The run ended, or cannot go on.
+    bool done() const;
+    uint64_t frame() const;
+
+    PlaybackResult Result() const;
+
+  private:
+    // One recorded frame; false when there is none left.
+    bool StepFrame();
+
+    struct State;
+    std::unique_ptr<State> s_;
+    bool paused_ = false;
+    bool doubleSpeed_ = false;
+};
+
+// How this game shows a run to the player (the window opens one of its own to play it in);
+// empty where none can be shown, and no "Watch" is offered there.
+using ReplayViewer = std::function<void(const run::Replay&)>;
+ReplayViewer& InstalledReplayViewer();
+
+// Plays a replay to its end at once (the headless check).
 PlaybackResult PlayReplay(const run::Replay& replay, bool watched = false);
 
 }  // namespace content

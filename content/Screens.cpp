@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/Leaves.h"
+#include "content/ReplayPlayback.h"
 #include "content/ScenePanels.h"
 #include "content/Skins.h"
 #include "content/screens/DeveloperAids.h"
@@ -16,6 +17,7 @@
 #include "content/screens/Tutorial.h"
 #include "host/anim/Skeleton.h"
 #include "host/engine/Engine.h"
+#include "host/engine/Log.h"
 #include "host/text/LocalizationBinding.h"
 #include "host/uikit/Button.h"
 #include "host/uikit/Image.h"
@@ -29,6 +31,9 @@
 #include "run/GameLevel.h"
 #include "run/LevelManager.h"
 #include "run/MainMenuLevel.h"
+#include "run/ReplayShelf.h"
+#include "run/RunRecorder.h"
+#include "services/Analytics.h"
 #include "shop/BuyLifes.h"
 #include "shop/DiamondsShop.h"
 #include "shop/EnergyShop.h"
@@ -301,6 +306,20 @@ SceneScreens BuildMainMenuScreens(Engine& e) {
         ph = &panel->AddComponent<::ui::PlayButton>();
     p.Register("Play", [ph] { ph->PlayOrIntro("Game"); });
     p.Register("StartIntro", [ph] { ph->StartIntro(); });
+    p.Register("WatchBestRun", [] {
+        const auto path = run::ReplayShelf::Find(run::ReplayShelf::kBest);
+        if (!path || !InstalledReplayViewer()) return;
+        const run::ReplayRead read = run::ReplayShelf::Read(*path);
+        if (read.status != run::ReplayStatus::Ok) {
+            engine::LogWarning("The best run cannot be watched: " + read.error);
+            return;
+        }
+        services::analytics::ReplayWatched(read.replay.score);
+        InstalledReplayViewer()(read.replay);
+    });
+    if (SceneObject* bestRun = p.Find("MainMenu", "BestRun"))
+        bestRun->SetActive(InstalledReplayViewer() &&
+                           run::ReplayShelf::Find(run::ReplayShelf::kBest).has_value());
     p.Register("OpenSkinsShop", [ph] { ph->SetShop(true); });
     p.Register("CloseSkinsShop", [ph] { ph->SetShop(false); });
     p.Register("OpenQuests", [wh] { wh->SetQuestMenu(true); });
@@ -385,6 +404,15 @@ void ConnectGameScreens(const SceneScreens& screens, run::GameFlowManager& flow,
     p.Register("CancelRessurection", [fh] { fh->CancelRessurectiong(); });
     p.Register("Restart", [fh] { fh->RestartLevel(); });
     p.Register("Home", [lh] { lh->LeaveFor("MainMenu"); });
+    engine::Engine* engine = &flow.engine();
+    p.Register("WatchRun", [engine] {
+        const run::RunRecorder* recorder = engine->Find<run::RunRecorder>();
+        if (!recorder || !recorder->hasLastRun() || !InstalledReplayViewer()) return;
+        services::analytics::ReplayWatched(recorder->lastRun().score);
+        InstalledReplayViewer()(recorder->lastRun());
+    });
+    if (SceneObject* watch = p.Find("EndGame", "Card/Watch"))
+        watch->SetActive(static_cast<bool>(InstalledReplayViewer()));
     p.BindActions();
 
     if (SceneObject* panel = p.Find("AbilityStats", "AbilityStats")) {

@@ -399,6 +399,7 @@ bool ParseCommandLine(int argc, const char* const* argv, Options& out, std::stri
             error = std::string("--replay plays the file's own run: it does not go with ") + other;
             return false;
         }
+        out.watch = !out.headless;
         out.headless = true;
     }
     if (out.autoplay) {

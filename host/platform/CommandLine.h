@@ -14,6 +14,8 @@ namespace platform {
 // What the player or a script asked for on the command line.
 struct Options {
     bool headless = false;
+    // --replay without --headless: watched in a window where one can open.
+    bool watch = false;
     bool testbed = false;
     bool autoplay = false;
     // Headless: random input on every frame, the game's invariants checked after each.

@@ -120,3 +120,44 @@ TEST_F(ReplayPlayback, TheSaveAndTheAnalyticsAreUntouched) {
     EXPECT_EQ(std::count(added.begin(), added.end(), '\n'), 1) << added;
     platform::AnalyticsSink::Shared().SetFolder(std::nullopt);
 }
+
+// The watcher's controls: a paused run stands still, double speed plays two frames a tick,
+// and however it was paused, sped up or skipped, it ends where the run did.
+TEST_F(ReplayPlayback, PausedFastOrSkippedItEndsAsTheRunDid) {
+    replaytest::Covered covered;
+    const std::vector<run::Replay> replays = replaytest::RecordAutoplay(3, 1, covered);
+    ASSERT_FALSE(replays.empty());
+    const run::Replay& r = replays.back();
+    ASSERT_GT(r.frames, 40u);
+
+    struct Step {
+        bool paused, fast;
+        int ticks;
+        uint64_t framesAfter;
+    };
+    const Step steps[] = {
+        {false, false, 10, 10}, {true, false, 10, 10}, {true, true, 5, 10},
+        {false, true, 10, 30},  {false, false, 3, 33},
+    };
+    content::ReplayPlayer player(r, /*watched=*/true);
+    ASSERT_TRUE(player.error().empty()) << player.error();
+    for (const Step& step : steps) {
+        player.SetPaused(step.paused);
+        player.SetDoubleSpeed(step.fast);
+        for (int i = 0; i < step.ticks; ++i) player.Tick();
+        EXPECT_EQ(player.frame(), step.framesAfter)
+            << "paused " << step.paused << ", fast " << step.fast;
+        EXPECT_FALSE(player.done());
+    }
+    player.SkipToEnd();
+    EXPECT_TRUE(player.done());
+    const content::PlaybackResult p = player.Result();
+    EXPECT_TRUE(p.ended);
+    EXPECT_EQ(p.score, r.score);
+    EXPECT_EQ(p.frames, r.frames);
+    EXPECT_EQ(p.fingerprint, r.fingerprint);
+    // Done, a tick plays nothing more.
+    const uint64_t end = player.frame();
+    player.Tick();
+    EXPECT_EQ(player.frame(), end);
+}

@@ -375,3 +375,40 @@ TEST_F(FirstWindowTest, AStartThatCannotGoOnSaysWhyInABox) {
 }
 
 }  // namespace
+
+// A kept run watched in the window: the run is drawn with the Replay badge over its top and
+// the keys along its foot, and closing the window leaves.
+TEST_F(FirstWindowTest, AKeptRunIsWatchedWithItsBadgeAndKeys) {
+    const fs::path data = home_ / "scratch";
+    StartGame(Environment(), {"--autoplay", "--runs", "1", "--data-dir", data.string()});
+    ASSERT_EQ(ExitCode(), 0) << Output();
+    const fs::path kept = data / "replays" / "best.replay";
+    ASSERT_TRUE(fs::exists(kept)) << Output();
+
+    StartGame(Environment(), {"--replay", kept.string()});
+    const Window w = WaitForWindow();
+    ASSERT_NE(w, 0u) << Output();
+    const WindowRect r = Geometry(w);
+    std::this_thread::sleep_for(2s);
+    SDL_Surface* shot = Screen();
+    ASSERT_NE(shot, nullptr);
+    IMG_SavePNG(shot, (fs::path(LEAFHOP_BINARY_DIR) / "watched_replay_1366x768.png").c_str());
+    auto count = [&](int top, int bottom, Uint32 near) {
+        int n = 0;
+        for (int y = r.y + top; y < r.y + bottom; ++y)
+            for (int x = r.x; x < r.x + r.width; ++x) {
+                const Uint32 p = static_cast<Uint32*>(shot->pixels)[y * shot->pitch / 4 + x];
+                const int dr = int((p >> 16) & 0xff) - int((near >> 16) & 0xff);
+                const int dg = int((p >> 8) & 0xff) - int((near >> 8) & 0xff);
+                const int db = int(p & 0xff) - int(near & 0xff);
+                if (dr * dr + dg * dg + db * db < 300) ++n;
+            }
+        return n;
+    };
+    // The badge's red in the top strip, the keys' dark strip along the foot.
+    EXPECT_GT(count(0, r.height / 12, 0xc8402f), 200);
+    EXPECT_GT(count(r.height - r.height / 20, r.height, 0x14281d), r.width * 4);
+    SDL_FreeSurface(shot);
+    ASSERT_EQ(Close(), 0) << Output();
+    EXPECT_NE(Output().find("watched "), std::string::npos) << Output();
+}
