@@ -48,7 +48,9 @@ constexpr uint64_t kSoakFrames = 5 * 60 * 60;
 
 TEST_P(MonkeySoak, NothingLocksOrLeaksInputWhateverIsPressed) {
     const MonkeyCase& c = GetParam();
-    if (c.assisted) ASSERT_TRUE(ui::SaveAssists({true, true, 70}));
+    if (c.assisted) {
+        ASSERT_TRUE(ui::SaveAssists({true, true, 70}));
+    }
     if (!c.firstStart) {
         ASSERT_NO_FATAL_FAILURE(ReturningPlayer([](progress::MainManager&) {}));
     } else {
