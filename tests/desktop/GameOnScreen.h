@@ -20,8 +20,10 @@
 #include "host/render/sdl/DesktopWindow.h"
 #include "host/render/sdl/SdlRenderer.h"
 #include "host/storage/DataFolder.h"
+#include "player/Player.h"
 #include "progress/DaysInRow.h"
 #include "progress/MainManager.h"
+#include "spawn/SpawnManager.h"
 #include "tests/desktop/VirtualDisplay.h"
 #include "tests/storage/TempFolder.h"
 
@@ -104,6 +106,21 @@ class GameOnScreen : public ::testing::Test {
             state.isFreeCoinsGiven = true;
             state.lastTimeDaysInRow = progress::DayStamp(state.Now());
         });
+    }
+    // A run of a player who has finished the tutorial, with input open and the first tile
+    // cleared.
+    bool StartClearedRun() {
+        FinishedTheTutorialEarlier(10);
+        if (::testing::Test::HasFatalFailure() || !engine->scenes().LoadNow(first)) return false;
+        if (!RunUntil([&] { return engine->scenes().activeName() == "MainMenu"; })) return false;
+        if (!engine->scenes().LoadNow("Game")) return false;
+        if (!RunUntil([&] {
+                auto* p = engine->Find<player::Player>();
+                return p && p->CanHandleInput();
+            }))
+            return false;
+        engine->Find<spawn::SpawnManager>()->DestroySpawned();
+        return true;
     }
     std::filesystem::path Screenshot(const std::string& name) {
         const auto dir = std::filesystem::path(LEAFHOP_BINARY_DIR) / "screenshots";

@@ -36,21 +36,6 @@ namespace {
 // The game's window with hazards put next to the character by hand.
 class HazardsOnScreen : public desktoptest::GameOnScreen {
   protected:
-    // A run of a player who has finished the tutorial, with input open and the first tile
-    // cleared.
-    bool StartRun() {
-        FinishedTheTutorialEarlier(10);
-        if (::testing::Test::HasFatalFailure() || !engine->scenes().LoadNow(first)) return false;
-        if (!RunUntil([&] { return engine->scenes().activeName() == "MainMenu"; })) return false;
-        if (!engine->scenes().LoadNow("Game")) return false;
-        if (!RunUntil([&] {
-                auto* p = engine->Find<player::Player>();
-                return p && p->CanHandleInput();
-            }))
-            return false;
-        engine->Find<spawn::SpawnManager>()->DestroySpawned();
-        return true;
-    }
     player::Player& Hero() { return *engine->Find<player::Player>(); }
     world::Tile& CurrentTile() {
         return *engine->Find<world::TileManager>()->currentTile->GetComponent<world::Tile>();
@@ -102,7 +87,7 @@ class HazardsOnScreen : public desktoptest::GameOnScreen {
 
 // The puff of dust under a hop, as a player sees it a few frames into the move.
 TEST_F(HazardsOnScreen, AHopKicksUpAPuffOfDust) {
-    ASSERT_TRUE(StartRun());
+    ASSERT_TRUE(StartClearedRun());
     engine->input().KeyPressed(engine::Key::D);
     Frames(1);
     engine->input().KeyReleased(engine::Key::D);
@@ -116,7 +101,7 @@ TEST_F(HazardsOnScreen, AHopKicksUpAPuffOfDust) {
 // The bush beside the road leaps onto the character that trips its wire: the death must show
 // what killed it, not a character standing on an empty side.
 TEST_F(HazardsOnScreen, ABushThatLeapsOntoTheCharacterIsDrawnOverIt) {
-    ASSERT_TRUE(StartRun());
+    ASSERT_TRUE(StartClearedRun());
     const engine::Vec2 down = CurrentTile().object().position().xy() + engine::Vec2{0.f, -1.5f};
     engine::SceneObject& bush = Place(content::names::kBush, down);
     Frames(30);
@@ -141,7 +126,7 @@ class DeathMomentOnScreen : public HazardsOnScreen,
 
 TEST_P(DeathMomentOnScreen, TheKillerIsRingedInViewAndNamedAtTheEnd) {
     const std::string kind = GetParam();
-    ASSERT_TRUE(StartRun());
+    ASSERT_TRUE(StartClearedRun());
     const engine::Vec2 centre = CurrentTile().object().position().xy();
     engine::SceneObject& placed = Place(kind, centre + engine::Vec2{1.5f, 0.f});
     Frames(20);
@@ -213,7 +198,7 @@ class HazardSides : public HazardsOnScreen, public ::testing::WithParamInterface
 
 TEST_P(HazardSides, EveryHazardNextToTheCharacterShows) {
     const std::string kind = GetParam();
-    ASSERT_TRUE(StartRun());
+    ASSERT_TRUE(StartClearedRun());
     std::vector<engine::SceneObject*> placed;
     for (const auto& point : CurrentTile().spawnPoints)
         placed.push_back(&Place(kind, point->position().xy()));

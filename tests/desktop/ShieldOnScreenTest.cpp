@@ -17,19 +17,6 @@ namespace {
 // The shield around the character in the real window, measured on the pixels it changes.
 class ShieldOnScreen : public desktoptest::GameOnScreen {
   protected:
-    bool StartRun() {
-        FinishedTheTutorialEarlier(10);
-        if (::testing::Test::HasFatalFailure() || !engine->scenes().LoadNow(first)) return false;
-        if (!RunUntil([&] { return engine->scenes().activeName() == "MainMenu"; })) return false;
-        if (!engine->scenes().LoadNow("Game")) return false;
-        if (!RunUntil([&] {
-                auto* p = engine->Find<player::Player>();
-                return p && p->CanHandleInput();
-            }))
-            return false;
-        engine->Find<spawn::SpawnManager>()->DestroySpawned();
-        return true;
-    }
     render::Image Frame() {
         Frames(1);
         render::Image image;
@@ -47,7 +34,7 @@ class ShieldOnScreen : public desktoptest::GameOnScreen {
 // While it protects, the shield must read at a glance on the busy ground: a clear ring and a
 // tint over a good share of the disc, not a faint haze.
 TEST_F(ShieldOnScreen, TheShieldIsPlainToSeeWhileItProtects) {
-    ASSERT_TRUE(StartRun());
+    ASSERT_TRUE(StartClearedRun());
     auto& abilities = *engine->Find<pickups::AbilityManager>();
     abilities.SetActiveAbility(pickups::AbilityTypes::Shield, 2, "ab_shield");
     Frames(60);  // popped in
