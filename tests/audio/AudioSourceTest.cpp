@@ -146,8 +146,11 @@ TEST_F(AudioSourceTest, ALongClipMadeInTheBackgroundPlaysOnceMadeAndSoundsTheSam
 TEST_F(AudioSourceTest, AStopBeforeTheClipIsMadeMeansItNeverStarts) {
     audio::ClipLibrary background;
     background.MakeInBackgroundAbove(0.5);
+    // A long tune: its making outlasts the few steps up to the stop, however fast the machine.
+    std::string notes;
+    for (int i = 0; i < 75; ++i) notes += "C5 E5 G5 C6 ";  // 90 s
     const audio::ClipPtr later = background.FromRecipe(
-        "Tune", R"({"waveform": "sine", "step": 0.3, "notes": "C5 E5 G5 C6"})", "test");
+        "Tune", R"({"waveform": "sine", "step": 0.3, "notes": ")" + notes + R"("})", "test");
     audio::AudioSource s(out);
     s.SetClip(later);
     s.Play();
