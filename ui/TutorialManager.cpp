@@ -71,7 +71,16 @@ void TutorialManager::Frame() {
 }
 
 void TutorialManager::OnSwipeEvent(core::SwipeEvent& evt) {
+    engine::Time& time = engine().time();
+    const bool waiting = time.HeldBy(kHold);
     OnInput(evt.direction);
+    // The swipe that answered the overlay is spent with the rest of its touch: a long drag
+    // goes on sending swipes, and on a slow device they would reach a character ready again.
+    if (waiting && !time.HeldBy(kHold)) {
+        engine::Input& in = engine().input();
+        for (const engine::Touch& touch : in.touches())
+            if (!touch.claimed) in.Claim(touch.id);
+    }
 }
 
 void TutorialManager::OnNewPhaseEvent(core::NewPhaseEvent&) {

@@ -110,6 +110,33 @@ TEST_F(TutorialJourney, AFreshInstallLearnsTheThreeSwipesAndTheNextStartOpensThe
     ASSERT_TRUE(RunUntilScene("MainMenu"));
 }
 
+TEST_F(TutorialJourney, ALongDragThatEndsALessonMakesNoHopUntilTheFingerLifts) {
+    // A drag goes on sending swipes; on a slow device the later ones reach a character that
+    // is ready again. The one that answered the lesson spends its whole touch.
+    WaitForLesson("SwipeUp");
+    const engine::Vec2 start = at();
+    engine::Vec2 finger{540.f, 860.f};
+    e().input().PointerDown(finger);
+    Frames(1);
+    finger.y += 30.f;
+    e().input().PointerMove(finger);
+    Frames(1);
+    ASSERT_EQ(Lesson(), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return InputOpen(); }, 240));
+    for (int i = 0; i < 6; ++i) {
+        finger.y += 30.f;
+        e().input().PointerMove(finger);
+        Frames(1);
+    }
+    e().input().PointerUp(finger);
+    Frames(30);
+    EXPECT_EQ(flow().score, 0);
+    EXPECT_EQ(at(), start);
+    // The next touch is the game's again.
+    Swipe(Directions::up);
+    EXPECT_TRUE(RunUntil([&] { return flow().score == 1; }, 240));
+}
+
 TEST_F(TutorialJourney, WAndAInOneFrameEndTheFirstTwoLessonsAndMoveNothing) {
     WaitForLesson("SwipeUp");
     const engine::Vec2 start = at();
