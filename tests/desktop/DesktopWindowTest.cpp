@@ -371,7 +371,9 @@ TEST_F(DesktopTest, FrameLimiterHoldsTheTargetRate) {
     for (int i = 0; i < 10; ++i) window->Step(e);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_GE(seconds, 10 * 0.02 - 0.005);  // never faster than asked
+    // Never faster than asked. The first step may have woken late by up to a frame, which the
+    // cadence makes up, so ten frames take at least nine periods however loaded the machine.
+    EXPECT_GE(seconds, 9 * 0.02 - 0.001);
 }
 
 // A browser page calls one step a display refresh and needs control back at once: a window
