@@ -10,9 +10,9 @@
 #include "content/GameLocalization.h"
 #include "content/ReplayPlayback.h"
 #include "host/engine/Engine.h"
-#include "host/render/Image.h"
+#include "host/render/RasterImage.h"
 #include "host/render/SceneDrawer.h"
-#include "host/render/sdl/DesktopWindow.h"
+#include "host/platform/sdl/DesktopWindow.h"
 #include "host/render/sdl/SdlRenderer.h"
 #include "run/ReplayShelf.h"
 #endif
@@ -69,7 +69,7 @@ void DrawControls(render::DrawList& list, const engine::Engine& e, const std::st
     }
 }
 
-void Shoot(render::DesktopWindow& window, render::SceneDrawer& drawer, const engine::Engine& e,
+void Shoot(platform::DesktopWindow& window, render::SceneDrawer& drawer, const engine::Engine& e,
            const platform::Options& opt, const std::string& name) {
     if (opt.screenshotDir.empty()) return;
     // A frame read back is asked for before it is drawn.
@@ -93,14 +93,14 @@ int WatchReplay(const platform::Options& opt, std::ostream& out, std::ostream& e
         err << "leafhop: " << opt.replay << ": " << player.error() << "\n";
         return 2;
     }
-    render::WindowSettings settings;
+    platform::WindowSettings settings;
     settings.width = opt.width;
     settings.height = opt.height;
     settings.fullscreen = opt.fullscreen;
     settings.title = "Leafhop";
     settings.iconPath = content::ContentFolder() + "/leafhop.svg";
     std::string error;
-    std::unique_ptr<render::DesktopWindow> window = render::DesktopWindow::Open(settings, error);
+    std::unique_ptr<platform::DesktopWindow> window = platform::DesktopWindow::Open(settings, error);
     if (!window) {
         err << "leafhop: no window to watch the replay in: " << error << "\n";
         return 1;

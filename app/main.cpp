@@ -53,7 +53,7 @@
 #include "host/platform/sdl/SdlReviewPrompt.h"
 #include "host/render/SceneDrawer.h"
 #include "host/render/WindowMemory.h"
-#include "host/render/sdl/DesktopWindow.h"
+#include "host/platform/sdl/DesktopWindow.h"
 #include "host/render/sdl/RasterDiskCache.h"
 #include "host/render/sdl/SdlRenderer.h"
 #include "host/storage/AtomicFile.h"
@@ -167,7 +167,7 @@ int RunHeadless(const platform::Options& opt) {
 void ShowWhyItStopped(const platform::Options& opt, const std::string& why) {
 #ifdef LEAFHOP_HAS_SDL
     if ((opt.headless && !opt.watch) || opt.autoplay || opt.monkey) return;
-    if (!render::DesktopWindow::MissingDisplay().empty()) return;
+    if (!platform::DesktopWindow::MissingDisplay().empty()) return;
     if (const char* off = std::getenv("LEAFHOP_NO_MESSAGE_BOX"); off && *off) return;
     const std::string text = "Leafhop cannot start: " + why + ".";
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Leafhop", text.c_str(), nullptr) != 0)
@@ -237,7 +237,7 @@ content::ReplayViewer WatchInAnotherWindow(int width, int height) {
 
 int RunWindow(const platform::Options& opt) {
 #ifdef LEAFHOP_HAS_SDL
-    render::WindowSettings settings;
+    platform::WindowSettings settings;
     settings.width = opt.width;
     settings.height = opt.height;
     settings.fullscreen = opt.fullscreen;
@@ -260,7 +260,7 @@ int RunWindow(const platform::Options& opt) {
     // The last start's first frame is shown at once when this start would draw the same.
     settings.launchKey = content::LaunchKey(opt.testbed ? "Testbed" : content::kLoadingScene);
     std::string error;
-    std::unique_ptr<render::DesktopWindow> window = render::DesktopWindow::Open(settings, error);
+    std::unique_ptr<platform::DesktopWindow> window = platform::DesktopWindow::Open(settings, error);
     if (window) window->InstallTextMeasurer();
     if (!window) {
         // No game state was made, so the save is untouched; playing on headless would play it
@@ -280,7 +280,7 @@ int RunWindow(const platform::Options& opt) {
     // The music takes a while to make: on a worker, so the first frame does not wait for it.
     audio::System().Clips().MakeInBackgroundAbove(2.0);
     platform::InstallReviewPrompt(platform::MakeSdlReviewPrompt());
-    render::DesktopWindow* shown = window.get();
+    platform::DesktopWindow* shown = window.get();
     platform::InstallDisplay(
         {[shown] { return shown->Fullscreen(); }, [shown](bool on) { shown->SetFullscreen(on); }});
     platform::InstallScreenCapture(
@@ -303,7 +303,7 @@ int RunWindow(const platform::Options& opt) {
         window->Run(engine);
         content::InstalledReplayViewer() = {};
     }
-    const render::DesktopWindow::Placement placement = window->CurrentPlacement();
+    const platform::DesktopWindow::Placement placement = window->CurrentPlacement();
     render::RememberWindow({placement.windowed, placement.fullscreen});
     platform::InstallDisplay({});
     platform::InstallScreenCapture({});
@@ -348,7 +348,7 @@ int main(int argc, char** argv) {
     }
 #ifdef LEAFHOP_HAS_SDL
     // Without a display a replay is checked headless.
-    opt.watch = opt.watch && render::DesktopWindow::MissingDisplay().empty();
+    opt.watch = opt.watch && platform::DesktopWindow::MissingDisplay().empty();
     if ((opt.headless && !opt.watch) || opt.autoplay || !opt.saveTool.empty() ||
         !opt.replayTool.empty())
         HandOverToTheHeadlessBinary(argv);
@@ -381,7 +381,7 @@ int main(int argc, char** argv) {
     // Told before any folder is taken: a start that cannot show its window touches nothing.
     if (!opt.headless) {
 #ifdef LEAFHOP_HAS_SDL
-        const std::string missing = render::DesktopWindow::MissingDisplay();
+        const std::string missing = platform::DesktopWindow::MissingDisplay();
 #else
         const std::string missing = "this build has no window";
 #endif

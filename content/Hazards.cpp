@@ -10,7 +10,7 @@
 #include "content/Spawning.h"
 #include "content/Templates.h"
 #include "core/PoolManager.h"
-#include "host/anim/Clip.h"
+#include "host/anim/AnimationClip.h"
 #include "host/anim/Skeleton.h"
 #include "host/anim/SkeletonData.h"
 #include "host/engine/Engine.h"

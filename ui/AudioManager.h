@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "host/audio/AudioPlayer.h"
-#include "host/audio/Clip.h"
+#include "host/audio/SoundClip.h"
 #include "host/engine/Component.h"
 #include "host/engine/Handle.h"
 

@@ -27,7 +27,7 @@
 #include "host/platform/web/BrowserStorage.h"
 #include "host/render/SceneDrawer.h"
 #include "host/render/SpriteLibrary.h"
-#include "host/render/sdl/DesktopWindow.h"
+#include "host/platform/sdl/DesktopWindow.h"
 #include "host/render/sdl/SdlRenderer.h"
 #include "player/Player.h"
 #include "run/GameFlowManager.h"
@@ -41,7 +41,7 @@ constexpr const char* kSaves = "/saves";
 struct Page {
     platform::Options options;
     std::optional<app::StartFolders> folders;
-    std::unique_ptr<render::DesktopWindow> window;
+    std::unique_ptr<platform::DesktopWindow> window;
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<render::SceneDrawer> drawer;
     bool kept = false;
@@ -104,9 +104,9 @@ void Start(bool kept) {
     platform::InstallAdService(content::MakeAdService(content::AdsMode::House));
     platform::InstallSdlPreferredLanguages();
 
-    render::WindowSettings settings;
+    platform::WindowSettings settings;
     settings.pacedByHost = true;
-    p.window = render::DesktopWindow::Open(settings, error);
+    p.window = platform::DesktopWindow::Open(settings, error);
     if (!p.window) return Refuse("cannot draw in this page: " + error);
     p.window->InstallTextMeasurer();
     // No sound yet: browsers allow it only after the first touch, and the mixer is not built.

@@ -17,12 +17,12 @@
 
 #include "content/DemoScene.h"
 #include "host/engine/Engine.h"
-#include "host/render/Image.h"
+#include "host/render/RasterImage.h"
 #include "host/render/LabelView.h"
 #include "host/render/SceneDrawer.h"
 #include "host/render/SpriteLibrary.h"
 #include "host/render/SpriteView.h"
-#include "host/render/sdl/DesktopWindow.h"
+#include "host/platform/sdl/DesktopWindow.h"
 #include "host/render/sdl/SdlRenderer.h"
 #include "host/text/sdl/SdlTextRenderer.h"
 #include "host/uikit/Button.h"
@@ -58,11 +58,11 @@ class DesktopTest : public ::testing::Test {
         std::string reason;
         ASSERT_TRUE(desktoptest::EnsureVirtualDisplay(reason)) << reason;
         render::Sprites().SetArtRoot(LEAFHOP_CONTENT_DIR "/art");
-        render::WindowSettings settings;
+        platform::WindowSettings settings;
         settings.softwareRenderer = true;  // the same pixels on every machine
         settings.vsync = false;
         std::string error;
-        window = render::DesktopWindow::Open(settings, error);
+        window = platform::DesktopWindow::Open(settings, error);
         ASSERT_TRUE(window) << error;
         e.time().targetFrameRate = 0;
         drawer = std::make_unique<render::SceneDrawer>(e, window->Renderer());
@@ -152,7 +152,7 @@ class DesktopTest : public ::testing::Test {
     }
 
     engine::Engine e;
-    std::unique_ptr<render::DesktopWindow> window;
+    std::unique_ptr<platform::DesktopWindow> window;
     std::unique_ptr<render::SceneDrawer> drawer;
 };
 
@@ -383,12 +383,12 @@ TEST_F(DesktopTest, AWindowPacedByItsHostNeverSleepsNorWaits) {
         SCOPED_TRACE(paced ? "paced by the host" : "paced by itself");
         drawer.reset();
         window.reset();
-        render::WindowSettings settings;
+        platform::WindowSettings settings;
         settings.softwareRenderer = true;
         settings.vsync = false;
         settings.pacedByHost = paced;
         std::string error;
-        window = render::DesktopWindow::Open(settings, error);
+        window = platform::DesktopWindow::Open(settings, error);
         ASSERT_TRUE(window) << error;
         drawer = std::make_unique<render::SceneDrawer>(e, window->Renderer());
         e.time().targetFrameRate = 50;

@@ -10,7 +10,7 @@
 #include "content/Templates.h"
 #include "core/PoolManager.h"
 #include "host/engine/Engine.h"
-#include "host/render/Image.h"
+#include "host/render/RasterImage.h"
 #include "host/render/SceneDrawer.h"
 #include "host/render/ShapeView.h"
 #include "host/render/SpriteView.h"

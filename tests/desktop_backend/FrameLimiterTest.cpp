@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/render/sdl/FrameLimiter.h"
+#include "host/platform/sdl/FrameLimiter.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ struct FakeTime {
     std::uint64_t now = 1'000'000'000;
     std::uint64_t overshoot = 60'000;
     std::uint64_t slept = 0;
-    render::FrameLimiter::Clock Clock() {
+    platform::FrameLimiter::Clock Clock() {
         return {[this] { return now += 200; },
                 [this](std::uint64_t due) {
                     if (due <= now) return;
@@ -27,7 +27,7 @@ constexpr std::uint64_t kPeriod = 1'000'000'000ull / 60;
 
 TEST(FrameLimiter, SleepsThroughTheWaitInsteadOfSpinning) {
     FakeTime time;
-    render::FrameLimiter limiter(time.Clock());
+    platform::FrameLimiter limiter(time.Clock());
     limiter.Wait(60);
     const std::uint64_t start = time.now;
     for (int frame = 0; frame < 60; ++frame) {
@@ -45,14 +45,14 @@ TEST(FrameLimiter, SleepsThroughTheWaitInsteadOfSpinning) {
 TEST(FrameLimiter, ASleepThatWakesEarlySleepsOnToTheSameDeadline) {
     FakeTime time;
     time.overshoot = 0;
-    render::FrameLimiter::Clock clock = time.Clock();
+    platform::FrameLimiter::Clock clock = time.Clock();
     // Wakes halfway, like a sleep cut short by a signal, and remembers what it was asked for.
     std::vector<std::uint64_t> asked;
     clock.sleepUntil = [&](std::uint64_t due) {
         asked.push_back(due);
         time.now += (due - time.now) / 2;
     };
-    render::FrameLimiter limiter(clock);
+    platform::FrameLimiter limiter(clock);
     const std::uint64_t start = time.now;
     limiter.Wait(60);
     // Each sleep aims at the frame's own time, not at "what is left" worked out again.
@@ -66,7 +66,7 @@ TEST(FrameLimiter, ASleepThatWakesEarlySleepsOnToTheSameDeadline) {
 TEST(FrameLimiter, ALateWakeDoesNotShiftTheCadence) {
     FakeTime time;
     time.overshoot = 300'000;  // every wake a third of a millisecond late
-    render::FrameLimiter limiter(time.Clock());
+    platform::FrameLimiter limiter(time.Clock());
     limiter.Wait(60);
     const std::uint64_t start = time.now;
     for (int frame = 0; frame < 120; ++frame) {
@@ -79,7 +79,7 @@ TEST(FrameLimiter, ALateWakeDoesNotShiftTheCadence) {
 
 TEST(FrameLimiter, NoRateOrALongStallDoesNotWait) {
     FakeTime time;
-    render::FrameLimiter limiter(time.Clock());
+    platform::FrameLimiter limiter(time.Clock());
     limiter.Wait(0);
     EXPECT_EQ(limiter.Sleeps(), 0u);
     limiter.Wait(60);

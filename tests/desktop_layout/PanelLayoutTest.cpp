@@ -19,7 +19,7 @@
 #include "host/platform/CloudStore.h"
 #include "host/platform/Reachability.h"
 #include "host/render/DrawList.h"
-#include "host/render/Image.h"
+#include "host/render/RasterImage.h"
 #include "host/render/SceneDrawer.h"
 #include "host/render/SpriteLibrary.h"
 #include "host/storage/DataFolder.h"

@@ -1,4 +1,4 @@
-#include "host/render/sdl/DesktopWindow.h"
+#include "host/platform/sdl/DesktopWindow.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -18,7 +18,14 @@
 #include "host/text/sdl/SystemFont.h"
 #include "host/uikit/TextMeasure.h"
 
-namespace render {
+namespace platform {
+
+using render::kCanvasSize;
+using render::LaunchPicture;
+using render::PixelRect;
+using render::SdlRenderer;
+using render::WindowPlace;
+using render::WindowRect;
 
 std::optional<engine::Key> KeyFromScancode(int scancode) {
     using engine::Key;
@@ -424,4 +431,4 @@ void DesktopWindow::Run(engine::Engine& engine, const std::function<bool()>& kee
     }
 }
 
-}  // namespace render
+}  // namespace platform

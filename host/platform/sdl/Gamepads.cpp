@@ -1,4 +1,4 @@
-#include "host/render/sdl/Gamepads.h"
+#include "host/platform/sdl/Gamepads.h"
 
 #include <SDL.h>
 
@@ -8,7 +8,7 @@
 
 #include "host/engine/Log.h"
 
-namespace render {
+namespace platform {
 
 namespace {
 
@@ -115,4 +115,4 @@ bool Gamepads::HandleEvent(const SDL_Event& e, engine::Input& input) {
     }
 }
 
-}  // namespace render
+}  // namespace platform

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "host/engine/Input.h"
+#include "host/platform/sdl/FrameLimiter.h"
+#include "host/platform/sdl/Gamepads.h"
 #include "host/render/View.h"
 #include "host/render/WindowPlacement.h"
-#include "host/render/sdl/FrameLimiter.h"
-#include "host/render/sdl/Gamepads.h"
 #include "host/render/sdl/LaunchPicture.h"
 
 struct SDL_Window;
@@ -27,8 +27,10 @@ class SdlTextRenderer;
 }
 
 namespace render {
-
 class SdlRenderer;
+}
+
+namespace platform {
 
 struct WindowSettings {
     std::string title = "Leafhop";
@@ -36,7 +38,7 @@ struct WindowSettings {
     int height = 960;
     bool fullscreen = false;
     // Where the window was last time; it opens centred when this is empty or off every display.
-    std::optional<WindowPlace> position;
+    std::optional<render::WindowPlace> position;
     // The desktop entry's id, as the window's class (X11) and app id (Wayland), so the desktop
     // ties the window to its entry and shows the entry's icon and name for it.
     std::string appId;
@@ -71,7 +73,7 @@ class DesktopWindow {
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
 
-    SdlRenderer& Renderer() { return *renderer; }
+    render::SdlRenderer& Renderer() { return *renderer; }
     text::SdlTextRenderer& Text() { return *text; }
     SDL_Window* Handle() const { return window; }
 
@@ -94,7 +96,7 @@ class DesktopWindow {
     // What a later start reopens: the window's place and size out of fullscreen (kept while
     // fullscreen), and whether it is fullscreen.
     struct Placement {
-        WindowRect windowed;
+        render::WindowRect windowed;
         bool fullscreen = false;
     };
     Placement CurrentPlacement();
@@ -121,7 +123,7 @@ class DesktopWindow {
     // picture is written, the work left for after the first frame runs.
     void FirstFrameShown();
 
-    LaunchPicture& Launch() { return launch; }
+    render::LaunchPicture& Launch() { return launch; }
 
   private:
     DesktopWindow() = default;
@@ -130,7 +132,7 @@ class DesktopWindow {
     SDL_Window* window = nullptr;
     SDL_Renderer* sdlRenderer = nullptr;
     std::unique_ptr<text::SdlTextRenderer> text;
-    std::unique_ptr<SdlRenderer> renderer;
+    std::unique_ptr<render::SdlRenderer> renderer;
     std::unique_ptr<Gamepads> gamepads;
     bool minimised = false;
     bool closed = false;
@@ -144,15 +146,15 @@ class DesktopWindow {
     bool resync = false;
     bool measuring = false;
     bool firstFrameDone = false;
-    WindowRect windowed;          // the last place and size seen out of fullscreen
+    render::WindowRect windowed;  // the last place and size seen out of fullscreen
     bool pacedByHost = false;
     std::uint64_t lastFrame = 0;  // performance counter at the last frame's start
     FrameLimiter limiter;
     std::function<void()> afterFirstFrame;
-    LaunchPicture launch;
+    render::LaunchPicture launch;
 };
 
 // SDL's physical key (scancode) as the engine's key, arrows folded onto W, A, S, D.
 std::optional<engine::Key> KeyFromScancode(int scancode);
 
-}  // namespace render
+}  // namespace platform
