@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
+
+#include "host/storage/ContentFile.h"
 
 namespace run {
 namespace {
@@ -375,13 +375,14 @@ uint64_t ContentStamp(const std::string& folder) {
     // In name order: the same content stamps the same wherever it is unpacked.
     std::sort(files.begin(), files.end());
     uint64_t h = 1469598103934665603ull;
-    std::vector<uint8_t> bytes;
     for (const fs::path& f : files) {
         const std::string name = f.lexically_relative(folder).generic_string();
         h = Fnv({reinterpret_cast<const uint8_t*>(name.data()), name.size() + 1}, h);
-        std::ifstream in(f, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        h = Fnv(bytes, h);
+        // Through the same bounded reader as the loaders: a file they would refuse is stamped
+        // by its name and state alone.
+        const storage::ReadResult read = storage::ReadFileLimited(f, storage::kLocaleFileLimit);
+        const uint8_t state = static_cast<uint8_t>(read.status);
+        h = read.status == storage::ReadStatus::Ok ? Fnv(read.bytes, h) : Fnv({&state, 1}, h);
     }
     return h;
 }
