@@ -28,9 +28,9 @@
 
 #include "bench/support/PlayedGame.h"
 #include "host/audio/AudioSystem.h"
+#include "host/platform/sdl/DesktopWindow.h"
 #include "host/render/SceneDrawer.h"
 #include "host/render/SpriteLibrary.h"
-#include "host/platform/sdl/DesktopWindow.h"
 #include "host/render/sdl/SdlRenderer.h"
 #include "run/AutoplayBot.h"
 
