@@ -46,8 +46,8 @@ void EnergyShop::CloseShop(bool isGameLevel) {
     if (ui::WidgetManager* widgets = widgetManager.Get()) widgets->SetBuyEnergy(false);
 }
 
-void EnergyShop::RemapReferences(engine::Remapper& map) {
-    ShopPopup::RemapReferences(map);
+void EnergyShop::Handles(engine::HandleVisitor& map) {
+    ShopPopup::Handles(map);
     map(refillButton);
     map(levelManager);
 }

@@ -96,7 +96,7 @@ void MapsManager::PurchaseMap() {
     RenderButtons();
 }
 
-void MapsManager::RemapReferences(engine::Remapper& map) {
+void MapsManager::Handles(engine::HandleVisitor& map) {
     map(purchaseButton);
     map(comingSoonTitle);
     map(playButton);

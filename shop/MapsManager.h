@@ -50,7 +50,7 @@ class MapsManager : public engine::ComponentOf<MapsManager> {
     void PurchaseMap();
     std::int32_t currentIndex() const { return currentIndex_; }
 
-    void RemapReferences(engine::Remapper& map) override;
+    void Handles(engine::HandleVisitor& map) override;
 
   protected:
     void FirstFrame() override;

@@ -11,7 +11,7 @@ void ShopPopup::FindParts() {
     if (!widgetManager.alive()) widgetManager = engine().Find<ui::WidgetManager>();
 }
 
-void ShopPopup::RemapReferences(engine::Remapper& map) {
+void ShopPopup::Handles(engine::HandleVisitor& map) {
     map(mainManager);
     map(widgetManager);
 }

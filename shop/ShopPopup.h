@@ -17,7 +17,7 @@ namespace shop {
 // frame or after a scene load.
 class ShopPopup : public engine::Component {
   public:
-    void RemapReferences(engine::Remapper& map) override;
+    void Handles(engine::HandleVisitor& map) override;
 
   protected:
     void FirstFrame() override { FindParts(); }

@@ -177,7 +177,7 @@ void SkinShopManager::BuyForDiamonds() {
     Bought(*skin);
 }
 
-void SkinShopManager::RemapReferences(engine::Remapper& map) {
+void SkinShopManager::Handles(engine::HandleVisitor& map) {
     map(sprite);
     map(skinItemnTemplate);
     map(moneyBtn);

@@ -60,7 +60,7 @@ class SkinShopManager : public engine::ComponentOf<SkinShopManager> {
     void ChangeLeft();
     void ChangeRight();
 
-    void RemapReferences(engine::Remapper& map) override;
+    void Handles(engine::HandleVisitor& map) override;
 
   protected:
     void Created() override;

@@ -25,7 +25,7 @@ void Tile::Disabled() {
     if (TileManager* grid = tileManager.Get()) grid->tilesHistory[TileTypes::Diagonal] -= 1;
 }
 
-void Tile::RemapReferences(engine::Remapper& map) {
+void Tile::Handles(engine::HandleVisitor& map) {
     map(diagonalSpawnPoints);
     map(spawnPoints);
     map(flowers);

@@ -43,7 +43,7 @@ class Tile : public engine::ComponentOf<Tile>, public core::IPooledObject {
     Points& GetSpawnPoints() { return spawnPoints; }
     Points& GetDiagonalSpawnPoints() { return diagonalSpawnPoints; }
 
-    void RemapReferences(engine::Remapper& map) override;
+    void Handles(engine::HandleVisitor& map) override;
 
   protected:
     void FirstFrame() override;
