@@ -21,9 +21,11 @@ class HandleVisitor {
   public:
     template <class T>
     void operator()(Handle<T>& h) {
-        Tracked* from = h.Get();
+        // Untyped, so a handle to a type the component only declares can be listed; the copy
+        // of a T is a T.
+        Tracked* from = h.Untyped();
         Tracked* to = Visit(&h, from);
-        if (to != from) h = Handle<T>(static_cast<T*>(to));
+        if (to != from) h.SetUntyped(to);
     }
     template <class T>
     void operator()(std::vector<Handle<T>>& list) {
