@@ -11,6 +11,12 @@ void ShopPopup::FindParts() {
     if (!widgetManager.alive()) widgetManager = engine().Find<ui::WidgetManager>();
 }
 
+bool ShopPopup::CanPay(std::int32_t balance, std::int32_t price) {
+    if (balance >= price) return true;
+    if (ui::WidgetManager* widgets = widgetManager.Get()) widgets->SetDiamondsShop(true);
+    return false;
+}
+
 void ShopPopup::Handles(engine::HandleVisitor& map) {
     map(mainManager);
     map(widgetManager);
