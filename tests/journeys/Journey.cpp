@@ -59,6 +59,7 @@ constexpr Shape kShapes[] = {
     {"set", 2, 2, "set <field> <value>"},
     {"save", 0, 0, "save"},
     {"load-scene", 1, 1, "load-scene <name>"},
+    {"request-scene", 1, 1, "request-scene <name>"},
     {"wait-scene", 1, 3, "wait-scene <name> [within <frames>]"},
     {"until", 5, -1, "until <query> <op> <value> [and ...] within <frames>"},
     {"expect", 3, -1, "expect <query> <op> <value> [and ...]"},

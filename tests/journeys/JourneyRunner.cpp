@@ -16,11 +16,13 @@
 
 #include "core/Directions.h"
 #include "core/PoolManager.h"
+#include "host/anim/Animator.h"
 #include "host/platform/InputScript.h"
 #include "host/uikit/Label.h"
 #include "player/Player.h"
 #include "progress/MainManager.h"
 #include "run/GameFlowManager.h"
+#include "run/LevelManager.h"
 #include "spawn/SpawnManager.h"
 #include "tests/journeys/Journey.h"
 #include "tests/scenes/SceneFixture.h"
@@ -155,6 +157,21 @@ class JourneyTest : public scenetest::SceneFixture {
             return Text(n);
         }
         if (name == "log") return Text(testsupport::LinesWith(log_, arg));
+        if ((name == "anim-state" || name == "anim-bool") && q.size() >= 2) {
+            engine::SceneObject* o = Resolve(q[1]);
+            auto* animator = o ? o->GetComponent<anim::Animator>() : nullptr;
+            if (!animator) return std::string("no animator");
+            if (name == "anim-state") return std::string(animator->currentStateName());
+            if (q.size() != 3) {
+                why = "expected: anim-bool <path> <parameter>";
+                return std::nullopt;
+            }
+            return Text(animator->GetBool(q[2]));
+        }
+        if (name == "loader.level") {
+            auto* loader = e().Find<run::LevelManager>();
+            return loader ? loader->levelName : std::string("no loader");
+        }
         if (name == "active" || name == "shown" || name == "text") {
             engine::SceneObject* o = Resolve(arg);
             if (!o) return std::string("missing");
@@ -376,6 +393,10 @@ class JourneyTest : public scenetest::SceneFixture {
         } else if (verb == "save") {
             if (!state()) return Fail("no game state", true);
             state()->SaveData();
+        } else if (verb == "request-scene") {
+            auto* loader = e().Find<run::LevelManager>();
+            if (!loader) return Fail("no scene loader", true);
+            loader->LoadLevelByName(w[1]);
         } else if (verb == "load-scene") {
             if (!e().scenes().LoadNow(w[1])) return Fail("the scene did not load", true);
         } else if (verb == "wait-scene") {
