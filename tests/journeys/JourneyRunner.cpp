@@ -384,8 +384,11 @@ class JourneyTest : public scenetest::SceneFixture {
             if (state && w[1] == "state.stars") field = &state->stars;
             if (state && w[1] == "state.energy") field = &state->energy;
             if (state && w[1] == "state.diamonds") field = &state->diamonds;
-            if (state && w[1] == "state.tutorialCompleted" && (w[2] == "true" || w[2] == "false")) {
-                state->tutorialCompleted = w[2] == "true";
+            bool* flag = nullptr;
+            if (state && w[1] == "state.tutorialCompleted") flag = &state->tutorialCompleted;
+            if (state && w[1] == "state.hasEndlessEnergy") flag = &state->hasEndlessEnergy;
+            if (flag && (w[2] == "true" || w[2] == "false")) {
+                *flag = w[2] == "true";
                 return;
             }
             if (!field || !v) return Fail("not a field that can be set, or not a number", true);
