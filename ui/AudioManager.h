@@ -40,7 +40,7 @@ class AudioManager : public engine::ComponentOf<AudioManager> {
     void Play(std::string_view name);
     void ToggleMute();
 
-    void RemapReferences(engine::Remapper& map) override;
+    void Handles(engine::HandleVisitor& map) override;
 
   protected:
     void Created() override;

@@ -94,7 +94,7 @@ engine::Sequence DialogManager::HideDialog() {
     if (WidgetManager* widgets = widgetManager.Get()) widgets->SetDialog(false);
 }
 
-void DialogManager::RemapReferences(engine::Remapper& map) {
+void DialogManager::Handles(engine::HandleVisitor& map) {
     map(character);
     map(dialogWindow);
     map(TMP);

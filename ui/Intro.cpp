@@ -92,7 +92,7 @@ engine::Sequence Intro::SetCharacterActive(engine::Handle<anim::Animator> toActi
     }
 }
 
-void Intro::RemapReferences(engine::Remapper& map) {
+void Intro::Handles(engine::HandleVisitor& map) {
     map(backgroundAnimator);
     map(princessAnimator);
     map(princessText);

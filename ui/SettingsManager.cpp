@@ -117,7 +117,7 @@ void SettingsManager::Frame() {
     }
 }
 
-void SettingsManager::RemapReferences(engine::Remapper& map) {
+void SettingsManager::Handles(engine::HandleVisitor& map) {
     map(TMPsoundStatus);
     map(soundStatusEvent);
     for (SwitchLook* look : {&soundSwitch, &fullscreenSwitch, &adsSwitch, &reducedMotionSwitch,

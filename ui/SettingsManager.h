@@ -56,7 +56,7 @@ class SettingsManager : public engine::ComponentOf<SettingsManager> {
     // 100 %, 85 %, 70 %, then 100 % again; a run under way keeps the speed it started with.
     void NextGameSpeed();
 
-    void RemapReferences(engine::Remapper& map) override;
+    void Handles(engine::HandleVisitor& map) override;
 
   protected:
     void FirstFrame() override;

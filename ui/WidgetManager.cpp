@@ -196,7 +196,7 @@ void WidgetManager::SetDailyFailed(bool value) {
     OpenOnTop(DailyFailed, "DailyFailed", value);
 }
 
-void WidgetManager::RemapReferences(engine::Remapper& map) {
+void WidgetManager::Handles(engine::HandleVisitor& map) {
     for (Panel* p : {&MainMenu,     &PauseMenu,     &EndGame,       &RessurectPlayer,
                      &SkinsShop,    &BuyDiamonds,   &RateUs,        &Dialog,
                      &BuyEnergy,    &CollectedItem, &DiamondsStats, &GoalBar,

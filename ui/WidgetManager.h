@@ -79,7 +79,7 @@ class WidgetManager : public engine::ComponentOf<WidgetManager> {
     void SetGoalsMap(bool value);
     void SetQuitGame(bool value);
 
-    void RemapReferences(engine::Remapper& map) override;
+    void Handles(engine::HandleVisitor& map) override;
 
   protected:
     void Created() override;
