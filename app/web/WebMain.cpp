@@ -62,6 +62,7 @@ struct Page {
     double frameMs = 0;
     double longestFrameMs = 0;
     int timedFrames = 0;
+    int rasterizingFrames = 0;  // of those, frames that rasterized a picture
 };
 
 Page& ThePage() {
@@ -116,6 +117,10 @@ EM_JS(int, MotionChanged, (), {
 EM_JS(void, TellPageFailed, (const char* why), {
     if (Module["leafhopFailed"]) Module["leafhopFailed"](UTF8ToString(why));
 });
+// When each step of the start was reached, in the page's milliseconds (for the figures).
+EM_JS(void, NoteStartStep, (const char* step), {
+    (Module["startSteps"] = Module["startSteps"] || {})[UTF8ToString(step)] = performance.now();
+});
 EM_JS(void, TellPageFirstFrame, (), {
     Module["firstFrameAt"] = performance.now();
     if (Module["leafhopFirstFrame"]) Module["leafhopFirstFrame"]();
@@ -139,7 +144,9 @@ void Frame() {
     }
     if (MotionChanged()) ui::FollowSystemMotion();
     if (p.bot) p.bot->BeforeFrame();
+    const std::uint64_t rasterized = p.window->Renderer().Rasters().Rasterized();
     p.window->Step(*p.engine);
+    if (p.window->Renderer().Rasters().Rasterized() != rasterized) ++p.rasterizingFrames;
     ++p.frames;
     if (p.engine->input().touchCount() > 0) ++p.touchedFrames;
     const double spent = emscripten_get_now() - start;
@@ -155,6 +162,7 @@ void Refuse(const std::string& why) {
 }
 
 void Start(bool kept) {
+    NoteStartStep("storage");
     Page& p = ThePage();
     p.kept = kept;
     if (!kept)
@@ -184,6 +192,7 @@ void Start(bool kept) {
 
     render::WindowSettings settings;
     settings.pacedByHost = true;
+    NoteStartStep("window");
     p.window = render::DesktopWindow::Open(settings, error);
     if (!p.window) return Refuse("cannot draw in this page: " + error);
     p.window->InstallTextMeasurer();
@@ -205,7 +214,9 @@ void Start(bool kept) {
     std::string first = content::RegisterGameScenes(*p.engine);
     content::RegisterDemoScene(*p.engine);
     content::RegisterTestbedScene(*p.engine);
+    NoteStartStep("scene");
     p.engine->scenes().LoadNow(first);
+    NoteStartStep("scene loaded");
     if (PageAsksAutoplay()) {
         run::AutoplayBot::Settings bot;
         bot.seed = p.options.seed.value_or(1);
@@ -267,7 +278,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int LeafhopReducedMotion() {
     return engine::ReducedMotion() ? 1 : 0;
 }
 // What steady play costs: main-thread milliseconds in frames since the last clear, the longest
-// of them, and how many; pictures rasterized so far (none should be in steady frames).
+// of them, how many, and how many of them rasterized a picture (none should, in steady play).
 extern "C" EMSCRIPTEN_KEEPALIVE double LeafhopFrameMs() {
     return ThePage().frameMs;
 }
@@ -280,14 +291,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE int LeafhopTimedFrames() {
 extern "C" EMSCRIPTEN_KEEPALIVE void LeafhopClearFrameTimes() {
     Page& p = ThePage();
     p.frameMs = p.longestFrameMs = 0;
-    p.timedFrames = 0;
+    p.timedFrames = p.rasterizingFrames = 0;
 }
+extern "C" EMSCRIPTEN_KEEPALIVE int LeafhopRasterizingFrames() {
+    return ThePage().rasterizingFrames;
+}
+// Pictures rasterized and evicted (past the texture budget) since the start.
 extern "C" EMSCRIPTEN_KEEPALIVE double LeafhopPicturesRasterized() {
     Page& p = ThePage();
     return p.window ? static_cast<double>(p.window->Renderer().Rasters().Rasterized()) : 0;
 }
+extern "C" EMSCRIPTEN_KEEPALIVE double LeafhopPicturesEvicted() {
+    Page& p = ThePage();
+    return p.window ? static_cast<double>(p.window->Renderer().Rasters().Evicted()) : 0;
+}
 
 int main() {
+    NoteStartStep("main");
     engine::LogSettings log;  // the console only: the browser's storage keeps saves, not logs
     std::string error;
     if (!engine::ConfigureLog(log, error)) std::fprintf(stderr, "leafhop: %s\n", error.c_str());
