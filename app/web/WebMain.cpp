@@ -43,6 +43,8 @@ namespace {
 // Where the page's file system holds what the site brings and what the player keeps.
 constexpr const char* kContent = "/content";
 constexpr const char* kSaves = "/saves";
+// A bot's play (?autoplay) keeps its files in memory only: it never touches the player's saves.
+constexpr const char* kScratch = "/scratch/leafhop";
 
 struct Page {
     platform::Options options;
@@ -167,7 +169,8 @@ void Start(bool kept) {
     p.kept = kept;
     if (!kept)
         engine::LogWarning("The browser keeps no storage for this page: progress lasts this visit");
-    p.options.dataDir = std::string(kSaves) + "/leafhop";
+    const bool autoplay = PageAsksAutoplay();
+    p.options.dataDir = autoplay ? kScratch : std::string(kSaves) + "/leafhop";
     if (const double seed = PageSeed(); seed >= 0)
         p.options.seed = static_cast<std::uint64_t>(seed);
     else if (seed == -2)
@@ -217,7 +220,7 @@ void Start(bool kept) {
     NoteStartStep("scene");
     p.engine->scenes().LoadNow(first);
     NoteStartStep("scene loaded");
-    if (PageAsksAutoplay()) {
+    if (autoplay) {
         run::AutoplayBot::Settings bot;
         bot.seed = p.options.seed.value_or(1);
         bot.phases = UINT64_MAX;
