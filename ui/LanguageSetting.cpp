@@ -83,6 +83,16 @@ bool SaveAssists(const core::Assists& assists) {
     return kept;
 }
 
+void FollowSystemMotion() {
+    core::Assists assists = core::CurrentAssists();
+    const bool reduced = LoadAssists().reducedMotion;
+    if (reduced == assists.reducedMotion) return;
+    assists.reducedMotion = reduced;
+    core::UseAssists(assists);
+    engine::Log(reduced ? "Reduced motion on, as the system now asks"
+                        : "Reduced motion off, as the system now asks");
+}
+
 std::string StartLanguage(std::span<const std::string> ours) {
     if (std::optional<std::string> saved = LoadLanguage()) {
         if (IsOurLanguage(ours, *saved)) return *saved;

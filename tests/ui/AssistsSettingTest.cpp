@@ -104,6 +104,28 @@ TEST_F(AssistsFile, WithNoChoiceSavedTheSystemPreferenceDecides) {
     EXPECT_FALSE(ui::LoadAssists().reducedMotion);
 }
 
+// The preference changes while the game runs: only what the player left to the system moves,
+// and the other assists in force stay as they are.
+TEST_F(AssistsFile, AChangeOfTheSystemPreferenceFollowsUnlessThePlayerChose) {
+    bool system = false;
+    engine::SetSystemMotionSource([&system] { return std::optional<bool>(system); });
+    core::UseAssists({false, true, 85});
+    system = true;
+    ui::FollowSystemMotion();
+    EXPECT_EQ(core::CurrentAssists(), (core::Assists{true, true, 85}));
+    EXPECT_TRUE(engine::ReducedMotion());
+    system = false;
+    ui::FollowSystemMotion();
+    EXPECT_FALSE(engine::ReducedMotion());
+
+    Write(R"({"reducedMotion": false})");
+    system = true;
+    ui::FollowSystemMotion();
+    EXPECT_FALSE(engine::ReducedMotion());
+    EXPECT_EQ(core::CurrentAssists(), (core::Assists{false, true, 85}));
+    EXPECT_EQ(Read(), R"({"reducedMotion": false})");  // nothing written for it
+}
+
 TEST(Assists, SpeedsCycleAndUnknownOnesComeToTheNearest) {
     core::Assists a;
     int seen[4];
