@@ -71,6 +71,23 @@ UiDrawItem& Add(Context& cx, const engine::SceneObject& o, const tree::Frame& f,
     return item;
 }
 
+// True when a later sibling of `o` shows the same text.
+bool RepeatedLater(const engine::SceneObject& o, std::string_view text) {
+    const engine::SceneObject* parent = o.parent();
+    if (parent == nullptr) return false;
+    bool after = false;
+    for (size_t i = 0; i < parent->childCount(); ++i) {
+        const engine::SceneObject& c = parent->child(i);
+        if (&c == &o) {
+            after = true;
+        } else if (after && c.activeInHierarchy()) {
+            const Label* other = c.GetComponent<Label>();
+            if (other != nullptr && other->text == text) return true;
+        }
+    }
+    return false;
+}
+
 // The plate behind a text under high contrast: the text's own extent in its box, where its
 // alignment puts it, with a margin.
 void AddPlate(Context& cx, const engine::SceneObject& o, const tree::Frame& f,
@@ -134,6 +151,9 @@ void Visit(const engine::SceneObject& o, const tree::Frames& parent, bool isCanv
                 const float room = parts.rect != nullptr ? own.rect.size.x : 0.f;
                 const float fitted = lbl->FittedFontSizeIn(room);
                 if (HighContrast()) {
+                    // A text's outline or shadow, drawn as the same text under it: the plate
+                    // takes its place.
+                    if (RepeatedLater(o, lbl->text)) continue;
                     const ContrastedText c = Contrasted(col);
                     // The plate fades with the element, not with the text's own colour.
                     AddPlate(cx, o, own, *placed, *lbl, fitted,
