@@ -368,6 +368,9 @@ void ShowTexts(const std::vector<SeenLabel>& labels, const LocaleTexts* locales,
 // opens, once more for each element that is built hidden (with it shown), with the bars full
 // and empty.
 class ContrastPass {
+    // Drawings a new size of a picture takes to be rasterized in place of a stand-in.
+    static constexpr int kSettleDrawings = 4;
+
   public:
     ContrastPass(engine::Engine& e, const PanelFile& file, const LayoutCheck& check,
                  Checker& checker)
@@ -504,7 +507,11 @@ class ContrastPass {
     }
 
     void Measure(const std::vector<const SeenLabel*>& labels, const std::string& state) {
-        Draw(shown_);
+        // Under high contrast a text's two paints lie close together (both on its plate's
+        // side): a picture whose stand-in is swapped for its own raster between them would
+        // outweigh the glyphs, so the pictures settle first.
+        const int settle = check_.highContrast ? kSettleDrawings : 1;
+        for (int i = 0; i < settle; ++i) Draw(shown_);
         if (shown_.width == 0) return;
         const int w = shown_.width, h = shown_.height;
         // Texts whose boxes are apart are drawn black, white and hidden together.
