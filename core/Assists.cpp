@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "host/engine/Motion.h"
+#include "host/uikit/Contrast.h"
 
 namespace core {
 
@@ -35,6 +36,7 @@ const Assists& CurrentAssists() {
 void UseAssists(const Assists& assists) {
     Current() = assists;
     engine::SetReducedMotion(assists.reducedMotion);
+    uikit::SetHighContrast(assists.highContrast);
 }
 
 }  // namespace core

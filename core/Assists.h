@@ -15,6 +15,8 @@ struct Assists {
     bool tapToHop = false;
     // 100, 85 or 70.
     int speedPercent = 100;
+    // Texts on plates of their own: light ones on near black, dark ones on near white.
+    bool highContrast = false;
 
     float SpeedRate() const { return static_cast<float>(speedPercent) / 100.f; }
     bool SpeedAssisted() const { return speedPercent != 100; }

@@ -57,6 +57,7 @@ core::Assists LoadAssists() {
     a.reducedMotion =
         ReadFlag(j, "reducedMotion", engine::SystemPrefersReducedMotion().value_or(false));
     a.tapToHop = ReadFlag(j, "tapToHop", false);
+    a.highContrast = ReadFlag(j, "highContrast", false);
     if (auto it = j.find("gameSpeed"); it != j.end()) {
         if (!it->is_number()) {
             engine::LogError("settings: \"gameSpeed\" is not a number; using 100");
@@ -77,7 +78,8 @@ bool SaveAssists(const core::Assists& assists) {
     std::string error;
     const bool kept = storage::WriteSetting("reducedMotion", assists.reducedMotion, error) &&
                       storage::WriteSetting("tapToHop", assists.tapToHop, error) &&
-                      storage::WriteSetting("gameSpeed", assists.speedPercent, error);
+                      storage::WriteSetting("gameSpeed", assists.speedPercent, error) &&
+                      storage::WriteSetting("highContrast", assists.highContrast, error);
     if (!kept)
         engine::LogError("settings: the accessibility choices could not be kept (" + error + ")");
     return kept;

@@ -85,6 +85,10 @@ void SettingsManager::NextGameSpeed() {
     ChangeAssists([](core::Assists& a) { a.speedPercent = a.NextSpeed(); });
 }
 
+void SettingsManager::ToggleHighContrast() {
+    ChangeAssists([](core::Assists& a) { a.highContrast = !a.highContrast; });
+}
+
 void SettingsManager::Frame() {
     const progress::MainManager* state = State();
     const bool soundOn = state != nullptr && state->isSoundOn;
@@ -107,6 +111,9 @@ void SettingsManager::Frame() {
                                                  : assists.speedPercent == 70 ? "game_speed_70"
                                                                               : "game_speed_100");
     gameSpeedSwitch.Show(assists.SpeedAssisted());
+    ShowSettingEntry(highContrastStatusEvent.Get(),
+                     assists.highContrast ? "high_contrast_on" : "high_contrast_off");
+    highContrastSwitch.Show(assists.highContrast);
     const text::Localization* texts = engine().Find<text::Localization>();
     const int selected = texts != nullptr ? texts->selectedIndex() : -1;
     for (size_t i = 0; i < languageButtons.size(); ++i) {
@@ -121,7 +128,7 @@ void SettingsManager::Handles(engine::HandleVisitor& map) {
     map(TMPsoundStatus);
     map(soundStatusEvent);
     for (SwitchLook* look : {&soundSwitch, &fullscreenSwitch, &adsSwitch, &reducedMotionSwitch,
-                             &tapToHopSwitch, &gameSpeedSwitch}) {
+                             &tapToHopSwitch, &gameSpeedSwitch, &highContrastSwitch}) {
         map(look->face);
         map(look->icon);
         map(look->mark);
@@ -131,6 +138,7 @@ void SettingsManager::Handles(engine::HandleVisitor& map) {
     map(reducedMotionStatusEvent);
     map(tapToHopStatusEvent);
     map(gameSpeedStatusEvent);
+    map(highContrastStatusEvent);
     for (auto& button : languageButtons) map(button);
     map(audioManager);
     map(mainManager);

@@ -44,6 +44,8 @@ class SettingsManager : public engine::ComponentOf<SettingsManager> {
     engine::Handle<text::LocalizationBinding> tapToHopStatusEvent;
     engine::Handle<text::LocalizationBinding> gameSpeedStatusEvent;
     SwitchLook reducedMotionSwitch, tapToHopSwitch, gameSpeedSwitch;
+    engine::Handle<text::LocalizationBinding> highContrastStatusEvent;
+    SwitchLook highContrastSwitch;
 
     // Music mute, effects and the saved setting move together.
     void ToggleAudio();
@@ -55,6 +57,7 @@ class SettingsManager : public engine::ComponentOf<SettingsManager> {
     void ToggleTapToHop();
     // 100 %, 85 %, 70 %, then 100 % again; a run under way keeps the speed it started with.
     void NextGameSpeed();
+    void ToggleHighContrast();
 
     void Handles(engine::HandleVisitor& map) override;
 

@@ -49,6 +49,10 @@ void BuildSettingsMenu(panels::ScenePanels& panels) {
         panels.Get<text::LocalizationBinding>("SettingsMenu", "Card/TapToHop/Caption");
     settings.gameSpeedStatusEvent =
         panels.Get<text::LocalizationBinding>("SettingsMenu", "Card/GameSpeed/Caption");
+    settings.highContrastSwitch =
+        look("HighContrast", "btn_blue", "icon_contrast_on", "icon_contrast_off");
+    settings.highContrastStatusEvent =
+        panels.Get<text::LocalizationBinding>("SettingsMenu", "Card/HighContrast/Caption");
     // On the screen manager's object, which outlives the popup's closing: a change waiting
     // for the texts goes on when the popup is put away.
     auto& languages = panels.object().AddComponent<::ui::LocalizationManager>();
@@ -60,6 +64,7 @@ void BuildSettingsMenu(panels::ScenePanels& panels) {
     panels.Register("ToggleReducedMotion", [sh] { sh->ToggleReducedMotion(); });
     panels.Register("ToggleTapToHop", [sh] { sh->ToggleTapToHop(); });
     panels.Register("NextGameSpeed", [sh] { sh->NextGameSpeed(); });
+    panels.Register("ToggleHighContrast", [sh] { sh->ToggleHighContrast(); });
     engine::Handle<::ui::LocalizationManager> lh = &languages;
     for (int i = 0; i < kLanguageButtons; ++i) {
         const std::string name = "Language" + std::to_string(i);

@@ -78,7 +78,7 @@ bool DrawnAt(const WindowSize& w) {
 // inside its box, uncut and readably sized, and (drawn) standing out from what is behind it.
 // LEAFHOP_PANEL_DRAWINGS=1 keeps the drawings of every panel in every language for a person
 // to look at, in <build>/screenshots/panels.
-TEST_P(PanelLayout, EveryPanelFileHoldsTogether) {
+void CheckEveryPanel(const WindowSize& size, bool highContrast) {
     RealFont font;
     ASSERT_TRUE(font.ready()) << "no font to measure with";
     const PanelLibrary& library = PanelLibrary::Game();
@@ -87,21 +87,23 @@ TEST_P(PanelLayout, EveryPanelFileHoldsTogether) {
         content::panels::ReadLocaleTexts(LEAFHOP_CONTENT_DIR "/locales");
     ASSERT_EQ(locales.size(), 5u);
     content::panels::LayoutCheck check;
-    check.screen = {static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)};
-    check.measure = font.At(GetParam());
+    check.screen = {static_cast<float>(size.width), static_cast<float>(size.height)};
+    check.measure = font.At(size);
+    check.highContrast = highContrast;
+    if (highContrast) check.leastContrast = content::panels::kLeastHighContrast;
     check.locales = &locales;
     std::unique_ptr<layouttest::DrawnScreen> screen;
     std::map<std::string, render::Image> worlds;
     uikit::TextMeasurer previousMeasure;
     engine::LogCapture quiet;  // a panel alone has no scene behind it to mention
-    if (DrawnAt(GetParam())) {
+    if (DrawnAt(size)) {
         render::Sprites().SetArtRoot(LEAFHOP_CONTENT_DIR "/art");
-        screen = std::make_unique<layouttest::DrawnScreen>(GetParam());
+        screen = std::make_unique<layouttest::DrawnScreen>(size);
         ASSERT_TRUE(screen->ready()) << SDL_GetError();
         check.renderer = &screen->Renderer();
         // Labels shrink to fit as they do in the window: measured with the real font.
         previousMeasure = uikit::SetTextMeasurer(check.measure);
-        worlds = DrawWorlds(*screen, GetParam());
+        worlds = DrawWorlds(*screen, size);
         EXPECT_EQ(worlds.size(), 3u) << "a world to draw the menu and the run over";
         for (const auto& [canvas, picture] : worlds) check.backdrops[canvas] = &picture;
         if (std::getenv("LEAFHOP_PANEL_DRAWINGS")) {
@@ -109,8 +111,11 @@ TEST_P(PanelLayout, EveryPanelFileHoldsTogether) {
             std::filesystem::create_directories(dir);
             for (const auto& [canvas, picture] : worlds)
                 render::WritePng(picture, (dir / ("world_" + canvas + ".png")).string());
-            check.keepDrawing = [dir](const std::string& name, const render::Image& picture) {
-                EXPECT_TRUE(render::WritePng(picture, (dir / (name + ".png")).string())) << name;
+            const std::string suffix = highContrast ? "_high_contrast" : "";
+            check.keepDrawing = [dir, suffix](const std::string& name,
+                                              const render::Image& picture) {
+                EXPECT_TRUE(render::WritePng(picture, (dir / (name + suffix + ".png")).string()))
+                    << name;
             };
         }
     }
@@ -119,6 +124,15 @@ TEST_P(PanelLayout, EveryPanelFileHoldsTogether) {
             ADD_FAILURE() << fault;
     }
     if (screen) uikit::SetTextMeasurer(previousMeasure);
+}
+
+TEST_P(PanelLayout, EveryPanelFileHoldsTogether) {
+    CheckEveryPanel(GetParam(), false);
+}
+
+// With high contrast on, every text on its plate stands out at least 7:1 from what is behind.
+TEST(PanelContrast, EveryTextStandsOutFurtherUnderHighContrast) {
+    CheckEveryPanel(WindowSize{720, 1280}, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, PanelLayout, layouttest::CheckedWindowSizes(),

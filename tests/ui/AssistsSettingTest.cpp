@@ -50,6 +50,7 @@ TEST_P(AssistsFileRead, GivesTheChoiceOrTheDefaultWithALine) {
     EXPECT_EQ(read.reducedMotion, c.expected.reducedMotion);
     EXPECT_EQ(read.tapToHop, c.expected.tapToHop);
     EXPECT_EQ(read.speedPercent, c.expected.speedPercent);
+    EXPECT_EQ(read.highContrast, c.expected.highContrast);
     if (c.logged != nullptr)
         EXPECT_TRUE(log.Contains(c.logged)) << log.text();
     else
@@ -81,13 +82,19 @@ INSTANTIATE_TEST_SUITE_P(
                         "no game speed 72; using 70"},
         AssistsFileCase{
             "SpeedAbsurd", R"({"gameSpeed": 1e30})", {false, false, 100}, "no game speed"},
-        AssistsFileCase{"Malformed", R"({"gameSpeed": 70,)", {}, nullptr}),
+        AssistsFileCase{"Malformed", R"({"gameSpeed": 70,)", {}, nullptr},
+        AssistsFileCase{
+            "HighContrast", R"({"highContrast": true})", {false, false, 100, true}, nullptr},
+        AssistsFileCase{"ContrastNotAFlag",
+                        R"({"highContrast": 1, "tapToHop": true})",
+                        {false, true, 100, false},
+                        "\"highContrast\" is not true or false"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AssistsFile, SavedNextToTheLanguageAndReadBack) {
     ASSERT_TRUE(ui::SaveLanguage("fr"));
-    for (const core::Assists& a :
-         {core::Assists{true, false, 85}, core::Assists{false, true, 70}, core::Assists{}}) {
+    for (const core::Assists& a : {core::Assists{true, false, 85}, core::Assists{false, true, 70},
+                                   core::Assists{false, false, 100, true}, core::Assists{}}) {
         ASSERT_TRUE(ui::SaveAssists(a));
         EXPECT_EQ(ui::LoadAssists(), a);
     }
