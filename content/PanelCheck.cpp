@@ -13,7 +13,6 @@
 #include "host/engine/Engine.h"
 #include "host/engine/Log.h"
 #include "host/render/RasterImage.h"
-#include "host/storage/ContentFile.h"
 #include "host/render/Renderer.h"
 #include "host/render/SceneDrawer.h"
 #include "host/storage/ContentFile.h"

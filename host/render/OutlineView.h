@@ -20,7 +20,7 @@ class OutlineView : public engine::ComponentOf<OutlineView, Drawable> {
 
     void AppendTo(DrawList& list, const DrawContext& context) const override;
 
-    void RemapReferences(engine::Remapper& map) override {
+    void Handles(engine::HandleVisitor& map) override {
         for (auto& s : sources) map(s);
     }
 };
