@@ -85,6 +85,10 @@ void SettingsManager::NextGameSpeed() {
     ChangeAssists([](core::Assists& a) { a.speedPercent = a.NextSpeed(); });
 }
 
+void SettingsManager::NextTextSize() {
+    ChangeAssists([](core::Assists& a) { a.textSizePercent = a.NextTextSize(); });
+}
+
 void SettingsManager::Frame() {
     const progress::MainManager* state = State();
     const bool soundOn = state != nullptr && state->isSoundOn;
@@ -107,6 +111,9 @@ void SettingsManager::Frame() {
                                                  : assists.speedPercent == 70 ? "game_speed_70"
                                                                               : "game_speed_100");
     gameSpeedSwitch.Show(assists.SpeedAssisted());
+    ShowSettingEntry(textSizeStatusEvent.Get(), assists.textSizePercent == 125   ? "text_size_125"
+                                                : assists.textSizePercent == 150 ? "text_size_150"
+                                                                                 : "text_size_100");
     const text::Localization* texts = engine().Find<text::Localization>();
     const int selected = texts != nullptr ? texts->selectedIndex() : -1;
     for (size_t i = 0; i < languageButtons.size(); ++i) {
@@ -131,6 +138,7 @@ void SettingsManager::RemapReferences(engine::Remapper& map) {
     map(reducedMotionStatusEvent);
     map(tapToHopStatusEvent);
     map(gameSpeedStatusEvent);
+    map(textSizeStatusEvent);
     for (auto& button : languageButtons) map(button);
     map(audioManager);
     map(mainManager);

@@ -49,6 +49,8 @@ void BuildSettingsMenu(panels::ScenePanels& panels) {
         panels.Get<text::LocalizationBinding>("SettingsMenu", "Card/TapToHop/Caption");
     settings.gameSpeedStatusEvent =
         panels.Get<text::LocalizationBinding>("SettingsMenu", "Card/GameSpeed/Caption");
+    settings.textSizeStatusEvent =
+        panels.Get<text::LocalizationBinding>("SettingsMenu", "Card/TextSize/Caption");
     // On the screen manager's object, which outlives the popup's closing: a change waiting
     // for the texts goes on when the popup is put away.
     auto& languages = panels.object().AddComponent<::ui::LocalizationManager>();
@@ -60,6 +62,7 @@ void BuildSettingsMenu(panels::ScenePanels& panels) {
     panels.Register("ToggleReducedMotion", [sh] { sh->ToggleReducedMotion(); });
     panels.Register("ToggleTapToHop", [sh] { sh->ToggleTapToHop(); });
     panels.Register("NextGameSpeed", [sh] { sh->NextGameSpeed(); });
+    panels.Register("NextTextSize", [sh] { sh->NextTextSize(); });
     engine::Handle<::ui::LocalizationManager> lh = &languages;
     for (int i = 0; i < kLanguageButtons; ++i) {
         const std::string name = "Language" + std::to_string(i);

@@ -109,7 +109,9 @@ void Visit(const engine::SceneObject& o, const tree::Frames& parent, bool isCanv
                 item.font = lbl->font;
                 // The walk knows the label's width: no second walk up to its canvas for it.
                 const float room = parts.rect != nullptr ? own.rect.size.x : 0.f;
-                item.fontSize = lbl->FittedFontSizeIn(room) * std::sqrt(m.c * m.c + m.d * m.d);
+                const float height = parts.rect != nullptr ? own.rect.size.y : 0.f;
+                item.fontSize =
+                    lbl->FittedFontSizeIn(room, height) * std::sqrt(m.c * m.c + m.d * m.d);
                 item.hAlign = lbl->hAlign;
                 item.vAlign = lbl->vAlign;
                 item.wrap = lbl->wrap;

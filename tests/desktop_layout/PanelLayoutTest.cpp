@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 
 #include "content/GameScenes.h"
 #include "content/PanelCheck.h"
@@ -32,7 +34,14 @@ using content::panels::PanelLibrary;
 using layouttest::RealFont;
 using layouttest::WindowSize;
 
-class PanelLayout : public ::testing::TestWithParam<WindowSize> {};
+// A window size and the player's text size.
+using LayoutCase = std::tuple<WindowSize, float>;
+
+class PanelLayout : public ::testing::TestWithParam<LayoutCase> {
+  protected:
+    const WindowSize& Window() const { return std::get<0>(GetParam()); }
+    float TextScale() const { return std::get<1>(GetParam()); }
+};
 
 // What the game draws behind the canvases that have no card: the world of the scene each is
 // shown in, drawn without its interface, on a fresh install in a scratch folder.
@@ -80,6 +89,8 @@ bool DrawnAt(const WindowSize& w) {
 // to look at, in <build>/screenshots/panels.
 TEST_P(PanelLayout, EveryPanelFileHoldsTogether) {
     RealFont font;
+    const WindowSize& window = Window();
+    uikit::SetTextScale(TextScale());
     ASSERT_TRUE(font.ready()) << "no font to measure with";
     const PanelLibrary& library = PanelLibrary::Game();
     ASSERT_FALSE(library.Panels().empty());
@@ -87,25 +98,27 @@ TEST_P(PanelLayout, EveryPanelFileHoldsTogether) {
         content::panels::ReadLocaleTexts(LEAFHOP_CONTENT_DIR "/locales");
     ASSERT_EQ(locales.size(), 5u);
     content::panels::LayoutCheck check;
-    check.screen = {static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)};
-    check.measure = font.At(GetParam());
+    check.screen = {static_cast<float>(window.width), static_cast<float>(window.height)};
+    check.measure = font.At(window);
     check.locales = &locales;
+    check.textScale = TextScale();
     std::unique_ptr<layouttest::DrawnScreen> screen;
     std::map<std::string, render::Image> worlds;
     uikit::TextMeasurer previousMeasure;
     engine::LogCapture quiet;  // a panel alone has no scene behind it to mention
-    if (DrawnAt(GetParam())) {
+    if (DrawnAt(window)) {
         render::Sprites().SetArtRoot(LEAFHOP_CONTENT_DIR "/art");
-        screen = std::make_unique<layouttest::DrawnScreen>(GetParam());
+        screen = std::make_unique<layouttest::DrawnScreen>(window);
         ASSERT_TRUE(screen->ready()) << SDL_GetError();
         check.renderer = &screen->Renderer();
         // Labels shrink to fit as they do in the window: measured with the real font.
         previousMeasure = uikit::SetTextMeasurer(check.measure);
-        worlds = DrawWorlds(*screen, GetParam());
+        worlds = DrawWorlds(*screen, window);
         EXPECT_EQ(worlds.size(), 3u) << "a world to draw the menu and the run over";
         for (const auto& [canvas, picture] : worlds) check.backdrops[canvas] = &picture;
         if (std::getenv("LEAFHOP_PANEL_DRAWINGS")) {
-            const auto dir = std::filesystem::path(LEAFHOP_BINARY_DIR) / "screenshots" / "panels";
+            const auto dir = std::filesystem::path(LEAFHOP_BINARY_DIR) / "screenshots" / "panels" /
+                             ("text" + std::to_string(std::lround(TextScale() * 100)));
             std::filesystem::create_directories(dir);
             for (const auto& [canvas, picture] : worlds)
                 render::WritePng(picture, (dir / ("world_" + canvas + ".png")).string());
@@ -119,9 +132,17 @@ TEST_P(PanelLayout, EveryPanelFileHoldsTogether) {
             ADD_FAILURE() << fault;
     }
     if (screen) uikit::SetTextMeasurer(previousMeasure);
+    uikit::SetTextScale(1.f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, PanelLayout, layouttest::CheckedWindowSizes(),
-                         layouttest::WindowSizeName);
+INSTANTIATE_TEST_SUITE_P(Windows, PanelLayout,
+                         ::testing::Combine(layouttest::CheckedWindowSizes(),
+                                            ::testing::Values(1.f, 1.25f, 1.5f)),
+                         [](const ::testing::TestParamInfo<LayoutCase>& info) {
+                             const WindowSize& w = std::get<0>(info.param);
+                             return std::to_string(w.width) + "x" + std::to_string(w.height) +
+                                    "_text" +
+                                    std::to_string(std::lround(std::get<1>(info.param) * 100));
+                         });
 
 }  // namespace
