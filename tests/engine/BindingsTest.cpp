@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "host/engine/Bindings.h"
@@ -30,6 +31,9 @@ struct PressCase {
     PadButton button;
     const char* actions;
 };
+void PrintTo(const PressCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BoundPress : public ::testing::TestWithParam<PressCase> {};
 

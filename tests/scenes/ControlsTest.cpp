@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "host/engine/Bindings.h"
@@ -52,6 +53,9 @@ struct ChoiceCase {
     std::optional<engine::Key> newKey;
     std::optional<engine::PadButton> newButton;
 };
+void PrintTo(const ChoiceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ControlChoice : public ControlsPage, public ::testing::WithParamInterface<ChoiceCase> {};
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "host/engine/Log.h"
@@ -40,6 +41,9 @@ struct ControlsFileCase {
     engine::Bindings expected;
     const char* logged;  // a fragment of the line a fault leaves; null: none
 };
+void PrintTo(const ControlsFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ControlsFileRead : public ControlsFile,
                          public ::testing::WithParamInterface<ControlsFileCase> {};
