@@ -273,15 +273,29 @@ class Checker {
         for (const auto& [code, text] : texts) {
             uikit::TextQuery q;
             q.text = text;
-            q.fontSize = def.label->fontSize;
+            const float designed = def.label->fontSize * check_.textScale;
+            q.fontSize = designed;
             q.wrapWidth = def.label->wrap ? size.x : 0.f;
             auto measure = [&] {
                 return check_.measure ? check_.measure(q) : uikit::EstimateText(q);
             };
             engine::Vec2 need = measure();
-            // As the label does: a one-line text too wide is drawn smaller, down to its minimum.
-            const float least = def.label->minFontSize;
-            if (!def.label->wrap && least > 0.f && need.x > size.x && least < q.fontSize) {
+            // As the label does: a one-line text too wide is drawn smaller, down to its minimum;
+            // above the normal text size, any text gives back what its box lacks, down to
+            // what it may be at the normal size.
+            const float least = def.label->minFontSize * check_.textScale;
+            if (check_.textScale > 1.f) {
+                const float base = def.label->fontSize;
+                const float min = def.label->minFontSize;
+                const float floor = min > 0.f && min < base ? min : base;
+                q.fontSize =
+                    uikit::Label::FitLarger(designed, floor, size, def.label->wrap, [&](float s) {
+                        uikit::TextQuery at = q;
+                        at.fontSize = s;
+                        return check_.measure ? check_.measure(at) : uikit::EstimateText(at);
+                    });
+                need = measure();
+            } else if (!def.label->wrap && least > 0.f && need.x > size.x && least < q.fontSize) {
                 q.fontSize = uikit::Label::ShrinkToFit(q.fontSize, least, size.x, [&](float s) {
                     uikit::TextQuery at = q;
                     at.fontSize = s;
@@ -290,10 +304,13 @@ class Checker {
                 need = measure();
             }
             const std::string what = "\"" + text + "\"" + (code.empty() ? "" : " (" + code + ")");
-            if (q.fontSize < kLeastShrink * def.label->fontSize - 0.01f)
+            // Larger text never ends smaller than the normal size's readable least.
+            const float readable =
+                kLeastShrink * (check_.textScale > 1.f ? def.label->fontSize : designed);
+            if (q.fontSize < readable - 0.01f)
                 out.push_back(FaultAt(file_, def) + what + " shrinks to " +
                               std::to_string(static_cast<int>(q.fontSize + 0.5f)) + " of its " +
-                              std::to_string(static_cast<int>(def.label->fontSize + 0.5f)));
+                              std::to_string(static_cast<int>(readable / kLeastShrink + 0.5f)));
             // A line's height includes the gap to a next line, which the last one needs not.
             const float leading = 0.2f * q.fontSize;
             if (need.x > size.x + kSlackPx || need.y > size.y + leading + kSlackPx) {

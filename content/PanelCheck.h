@@ -40,6 +40,8 @@ struct LayoutCheck {
     // What the game draws behind a canvas (by its name) that has no card of its own: the world
     // of the scene it is shown in. Without one a panel is drawn over the clear colour.
     std::map<std::string, const render::Image*, std::less<>> backdrops;
+    // The player's text size the texts are measured at (the drawing follows uikit's own).
+    float textScale = 1.f;
     // The language the contrast is measured in.
     std::string contrastLocale = "en";
     // Drawn with every text on its plate, and held to `leastContrast` there.

@@ -58,7 +58,7 @@ void DialogManager::ChangeUI() {
 void DialogManager::Frame() {
     if (currentDialog == nullptr) return;
     engine::Input& input = engine().input();
-    if (input.KeyDown(engine::Key::W) || input.ActionDown(engine::Action::Confirm)) {
+    if (input.ActionDown(engine::Action::Up) || input.ActionDown(engine::Action::Confirm)) {
         // The box takes the key: the one that closes it does not hop the character too.
         input.DropKeysThisFrame();
         NextDialog();

@@ -71,6 +71,14 @@ core::Assists LoadAssists() {
             a.speedPercent = percent;
         }
     }
+    if (auto it = j.find("textSize"); it != j.end()) {
+        const int offered =
+            it->is_number_integer() ? core::Assists::OfferedTextSize(it->get<int>()) : 0;
+        if (offered == 0)
+            engine::LogError("settings: no text size " + it->dump() + "; using 100");
+        else
+            a.textSizePercent = offered;
+    }
     return a;
 }
 
@@ -79,7 +87,8 @@ bool SaveAssists(const core::Assists& assists) {
     const bool kept = storage::WriteSetting("reducedMotion", assists.reducedMotion, error) &&
                       storage::WriteSetting("tapToHop", assists.tapToHop, error) &&
                       storage::WriteSetting("gameSpeed", assists.speedPercent, error) &&
-                      storage::WriteSetting("highContrast", assists.highContrast, error);
+                      storage::WriteSetting("highContrast", assists.highContrast, error) &&
+                      storage::WriteSetting("textSize", assists.textSizePercent, error);
     if (!kept)
         engine::LogError("settings: the accessibility choices could not be kept (" + error + ")");
     return kept;

@@ -89,6 +89,10 @@ void SettingsManager::ToggleHighContrast() {
     ChangeAssists([](core::Assists& a) { a.highContrast = !a.highContrast; });
 }
 
+void SettingsManager::NextTextSize() {
+    ChangeAssists([](core::Assists& a) { a.textSizePercent = a.NextTextSize(); });
+}
+
 void SettingsManager::Frame() {
     const progress::MainManager* state = State();
     const bool soundOn = state != nullptr && state->isSoundOn;
@@ -114,6 +118,9 @@ void SettingsManager::Frame() {
     ShowSettingEntry(highContrastStatusEvent.Get(),
                      assists.highContrast ? "high_contrast_on" : "high_contrast_off");
     highContrastSwitch.Show(assists.highContrast);
+    ShowSettingEntry(textSizeStatusEvent.Get(), assists.textSizePercent == 125   ? "text_size_125"
+                                                : assists.textSizePercent == 150 ? "text_size_150"
+                                                                                 : "text_size_100");
     const text::Localization* texts = engine().Find<text::Localization>();
     const int selected = texts != nullptr ? texts->selectedIndex() : -1;
     for (size_t i = 0; i < languageButtons.size(); ++i) {
@@ -139,6 +146,7 @@ void SettingsManager::Handles(engine::HandleVisitor& map) {
     map(tapToHopStatusEvent);
     map(gameSpeedStatusEvent);
     map(highContrastStatusEvent);
+    map(textSizeStatusEvent);
     for (auto& button : languageButtons) map(button);
     map(audioManager);
     map(mainManager);

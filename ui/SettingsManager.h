@@ -46,6 +46,8 @@ class SettingsManager : public engine::ComponentOf<SettingsManager> {
     SwitchLook reducedMotionSwitch, tapToHopSwitch, gameSpeedSwitch;
     engine::Handle<text::LocalizationBinding> highContrastStatusEvent;
     SwitchLook highContrastSwitch;
+    // Larger text: 100 %, 125 %, 150 %.
+    engine::Handle<text::LocalizationBinding> textSizeStatusEvent;
 
     // Music mute, effects and the saved setting move together.
     void ToggleAudio();
@@ -58,6 +60,8 @@ class SettingsManager : public engine::ComponentOf<SettingsManager> {
     // 100 %, 85 %, 70 %, then 100 % again; a run under way keeps the speed it started with.
     void NextGameSpeed();
     void ToggleHighContrast();
+    // 100 %, 125 %, 150 %, then 100 % again; the interface follows at once.
+    void NextTextSize();
 
     void Handles(engine::HandleVisitor& map) override;
 

@@ -36,8 +36,8 @@ void WidgetManager::Direct(Panel& panel, std::string_view name, bool value) {
 bool WidgetManager::OtherWrappedOpen(const engine::SceneObject& inner) const {
     const engine::SceneObject* wrapper = inner.parent();
     const UIFlow* flow = wrapper ? wrapper->GetComponent<UIFlow>() : nullptr;
-    for (const Panel* p :
-         {&RateUs, &BuyDiamonds, &QuestMenu, &SettingsMenu, &DaysInRow, &GoalsMap, &QuitGame}) {
+    for (const Panel* p : {&RateUs, &BuyDiamonds, &QuestMenu, &SettingsMenu, &DaysInRow, &GoalsMap,
+                           &QuitGame, &ControlsMenu}) {
         const engine::SceneObject* o = p->Get();
         // One already on its way out does not keep the frame.
         if (o != nullptr && o != &inner && o->parent() == wrapper && o->activeSelf() &&
@@ -148,6 +148,9 @@ void WidgetManager::SetGoalsMap(bool value) {
 void WidgetManager::SetQuitGame(bool value) {
     Wrapped(QuitGame, "QuitGame", value);
 }
+void WidgetManager::SetControls(bool value) {
+    Wrapped(ControlsMenu, "ControlsMenu", value);
+}
 void WidgetManager::SetDaysInRow(bool value) {
     Wrapped(DaysInRow, "DaysInRow", value);
 }
@@ -204,7 +207,7 @@ void WidgetManager::Handles(engine::HandleVisitor& map) {
                      &NewGoal,      &LoadingScreen, &HUD,           &Intro,
                      &PopupWrapper, &QuestMenu,     &SettingsMenu,  &Countdown,
                      &Tutorial,     &LostInternet,  &DaysInRow,     &DailyCompleted,
-                     &DailyFailed,  &GoalsMap,      &QuitGame})
+                     &DailyFailed,  &GoalsMap,      &QuitGame,      &ControlsMenu})
         map(*p);
     map(audioManager);
 }

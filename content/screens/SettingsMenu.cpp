@@ -53,6 +53,8 @@ void BuildSettingsMenu(panels::ScenePanels& panels) {
         look("HighContrast", "btn_blue", "icon_contrast_on", "icon_contrast_off");
     settings.highContrastStatusEvent =
         panels.Get<text::LocalizationBinding>("SettingsMenu", "Card/HighContrast/Caption");
+    settings.textSizeStatusEvent =
+        panels.Get<text::LocalizationBinding>("SettingsMenu", "Card/TextSize/Caption");
     // On the screen manager's object, which outlives the popup's closing: a change waiting
     // for the texts goes on when the popup is put away.
     auto& languages = panels.object().AddComponent<::ui::LocalizationManager>();
@@ -65,6 +67,7 @@ void BuildSettingsMenu(panels::ScenePanels& panels) {
     panels.Register("ToggleTapToHop", [sh] { sh->ToggleTapToHop(); });
     panels.Register("NextGameSpeed", [sh] { sh->NextGameSpeed(); });
     panels.Register("ToggleHighContrast", [sh] { sh->ToggleHighContrast(); });
+    panels.Register("NextTextSize", [sh] { sh->NextTextSize(); });
     engine::Handle<::ui::LocalizationManager> lh = &languages;
     for (int i = 0; i < kLanguageButtons; ++i) {
         const std::string name = "Language" + std::to_string(i);

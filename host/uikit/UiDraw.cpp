@@ -149,7 +149,8 @@ void Visit(const engine::SceneObject& o, const tree::Frames& parent, bool isCanv
                 const engine::Affine& m = own.toScreen;
                 // The walk knows the label's width: no second walk up to its canvas for it.
                 const float room = parts.rect != nullptr ? own.rect.size.x : 0.f;
-                const float fitted = lbl->FittedFontSizeIn(room);
+                const float height = parts.rect != nullptr ? own.rect.size.y : 0.f;
+                const float fitted = lbl->FittedFontSizeIn(room, height);
                 if (HighContrast()) {
                     // A text's outline or shadow, drawn as the same text under it: the plate
                     // takes its place.

@@ -278,7 +278,7 @@ TEST_F(DesktopTest, UnchangedLabelIsNotRenderedAgain) {
     EXPECT_EQ(cache.Misses(), misses + 1);
 }
 
-TEST_F(DesktopTest, MouseIsOneTouchAndArrowsAreWasd) {
+TEST_F(DesktopTest, MouseIsOneTouchAndArrowsHopAsWasdDo) {
     window->Step(e);  // the engine learns the screen size
     EXPECT_EQ(e.screenWidth(), 540);
     EXPECT_EQ(e.screenHeight(), 960);
@@ -290,7 +290,8 @@ TEST_F(DesktopTest, MouseIsOneTouchAndArrowsAreWasd) {
     EXPECT_EQ(e.input().touch(0).phase, engine::TouchPhase::Began);
     EXPECT_FLOAT_EQ(e.input().touch(0).position.x, 100);
     EXPECT_FLOAT_EQ(e.input().touch(0).position.y, 60);  // y up from the bottom
-    EXPECT_TRUE(e.input().KeyDown(engine::Key::W));
+    EXPECT_TRUE(e.input().KeyDown(engine::Key::ArrowUp));
+    EXPECT_TRUE(e.input().ActionDown(engine::Action::Up));
 
     Mouse(SDL_MOUSEMOTION, 300, 500);
     Key(SDL_KEYUP, SDL_SCANCODE_UP);
@@ -298,12 +299,13 @@ TEST_F(DesktopTest, MouseIsOneTouchAndArrowsAreWasd) {
     window->Step(e);
     EXPECT_EQ(e.input().touch(0).phase, engine::TouchPhase::Moved);
     EXPECT_FLOAT_EQ(e.input().touch(0).position.y, 460);
-    EXPECT_TRUE(e.input().KeyDown(engine::Key::A));
-    EXPECT_FALSE(e.input().KeyHeld(engine::Key::W));
+    EXPECT_TRUE(e.input().ActionDown(engine::Action::Left));
+    EXPECT_FALSE(e.input().KeyHeld(engine::Key::ArrowUp));
 
     Mouse(SDL_MOUSEBUTTONUP, 300, 500);
     for (auto [code, key] :
-         {std::pair{SDL_SCANCODE_D, engine::Key::D}, std::pair{SDL_SCANCODE_DOWN, engine::Key::S},
+         {std::pair{SDL_SCANCODE_D, engine::Key::D},
+          std::pair{SDL_SCANCODE_DOWN, engine::Key::ArrowDown},
           std::pair{SDL_SCANCODE_SPACE, engine::Key::Space},
           std::pair{SDL_SCANCODE_T, engine::Key::T}, std::pair{SDL_SCANCODE_F5, engine::Key::F5},
           std::pair{SDL_SCANCODE_F3, engine::Key::F3}}) {

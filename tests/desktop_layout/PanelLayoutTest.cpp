@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 
 #include "content/GameScenes.h"
 #include "content/PanelCheck.h"
@@ -32,7 +34,14 @@ using content::panels::PanelLibrary;
 using layouttest::RealFont;
 using layouttest::WindowSize;
 
-class PanelLayout : public ::testing::TestWithParam<WindowSize> {};
+// A window size and the player's text size.
+using LayoutCase = std::tuple<WindowSize, float>;
+
+class PanelLayout : public ::testing::TestWithParam<LayoutCase> {
+  protected:
+    const WindowSize& Window() const { return std::get<0>(GetParam()); }
+    float TextScale() const { return std::get<1>(GetParam()); }
+};
 
 // What the game draws behind the canvases that have no card: the world of the scene each is
 // shown in, drawn without its interface, on a fresh install in a scratch folder.
@@ -78,8 +87,9 @@ bool DrawnAt(const WindowSize& w) {
 // inside its box, uncut and readably sized, and (drawn) standing out from what is behind it.
 // LEAFHOP_PANEL_DRAWINGS=1 keeps the drawings of every panel in every language for a person
 // to look at, in <build>/screenshots/panels.
-void CheckEveryPanel(const WindowSize& size, bool highContrast) {
+void CheckEveryPanel(const WindowSize& size, float textScale, bool highContrast) {
     RealFont font;
+    uikit::SetTextScale(textScale);
     ASSERT_TRUE(font.ready()) << "no font to measure with";
     const PanelLibrary& library = PanelLibrary::Game();
     ASSERT_FALSE(library.Panels().empty());
@@ -92,6 +102,7 @@ void CheckEveryPanel(const WindowSize& size, bool highContrast) {
     check.highContrast = highContrast;
     if (highContrast) check.leastContrast = content::panels::kLeastHighContrast;
     check.locales = &locales;
+    check.textScale = textScale;
     std::unique_ptr<layouttest::DrawnScreen> screen;
     std::map<std::string, render::Image> worlds;
     uikit::TextMeasurer previousMeasure;
@@ -107,7 +118,8 @@ void CheckEveryPanel(const WindowSize& size, bool highContrast) {
         EXPECT_EQ(worlds.size(), 3u) << "a world to draw the menu and the run over";
         for (const auto& [canvas, picture] : worlds) check.backdrops[canvas] = &picture;
         if (std::getenv("LEAFHOP_PANEL_DRAWINGS")) {
-            const auto dir = std::filesystem::path(LEAFHOP_BINARY_DIR) / "screenshots" / "panels";
+            const auto dir = std::filesystem::path(LEAFHOP_BINARY_DIR) / "screenshots" / "panels" /
+                             ("text" + std::to_string(std::lround(textScale * 100)));
             std::filesystem::create_directories(dir);
             for (const auto& [canvas, picture] : worlds)
                 render::WritePng(picture, (dir / ("world_" + canvas + ".png")).string());
@@ -124,18 +136,26 @@ void CheckEveryPanel(const WindowSize& size, bool highContrast) {
             ADD_FAILURE() << fault;
     }
     if (screen) uikit::SetTextMeasurer(previousMeasure);
+    uikit::SetTextScale(1.f);
 }
 
 TEST_P(PanelLayout, EveryPanelFileHoldsTogether) {
-    CheckEveryPanel(GetParam(), false);
+    CheckEveryPanel(Window(), TextScale(), false);
 }
 
 // With high contrast on, every text on its plate stands out at least 7:1 from what is behind.
 TEST(PanelContrast, EveryTextStandsOutFurtherUnderHighContrast) {
-    CheckEveryPanel(WindowSize{720, 1280}, true);
+    CheckEveryPanel(WindowSize{720, 1280}, 1.f, true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, PanelLayout, layouttest::CheckedWindowSizes(),
-                         layouttest::WindowSizeName);
+INSTANTIATE_TEST_SUITE_P(Windows, PanelLayout,
+                         ::testing::Combine(layouttest::CheckedWindowSizes(),
+                                            ::testing::Values(1.f, 1.25f, 1.5f)),
+                         [](const ::testing::TestParamInfo<LayoutCase>& info) {
+                             const WindowSize& w = std::get<0>(info.param);
+                             return std::to_string(w.width) + "x" + std::to_string(w.height) +
+                                    "_text" +
+                                    std::to_string(std::lround(std::get<1>(info.param) * 100));
+                         });
 
 }  // namespace

@@ -51,6 +51,7 @@ TEST_P(AssistsFileRead, GivesTheChoiceOrTheDefaultWithALine) {
     EXPECT_EQ(read.tapToHop, c.expected.tapToHop);
     EXPECT_EQ(read.speedPercent, c.expected.speedPercent);
     EXPECT_EQ(read.highContrast, c.expected.highContrast);
+    EXPECT_EQ(read.textSizePercent, c.expected.textSizePercent);
     if (c.logged != nullptr)
         EXPECT_TRUE(log.Contains(c.logged)) << log.text();
     else
@@ -88,13 +89,24 @@ INSTANTIATE_TEST_SUITE_P(
         AssistsFileCase{"ContrastNotAFlag",
                         R"({"highContrast": 1, "tapToHop": true})",
                         {false, true, 100, false},
-                        "\"highContrast\" is not true or false"}),
+                        "\"highContrast\" is not true or false"},
+        // Text size: only the sizes offered; anything else is one line and the normal size.
+        AssistsFileCase{"TextLarger", R"({"textSize": 150})", {.textSizePercent = 150}, nullptr},
+        AssistsFileCase{"TextNotOffered",
+                        R"({"textSize": 140, "tapToHop": true})",
+                        {.tapToHop = true},
+                        "no text size 140; using 100"},
+        AssistsFileCase{"TextNotANumber",
+                        R"({"textSize": "big", "gameSpeed": 85})",
+                        {.speedPercent = 85},
+                        "no text size \"big\"; using 100"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AssistsFile, SavedNextToTheLanguageAndReadBack) {
     ASSERT_TRUE(ui::SaveLanguage("fr"));
     for (const core::Assists& a : {core::Assists{true, false, 85}, core::Assists{false, true, 70},
-                                   core::Assists{false, false, 100, true}, core::Assists{}}) {
+                                   core::Assists{false, false, 100, true},
+                                   core::Assists{.textSizePercent = 125}, core::Assists{}}) {
         ASSERT_TRUE(ui::SaveAssists(a));
         EXPECT_EQ(ui::LoadAssists(), a);
     }

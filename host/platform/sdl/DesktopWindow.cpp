@@ -29,23 +29,28 @@ using render::WindowRect;
 
 std::optional<engine::Key> KeyFromScancode(int scancode) {
     using engine::Key;
+    // Letters and digits by their place on the keyboard, whatever its layout prints on them.
+    constexpr Key kLetters[26] = {Key::A, Key::B, Key::C, Key::D, Key::E, Key::F, Key::G,
+                                  Key::H, Key::I, Key::J, Key::K, Key::L, Key::M, Key::N,
+                                  Key::O, Key::P, Key::Q, Key::R, Key::S, Key::T, Key::U,
+                                  Key::V, Key::W, Key::X, Key::Y, Key::Z};
+    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
+        return kLetters[scancode - SDL_SCANCODE_A];
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
+        return static_cast<Key>(static_cast<int>(Key::Digit1) + (scancode - SDL_SCANCODE_1));
     switch (scancode) {
-        case SDL_SCANCODE_W:
+        case SDL_SCANCODE_0:
+            return Key::Digit0;
         case SDL_SCANCODE_UP:
-            return Key::W;
-        case SDL_SCANCODE_A:
-        case SDL_SCANCODE_LEFT:
-            return Key::A;
-        case SDL_SCANCODE_S:
+            return Key::ArrowUp;
         case SDL_SCANCODE_DOWN:
-            return Key::S;
-        case SDL_SCANCODE_D:
+            return Key::ArrowDown;
+        case SDL_SCANCODE_LEFT:
+            return Key::ArrowLeft;
         case SDL_SCANCODE_RIGHT:
-            return Key::D;
+            return Key::ArrowRight;
         case SDL_SCANCODE_SPACE:
             return Key::Space;
-        case SDL_SCANCODE_T:
-            return Key::T;
         case SDL_SCANCODE_ESCAPE:
             return Key::Escape;
         case SDL_SCANCODE_F11:
@@ -57,6 +62,10 @@ std::optional<engine::Key> KeyFromScancode(int scancode) {
         case SDL_SCANCODE_RETURN:
         case SDL_SCANCODE_KP_ENTER:
             return Key::Enter;
+        case SDL_SCANCODE_TAB:
+            return Key::Tab;
+        case SDL_SCANCODE_BACKSPACE:
+            return Key::Backspace;
         default:
             return std::nullopt;
     }

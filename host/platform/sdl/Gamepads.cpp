@@ -29,6 +29,16 @@ std::optional<engine::PadButton> PadButtonFromSdl(int button) {
             return PadButton::Left;
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
             return PadButton::Right;
+        case SDL_CONTROLLER_BUTTON_X:
+            return PadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return PadButton::Y;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return PadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return PadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return PadButton::Back;
         default:
             return std::nullopt;
     }
