@@ -75,9 +75,9 @@ std::string RegisterScenes(engine::Engine& engine, bool testbed = false) {
 // so a scratch run touches nothing of the player's.
 void SetUpServices(const platform::Options& opt) {
     const std::string ads = !opt.ads.empty() ? opt.ads : (opt.headless ? "off" : "house");
-    platform::InstallAdService(content::MakeAdService(ads == "house"  ? content::AdsMode::House
-                                                      : ads == "fail" ? content::AdsMode::Fail
-                                                                      : content::AdsMode::Off));
+    content::InstallAds(ads == "house"  ? content::AdsMode::House
+                        : ads == "fail" ? content::AdsMode::Fail
+                                        : content::AdsMode::Off);
     const bool analytics = !opt.analytics.empty() ? opt.analytics == "on" : !opt.headless;
     if (!analytics) return;
     platform::AnalyticsSink::Shared().SetFolder(opt.dataDir.empty()
@@ -268,17 +268,7 @@ int RunWindow(const platform::Options& opt) {
         WindowRefused(opt, error);
         return 1;
     }
-    // --mute: no sound device at all for this session; the saved sound setting is untouched.
-    std::shared_ptr<audio::AudioOutput> output;
-    if (opt.mute)
-        output = std::make_shared<audio::HeadlessAudio>();
-    else
-        output = audio::SdlAudioOutput::Open();
-    const bool silent = !opt.mute && output->Name() != "sdl";
-    audio::InstallSystem(std::make_unique<audio::AudioSystem>(std::move(output)));
-    audio::System().Clips().SetFolder(content::ContentFolder() + "/sounds");
-    // The music takes a while to make: on a worker, so the first frame does not wait for it.
-    audio::System().Clips().MakeInBackgroundAbove(2.0);
+    const bool silent = !app::InstallGameSound(opt.mute);
     platform::InstallReviewPrompt(platform::MakeSdlReviewPrompt());
     render::DesktopWindow* shown = window.get();
     platform::InstallDisplay(

@@ -101,7 +101,7 @@ void Start(bool kept) {
 
     content::SetContentFolder(kContent);
     render::Sprites().SetArtRoot(std::string(kContent) + "/art");
-    platform::InstallAdService(content::MakeAdService(content::AdsMode::House));
+    content::InstallAds(content::AdsMode::House);
     platform::InstallSdlPreferredLanguages();
 
     render::WindowSettings settings;
