@@ -198,8 +198,8 @@ extern "C" char** environ;
 
 // A run is watched in a window of its own, played by a second process: the watch has its own
 // engine and scratch state, so nothing of it can reach this game's save, quests or events.
-content::ReplayViewer WatchInAnotherWindow(int width, int height) {
-    return [width, height](const run::Replay& replay) {
+content::ReplayViewer WatchInAnotherWindow(int width, int height, bool mute) {
+    return [width, height, mute](const run::Replay& replay) {
         static std::string folder;
         if (folder.empty()) {
             std::error_code ec;
@@ -222,6 +222,8 @@ content::ReplayViewer WatchInAnotherWindow(int width, int height) {
         if (ec) return;
         const std::string size = std::to_string(width) + "x" + std::to_string(height);
         std::vector<std::string> words = {self, "--replay", file.string(), "--size", size};
+        // A game started without sound watches without it too.
+        if (mute) words.push_back("--mute");
         std::vector<char*> argv;
         for (auto& w : words) argv.push_back(w.data());
         argv.push_back(nullptr);
@@ -287,7 +289,8 @@ int RunWindow(const platform::Options& opt) {
         render::SceneDrawer drawer(engine, window->Renderer());
         // The house ads' screens are not on the first frame: built once it has been shown.
         content::BuildHouseAdScreensLater(true);
-        content::InstalledReplayViewer() = WatchInAnotherWindow(settings.width, settings.height);
+        content::InstalledReplayViewer() =
+            WatchInAnotherWindow(settings.width, settings.height, opt.mute);
         window->AfterFirstFrame([&engine] { content::EnsureHouseAdScreens(engine); });
         engine.scenes().LoadNow(RegisterScenes(engine, opt.testbed));
         window->Run(engine);

@@ -196,6 +196,7 @@ TEST_P(WindowRunReplays, HeadlessWithTheSameFingerprint) {
                              static_cast<double>(played->events.size()) * fiveMinutes /
                                  static_cast<double>(played->frames);
     EXPECT_LE(projected, 8192.0) << bytes.size() << " bytes for " << played->frames << " frames";
+    RecordProperty("projected_bytes_for_five_minutes", static_cast<int>(projected));
 
     drawer.reset();
     engine.reset();
