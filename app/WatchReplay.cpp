@@ -114,7 +114,8 @@ bool InstallGameSound(bool mute) {
 int WatchReplay(const platform::Options& opt, std::ostream& out, std::ostream& err) {
     const run::ReplayRead read = run::ReplayShelf::Read(opt.replay);
     if (read.status != run::ReplayStatus::Ok) {
-        err << "leafhop: " << read.error << "\n";
+        // The same line as the headless check's.
+        err << "leafhop: " << opt.replay << ": " << read.error << "\n";
         return 2;
     }
     // The run sounds as it did in the game's window.
