@@ -200,7 +200,9 @@ TEST_P(WindowRunReplays, HeadlessWithTheSameFingerprint) {
 
     drawer.reset();
     engine.reset();
-    // As `leafhop --replay` plays it: no ads of its own, the watcher's settings.
+    // As `leafhop --replay` plays it: no window (the labels measured by the estimate, not the
+    // window's font), no ads of its own, the watcher's settings.
+    window.reset();
     platform::InstallAdService(nullptr);
     core::UseAssists({});
     const content::PlaybackResult p = content::PlayReplay(read.replay);
@@ -317,6 +319,59 @@ TEST_F(ReplayWindowTest, TheControlsAreClickedThroughTheWindow) {
     PushClick(leave, SDL_MOUSEBUTTONUP);
     watchFrames(1);
     EXPECT_TRUE(controls.leaveAsked());
+}
+
+}  // namespace
+
+namespace {
+
+// Watched in the window, with the watcher clicking the controls and the run itself, a run goes
+// frame by frame as it goes unseen: nothing the window draws or the watcher does reaches it.
+TEST_F(ReplayWindowTest, TheWindowPlaybackMatchesTheUnseenOneFrameByFrame) {
+    const std::optional<run::Replay> played = PlayARun({"Plain"});
+    ASSERT_TRUE(played);
+    drawer.reset();
+    engine.reset();
+    std::vector<uint64_t> seen;
+    {
+        content::ReplayPlayer player(*played);
+        ASSERT_TRUE(player.error().empty()) << player.error();
+        content::ReplayControls controls(player);
+        window->SyncScreenSize(controls.engine());
+        render::SceneDrawer shown(player.engine(), window->Renderer());
+        shown.AddOverlay(
+            [&](render::DrawList& list, const render::FrameView&) { controls.AppendTo(list); });
+        auto& panels = *controls.engine().Find<content::panels::ScenePanels>();
+        const SDL_Point pause =
+            WindowPoint(*window, *panels.Find("Replay", "Controls/Buttons/Pause"));
+        // The middle of the run's own screen, where its hero stands.
+        const render::PixelRect a = window->Renderer().AreaInOutput();
+        const SDL_Point middle{a.x + a.w / 2, a.y + a.h / 2};
+        for (int tick = 0; !player.done() && tick < 40000; ++tick) {
+            if (tick % 200 == 50) PushClick(pause, SDL_MOUSEBUTTONDOWN);
+            if (tick % 200 == 51) PushClick(pause, SDL_MOUSEBUTTONUP);
+            if (tick % 200 == 90) PushClick(pause, SDL_MOUSEBUTTONDOWN);
+            if (tick % 200 == 91) PushClick(pause, SDL_MOUSEBUTTONUP);
+            if (tick % 200 == 150) PushClick(middle, SDL_MOUSEBUTTONDOWN);
+            if (tick % 200 == 155) PushClick({middle.x + 150, middle.y}, SDL_MOUSEBUTTONUP);
+            window->PumpEvents(controls.engine());
+            controls.Frame(kFrame);
+            const uint64_t before = player.frame();
+            if (!player.Tick()) shown.Draw();
+            if (player.frame() != before)
+                seen.push_back(run::RunRecorder::SceneFingerprint(player.engine()));
+        }
+        ASSERT_TRUE(player.done());
+        EXPECT_EQ(player.Result().fingerprint, played->fingerprint);
+    }
+    window.reset();
+    content::ReplayPlayer unseen(*played);
+    for (size_t i = 0; i < seen.size(); ++i) {
+        ASSERT_TRUE(unseen.Tick());
+        ASSERT_EQ(run::RunRecorder::SceneFingerprint(unseen.engine()), seen[i])
+            << "frame " << i + 1;
+    }
+    EXPECT_TRUE(unseen.done());
 }
 
 }  // namespace
