@@ -75,9 +75,9 @@ std::string RegisterScenes(engine::Engine& engine, bool testbed = false) {
 // so a scratch run touches nothing of the player's.
 void SetUpServices(const platform::Options& opt) {
     const std::string ads = !opt.ads.empty() ? opt.ads : (opt.headless ? "off" : "house");
-    platform::InstallAdService(content::MakeAdService(ads == "house"  ? content::AdsMode::House
-                                                      : ads == "fail" ? content::AdsMode::Fail
-                                                                      : content::AdsMode::Off));
+    content::InstallAds(ads == "house"  ? content::AdsMode::House
+                        : ads == "fail" ? content::AdsMode::Fail
+                                        : content::AdsMode::Off);
     const bool analytics = !opt.analytics.empty() ? opt.analytics == "on" : !opt.headless;
     if (!analytics) return;
     platform::AnalyticsSink::Shared().SetFolder(opt.dataDir.empty()
@@ -198,8 +198,8 @@ extern "C" char** environ;
 
 // A run is watched in a window of its own, played by a second process: the watch has its own
 // engine and scratch state, so nothing of it can reach this game's save, quests or events.
-content::ReplayViewer WatchInAnotherWindow(int width, int height) {
-    return [width, height](const run::Replay& replay) {
+content::ReplayViewer WatchInAnotherWindow(int width, int height, bool mute) {
+    return [width, height, mute](const run::Replay& replay) {
         static std::string folder;
         if (folder.empty()) {
             std::error_code ec;
@@ -222,6 +222,8 @@ content::ReplayViewer WatchInAnotherWindow(int width, int height) {
         if (ec) return;
         const std::string size = std::to_string(width) + "x" + std::to_string(height);
         std::vector<std::string> words = {self, "--replay", file.string(), "--size", size};
+        // A game started without sound watches without it too.
+        if (mute) words.push_back("--mute");
         std::vector<char*> argv;
         for (auto& w : words) argv.push_back(w.data());
         argv.push_back(nullptr);
@@ -268,17 +270,7 @@ int RunWindow(const platform::Options& opt) {
         WindowRefused(opt, error);
         return 1;
     }
-    // --mute: no sound device at all for this session; the saved sound setting is untouched.
-    std::shared_ptr<audio::AudioOutput> output;
-    if (opt.mute)
-        output = std::make_shared<audio::HeadlessAudio>();
-    else
-        output = audio::SdlAudioOutput::Open();
-    const bool silent = !opt.mute && output->Name() != "sdl";
-    audio::InstallSystem(std::make_unique<audio::AudioSystem>(std::move(output)));
-    audio::System().Clips().SetFolder(content::ContentFolder() + "/sounds");
-    // The music takes a while to make: on a worker, so the first frame does not wait for it.
-    audio::System().Clips().MakeInBackgroundAbove(2.0);
+    const bool silent = !app::InstallGameSound(opt.mute);
     platform::InstallReviewPrompt(platform::MakeSdlReviewPrompt());
     platform::DesktopWindow* shown = window.get();
     platform::InstallDisplay(
@@ -297,7 +289,8 @@ int RunWindow(const platform::Options& opt) {
         render::SceneDrawer drawer(engine, window->Renderer());
         // The house ads' screens are not on the first frame: built once it has been shown.
         content::BuildHouseAdScreensLater(true);
-        content::InstalledReplayViewer() = WatchInAnotherWindow(settings.width, settings.height);
+        content::InstalledReplayViewer() =
+            WatchInAnotherWindow(settings.width, settings.height, opt.mute);
         window->AfterFirstFrame([&engine] { content::EnsureHouseAdScreens(engine); });
         engine.scenes().LoadNow(RegisterScenes(engine, opt.testbed));
         window->Run(engine);

@@ -183,7 +183,7 @@ void Start(bool kept) {
 
     content::SetContentFolder(kContent);
     render::Sprites().SetArtRoot(std::string(kContent) + "/art");
-    platform::InstallAdService(content::MakeAdService(content::AdsMode::House));
+    content::InstallAds(content::AdsMode::House);
     platform::InstallSdlPreferredLanguages();
     // Read when the settings are, and again when the browser says it changed.
     engine::SetSystemMotionSource([]() -> std::optional<bool> {

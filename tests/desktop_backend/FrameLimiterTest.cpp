@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/platform/sdl/DesktopWindow.h"
 #include "host/platform/sdl/FrameLimiter.h"
 
 namespace {
@@ -93,3 +94,30 @@ TEST(FrameLimiter, NoRateOrALongStallDoesNotWait) {
 }
 
 }  // namespace
+
+// The window's frame times: a display's jitter around the target rate is the target's frame
+// exactly; a late frame, a rate the window does not hold, or no rate is taken as measured.
+TEST(SnapFrameTime, JitterIsTheTargetFrameAndALateFrameStaysLate) {
+    struct Case {
+        double measured;
+        int rate;
+        double expected;
+    };
+    const double f60 = 1.0 / 60.0, f30 = 1.0 / 30.0;
+    const Case cases[] = {
+        {f60, 60, f60},
+        {0.0155, 60, f60},
+        {0.0181, 60, f60},
+        {f60 * 1.24, 60, f60},  // nearly a quarter late
+        {f60 * 0.76, 60, f60},  // nearly a quarter early
+        {f60 * 1.26, 60, f60 * 1.26},
+        {0.0334, 60, 0.0334},  // a frame missed: the time it took
+        {0.0320, 30, f30},
+        {0.0167, 30, 0.0167},  // twice the rate asked for
+        {0.0, 60, 0.0},        // the first frame
+        {0.0161, 0, 0.0161},   // no rate to hold
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::SnapFrameTime(c.measured, c.rate), c.expected)
+            << c.measured << " at " << c.rate;
+}

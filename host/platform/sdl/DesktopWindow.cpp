@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <future>
@@ -415,15 +416,28 @@ bool DesktopWindow::Step(engine::Engine& engine) {
         limiter.Reset();
         return true;
     }
-    const std::uint64_t now = SDL_GetPerformanceCounter();
-    const double delta = lastFrame == 0 ? 0.0 : static_cast<double>(now - lastFrame) / freq;
+    const std::uint64_t now = clockNow ? clockNow() : SDL_GetPerformanceCounter();
+    const double perSecond = clockNow ? 1e9 : static_cast<double>(freq);
+    const double delta = lastFrame == 0 ? 0.0 : static_cast<double>(now - lastFrame) / perSecond;
     lastFrame = now;
-    engine.Frame(delta);
+    engine.Frame(SnapFrameTime(delta, engine.time().targetFrameRate));
     if (!firstFrameDone) FirstFrameShown();
     if (!pacedByHost) limiter.Wait(engine.time().targetFrameRate);
     // Leaving from the game's own quit card ends the loop as closing the window does.
     if (engine.quitAsked()) closed = true;
     return !closed;
+}
+
+void DesktopWindow::UseClock(FrameLimiter::Clock clock) {
+    clockNow = clock.now;
+    limiter = FrameLimiter(std::move(clock));
+    lastFrame = 0;
+}
+
+double SnapFrameTime(double measured, int targetFrameRate) {
+    if (targetFrameRate <= 0 || measured <= 0.0) return measured;
+    const double frame = 1.0 / targetFrameRate;
+    return std::fabs(measured - frame) <= frame / 4 ? frame : measured;
 }
 
 void DesktopWindow::FirstFrameShown() {

@@ -116,6 +116,9 @@ class DesktopWindow {
     bool MeasuresText() const { return measuring; }
 
     FrameLimiter& Limiter() { return limiter; }
+    // Step's frame times and the limiter's waits on this clock instead of the system's (the
+    // tests' virtual clock, nanoseconds).
+    void UseClock(FrameLimiter::Clock clock);
 
     // Runs once, right after the first frame has been shown: for what that frame does not show.
     void AfterFirstFrame(std::function<void()> work) { afterFirstFrame = std::move(work); }
@@ -148,11 +151,17 @@ class DesktopWindow {
     bool firstFrameDone = false;
     render::WindowRect windowed;  // the last place and size seen out of fullscreen
     bool pacedByHost = false;
-    std::uint64_t lastFrame = 0;  // performance counter at the last frame's start
+    std::uint64_t lastFrame = 0;              // performance counter at the last frame's start
+    std::function<std::uint64_t()> clockNow;  // nanoseconds; empty: the performance counter
     FrameLimiter limiter;
     std::function<void()> afterFirstFrame;
     render::LaunchPicture launch;
 };
+
+// A measured frame time as the engine gets it: within a quarter of a frame of the target
+// rate's, exactly that frame (the display's jitter is no part of the game, and a recorded run
+// then holds a frame time only where a frame really was late); else as measured.
+double SnapFrameTime(double measured, int targetFrameRate);
 
 // SDL's physical key (scancode) as the engine's key, arrows folded onto W, A, S, D.
 std::optional<engine::Key> KeyFromScancode(int scancode);
