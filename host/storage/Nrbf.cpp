@@ -139,6 +139,15 @@ bool IdIndex::Add(std::int32_t id, std::size_t position) {
     return others_.emplace(id, position).second;
 }
 
+void IdIndex::Clear() {
+    if (direct_.size() > 4096) {
+        std::vector<std::size_t>().swap(direct_);
+    } else {
+        std::fill(direct_.begin(), direct_.end(), 0);
+    }
+    others_.clear();
+}
+
 std::size_t IdIndex::Find(std::int32_t id) const {
     if (id > 0 && id < kDirect) {
         const auto slot = static_cast<std::size_t>(id);
@@ -158,8 +167,6 @@ const Object* Document::Deref(const Value& value) const {
 }
 
 // --- Parser ---
-
-namespace {
 
 // Size of a primitive stored as raw bytes; 0 for the kinds this parser refuses (Char is
 // variable-length UTF-8, Decimal a string) and for unknown codes.
@@ -186,8 +193,6 @@ std::size_t PrimitiveSize(PrimitiveType type) {
             return 0;
     }
 }
-
-}  // namespace
 
 class Parser {
   public:

@@ -141,6 +141,8 @@ class IdIndex {
     bool Add(std::int32_t id, std::size_t position);
     // The position of `id`, or kNone.
     std::size_t Find(std::int32_t id) const;
+    // Forgets every id; keeps the room it has for the next stream (unless a large one grew it).
+    void Clear();
 
   private:
     static constexpr std::int32_t kDirect = 1 << 16;
@@ -220,6 +222,9 @@ struct ParseResult {
     std::optional<Document> document;
     std::string error;  // why the stream was refused, with the byte offset
 };
+
+// Size of a primitive stored as raw bytes; 0 for the kinds the readers refuse.
+std::size_t PrimitiveSize(PrimitiveType type);
 
 // Reads one serialized graph. Refuses unknown or unsupported record kinds, lengths and counts
 // beyond the bytes left or the limits, duplicate or dangling ids, and cycles reachable from
