@@ -366,6 +366,7 @@ class Decoder {
 
     const std::string& Error() const { return error_; }
 
+    // `out` is a fresh record: its wrappers are new and empty, and filled in place.
     bool Read(const Obj& root, PlayerData& out) {
         const Layout& meta = doc_.MetadataOf(root);
         bool ok = true;
@@ -407,7 +408,7 @@ class Decoder {
     }
 
     static bool SameName(std::string_view actual, std::string_view expected) {
-        return actual == expected;
+        return nrbf::SameText(actual, expected);
     }
     static bool ListName(std::string_view actual, std::string_view element) {
         return IsListOf(actual, element);
@@ -482,7 +483,8 @@ class Decoder {
         if (!DeclaredClass(m, owner, "Quests")) return false;
         const Obj* o = nullptr;
         if (!ClassAt(v, "questsProgress", SameName, "Quests", o)) return false;
-        out = std::make_shared<Quests>();  // a missing wrapper reads as an empty one
+        // A missing wrapper reads as an empty one: the fresh record's own.
+        if (!out) out = std::make_shared<Quests>();
         if (o == nullptr) return true;
         const Member* info = nullptr;
         const nrbf::Value* list = MemberOf(*o, "quests", &info);
@@ -494,7 +496,7 @@ class Decoder {
         if (!DeclaredClass(m, owner, "AvailableMaps")) return false;
         const Obj* o = nullptr;
         if (!ClassAt(v, "availableMaps", SameName, "AvailableMaps", o)) return false;
-        out = std::make_shared<AvailableMaps>();
+        if (!out) out = std::make_shared<AvailableMaps>();
         if (o == nullptr) return true;
         const Member* info = nullptr;
         const nrbf::Value* list = MemberOf(*o, "maps", &info);
@@ -506,7 +508,7 @@ class Decoder {
         if (!DeclaredClass(m, owner, "AvailableSkins")) return false;
         const Obj* o = nullptr;
         if (!ClassAt(v, "availableSkins", SameName, "AvailableSkins", o)) return false;
-        out = std::make_shared<AvailableSkins>();
+        if (!out) out = std::make_shared<AvailableSkins>();
         if (o == nullptr) return true;
         const Member* info = nullptr;
         const nrbf::Value* list = MemberOf(*o, "skins", &info);
@@ -554,6 +556,8 @@ class Decoder {
         if (array->elementType.binaryType != nrbf::BinaryType::String) {
             return Fail("the items of " + std::string(m.name) + " are not strings");
         }
+        // No more than the array holds: a count of nulls costs the file nothing.
+        out.reserve(out.size() + std::min(static_cast<std::size_t>(size), array->items.size()));
         for (const auto& [slot, item] : array->items) {
             if (slot >= size) break;
             const Obj* s = doc_.Deref(item);
@@ -573,6 +577,8 @@ class Decoder {
             array->elementType.className != "Quest") {
             return Fail("the items of quests are not quests");
         }
+        // No more than the array holds: a count of nulls costs the file nothing.
+        out.reserve(out.size() + std::min(static_cast<std::size_t>(size), array->items.size()));
         for (const auto& [slot, item] : array->items) {
             if (slot >= size) break;
             const Obj* q = nullptr;
@@ -635,14 +641,13 @@ SaveFileCodec::Result DecodeDocument(const typename Shape::Doc& doc) {
                            : "the file does not hold a class object";
         return result;
     }
-    PlayerData record;
     Decoder<Shape> decoder(doc);
-    if (!decoder.Read(*root, record)) {
+    if (!decoder.Read(*root, result.record.emplace())) {  // read in place, not moved there
+        result.record.reset();
         result.error = decoder.Error();
         return result;
     }
     result.status = SaveFileCodec::Status::Ok;
-    result.record = std::move(record);
     return result;
 }
 

@@ -1,25 +1,148 @@
 #include "host/storage/NrbfView.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
-#include "host/storage/ByteIo.h"
 #include "host/storage/Utf8.h"
 
 namespace storage::nrbf {
 
-int LayoutView::MemberIndex(std::string_view memberName, std::size_t expected) const {
-    if (expected < members.size() && members[expected].name == memberName)
-        return static_cast<int>(expected);
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        if (members[i].name == memberName) return static_cast<int>(i);
+namespace {
+
+// ByteReader's bounded reads, to the letter, but inline: a save is mostly four-byte numbers and
+// one-byte tags, and a call for each cost more than the reading.
+class Cursor {
+  public:
+    explicit Cursor(std::span<const std::uint8_t> data) : data_(data) {}
+
+    bool Failed() const { return failed_; }
+    std::size_t Left() const { return failed_ ? 0 : data_.size() - pos_; }
+    std::size_t Position() const { return pos_; }
+    void Fail() { failed_ = true; }
+
+    std::uint8_t Byte() {
+        if (!Need(1)) return 0;
+        return data_[pos_++];
     }
-    return -1;
+    std::uint8_t Peek() {
+        if (!Need(1)) return 0;
+        return data_[pos_];
+    }
+    std::uint64_t Fixed(std::size_t size) {
+        if (size == 0 || size > 8 || !Need(size)) {
+            failed_ = true;
+            return 0;
+        }
+        std::uint64_t value = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            switch (size) {  // fixed sizes, so each copy is one load
+                case 1:
+                    value = data_[pos_];
+                    break;
+                case 2: {
+                    std::uint16_t v;
+                    std::memcpy(&v, data_.data() + pos_, 2);
+                    value = v;
+                    break;
+                }
+                case 4: {
+                    std::uint32_t v;
+                    std::memcpy(&v, data_.data() + pos_, 4);
+                    value = v;
+                    break;
+                }
+                case 8:
+                    std::memcpy(&value, data_.data() + pos_, 8);
+                    break;
+                default:
+                    std::memcpy(&value, data_.data() + pos_, size);
+                    break;
+            }
+        } else {
+            for (std::size_t i = 0; i < size; ++i) {
+                value |= static_cast<std::uint64_t>(data_[pos_ + i]) << (8 * i);
+            }
+        }
+        pos_ += size;
+        return value;
+    }
+    std::int32_t Int32() {
+        if (!Need(4)) return 0;
+        std::uint32_t value = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&value, data_.data() + pos_, 4);
+        } else {
+            for (std::size_t i = 0; i < 4; ++i) {
+                value |= static_cast<std::uint32_t>(data_[pos_ + i]) << (8 * i);
+            }
+        }
+        pos_ += 4;
+        return static_cast<std::int32_t>(value);
+    }
+    bool Skip(std::size_t size) {
+        if (!Need(size)) return false;
+        pos_ += size;
+        return true;
+    }
+    // A length-prefixed string's bytes: at most five bytes of length, the fifth carrying only
+    // the top bits of a 31-bit count.
+    std::string_view RawString() {
+        std::uint32_t length = 0;
+        for (int shift = 0;; shift += 7) {
+            const std::uint8_t b = Byte();
+            if (failed_) return {};
+            if (shift == 28 && b > 0x07) {
+                failed_ = true;
+                return {};
+            }
+            length |= static_cast<std::uint32_t>(b & 0x7F) << shift;
+            if ((b & 0x80) == 0) break;
+        }
+        if (!Need(length)) return {};
+        const auto* begin = reinterpret_cast<const char*>(data_.data() + pos_);
+        pos_ += length;
+        return std::string_view(begin, length);
+    }
+
+  private:
+    bool Need(std::size_t size) {
+        if (failed_ || data_.size() - pos_ < size) {
+            failed_ = true;
+            return false;
+        }
+        return true;
+    }
+
+    std::span<const std::uint8_t> data_;
+    std::size_t pos_ = 0;
+    bool failed_ = false;
+};
+
+// Field by field: the callee stored them one by one, and a copy of the whole would wait on
+// those stores.
+void CopyValue(const Value& from, Value& to) {
+    to.kind = from.kind;
+    to.primitive = from.primitive;
+    to.bits = from.bits;
+    to.id = from.id;
 }
 
-const ObjectView* View::Find(std::int32_t id) const {
-    const std::size_t at = index_.Find(id);
-    return at == IdIndex::kNone ? nullptr : &objects[at];
+// Plain text needs no check beyond its bytes being below 0x80.
+bool IsAscii(std::string_view text) {
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        if (word & 0x8080808080808080ull) return false;
+    }
+    for (; i < text.size(); ++i) {
+        if (static_cast<unsigned char>(text[i]) & 0x80) return false;
+    }
+    return true;
 }
+
+}  // namespace
 
 // Walks the stream in the same order as the graph parser and fails at the same byte with the
 // same words; only where it keeps what it read differs. Nested records grow the tables while an
@@ -59,7 +182,7 @@ class ViewParser {
     // A string of the stream: a view into the input, or a repaired copy if it is not UTF-8.
     std::string_view Text() {
         const std::string_view raw = in_.RawString();
-        if (in_.Failed() || IsValidUtf8(raw)) return raw;
+        if (in_.Failed() || IsAscii(raw) || IsValidUtf8(raw)) return raw;
         return r_.repaired_.emplace_back(SanitizeUtf8(raw));
     }
 
@@ -171,10 +294,62 @@ class ViewParser {
         return Fail("unknown member type " + std::to_string(static_cast<int>(kind)));
     }
 
+    // A class or an array being read: on the path from the top record down to here.
+    struct Building {
+        Building(ViewParser& parser, std::int32_t id) : building(parser.r_.building_) {
+            building.push_back(id);
+        }
+        ~Building() { building.pop_back(); }
+        std::vector<std::int32_t>& building;
+    };
+
+    // Along the stream's own edges (a record to the records written inside it, a reference to
+    // one written later) the start of the records only moves on, so they cannot close a loop;
+    // only a reference back to a class or array already begun can, and only then is the graph
+    // walked for one. (Strings lead nowhere.)
+    void NoteReference(std::int32_t id) {
+        if (mayLoop_) return;
+        const std::size_t at = v_.index_.Find(id);
+        if (at != IdIndex::kNone) {
+            mayLoop_ = v_.objects[at].kind != Object::Kind::String;
+            return;
+        }
+        const auto& building = r_.building_;
+        mayLoop_ = std::find(building.begin(), building.end(), id) != building.end();
+    }
+
+    static constexpr std::size_t kNotKnown = static_cast<std::size_t>(-1);
+
+    // A layout whose bytes, from its name to its end, are those of one read before: it would
+    // parse the same, so long as the libraries it names are declared here too and the limits
+    // still allow its size.
+    std::size_t Recognised(RecordType kind) {
+        const std::span<const std::uint8_t> rest = bytes_.subspan(in_.Position());
+        const std::size_t known = r_.known_.size();
+        // A file's layouts come in the order of the last one's: the one after the last match
+        // is looked at first.
+        for (std::size_t tried = 0; tried < known; ++tried) {
+            const std::size_t k = (nextKnown_ + tried) % known;
+            const ViewReader::KnownLayout& layout = *r_.known_[k];
+            if (layout.kind != kind || layout.bytes.size() > rest.size() ||
+                std::memcmp(layout.bytes.data(), rest.data(), layout.bytes.size()) != 0) {
+                continue;
+            }
+            if (layout.members.size() > static_cast<std::size_t>(limits_.maxMembers)) continue;
+            bool declared = true;
+            for (const std::int32_t id : layout.libraries) declared = declared && KnownLibrary(id);
+            if (!declared) continue;
+            nextKnown_ = k + 1;
+            return k;
+        }
+        return kNotKnown;
+    }
+
     bool ParseClass(RecordType kind, int depth, Value& out) {
         ObjectView object;
         object.kind = Object::Kind::Class;
         object.id = in_.Int32();
+        const Building building(*this, object.id);
         if (kind == RecordType::ClassWithId) {
             const std::int32_t metadataId = in_.Int32();
             if (in_.Failed()) return Truncated();
@@ -183,7 +358,22 @@ class ViewParser {
                 return Fail("class refers to unknown metadata " + std::to_string(metadataId));
             }
             object.metadata = at;
+        } else if (const std::size_t known = Recognised(kind); known != kNotKnown) {
+            const ViewReader::KnownLayout& layout = *r_.known_[known];
+            if (!in_.Skip(layout.bytes.size())) return Truncated();
+            if (!r_.metadataByObject_.Add(object.id, v_.metadata.size())) {
+                return Fail("object id " + std::to_string(object.id) + " defined twice");
+            }
+            LayoutView meta;
+            meta.name = layout.name;
+            meta.libraryId = layout.libraryId;
+            meta.members = layout.members;
+            meta.known = true;
+            meta.count = layout.members.size();
+            object.metadata = v_.metadata.size();
+            v_.metadata.push_back(meta);
         } else {
+            const std::size_t layoutAt = in_.Position();
             LayoutView meta;
             meta.name = Text();
             const std::int32_t count = in_.Int32();
@@ -223,20 +413,33 @@ class ViewParser {
             meta.count = static_cast<std::size_t>(count);  // the span waits for the table
             object.metadata = v_.metadata.size();
             v_.metadata.push_back(meta);
+            r_.fresh_.push_back({kind, layoutAt, in_.Position(), object.metadata});
         }
         const LayoutView& meta = v_.metadata[object.metadata];
-        const std::size_t firstMember = meta.first;
+        // A recognised layout's members stay where they are; a new one's table may still grow.
+        const MemberView* members =
+            meta.known ? meta.members.data() : r_.members_.data() + meta.first;
         const std::size_t count = meta.count;
         object.first = r_.values_.size();
         object.count = count;
         r_.values_.resize(object.first + count);
         for (std::size_t i = 0; i < count; ++i) {
-            const TypeView declared = r_.members_[firstMember + i].type;
-            Value value;
-            if (!ParseMemberValue(declared.binaryType, declared.primitive, depth, value)) {
-                return false;
+            if (!meta.known) members = r_.members_.data() + meta.first;
+            const BinaryType binaryType = members[i].type.binaryType;
+            const PrimitiveType primitive = members[i].type.primitive;
+            if (binaryType == BinaryType::Primitive) {
+                // Nothing nested: straight into its slot.
+                Value& slot = r_.values_[object.first + i];
+                slot.kind = Value::Kind::Primitive;
+                slot.primitive = primitive;
+                slot.bits = in_.Fixed(PrimitiveSize(primitive));
+                if (in_.Failed()) return Truncated();
+                continue;
             }
-            r_.values_[object.first + i] = value;
+            // Nested records may grow the table under a reference into it.
+            Value value;
+            if (!ParseMemberValue(binaryType, primitive, depth, value)) return false;
+            CopyValue(value, r_.values_[object.first + i]);
         }
         return AddObject(object, out);
     }
@@ -261,6 +464,7 @@ class ViewParser {
                     out = Value{Value::Kind::Reference, PrimitiveType::None, 0, in_.Int32()};
                     if (in_.Failed()) return Truncated();
                     if (out.id == 0) return Fail("reference to id 0");
+                    NoteReference(out.id);
                     return true;
                 case RecordType::ObjectNull:
                     out = Value{};
@@ -275,6 +479,7 @@ class ViewParser {
         ObjectView object;
         object.kind = Object::Kind::Array;
         object.id = in_.Int32();
+        const Building building(*this, object.id);
         if (kind == RecordType::ArraySingleString) {
             object.elementType.binaryType = BinaryType::String;
             object.length = in_.Int32();
@@ -339,7 +544,11 @@ class ViewParser {
             if (!ParseMemberValue(object.elementType.binaryType, object.elementType.primitive,
                                   depth, item))
                 return false;
-            if (!item.IsNull()) r_.pendingItems_.emplace_back(slot, item);
+            if (!item.IsNull()) {
+                auto& pending = r_.pendingItems_.emplace_back();
+                pending.first = slot;
+                CopyValue(item, pending.second);
+            }
             ++slot;
         }
         object.first = r_.items_.size();
@@ -353,6 +562,7 @@ class ViewParser {
     // The tables have stopped growing: turn the indices into spans.
     void Settle() {
         for (LayoutView& meta : v_.metadata) {
+            if (meta.known) continue;
             meta.members = std::span<const MemberView>(r_.members_.data() + meta.first, meta.count);
         }
         for (ObjectView& o : v_.objects) {
@@ -368,46 +578,56 @@ class ViewParser {
     bool Resolve() {
         recordStart_ = in_.Position();
         if (v_.Find(v_.rootId) == nullptr) return Fail("root object is missing");
-        for (const Value& v : r_.values_) {
-            if (v.kind == Value::Kind::Reference && v_.Find(v.id) == nullptr) {
-                return Fail("reference to an object that is not in the stream");
-            }
-        }
-        for (const auto& [slot, v] : r_.items_) {
-            if (v.kind == Value::Kind::Reference && v_.Find(v.id) == nullptr) {
-                return Fail("reference to an object that is not in the stream");
-            }
-        }
-        enum : std::uint8_t { White, Grey, Black };
-        std::vector<std::uint8_t>& colour = r_.colour_;
-        colour.assign(v_.objects.size(), White);
-        auto& stack = r_.walk_;  // (object, next edge)
-        const auto childAt = [&](const ObjectView& o, std::size_t k, std::int32_t& id) {
-            const Value* v = nullptr;
-            if (o.kind == Object::Kind::Class && k < o.values.size()) v = &o.values[k];
-            if (o.kind == Object::Kind::Array && k < o.items.size()) v = &o.items[k].second;
-            if (v == nullptr) return false;
-            id = v->kind == Value::Kind::Reference ? v->id : 0;
-            return true;
+        // Each reference's object, found once for both checks; kNone where there is none.
+        auto& valueTargets = r_.valueTargets_;
+        auto& itemTargets = r_.itemTargets_;
+        valueTargets.resize(r_.values_.size());
+        itemTargets.resize(r_.items_.size());
+        const auto target = [&](const Value& v, std::size_t& to) {
+            to = IdIndex::kNone;
+            if (v.kind != Value::Kind::Reference) return true;
+            to = v_.index_.Find(v.id);
+            return to != IdIndex::kNone;
         };
+        for (std::size_t i = 0; i < r_.values_.size(); ++i) {
+            if (!target(r_.values_[i], valueTargets[i])) {
+                return Fail("reference to an object that is not in the stream");
+            }
+        }
+        for (std::size_t i = 0; i < r_.items_.size(); ++i) {
+            if (!target(r_.items_[i].second, itemTargets[i])) {
+                return Fail("reference to an object that is not in the stream");
+            }
+        }
+        if (!mayLoop_) return true;
+        enum : std::uint8_t { White, Grey, Black };
+        // Plain pointers into the tables, which nothing grows now: the walk is a tight loop.
+        r_.colour_.assign(v_.objects.size(), White);
+        r_.walk_.resize(v_.objects.size());  // each object is on the path at most once
+        std::uint8_t* colour = r_.colour_.data();
+        std::pair<std::size_t, std::size_t>* stack = r_.walk_.data();  // (object, next edge)
+        const ObjectView* objects = v_.objects.data();
+        const std::size_t* values = valueTargets.data();
+        const std::size_t* items = itemTargets.data();
+        std::size_t depth = 0;
         const std::size_t root = v_.index_.Find(v_.rootId);
         colour[root] = Grey;
-        stack.push_back({root, 0});
-        while (!stack.empty()) {
-            auto& top = stack.back();
-            std::int32_t childId = 0;
-            if (!childAt(v_.objects[top.first], top.second, childId)) {
+        stack[depth++] = {root, 0};
+        while (depth > 0) {
+            auto& top = stack[depth - 1];
+            const ObjectView& o = objects[top.first];
+            if (o.kind == Object::Kind::String || top.second >= o.count) {
                 colour[top.first] = Black;
-                stack.pop_back();
+                --depth;
                 continue;
             }
-            ++top.second;
-            if (childId == 0) continue;
-            const std::size_t child = v_.index_.Find(childId);
+            const std::size_t child =
+                (o.kind == Object::Kind::Class ? values : items)[o.first + top.second++];
+            if (child == IdIndex::kNone) continue;
             if (colour[child] == Grey) return Fail("the object graph has a cycle");
             if (colour[child] == White) {
                 colour[child] = Grey;
-                stack.push_back({child, 0});
+                stack[depth++] = {child, 0};
             }
         }
         return true;
@@ -416,10 +636,12 @@ class ViewParser {
     ViewReader& r_;
     View& v_;
     std::span<const std::uint8_t> bytes_;
-    ByteReader in_;
+    Cursor in_;
     const Limits& limits_;
     std::string& error_;
     std::size_t recordStart_ = 0;
+    bool mayLoop_ = false;
+    std::size_t nextKnown_ = 0;
 };
 
 void ViewReader::Reset() {
@@ -437,6 +659,13 @@ void ViewReader::Reset() {
     trim(pendingItems_);
     trim(colour_);
     trim(walk_);
+    building_.clear();
+    trim(valueTargets_);
+    trim(itemTargets_);
+    fresh_.clear();
+    // Only the shapes of a file written once and read many times are worth keeping; streams of
+    // many new ones start the set afresh. No view points into it any more.
+    if (known_.size() >= kKnownLayouts) known_.clear();
     repaired_.clear();
     view_.index_.Clear();
     libraries_.Clear();
@@ -449,7 +678,47 @@ const View* ViewReader::Read(std::span<const std::uint8_t> bytes, const Limits& 
     Reset();
     error.clear();
     ViewParser parser(*this, bytes, limits, error);
-    return parser.Run() ? &view_ : nullptr;
+    if (!parser.Run()) return nullptr;
+    Learn(bytes);
+    return &view_;
+}
+
+void ViewReader::Learn(std::span<const std::uint8_t> bytes) {
+    const auto* input = reinterpret_cast<const char*>(bytes.data());
+    for (const FreshLayout& fresh : fresh_) {
+        const LayoutView& meta = view_.metadata[fresh.metadata];
+        const auto inside = [&](std::string_view text) {
+            return text.empty() || (text.data() >= input + fresh.begin &&
+                                    text.data() + text.size() <= input + fresh.end);
+        };
+        // Repaired names live in this read's own buffers: such a layout is not kept.
+        bool keep = inside(meta.name);
+        for (const MemberView& m : meta.members) {
+            keep = keep && inside(m.name) && inside(m.type.className);
+        }
+        if (!keep) continue;
+        // The set is full: the next read starts it afresh (this read's view still uses it).
+        if (known_.size() >= kKnownLayouts) return;
+        auto layout = std::make_unique<KnownLayout>();
+        layout->kind = fresh.kind;
+        layout->bytes.assign(input + fresh.begin, input + fresh.end);
+        const auto moved = [&](std::string_view text) {
+            if (text.empty()) return std::string_view();
+            return std::string_view(layout->bytes.data() + (text.data() - input - fresh.begin),
+                                    text.size());
+        };
+        layout->name = moved(meta.name);
+        layout->libraryId = meta.libraryId;
+        if (meta.libraryId != 0) layout->libraries.push_back(meta.libraryId);
+        layout->members.assign(meta.members.begin(), meta.members.end());
+        for (MemberView& m : layout->members) {
+            m.name = moved(m.name);
+            m.type.className = moved(m.type.className);
+            if (m.type.binaryType == BinaryType::Class)
+                layout->libraries.push_back(m.type.libraryId);
+        }
+        known_.push_back(std::move(layout));
+    }
 }
 
 }  // namespace storage::nrbf
