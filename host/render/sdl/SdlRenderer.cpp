@@ -9,6 +9,7 @@
 
 #include "host/engine/Log.h"
 #include "host/render/SpriteLibrary.h"
+#include "host/render/sdl/DrawRecorder.h"
 #include "host/text/sdl/SdlTextRenderer.h"
 
 namespace render {
@@ -42,6 +43,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, text::SdlTextRenderer* t)
     // before must not be what makes the buffers grow.
     vertices.reserve(8192);
     indices.reserve(12288);
+}
+
+void SdlRenderer::RecordNextFrame(std::string folder) {
+    recordTo = std::move(folder);
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -104,6 +109,11 @@ void SdlRenderer::BeginFrame(const FrameView& v) {
     view = v;
     transform = ViewTransform(view, drawn.w, drawn.h);
     inFrame = drawn.w > 0 && drawn.h > 0 && (!toTarget || EnsureTarget());
+    // A frame asked for at another size is no frame of the window: the next one is recorded.
+    if (!recordTo.empty() && inFrame && !toTarget) {
+        recorder = std::make_unique<DrawRecorder>(renderer, std::exchange(recordTo, {}));
+        recorder->Start(outputW, outputH);
+    }
     drawCalls = 0;
     blownUp = 0;
     clipChanged = true;
@@ -119,6 +129,7 @@ void SdlRenderer::BeginFrame(const FrameView& v) {
     // any) in black.
     SDL_RenderSetViewport(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
+    if (DrawRecorder* r = DrawRecorder::Active()) r->Clear();
     SDL_RenderClear(renderer);
     SDL_Rect bars[2];
     int count = 0;
@@ -131,6 +142,7 @@ void SdlRenderer::BeginFrame(const FrameView& v) {
     }
     if (count > 0) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        if (DrawRecorder* r = DrawRecorder::Active()) r->FillRects(bars, count);
         SDL_RenderFillRects(renderer, bars, count);
     }
     const SDL_Rect viewport{area.x, area.y, area.w, area.h};
@@ -220,6 +232,16 @@ void SdlRenderer::EndFrame() {
     }
     if (beforePresent) std::exchange(beforePresent, {})();
     SDL_RenderPresent(renderer);
+    if (recorder) {
+        recorder->Stop();
+        std::string error;
+        if (recorder->Write(error)) {
+            ++framesRecorded;
+        } else {
+            engine::LogWarning("The frame's draw calls were not recorded: " + error);
+        }
+        recorder.reset();
+    }
     lastDrawCalls = drawCalls;
     lastBlownUp = blownUp;
     rasters.EndFrame();
@@ -285,6 +307,9 @@ void SdlRenderer::CountDraw(const SDL_Texture* texture) {
 void SdlRenderer::FlushGeometry() {
     if (vertices.empty()) return;
     CountDraw(nullptr);
+    if (DrawRecorder* r = DrawRecorder::Active())
+        r->Geometry(vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                    static_cast<int>(indices.size()));
     SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()),
                        indices.data(), static_cast<int>(indices.size()));
     vertices.clear();
@@ -387,6 +412,9 @@ void SdlRenderer::DrawSprite(const SpriteItem& s, const ViewTransform& t, Space 
                                      : SDL_BLENDMODE_BLEND);
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     CountDraw(tex);
+    if (DrawRecorder* r = DrawRecorder::Active())
+        r->CopyEx(tex, &picture->source, dst, -s.rotation, &pivot,
+                  static_cast<SDL_RendererFlip>(flip));
     SDL_RenderCopyExF(renderer, tex, &picture->source, &dst, -s.rotation, &pivot,
                       static_cast<SDL_RendererFlip>(flip));
 }
