@@ -23,7 +23,10 @@ class DrawRecordingOnScreen : public desktoptest::GameOnScreen {
     // Records the next frame, replays it once in software, and compares the two pictures.
     void ExpectTheReplayDrawsTheFrame(const std::string& name) {
         if (!std::filesystem::exists(kReplay)) GTEST_SKIP() << "no replay program at " << kReplay;
-        const std::filesystem::path recording = folder / ("frame-" + name);
+        // Beside the screenshots, to be looked at when the pictures differ.
+        const std::filesystem::path recording =
+            std::filesystem::path(LEAFHOP_BINARY_DIR) / "screenshots" / ("frame-" + name);
+        std::filesystem::remove_all(recording);
         const int before = window->Renderer().FramesRecorded();
         window->Renderer().RecordNextFrame(recording.string());
         Frames(1);

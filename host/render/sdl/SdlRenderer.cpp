@@ -125,12 +125,26 @@ void SdlRenderer::BeginFrame(const FrameView& v) {
         SDL_RenderClear(renderer);
         return;
     }
+    // The clear waits for the first item: a picture that covers the play area opaquely leaves
+    // nothing of it to be seen, and clearing first would fill every pixel twice.
+    clearPending = true;
+    const SDL_Rect viewport{area.x, area.y, area.w, area.h};
+    SDL_RenderSetViewport(renderer, &viewport);
+}
+
+void SdlRenderer::ClearWindow(bool covered) {
+    if (!clearPending) return;
+    clearPending = false;
+    FlushGeometry();
     // One clear: the play area's colour over the whole window, then the letterbox bars (if
     // any) in black.
     SDL_RenderSetViewport(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
-    if (DrawRecorder* r = DrawRecorder::Active()) r->Clear();
-    SDL_RenderClear(renderer);
+    if (!covered || area.x > 0 || area.y > 0) {
+        const SDL_Color c = ToSdl(view.clearColor);
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
+        if (DrawRecorder* r = DrawRecorder::Active()) r->Clear();
+        SDL_RenderClear(renderer);
+    }
     SDL_Rect bars[2];
     int count = 0;
     if (area.x > 0) {
@@ -194,6 +208,8 @@ void SdlRenderer::Submit(const DrawList& list) {
     submitAt = 0;
     for (const DrawEntry& e : list.Ordered()) {
         const Clip& clip = list.ClipOf(e);
+        // Only an unclipped picture may cover the play area (DrawSprite decides).
+        if (clearPending && (e.kind != ItemKind::Sprite || clip.enabled)) ClearWindow(false);
         if (!ApplyClip(clip, transform, list.LayeringOf(e).space)) continue;
         switch (e.kind) {
             case ItemKind::Sprite: {
@@ -219,6 +235,7 @@ void SdlRenderer::Submit(const DrawList& list) {
 }
 
 void SdlRenderer::EndFrame() {
+    if (inFrame) ClearWindow(false);  // nothing was drawn over it
     FlushGeometry();
     if (toTarget) {
         SDL_SetRenderTarget(renderer, nullptr);
@@ -373,6 +390,7 @@ void SdlRenderer::DrawSprite(const SpriteItem& s, const ViewTransform& t, Space 
         picture = rasters.Get(s.sprite, w, h);
     }
     if (!picture) {
+        ClearWindow(false);
         // Rotate the placeholder about the pivot as the sprite would be.
         Vec2 ax, ay;
         Axes(s.rotation, ax, ay);
@@ -411,6 +429,12 @@ void SdlRenderer::DrawSprite(const SpriteItem& s, const ViewTransform& t, Space 
                                      ? SDL_BLENDMODE_NONE
                                      : SDL_BLENDMODE_BLEND);
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    if (clearPending) {
+        const bool covers = picture->opaque && alpha8 == 255 && s.rotation == 0.f && dst.x <= 0 &&
+                            dst.y <= 0 && dst.x + dst.w >= static_cast<float>(drawn.w) &&
+                            dst.y + dst.h >= static_cast<float>(drawn.h);
+        ClearWindow(covers);
+    }
     CountDraw(tex);
     if (DrawRecorder* r = DrawRecorder::Active())
         r->CopyEx(tex, &picture->source, dst, -s.rotation, &pivot,

@@ -72,6 +72,9 @@ class SdlRenderer final : public Renderer {
 
   private:
     bool EnsureTarget();
+    // The window's clear and letterbox bars, left for the first item drawn: `covered` when that
+    // item is a picture that hides the whole play area, which then needs no clear.
+    void ClearWindow(bool covered);
     void DrawSprite(const SpriteItem& s, const ViewTransform& t, Space space);
     // The sprite's drawn size in pixels; false when it shows nothing (too small, transparent,
     // off the play area).
@@ -113,7 +116,8 @@ class SdlRenderer final : public Renderer {
     bool lastDrawn = false;
     bool software = false;
     bool clipping = false;
-    bool clipChanged = false;  // since the last draw
+    bool clearPending = false;  // the window frame's clear waits for its first item
+    bool clipChanged = false;   // since the last draw
     const SDL_Texture* runTexture = nullptr;
     int drawCalls = 0;
     int lastDrawCalls = 0;
