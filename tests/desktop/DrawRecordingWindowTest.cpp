@@ -37,9 +37,14 @@ class DrawRecordingOnScreen : public desktoptest::GameOnScreen {
 
         const std::filesystem::path replayed = std::filesystem::path(LEAFHOP_BINARY_DIR) /
                                                "screenshots" / ("replayed-" + name + ".png");
-        const std::string command = kReplay.string() + " " + recording.string() +
-                                    " --software --frames 1 --screenshot " + replayed.string() +
-                                    " > " + (folder / "replay.txt").string() + " 2>&1";
+        // The sanitizer build's replay, like the game, keeps what D-Bus allocates for good.
+        std::ofstream(folder / "lsan.supp") << "leak:libdbus-1.so\n";
+        const char* lsan = std::getenv("LSAN_OPTIONS");
+        const std::string command =
+            "LSAN_OPTIONS='" + std::string(lsan ? lsan : "") + (lsan ? ":" : "") +
+            "print_suppressions=0:suppressions=" + (folder / "lsan.supp").string() + "' " +
+            kReplay.string() + " " + recording.string() + " --software --frames 1 --screenshot " +
+            replayed.string() + " > " + (folder / "replay.txt").string() + " 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << std::ifstream(folder / "replay.txt").rdbuf();
         SDL_Surface* loaded = IMG_Load(replayed.string().c_str());
         ASSERT_NE(loaded, nullptr) << IMG_GetError();
