@@ -696,7 +696,8 @@ void ViewReader::Learn(std::span<const std::uint8_t> bytes) {
         for (const MemberView& m : meta.members) {
             keep = keep && inside(m.name) && inside(m.type.className);
         }
-        if (!keep) continue;
+        // Nor one far larger than a save's: the set is kept for as long as the reader lives.
+        if (!keep || fresh.end - fresh.begin > kKnownLayoutBytes) continue;
         // The set is full: the next read starts it afresh (this read's view still uses it).
         if (known_.size() >= kKnownLayouts) return;
         auto layout = std::make_unique<KnownLayout>();

@@ -131,6 +131,7 @@ class ViewReader {
         std::size_t begin, end, metadata;
     };
     static constexpr std::size_t kKnownLayouts = 32;
+    static constexpr std::size_t kKnownLayoutBytes = 4096;
 
     void Reset();
     // Keeps the layouts of a stream that was read whole, for the next reads.
