@@ -9,6 +9,7 @@
 
 #include "host/engine/Log.h"
 #include "host/render/SpriteLibrary.h"
+#include "host/render/sdl/DrawRecorder.h"
 #include "host/text/sdl/SdlTextRenderer.h"
 
 namespace render {
@@ -42,6 +43,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, text::SdlTextRenderer* t)
     // before must not be what makes the buffers grow.
     vertices.reserve(8192);
     indices.reserve(12288);
+}
+
+void SdlRenderer::RecordNextFrame(std::string folder) {
+    recordTo = std::move(folder);
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -104,6 +109,11 @@ void SdlRenderer::BeginFrame(const FrameView& v) {
     view = v;
     transform = ViewTransform(view, drawn.w, drawn.h);
     inFrame = drawn.w > 0 && drawn.h > 0 && (!toTarget || EnsureTarget());
+    // A frame asked for at another size is no frame of the window: the next one is recorded.
+    if (!recordTo.empty() && inFrame && !toTarget) {
+        recorder = std::make_unique<DrawRecorder>(renderer, std::exchange(recordTo, {}));
+        recorder->Start(outputW, outputH);
+    }
     drawCalls = 0;
     blownUp = 0;
     clipChanged = true;
@@ -115,11 +125,26 @@ void SdlRenderer::BeginFrame(const FrameView& v) {
         SDL_RenderClear(renderer);
         return;
     }
+    // The clear waits for the first item: a picture that covers the play area opaquely leaves
+    // nothing of it to be seen, and clearing first would fill every pixel twice.
+    clearPending = true;
+    const SDL_Rect viewport{area.x, area.y, area.w, area.h};
+    SDL_RenderSetViewport(renderer, &viewport);
+}
+
+void SdlRenderer::ClearWindow(bool covered) {
+    if (!clearPending) return;
+    clearPending = false;
+    FlushGeometry();
     // One clear: the play area's colour over the whole window, then the letterbox bars (if
     // any) in black.
     SDL_RenderSetViewport(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
-    SDL_RenderClear(renderer);
+    if (!covered || area.x > 0 || area.y > 0) {
+        const SDL_Color c = ToSdl(view.clearColor);
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
+        if (DrawRecorder* r = DrawRecorder::Active()) r->Clear();
+        SDL_RenderClear(renderer);
+    }
     SDL_Rect bars[2];
     int count = 0;
     if (area.x > 0) {
@@ -131,6 +156,7 @@ void SdlRenderer::BeginFrame(const FrameView& v) {
     }
     if (count > 0) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        if (DrawRecorder* r = DrawRecorder::Active()) r->FillRects(bars, count);
         SDL_RenderFillRects(renderer, bars, count);
     }
     const SDL_Rect viewport{area.x, area.y, area.w, area.h};
@@ -182,6 +208,8 @@ void SdlRenderer::Submit(const DrawList& list) {
     submitAt = 0;
     for (const DrawEntry& e : list.Ordered()) {
         const Clip& clip = list.ClipOf(e);
+        // Only an unclipped picture may cover the play area (DrawSprite decides).
+        if (clearPending && (e.kind != ItemKind::Sprite || clip.enabled)) ClearWindow(false);
         if (!ApplyClip(clip, transform, list.LayeringOf(e).space)) continue;
         switch (e.kind) {
             case ItemKind::Sprite: {
@@ -207,6 +235,7 @@ void SdlRenderer::Submit(const DrawList& list) {
 }
 
 void SdlRenderer::EndFrame() {
+    if (inFrame) ClearWindow(false);  // nothing was drawn over it
     FlushGeometry();
     if (toTarget) {
         SDL_SetRenderTarget(renderer, nullptr);
@@ -220,6 +249,16 @@ void SdlRenderer::EndFrame() {
     }
     if (beforePresent) std::exchange(beforePresent, {})();
     SDL_RenderPresent(renderer);
+    if (recorder) {
+        recorder->Stop();
+        std::string error;
+        if (recorder->Write(error)) {
+            ++framesRecorded;
+        } else {
+            engine::LogWarning("The frame's draw calls were not recorded: " + error);
+        }
+        recorder.reset();
+    }
     lastDrawCalls = drawCalls;
     lastBlownUp = blownUp;
     rasters.EndFrame();
@@ -285,6 +324,9 @@ void SdlRenderer::CountDraw(const SDL_Texture* texture) {
 void SdlRenderer::FlushGeometry() {
     if (vertices.empty()) return;
     CountDraw(nullptr);
+    if (DrawRecorder* r = DrawRecorder::Active())
+        r->Geometry(vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                    static_cast<int>(indices.size()));
     SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()),
                        indices.data(), static_cast<int>(indices.size()));
     vertices.clear();
@@ -348,6 +390,7 @@ void SdlRenderer::DrawSprite(const SpriteItem& s, const ViewTransform& t, Space 
         picture = rasters.Get(s.sprite, w, h);
     }
     if (!picture) {
+        ClearWindow(false);
         // Rotate the placeholder about the pivot as the sprite would be.
         Vec2 ax, ay;
         Axes(s.rotation, ax, ay);
@@ -386,7 +429,16 @@ void SdlRenderer::DrawSprite(const SpriteItem& s, const ViewTransform& t, Space 
                                      ? SDL_BLENDMODE_NONE
                                      : SDL_BLENDMODE_BLEND);
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    if (clearPending) {
+        const bool covers = picture->opaque && alpha8 == 255 && s.rotation == 0.f && dst.x <= 0 &&
+                            dst.y <= 0 && dst.x + dst.w >= static_cast<float>(drawn.w) &&
+                            dst.y + dst.h >= static_cast<float>(drawn.h);
+        ClearWindow(covers);
+    }
     CountDraw(tex);
+    if (DrawRecorder* r = DrawRecorder::Active())
+        r->CopyEx(tex, &picture->source, dst, -s.rotation, &pivot,
+                  static_cast<SDL_RendererFlip>(flip));
     SDL_RenderCopyExF(renderer, tex, &picture->source, &dst, -s.rotation, &pivot,
                       static_cast<SDL_RendererFlip>(flip));
 }

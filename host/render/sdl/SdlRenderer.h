@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "host/render/Renderer.h"
@@ -16,6 +17,8 @@ class SdlTextRenderer;
 }
 
 namespace render {
+
+class DrawRecorder;
 
 // Draws through an SDL renderer, straight into the window inside the play area's viewport. A
 // frame asked for at another size (DrawNextFrameAt) is drawn into a texture of that size
@@ -59,11 +62,19 @@ class SdlRenderer final : public Renderer {
     // Pictures the last frame drew from a raster clearly smaller than drawn (blurred: a stand-in
     // while a size settles, or while a frame has no room for its own step).
     int BlownUp() const { return lastBlownUp; }
+    // Writes the next frame drawn into the window, call by call with the pictures it drew from,
+    // into `folder` (see DrawRecorder).
+    void RecordNextFrame(std::string folder);
+    // Frames recorded so far.
+    int FramesRecorded() const { return framesRecorded; }
     // Forget every texture made from sprites and labels.
     void ClearCaches();
 
   private:
     bool EnsureTarget();
+    // The window's clear and letterbox bars, left for the first item drawn: `covered` when that
+    // item is a picture that hides the whole play area, which then needs no clear.
+    void ClearWindow(bool covered);
     void DrawSprite(const SpriteItem& s, const ViewTransform& t, Space space);
     // The sprite's drawn size in pixels; false when it shows nothing (too small, transparent,
     // off the play area).
@@ -105,7 +116,8 @@ class SdlRenderer final : public Renderer {
     bool lastDrawn = false;
     bool software = false;
     bool clipping = false;
-    bool clipChanged = false;  // since the last draw
+    bool clearPending = false;  // the window frame's clear waits for its first item
+    bool clipChanged = false;   // since the last draw
     const SDL_Texture* runTexture = nullptr;
     int drawCalls = 0;
     int lastDrawCalls = 0;
@@ -119,6 +131,9 @@ class SdlRenderer final : public Renderer {
     std::vector<SDL_Vertex> vertices;  // untextured triangles, drawn in one call
     std::vector<int> indices;
     std::function<void()> beforePresent;
+    std::string recordTo;
+    std::unique_ptr<DrawRecorder> recorder;
+    int framesRecorded = 0;
 };
 
 }  // namespace render

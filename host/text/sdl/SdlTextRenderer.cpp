@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "host/engine/Log.h"
+#include "host/render/sdl/DrawRecorder.h"
 #include "host/storage/ContentFile.h"
 #include "host/text/FontLocator.h"
 #include "host/text/sdl/SystemFont.h"
@@ -176,6 +177,8 @@ SDL_Texture* SdlTextRenderer::Draw(const render::LabelItem& label, render::Vec2 
                         centre.y - boxH * 0.5f + AlignBlock(label.valign, boxH, h), w, h};
     SDL_SetTextureAlphaMod(drawn.texture,
                            static_cast<Uint8>(render::Color::Channel8(label.color.a)));
+    if (render::DrawRecorder* r = render::DrawRecorder::Active())
+        r->Copy(drawn.texture, nullptr, dst);
     SDL_RenderCopyF(renderer, drawn.texture, nullptr, &dst);
     return drawn.texture;
 }
