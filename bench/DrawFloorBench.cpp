@@ -28,7 +28,7 @@
 #include "host/audio/AudioSystem.h"
 #include "host/render/SceneDrawer.h"
 #include "host/render/SpriteLibrary.h"
-#include "host/render/sdl/DesktopWindow.h"
+#include "host/platform/sdl/DesktopWindow.h"
 #include "host/render/sdl/SdlRenderer.h"
 #include "player/Player.h"
 #include "run/AutoplayBot.h"
@@ -52,13 +52,13 @@ struct Case {
 // frames. Prints "game <renderer> <output w> <output h> <main us> <process us>".
 int PlayAndRecord(const Case& c, int frames, const std::filesystem::path& recording,
                   const std::filesystem::path& out) {
-    render::WindowSettings s;
+    platform::WindowSettings s;
     s.softwareRenderer = c.software;
     s.vsync = false;
     s.width = c.width;
     s.height = c.height;
     std::string error;
-    auto window = render::DesktopWindow::Open(s, error);
+    auto window = platform::DesktopWindow::Open(s, error);
     if (!window) {
         std::fprintf(stderr, "no window: %s\n", error.c_str());
         return 1;

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "host/render/Image.h"
+#include "host/render/RasterImage.h"
 #include "tests/desktop/GameOnScreen.h"
 
 namespace {
