@@ -106,6 +106,7 @@ void SdlRenderer::BeginFrame(const FrameView& v) {
     inFrame = drawn.w > 0 && drawn.h > 0 && (!toTarget || EnsureTarget());
     drawCalls = 0;
     blownUp = 0;
+    scaled = 0;
     clipChanged = true;
     if (!inFrame) return;
     const SDL_Color c = ToSdl(view.clearColor);
@@ -222,6 +223,7 @@ void SdlRenderer::EndFrame() {
     SDL_RenderPresent(renderer);
     lastDrawCalls = drawCalls;
     lastBlownUp = blownUp;
+    lastScaled = scaled;
     rasters.EndFrame();
     lastToTarget = toTarget;
     lastDrawn = inFrame;
@@ -316,6 +318,24 @@ bool SdlRenderer::PixelSize(const SpriteItem& s, const ViewTransform& t, Space s
              at.y - reach > static_cast<float>(drawn.h));
 }
 
+SDL_FRect SdlRenderer::CopyRect(const SpriteItem& s, Vec2 at, float w, float h) const {
+    const bool flipX = s.scale.x < 0, flipY = s.scale.y < 0;
+    const float px = flipX ? 1 - s.pivot.x : s.pivot.x;
+    const float py = flipY ? 1 - s.pivot.y : s.pivot.y;
+    SDL_FRect dst{at.x - px * w, at.y - (1 - py) * h, w, h};
+    if (s.rotation == 0.f) {
+        // Whole pixels, edge by edge, cut down as the plain rectangles' edges are: the software
+        // renderer cuts position and size apart, which leaves a pixel's gap where a picture
+        // meets a rectangle drawn beside it.
+        const float left = std::floor(dst.x), top = std::floor(dst.y);
+        dst.w = std::max(1.f, std::floor(dst.x + dst.w) - left);
+        dst.h = std::max(1.f, std::floor(dst.y + dst.h) - top);
+        dst.x = left;
+        dst.y = top;
+    }
+    return dst;
+}
+
 void SdlRenderer::PrefetchFrom(const DrawList& list, std::size_t from) {
     wanted.clear();
     const auto ordered = list.Ordered();
@@ -323,7 +343,9 @@ void SdlRenderer::PrefetchFrom(const DrawList& list, std::size_t from) {
         if (ordered[i].kind != ItemKind::Sprite) continue;
         const SpriteItem& s = list.Sprites()[ordered[i].index];
         float w = 0, h = 0;
-        if (PixelSize(s, transform, s.layering.space, w, h)) wanted.push_back({s.sprite, w, h});
+        if (!PixelSize(s, transform, s.layering.space, w, h)) continue;
+        const SDL_FRect copy = CopyRect(s, ToPixel(s.position, s.layering.space, transform), w, h);
+        wanted.push_back({s.sprite, copy.w, copy.h, w, h});
     }
     rasters.Prefetch(wanted);
 }
@@ -337,7 +359,9 @@ void SdlRenderer::DrawSprite(const SpriteItem& s, const ViewTransform& t, Space 
     const float px = flipX ? 1 - s.pivot.x : s.pivot.x;
     const float py = flipY ? 1 - s.pivot.y : s.pivot.y;
 
-    const SvgRasterCache::Picture* picture = rasters.Find(s.sprite, w, h);
+    SDL_FRect dst = CopyRect(s, at, w, h);
+    // Rasterized at the pixels it is copied into: an unscaled copy.
+    const SvgRasterCache::Picture* picture = rasters.Find(s.sprite, dst.w, dst.h);
     if (!picture) {
         // The first picture of this list that is not held: the rest of the list's new ones
         // are rasterized together now, side by side.
@@ -345,7 +369,7 @@ void SdlRenderer::DrawSprite(const SpriteItem& s, const ViewTransform& t, Space 
             prefetched = true;
             PrefetchFrom(*submitting, submitAt);
         }
-        picture = rasters.Get(s.sprite, w, h);
+        picture = rasters.Get(s.sprite, dst.w, dst.h, w, h);
     }
     if (!picture) {
         // Rotate the placeholder about the pivot as the sprite would be.
@@ -361,17 +385,9 @@ void SdlRenderer::DrawSprite(const SpriteItem& s, const ViewTransform& t, Space 
         static_cast<float>(picture->source.h) * 1.1f < h)
         ++blownUp;
     FlushGeometry();
-    SDL_FRect dst{at.x - px * w, at.y - (1 - py) * h, w, h};
-    if (s.rotation == 0.f) {
-        // Whole pixels, edge by edge, cut down as the plain rectangles' edges are: the software
-        // renderer cuts position and size apart, which leaves a pixel's gap where a picture
-        // meets a rectangle drawn beside it.
-        const float left = std::floor(dst.x), top = std::floor(dst.y);
-        dst.w = std::max(1.f, std::floor(dst.x + dst.w) - left);
-        dst.h = std::max(1.f, std::floor(dst.y + dst.h) - top);
-        dst.x = left;
-        dst.y = top;
-    }
+    if (picture->source.w != static_cast<int>(dst.w) ||
+        picture->source.h != static_cast<int>(dst.h))
+        ++scaled;
     const SDL_FPoint pivot{px * w, (1 - py) * h};
     const SDL_Color tint = ToSdl(s.tint);
     SDL_Texture* tex = picture->texture;

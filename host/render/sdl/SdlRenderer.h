@@ -59,6 +59,8 @@ class SdlRenderer final : public Renderer {
     // Pictures the last frame drew from a raster clearly smaller than drawn (blurred: a stand-in
     // while a size settles, or while a frame has no room for its own step).
     int BlownUp() const { return lastBlownUp; }
+    // Pictures the last frame copied scaled: drawn from another size than their own.
+    int Scaled() const { return lastScaled; }
     // Forget every texture made from sprites and labels.
     void ClearCaches();
 
@@ -69,6 +71,9 @@ class SdlRenderer final : public Renderer {
     // off the play area).
     bool PixelSize(const SpriteItem& s, const ViewTransform& t, Space space, float& w,
                    float& h) const;
+    // The rectangle the sprite at `at`, w x h pixels, is copied into: whole pixels unless it
+    // is rotated.
+    SDL_FRect CopyRect(const SpriteItem& s, Vec2 at, float w, float h) const;
     // Rasterizes the new pictures of the list's sprites from entry `from` on, together.
     void PrefetchFrom(const DrawList& list, std::size_t from);
     void DrawPlaceholder(Vec2 centre, Vec2 size, float rotation, const Color& tint);
@@ -111,6 +116,8 @@ class SdlRenderer final : public Renderer {
     int lastDrawCalls = 0;
     int blownUp = 0;
     int lastBlownUp = 0;
+    int scaled = 0;
+    int lastScaled = 0;
     PixelRect clipRect;
     const DrawList* submitting = nullptr;  // the list being drawn, at entry submitAt
     std::size_t submitAt = 0;
