@@ -427,8 +427,8 @@ void PrintSizes(bool accelerated, bool software, int frames, int onlyWidth, int 
             std::printf(
                 "%-8s %4dx%-4d played frame wall p50 %6.2f ms, p95 %6.2f ms (goal <= 16.7), worst "
                 "%6.1f ms | cpu a frame: main thread %6.2f ms, process %6.2f ms | empty frame: "
-                "wall p95 %5.2f ms, process %5.2f ms | steady: %llu rasterized, %llu evicted, "
-                "(%llu of them made before), %llu stood in, %.1f scaled copies a frame; pictures "
+                "wall p95 %5.2f ms, process %5.2f ms | steady: %llu rasterized (%llu of them made "
+                "before), %llu evicted, %llu stood in, %.1f scaled copies a frame; pictures "
                 "peak %.1f of %.1f MB, one frame's "
                 "at most %.1f MB\n",
                 inSoftware ? "software" : "GL", f.width, f.height, f.p50 * 1e3, f.p95 * 1e3,
