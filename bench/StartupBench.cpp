@@ -189,11 +189,13 @@ int main(int argc, char** argv) {
         // A fresh machine for each: the bare program, then the game's first start.
         caches = std::string(scratch) + "/fresh-bare";
         std::filesystem::remove_all(caches);
+        std::filesystem::create_directories(caches);  // the driver makes its folder inside
         const Report b = Run(false);
         bare.push_back(b.firstFrame);
         bareCpu.push_back(b.cpu);
         caches = std::string(scratch) + "/fresh-game";
         std::filesystem::remove_all(caches);
+        std::filesystem::create_directories(caches);
         std::filesystem::remove_all(pictures);
         add(first, Run(true));  // keeps its pictures for the next
         // A later start: the pictures the first kept, and the driver's shaders of this one.
@@ -201,6 +203,7 @@ int main(int argc, char** argv) {
         // A first start again, with only the driver's shaders kept (as this bench measured
         // before): what the driver's compiling costs a start.
         caches = driver;
+        std::filesystem::create_directories(caches);
         std::filesystem::remove_all(pictures);
         if (i == 0) Run(true);
         std::filesystem::remove_all(pictures);

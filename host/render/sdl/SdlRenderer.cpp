@@ -37,6 +37,20 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, text::SdlTextRenderer* t)
     SDL_RendererInfo info{};
     software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    if (!software) {
+        // Plain shapes are drawn from one white pixel on a GL driver: the same drawing state as
+        // the pictures, so the first frame compiles one state fewer (a software GL driver takes
+        // tens of milliseconds for each).
+        plain =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+        const std::uint32_t white = 0xffffffffu;
+        if (plain && SDL_UpdateTexture(plain, nullptr, &white, 4) == 0) {
+            SDL_SetTextureBlendMode(plain, SDL_BLENDMODE_BLEND);
+        } else if (plain) {
+            SDL_DestroyTexture(plain);
+            plain = nullptr;
+        }
+    }
     UpdateOutputSize();
     // Room for a busy frame's shapes and particles from the start: a burst bigger than any
     // before must not be what makes the buffers grow.
@@ -47,6 +61,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, text::SdlTextRenderer* t)
 SdlRenderer::~SdlRenderer() {
     rasters.Clear();
     if (target) SDL_DestroyTexture(target);
+    if (plain) SDL_DestroyTexture(plain);
 }
 
 void SdlRenderer::UpdateOutputSize() {
@@ -130,7 +145,15 @@ void SdlRenderer::BeginFrame(const FrameView& v) {
         bars[count++] = {0, 0, outputW, area.y};
         bars[count++] = {0, area.y + area.h, outputW, outputH - area.y - area.h};
     }
-    if (count > 0) {
+    if (count > 0 && plain) {
+        for (int i = 0; i < count; ++i) {
+            const SDL_Rect& b = bars[i];
+            const Vec2 half{static_cast<float>(b.w) * 0.5f, static_cast<float>(b.h) * 0.5f};
+            Quad({static_cast<float>(b.x) + half.x, static_cast<float>(b.y) + half.y}, {half.x, 0},
+                 {0, half.y}, Color::Hex(0x000000, 1.f));
+        }
+        FlushGeometry();
+    } else if (count > 0) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderFillRects(renderer, bars, count);
     }
@@ -286,8 +309,8 @@ void SdlRenderer::CountDraw(const SDL_Texture* texture) {
 
 void SdlRenderer::FlushGeometry() {
     if (vertices.empty()) return;
-    CountDraw(nullptr);
-    SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()),
+    CountDraw(plain);
+    SDL_RenderGeometry(renderer, plain, vertices.data(), static_cast<int>(vertices.size()),
                        indices.data(), static_cast<int>(indices.size()));
     vertices.clear();
     indices.clear();
