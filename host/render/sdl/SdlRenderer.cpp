@@ -38,13 +38,16 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, text::SdlTextRenderer* t)
     software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     if (!software) {
-        // Plain shapes are drawn from one white pixel on a GL driver: the same drawing state as
+        // Plain shapes are drawn from a white texture on a GL driver: the same drawing state as
         // the pictures, so the first frame compiles one state fewer (a software GL driver takes
-        // tens of milliseconds for each).
+        // tens of milliseconds for each). Three pixels a side, as no side of a texture for the
+        // driver is a power of two.
         plain =
-            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
-        const std::uint32_t white = 0xffffffffu;
-        if (plain && SDL_UpdateTexture(plain, nullptr, &white, 4) == 0) {
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 3, 3);
+        const std::uint32_t white[9] = {0xffffffffu, 0xffffffffu, 0xffffffffu,
+                                        0xffffffffu, 0xffffffffu, 0xffffffffu,
+                                        0xffffffffu, 0xffffffffu, 0xffffffffu};
+        if (plain && SDL_UpdateTexture(plain, nullptr, white, 12) == 0) {
             SDL_SetTextureBlendMode(plain, SDL_BLENDMODE_BLEND);
         } else if (plain) {
             SDL_DestroyTexture(plain);

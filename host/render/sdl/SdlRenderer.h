@@ -95,7 +95,7 @@ class SdlRenderer final : public Renderer {
     text::SdlTextRenderer* text;
     SvgRasterCache rasters;
     SDL_Texture* target = nullptr;
-    SDL_Texture* plain = nullptr;  // one white pixel: plain shapes on a GL driver
+    SDL_Texture* plain = nullptr;  // white: plain shapes on a GL driver
     PixelRect area;
     PixelRect drawn;  // the frame texture's size: the play area, or a capture's
     int nextFrameW = 0;

@@ -14,6 +14,7 @@
 #include "host/engine/Log.h"
 #include "host/engine/Threads.h"
 #include "host/render/SpriteLibrary.h"
+#include "host/render/sdl/UnevenTexture.h"
 
 namespace render {
 namespace {
@@ -420,7 +421,7 @@ const SvgRasterCache::Picture* SvgRasterCache::Keep(std::uint64_t key, SpriteId 
         entry.picture.source = entry.slot.source;
     } else {
         entry.slot = {};
-        entry.picture.texture = SDL_CreateTextureFromSurface(renderer, surface);
+        entry.picture.texture = UnevenTextureFrom(renderer, surface, useAtlas);
         if (entry.picture.texture)
             SDL_SetTextureBlendMode(entry.picture.texture, SDL_BLENDMODE_BLEND);
     }
