@@ -49,6 +49,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, text::SdlTextRenderer* t)
                                         0xffffffffu, 0xffffffffu, 0xffffffffu};
         if (plain && SDL_UpdateTexture(plain, nullptr, white, 12) == 0) {
             SDL_SetTextureBlendMode(plain, SDL_BLENDMODE_BLEND);
+            rasters.AlongsideFirstBatch(&SdlRenderer::PrepareDriver, this);
         } else if (plain) {
             SDL_DestroyTexture(plain);
             plain = nullptr;
@@ -308,6 +309,18 @@ void SdlRenderer::CountDraw(const SDL_Texture* texture) {
     if (clipChanged || drawCalls == 0 || texture != runTexture) ++drawCalls;
     runTexture = texture;
     clipChanged = false;
+}
+
+void SdlRenderer::PrepareDriver(void* self) {
+    // An invisible copy, sent at once: a GL driver drawing on the processor compiles its code
+    // for pictures now, while the helpers rasterize the first frame's, instead of after them.
+    auto& r = *static_cast<SdlRenderer*>(self);
+    r.FlushGeometry();
+    SDL_SetTextureAlphaMod(r.plain, 0);
+    const SDL_Rect corner{0, 0, 1, 1};
+    SDL_RenderCopy(r.renderer, r.plain, nullptr, &corner);
+    SDL_RenderFlush(r.renderer);
+    SDL_SetTextureAlphaMod(r.plain, 255);
 }
 
 void SdlRenderer::FlushGeometry() {

@@ -82,6 +82,7 @@ class SdlRenderer final : public Renderer {
     void DrawParticles(const DrawList& list, const ParticleBatch& b, const ViewTransform& t);
     void Quad(Vec2 centre, Vec2 halfX, Vec2 halfY, const Color& c);
     void FlushGeometry();
+    static void PrepareDriver(void* self);
     // Notes a draw from `texture` (null: untextured), counting it as a new call unless it
     // carries on the run before it.
     void CountDraw(const SDL_Texture* texture);

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "host/engine/Log.h"
 #include "host/engine/Threads.h"
@@ -385,7 +386,7 @@ void SvgRasterCache::Prefetch(const std::vector<Wanted>& wanted) {
                 RasterizeSvg(info.svg, WidthOf(key), HeightOf(key), NaturalPixels(info));
             if (b.surfaces[i]) b.made.fetch_add(1);
         },
-        &batch);
+        &batch, std::exchange(firstBatchWork, nullptr), firstBatchContext);
     rasterized += batch.made.load();
     // Textures are made on this thread only; one that failed is tried again, and reported,
     // where it is drawn.

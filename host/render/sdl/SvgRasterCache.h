@@ -66,6 +66,12 @@ class SvgRasterCache {
         float drawnW = 0, drawnH = 0;  // as Get's
     };
     void Prefetch(const std::vector<Wanted>& wanted);
+    // Work for the calling thread while the helpers rasterize the first batch of pictures (the
+    // first frame's), run once.
+    void AlongsideFirstBatch(void (*work)(void*), void* context) {
+        firstBatchWork = work;
+        firstBatchContext = context;
+    }
 
     // Drops textures not used for a while; call once per frame.
     void EndFrame();
@@ -182,6 +188,8 @@ class SvgRasterCache {
     std::vector<std::uint64_t> missing;  // reused by Prefetch
     std::vector<SDL_Surface*> prefetched;
     RasterWorkers workers;
+    void (*firstBatchWork)(void*) = nullptr;
+    void* firstBatchContext = nullptr;
     std::vector<Asked> asked;
     RasterDiskCache disk;
     struct ToStore {
