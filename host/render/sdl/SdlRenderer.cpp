@@ -440,6 +440,21 @@ void SdlRenderer::DrawSprite(const SpriteItem& s, const ViewTransform& t, Space 
     SDL_SetTextureBlendMode(tex, software && alpha8 == 255 && picture->opaque
                                      ? SDL_BLENDMODE_NONE
                                      : SDL_BLENDMODE_BLEND);
+    if (!software && !picture->shared) {
+        // A picture copied at its own size onto whole pixels samples the same texels either
+        // way, and a GL driver drawing on the processor fills nearest samples at about half the
+        // cost of blended ones: a large picture is sampled nearest while it is copied unscaled,
+        // smoothly while it is scaled or turned. The filter is the texture's own, so the copies
+        // queued before a change are sent first.
+        const bool exact = s.rotation == 0.f && picture->source.w == static_cast<int>(dst.w) &&
+                           picture->source.h == static_cast<int>(dst.h);
+        const SDL_ScaleMode wanted = exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+        SDL_ScaleMode current = SDL_ScaleModeLinear;
+        if (SDL_GetTextureScaleMode(tex, &current) == 0 && current != wanted) {
+            SDL_RenderFlush(renderer);
+            SDL_SetTextureScaleMode(tex, wanted);
+        }
+    }
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     CountDraw(tex);
     SDL_RenderCopyExF(renderer, tex, &picture->source, &dst, -s.rotation, &pivot,

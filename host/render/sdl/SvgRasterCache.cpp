@@ -420,6 +420,7 @@ const SvgRasterCache::Picture* SvgRasterCache::Keep(std::uint64_t key, SpriteId 
     if (inAtlas && atlas.Place(surface, entry.slot)) {
         entry.picture.texture = entry.slot.texture;
         entry.picture.source = entry.slot.source;
+        entry.picture.shared = true;
     } else {
         entry.slot = {};
         entry.picture.texture = UnevenTextureFrom(renderer, surface, useAtlas);

@@ -46,6 +46,8 @@ class SvgRasterCache {
         // Every pixel opaque: drawn at full alpha it needs no blending, which is the same
         // picture for a fraction of the work in software (a full-screen backdrop).
         bool opaque = false;
+        // In an atlas page shared with other pictures (else a texture of its own).
+        bool shared = false;
     };
     // The picture for the sprite copied into w x h whole pixels, or null when the sprite cannot
     // be drawn (it is then reported and drawn as a placeholder): its own, or while that is not
