@@ -67,6 +67,8 @@ class SdlRenderer final : public Renderer {
     void RecordNextFrame(std::string folder);
     // Frames recorded so far.
     int FramesRecorded() const { return framesRecorded; }
+    // Pictures the last frame copied scaled: drawn from another size than their own.
+    int Scaled() const { return lastScaled; }
     // Forget every texture made from sprites and labels.
     void ClearCaches();
 
@@ -80,6 +82,9 @@ class SdlRenderer final : public Renderer {
     // off the play area).
     bool PixelSize(const SpriteItem& s, const ViewTransform& t, Space space, float& w,
                    float& h) const;
+    // The rectangle the sprite at `at`, w x h pixels, is copied into: whole pixels unless it
+    // is rotated.
+    SDL_FRect CopyRect(const SpriteItem& s, Vec2 at, float w, float h) const;
     // Rasterizes the new pictures of the list's sprites from entry `from` on, together.
     void PrefetchFrom(const DrawList& list, std::size_t from);
     void DrawPlaceholder(Vec2 centre, Vec2 size, float rotation, const Color& tint);
@@ -88,6 +93,7 @@ class SdlRenderer final : public Renderer {
     void DrawParticles(const DrawList& list, const ParticleBatch& b, const ViewTransform& t);
     void Quad(Vec2 centre, Vec2 halfX, Vec2 halfY, const Color& c);
     void FlushGeometry();
+    static void PrepareDriver(void* self);
     // Notes a draw from `texture` (null: untextured), counting it as a new call unless it
     // carries on the run before it.
     void CountDraw(const SDL_Texture* texture);
@@ -101,6 +107,7 @@ class SdlRenderer final : public Renderer {
     text::SdlTextRenderer* text;
     SvgRasterCache rasters;
     SDL_Texture* target = nullptr;
+    SDL_Texture* plain = nullptr;  // white: plain shapes on a GL driver
     PixelRect area;
     PixelRect drawn;  // the frame texture's size: the play area, or a capture's
     int nextFrameW = 0;
@@ -123,6 +130,8 @@ class SdlRenderer final : public Renderer {
     int lastDrawCalls = 0;
     int blownUp = 0;
     int lastBlownUp = 0;
+    int scaled = 0;
+    int lastScaled = 0;
     PixelRect clipRect;
     const DrawList* submitting = nullptr;  // the list being drawn, at entry submitAt
     std::size_t submitAt = 0;
