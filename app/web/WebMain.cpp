@@ -28,10 +28,10 @@
 #include "host/platform/AdService.h"
 #include "host/platform/CommandLine.h"
 #include "host/platform/PreferredLanguages.h"
+#include "host/platform/sdl/DesktopWindow.h"
 #include "host/platform/web/BrowserStorage.h"
 #include "host/render/SceneDrawer.h"
 #include "host/render/SpriteLibrary.h"
-#include "host/platform/sdl/DesktopWindow.h"
 #include "host/render/sdl/SdlRenderer.h"
 #include "player/Player.h"
 #include "run/AutoplayBot.h"
@@ -206,6 +206,7 @@ void Start(bool kept) {
 
     std::printf("Leafhop %s (%s) in a browser page\n", app::Version(), app::Commit());
     p.engine = std::make_unique<engine::Engine>();
+    p.engine->Provide(p.folders->cloud());
     app::SeedStart(*p.engine, p.options, engine::SystemEntropy);
     p.window->SyncScreenSize(*p.engine);
     p.drawer = std::make_unique<render::SceneDrawer>(*p.engine, p.window->Renderer());
