@@ -177,7 +177,12 @@ await run(async (browser, address) => {
       let turn = 0;
       return async (dx, dy) => {
         const way = `${dx},${dy}`;
-        if (turn === 0) await game.page.evaluate(() => window.leafhopTestPad.plugIn());
+        if (turn === 0) {
+          // Plugged in, it is opened on a later frame, with the buttons as they are then: a
+          // press must come after that to be a press.
+          const frames = await game.page.evaluate(() => { window.leafhopTestPad.plugIn(); return Module._LeafhopFrames(); });
+          await game.until((f) => Module._LeafhopFrames() > f + 10, frames);
+        }
         if (turn++ % 2 === 0) {
           await game.page.evaluate((b) => window.leafhopTestPad.set(b, true), padButton[way]);
           await game.page.waitForTimeout(120);
