@@ -252,8 +252,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void LeafhopUploaded() {
         why = "cannot be written";
     if (!why.empty()) {
         engine::LogWarning("save import: the chosen file " + why + "; the save is unchanged");
+        // The reason is the save tool's own words, after the file it speaks of.
         TellPageNotice(
-            text::Localization::Format(Translated("save_import_refused"), {why}).c_str());
+            text::Localization::Format(Translated("save_import_refused"), {"the file " + why})
+                .c_str());
         return;
     }
     engine::Log("save import: wrote " + SavePath() + "; starting again on it");

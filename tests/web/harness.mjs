@@ -199,15 +199,21 @@ export class Game {
     const { width, height } = this.page.viewportSize();
     const x = width / 2, y = height / 2;
     await this.touch("touchStart", x, y);
-    await this.page.waitForTimeout(16);
+    await this.frames(2);
     await this.touch("touchMove", x + 30 * dx, y + 30 * dy);
-    await this.page.waitForTimeout(16);
+    await this.frames(2);
     await this.touch("touchEnd", x + 30 * dx, y + 30 * dy);
   }
   async tap(at) {
     await this.touch("touchStart", at.x, at.y);
-    await this.page.waitForTimeout(50);
+    await this.frames(2);
     await this.touch("touchEnd", at.x, at.y);
+  }
+  // Waits until the game has drawn `n` more frames: each step of a gesture in a frame of its
+  // own, however slow the machine, as a finger's steps come.
+  async frames(n) {
+    const now = await this.page.evaluate(() => Module._LeafhopFrames());
+    await this.until((f) => Module._LeafhopFrames() >= f, now + n, 10000);
   }
   // A mouse: the same drag with the left button held.
   async drag(dx, dy) {
@@ -215,13 +221,16 @@ export class Game {
     const x = width / 2, y = height / 2, mouse = this.page.mouse;
     await mouse.move(x, y);
     await mouse.down();
-    await this.page.waitForTimeout(16);
+    await this.frames(2);
     await mouse.move(x + 30 * dx, y + 30 * dy);
-    await this.page.waitForTimeout(16);
+    await this.frames(2);
     await mouse.up();
   }
   async click(at) {
-    await this.page.mouse.click(at.x, at.y, { delay: 50 });
+    await this.page.mouse.move(at.x, at.y);
+    await this.page.mouse.down();
+    await this.frames(2);
+    await this.page.mouse.up();
   }
   async screenshot(name) {
     await this.page.waitForTimeout(600);  // a panel's animation has settled

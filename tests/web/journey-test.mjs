@@ -87,7 +87,7 @@ async function exportAndImport(game) {
   if (await upload("extra.json", JSON.stringify({ ...record, coins: 5 }))) {
     const notice = await page.waitForFunction(() => !document.getElementById("notice").hidden, null, { timeout: 20000 })
       .then(() => page.locator("#notice-text").textContent(), () => "none");
-    check(/^The save was not imported: has members a saved record does not have: coins/.test(notice),
+    check(/^The save was not imported: the file has members a saved record does not have: coins/.test(notice),
       `a refused file is named on the page with its reason (${notice})`);
     check(await game.best() === best, "the refused file changed nothing");
     await game.screenshot("web-import-refused-390x844.png");
@@ -185,10 +185,12 @@ await run(async (browser, address) => {
         }
         if (turn++ % 2 === 0) {
           await game.page.evaluate((b) => window.leafhopTestPad.set(b, true), padButton[way]);
-          await game.page.waitForTimeout(120);
+          await game.frames(3);
           await game.page.evaluate((b) => window.leafhopTestPad.set(b, false), padButton[way]);
         } else {
-          await game.page.keyboard.press(keyOf[way], { delay: 60 });
+          await game.page.keyboard.down(keyOf[way]);
+          await game.frames(2);
+          await game.page.keyboard.up(keyOf[way]);
         }
       };
     };
@@ -198,7 +200,7 @@ await run(async (browser, address) => {
     // The pad's Start pauses a run, as on the desktop; Escape resumes it through the countdown.
     await game.heroReady();
     await game.page.evaluate(() => window.leafhopTestPad.set(9, true));
-    await game.page.waitForTimeout(120);
+    await game.frames(3);
     await game.page.evaluate(() => window.leafhopTestPad.set(9, false));
     check(await game.showing("Paused"), `the pad's Start pauses the run (shown: ${JSON.stringify(await game.shown())})`);
     await game.screenshot("web-paused-360x640.png");
