@@ -243,7 +243,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void LeafhopUploaded() {
     std::filesystem::remove(kUpload, ec);
     std::vector<std::uint8_t> bytes;
     std::string why;
-    if (file.status != storage::ReadStatus::Ok)
+    if (!ThePage().kept)
+        // The page starts again on an imported save; without storage it would start on nothing.
+        why = "cannot be kept: this browser keeps nothing for the page";
+    else if (file.status != storage::ReadStatus::Ok)
         why = "cannot be read: " + file.error;
     else if (app::CheckImport(std::string(file.bytes.begin(), file.bytes.end()), bytes, why) &&
              app::ReplaceSave(SavePath(), bytes, why))

@@ -325,3 +325,21 @@ export async function playUntilTheEnd(game, move, tapButton) {
   }
   return (await game.showingAny(["Run over"])) !== null;
 }
+
+// A returning player's menu may open with popups over it (a gift, a new map): each is put away
+// with Escape, as a player closes them, until a press on the gear opens the settings.
+export async function openSettings(game, press) {
+  for (let tries = 0; tries < 8; tries++) {
+    // Escape on a bare menu asks whether to leave the game: that is put away too.
+    if ((await game.shown()).includes("Leave the game?")) {
+      await game.page.keyboard.press("Escape");
+      await game.gone("Leave the game?");
+    }
+    await game.page.waitForTimeout(800);  // a popup's closing has ended, so the press lands
+    const gear = await game.waitButton("Settings");
+    if (gear) await press(gear);
+    if (await game.showing("Settings", 3000)) return true;
+    await game.page.keyboard.press("Escape");
+  }
+  return false;
+}

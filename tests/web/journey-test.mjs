@@ -6,7 +6,7 @@
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { check, desktop, newPlayerThroughLessons, phone, playUntilTheEnd, run } from "./harness.mjs";
+import { check, desktop, newPlayerThroughLessons, openSettings, phone, playUntilTheEnd, run } from "./harness.mjs";
 
 // The end of a run, then a reload: the main menu, not the tutorial, with the best score kept.
 async function endAndReload(game, move, press, size) {
@@ -36,24 +36,6 @@ async function endAndReload(game, move, press, size) {
 
 // LEAFHOP_WEB_PARTS=touch,mouse,pad plays only those (to look into one).
 const parts = (process.env.LEAFHOP_WEB_PARTS || "touch,mouse,pad").split(",");
-
-// A returning player's menu may open with popups over it (a gift, a new map): each is put away
-// with Escape, as a player closes them, until a press on the gear opens the settings.
-export async function openSettings(game, press) {
-  for (let tries = 0; tries < 8; tries++) {
-    // Escape on a bare menu asks whether to leave the game: that is put away too.
-    if ((await game.shown()).includes("Leave the game?")) {
-      await game.page.keyboard.press("Escape");
-      await game.gone("Leave the game?");
-    }
-    await game.page.waitForTimeout(800);  // a popup's closing has ended, so the press lands
-    const gear = await game.waitButton("Settings");
-    if (gear) await press(gear);
-    if (await game.showing("Settings", 3000)) return true;
-    await game.page.keyboard.press("Escape");
-  }
-  return false;
-}
 
 // The settings' export downloads the record as `leafhop save show` prints it; the import takes
 // a file through the same checks as `leafhop save import`: a changed record starts the game

@@ -3,7 +3,17 @@
 // progress will not be kept; a damaged save is kept aside as on the desktop. The page's
 // language comes from the browser's.
 // Usage: node storage-test.mjs SITE_FOLDER SCREENSHOT_FOLDER [DRIVER_FOLDER]
-import { Game, check, newContext, phone, run } from "./harness.mjs";
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { Game, check, newContext, newPlayerThroughLessons, openSettings, phone, playUntilTheEnd, run } from "./harness.mjs";
+
+// What a page is given when its browser refuses storage: IndexedDB will not open.
+const refuseStorage = (context) => context.addInitScript(() => {
+  IDBFactory.prototype.open = function () {
+    throw new DOMException("The user denied permission to access the database.", "SecurityError");
+  };
+});
 
 const save = "/saves/leafhop/data.fr";
 
@@ -12,11 +22,7 @@ await run(async (browser, address) => {
   // lesson too; a swipe answers it.
   {
     const { context, problems } = await newContext(browser, phone(360, 640, "de-DE"));
-    await context.addInitScript(() => {
-      IDBFactory.prototype.open = function () {
-        throw new DOMException("The user denied permission to access the database.", "SecurityError");
-      };
-    });
+    await refuseStorage(context);
     const game = await Game.open(context, address);
     check(await game.page.evaluate(() => Module._LeafhopStorageKept()) === 0, "the page knows its storage is refused");
     const notice = await game.page.waitForFunction(() => !document.getElementById("notice").hidden, null, { timeout: 30000 })
@@ -30,6 +36,43 @@ await run(async (browser, address) => {
     check(await game.page.locator("#notice").isHidden(), "the notice can be put away");
     check(problems.length === 0, `no problem on the page${problems.length ? ":\n  " + problems.join("\n  ") : ""}`);
     await context.close();
+  }
+
+  // Without storage an import is refused: the page would start again on a save it cannot keep.
+  {
+    const played = await newPlayerThroughLessons(browser, address, phone(390, 844),
+      (game) => (dx, dy) => game.swipe(dx, dy), null, refuseStorage);
+    if (played) {
+      const { context, problems, game } = played;
+      const page = game.page;
+      check(await playUntilTheEnd(game, (dx, dy) => game.swipe(dx, dy), (at) => game.tap(at)), "the run ends");
+      await game.tap(await game.waitButton("Home"));
+      await page.click("#notice-close");
+      check(await openSettings(game, (at) => game.tap(at)), `the settings open (shown: ${JSON.stringify(await game.shown())})`);
+      const exported = page.waitForEvent("download", { timeout: 20000 }).catch(() => null);
+      await game.tap(await game.waitButton("Export"));
+      const download = await exported;
+      check(download !== null, "this visit's save can still be taken out");
+      if (download) {
+        const scratch = mkdtempSync(join(tmpdir(), "leafhop-web-"));
+        const path = join(scratch, "leafhop-save.json");
+        await download.saveAs(path);
+        const chooser = page.waitForEvent("filechooser", { timeout: 20000 }).catch(() => null);
+        await game.tap(await game.waitButton("Import"));
+        const picker = await chooser;
+        if (check(picker !== null, "the import opens the file picker")) {
+          const frames = await page.evaluate(() => Module._LeafhopFrames());
+          await picker.setFiles(path);
+          const notice = await page.waitForFunction(() => !document.getElementById("notice").hidden, null, { timeout: 20000 })
+            .then(() => page.locator("#notice-text").textContent(), () => "none");
+          check(/^The save was not imported: the file cannot be kept/.test(notice), `the page says the import cannot be kept (${notice})`);
+          check(await game.until((f) => Module._LeafhopFrames() > f + 30, frames), "the game plays on, not started again");
+        }
+        rmSync(scratch, { recursive: true, force: true });
+      }
+      check(problems.length === 0, `no problem on the page${problems.length ? ":\n  " + problems.join("\n  ") : ""}`);
+      await context.close();
+    }
   }
 
   // A damaged save in the browser's storage, planted while the game is closed.
