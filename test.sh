@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, builds the game for the browser too, and runs every test in
-# the sanitizer build (but the browser's), and every test but those of the real window in the
-# normal build. Ends with one line "N passed, N failed, N skipped" for the whole run.
+# the sanitizer build. Ends with one line "N passed, N failed, N skipped" for the whole run.
 set -uo pipefail
 cd "$(dirname "$0")"
 . scripts/setup.sh
@@ -10,8 +9,7 @@ leafhop_need_packages "${LEAFHOP_BUILD_PACKAGES[@]}" "${LEAFHOP_TEST_PACKAGES[@]
 passed=0
 failed=0
 skipped=0
-# The browser build: its site is what the browser test (label web, in the normal build's run)
-# plays in headless Chromium. Its libraries are built once and kept in the cache folder.
+# The browser build: its site is what the browser test (label web) plays in headless Chromium. Its libraries are built once and kept in the cache folder.
 echo "== web: build"
 SECONDS=0
 if ./web.sh --build-only && scripts/web-driver.sh; then
@@ -22,7 +20,9 @@ else
     # No stale site for the test to play: it says it skipped instead.
     rm -rf build/web/site
 fi
-for preset in debug asan; do
+# One build runs everything: the sanitizers check every test, and a second, unsanitized run of
+# the same tests found nothing they did not while costing a third of the time on two cores.
+for preset in asan; do
     echo "== $preset: build"
     SECONDS=0
     if ! leafhop_build "$preset"; then
@@ -33,12 +33,7 @@ for preset in debug asan; do
     echo "== $preset: built in ${SECONDS} s; tests"
     SECONDS=0
     log="build/$preset/ctest.log"
-    # The window tests spend their time in SDL's software renderer, which no sanitizer changes:
-    # they run in the sanitizer build only. Every other test runs in both.
-    # The browser test is the same in both: it runs in the normal build's turn only.
-    only=(-LE web)
-    [ "$preset" = debug ] && only=(-LE window)
-    ctest --test-dir "build/$preset" -j "$(nproc)" --output-on-failure "${only[@]}" 2>&1 | tee "$log"
+    ctest --test-dir "build/$preset" -j "$(nproc)" --output-on-failure 2>&1 | tee "$log"
     echo "== $preset: tests ran in ${SECONDS} s"
     total=$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\2/p' "$log" | tail -1)
     bad=$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -1)

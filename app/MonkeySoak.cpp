@@ -15,8 +15,7 @@ namespace app {
 
 int RunMonkey(const platform::Options& options) {
     // The ad card is one of the panels the soak is about.
-    if (options.ads.empty())
-        platform::InstallAdService(content::MakeAdService(content::AdsMode::House));
+    if (options.ads.empty()) content::InstallAds(content::AdsMode::House);
     int code = 0;
     {
         engine::Engine e;

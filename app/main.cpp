@@ -53,7 +53,7 @@
 #include "host/platform/sdl/SdlReviewPrompt.h"
 #include "host/render/SceneDrawer.h"
 #include "host/render/WindowMemory.h"
-#include "host/render/sdl/DesktopWindow.h"
+#include "host/platform/sdl/DesktopWindow.h"
 #include "host/render/sdl/RasterDiskCache.h"
 #include "host/render/sdl/SdlRenderer.h"
 #include "host/storage/AtomicFile.h"
@@ -75,9 +75,9 @@ std::string RegisterScenes(engine::Engine& engine, bool testbed = false) {
 // so a scratch run touches nothing of the player's.
 void SetUpServices(const platform::Options& opt) {
     const std::string ads = !opt.ads.empty() ? opt.ads : (opt.headless ? "off" : "house");
-    platform::InstallAdService(content::MakeAdService(ads == "house"  ? content::AdsMode::House
-                                                      : ads == "fail" ? content::AdsMode::Fail
-                                                                      : content::AdsMode::Off));
+    content::InstallAds(ads == "house"  ? content::AdsMode::House
+                        : ads == "fail" ? content::AdsMode::Fail
+                                        : content::AdsMode::Off);
     const bool analytics = !opt.analytics.empty() ? opt.analytics == "on" : !opt.headless;
     if (!analytics) return;
     platform::AnalyticsSink::Shared().SetFolder(opt.dataDir.empty()
@@ -167,7 +167,7 @@ int RunHeadless(const platform::Options& opt) {
 void ShowWhyItStopped(const platform::Options& opt, const std::string& why) {
 #ifdef LEAFHOP_HAS_SDL
     if ((opt.headless && !opt.watch) || opt.autoplay || opt.monkey) return;
-    if (!render::DesktopWindow::MissingDisplay().empty()) return;
+    if (!platform::DesktopWindow::MissingDisplay().empty()) return;
     if (const char* off = std::getenv("LEAFHOP_NO_MESSAGE_BOX"); off && *off) return;
     const std::string text = "Leafhop cannot start: " + why + ".";
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Leafhop", text.c_str(), nullptr) != 0)
@@ -198,8 +198,8 @@ extern "C" char** environ;
 
 // A run is watched in a window of its own, played by a second process: the watch has its own
 // engine and scratch state, so nothing of it can reach this game's save, quests or events.
-content::ReplayViewer WatchInAnotherWindow(int width, int height) {
-    return [width, height](const run::Replay& replay) {
+content::ReplayViewer WatchInAnotherWindow(int width, int height, bool mute) {
+    return [width, height, mute](const run::Replay& replay) {
         static std::string folder;
         if (folder.empty()) {
             std::error_code ec;
@@ -222,6 +222,8 @@ content::ReplayViewer WatchInAnotherWindow(int width, int height) {
         if (ec) return;
         const std::string size = std::to_string(width) + "x" + std::to_string(height);
         std::vector<std::string> words = {self, "--replay", file.string(), "--size", size};
+        // A game started without sound watches without it too.
+        if (mute) words.push_back("--mute");
         std::vector<char*> argv;
         for (auto& w : words) argv.push_back(w.data());
         argv.push_back(nullptr);
@@ -237,7 +239,7 @@ content::ReplayViewer WatchInAnotherWindow(int width, int height) {
 
 int RunWindow(const platform::Options& opt) {
 #ifdef LEAFHOP_HAS_SDL
-    render::WindowSettings settings;
+    platform::WindowSettings settings;
     settings.width = opt.width;
     settings.height = opt.height;
     settings.fullscreen = opt.fullscreen;
@@ -260,7 +262,7 @@ int RunWindow(const platform::Options& opt) {
     // The last start's first frame is shown at once when this start would draw the same.
     settings.launchKey = content::LaunchKey(opt.testbed ? "Testbed" : content::kLoadingScene);
     std::string error;
-    std::unique_ptr<render::DesktopWindow> window = render::DesktopWindow::Open(settings, error);
+    std::unique_ptr<platform::DesktopWindow> window = platform::DesktopWindow::Open(settings, error);
     if (window) window->InstallTextMeasurer();
     if (!window) {
         // No game state was made, so the save is untouched; playing on headless would play it
@@ -268,19 +270,9 @@ int RunWindow(const platform::Options& opt) {
         WindowRefused(opt, error);
         return 1;
     }
-    // --mute: no sound device at all for this session; the saved sound setting is untouched.
-    std::shared_ptr<audio::AudioOutput> output;
-    if (opt.mute)
-        output = std::make_shared<audio::HeadlessAudio>();
-    else
-        output = audio::SdlAudioOutput::Open();
-    const bool silent = !opt.mute && output->Name() != "sdl";
-    audio::InstallSystem(std::make_unique<audio::AudioSystem>(std::move(output)));
-    audio::System().Clips().SetFolder(content::ContentFolder() + "/sounds");
-    // The music takes a while to make: on a worker, so the first frame does not wait for it.
-    audio::System().Clips().MakeInBackgroundAbove(2.0);
+    const bool silent = !app::InstallGameSound(opt.mute);
     platform::InstallReviewPrompt(platform::MakeSdlReviewPrompt());
-    render::DesktopWindow* shown = window.get();
+    platform::DesktopWindow* shown = window.get();
     platform::InstallDisplay(
         {[shown] { return shown->Fullscreen(); }, [shown](bool on) { shown->SetFullscreen(on); }});
     platform::InstallScreenCapture(
@@ -297,13 +289,14 @@ int RunWindow(const platform::Options& opt) {
         render::SceneDrawer drawer(engine, window->Renderer());
         // The house ads' screens are not on the first frame: built once it has been shown.
         content::BuildHouseAdScreensLater(true);
-        content::InstalledReplayViewer() = WatchInAnotherWindow(settings.width, settings.height);
+        content::InstalledReplayViewer() =
+            WatchInAnotherWindow(settings.width, settings.height, opt.mute);
         window->AfterFirstFrame([&engine] { content::EnsureHouseAdScreens(engine); });
         engine.scenes().LoadNow(RegisterScenes(engine, opt.testbed));
         window->Run(engine);
         content::InstalledReplayViewer() = {};
     }
-    const render::DesktopWindow::Placement placement = window->CurrentPlacement();
+    const platform::DesktopWindow::Placement placement = window->CurrentPlacement();
     render::RememberWindow({placement.windowed, placement.fullscreen});
     platform::InstallDisplay({});
     platform::InstallScreenCapture({});
@@ -348,7 +341,7 @@ int main(int argc, char** argv) {
     }
 #ifdef LEAFHOP_HAS_SDL
     // Without a display a replay is checked headless.
-    opt.watch = opt.watch && render::DesktopWindow::MissingDisplay().empty();
+    opt.watch = opt.watch && platform::DesktopWindow::MissingDisplay().empty();
     if ((opt.headless && !opt.watch) || opt.autoplay || !opt.saveTool.empty() ||
         !opt.replayTool.empty())
         HandOverToTheHeadlessBinary(argv);
@@ -381,7 +374,7 @@ int main(int argc, char** argv) {
     // Told before any folder is taken: a start that cannot show its window touches nothing.
     if (!opt.headless) {
 #ifdef LEAFHOP_HAS_SDL
-        const std::string missing = render::DesktopWindow::MissingDisplay();
+        const std::string missing = platform::DesktopWindow::MissingDisplay();
 #else
         const std::string missing = "this build has no window";
 #endif

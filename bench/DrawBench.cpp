@@ -33,7 +33,7 @@
 #include "host/uikit/RectTransform.h"
 
 #ifdef LEAFHOP_HAS_SDL
-#include "host/render/sdl/DesktopWindow.h"
+#include "host/platform/sdl/DesktopWindow.h"
 #include "host/render/sdl/SdlRenderer.h"
 #include "host/text/sdl/SdlTextRenderer.h"
 #endif
@@ -138,19 +138,19 @@ void Measure(benchmark::State& state, Body&& body, Role role) {
 }
 
 #ifdef LEAFHOP_HAS_SDL
-std::unique_ptr<render::DesktopWindow> OpenWindow() {
+std::unique_ptr<platform::DesktopWindow> OpenWindow() {
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    render::WindowSettings s;
+    platform::WindowSettings s;
     s.softwareRenderer = true;
     s.vsync = false;
     std::string error;
-    auto w = render::DesktopWindow::Open(s, error);
+    auto w = platform::DesktopWindow::Open(s, error);
     if (!w) std::fprintf(stderr, "no window: %s\n", error.c_str());
     return w;
 }
 
 struct Desktop {
-    std::unique_ptr<render::DesktopWindow> window = OpenWindow();
+    std::unique_ptr<platform::DesktopWindow> window = OpenWindow();
 };
 Desktop& Shared() {
     static Desktop d;

@@ -44,7 +44,7 @@ double PeakResidentMb() {
 // The menu for five seconds, then a run (and the next) played by the bot for twenty.
 void PlayInTheWindow(int width, int height, Figures& f) {
     bench::WindowedGame game;
-    render::WindowSettings settings;
+    platform::WindowSettings settings;
     settings.width = width;
     settings.height = height;
     settings.softwareRenderer = true;

@@ -65,7 +65,7 @@ void Bare(double forked, Report& r) {
 // The game's own start in the window, step by step as main() takes it.
 void Game(double forked, Report& r) {
     bench::WindowedGame game;
-    render::WindowSettings settings;
+    platform::WindowSettings settings;
     settings.softwareRenderer = software;
     settings.vsync = false;
 #if __has_include("host/render/sdl/RasterDiskCache.h")

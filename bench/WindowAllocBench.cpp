@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
 
     bench::WindowedGame g;
     EarlierStart();
-    render::WindowSettings settings;
+    platform::WindowSettings settings;
     settings.softwareRenderer = software;
     settings.vsync = false;
     if (!g.OpenWindow(settings)) return 1;

@@ -28,9 +28,9 @@
 
 #include "bench/support/PlayedGame.h"
 #include "host/audio/AudioSystem.h"
+#include "host/platform/sdl/DesktopWindow.h"
 #include "host/render/SceneDrawer.h"
 #include "host/render/SpriteLibrary.h"
-#include "host/render/sdl/DesktopWindow.h"
 #include "host/render/sdl/SdlRenderer.h"
 #include "run/AutoplayBot.h"
 
@@ -89,12 +89,12 @@ class StagedRenderer final : public render::Renderer {
     SDL_Renderer* sdl;
 };
 
-std::unique_ptr<render::DesktopWindow> OpenWindow(bool software) {
-    render::WindowSettings s;
+std::unique_ptr<platform::DesktopWindow> OpenWindow(bool software) {
+    platform::WindowSettings s;
     s.softwareRenderer = software;
     s.vsync = false;
     std::string error;
-    auto w = render::DesktopWindow::Open(s, error);
+    auto w = platform::DesktopWindow::Open(s, error);
     if (!w) std::fprintf(stderr, "no window: %s\n", error.c_str());
     return w;
 }
@@ -156,7 +156,7 @@ double BareSleepSeconds(int frames) {
 }
 
 // Clear and present only, on the window's own renderer.
-double EmptyFrameSeconds(render::DesktopWindow& window, int frames, Stages& stages) {
+double EmptyFrameSeconds(platform::DesktopWindow& window, int frames, Stages& stages) {
     SDL_Renderer* r = SDL_GetRenderer(window.Handle());
     Stages now;
     auto frame = [r, &now] {
@@ -248,7 +248,7 @@ Figures Measure(bool software, int frames) {
 
         // Then at 60 frames a second, the limiter holding the cadence: its own time.
         const int limited = 120;
-        render::FrameLimiter& limiter = window->Limiter();
+        platform::FrameLimiter& limiter = window->Limiter();
         limiter.Reset();
         double waiting = 0;
         for (int i = 0; i < limited; ++i) {

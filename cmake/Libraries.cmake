@@ -27,8 +27,7 @@ target_link_libraries(leafhop_host PUBLIC nlohmann_json::nlohmann_json Threads::
 leafhop_units_by_folder(leafhop_host)
 
 if(EMSCRIPTEN)
-  # The same backend in a browser page, on the libraries web-libs.sh built (no sound yet).
-  list(FILTER _host_sdl EXCLUDE REGEX "/audio/sdl/")
+  # The same backend in a browser page, on the libraries web-libs.sh built.
   add_library(leafhop_sdl STATIC ${_host_sdl} ${_host_web})
   target_link_libraries(leafhop_sdl PUBLIC leafhop_host leafhop_web_libs)
   target_compile_definitions(leafhop_sdl PUBLIC LEAFHOP_HAS_SDL=1)

@@ -2,7 +2,7 @@
 # sources in LEAFHOP_WEB_PREFIX, and no threads (a page gets them only with cross-origin
 # isolation; the platform layer runs their work inline instead).
 set(LEAFHOP_WEB_PREFIX "" CACHE PATH "The prefix scripts/web-libs.sh printed")
-if(NOT LEAFHOP_WEB_PREFIX OR NOT EXISTS "${LEAFHOP_WEB_PREFIX}/lib/libSDL2.a")
+if(NOT LEAFHOP_WEB_PREFIX OR NOT EXISTS "${LEAFHOP_WEB_PREFIX}/lib/libSDL2_mixer.a")
   message(FATAL_ERROR "The web build needs -DLEAFHOP_WEB_PREFIX=<the folder scripts/web-libs.sh "
                       "printed> (./web.sh passes it); got '${LEAFHOP_WEB_PREFIX}'")
 endif()
@@ -27,7 +27,7 @@ add_library(Threads::Threads INTERFACE IMPORTED)
 add_library(leafhop_web_libs INTERFACE)
 target_include_directories(leafhop_web_libs SYSTEM INTERFACE ${_web_include}/SDL2)
 target_link_libraries(leafhop_web_libs INTERFACE
-  ${LEAFHOP_WEB_PREFIX}/lib/libSDL2_ttf.a ${LEAFHOP_WEB_PREFIX}/lib/libfreetype.a
+  ${LEAFHOP_WEB_PREFIX}/lib/libSDL2_mixer.a ${LEAFHOP_WEB_PREFIX}/lib/libSDL2_ttf.a ${LEAFHOP_WEB_PREFIX}/lib/libfreetype.a
   ${LEAFHOP_WEB_PREFIX}/lib/libSDL2_image.a ${LEAFHOP_WEB_PREFIX}/lib/libSDL2.a)
 # <coroutine> under its final name, which this toolchain's C++ library does not have yet.
 include_directories(SYSTEM ${CMAKE_CURRENT_LIST_DIR}/web-compat)

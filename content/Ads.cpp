@@ -9,6 +9,7 @@
 #include "host/engine/Log.h"
 #include "host/platform/HouseAds.h"
 #include "host/storage/ContentFile.h"
+#include "run/Replay.h"
 #include "services/AdsInitializer.h"
 #include "services/AnalyticsSetup.h"
 #include "services/BannerAdsManager.h"
@@ -140,6 +141,13 @@ std::unique_ptr<platform::AdService> MakeAdService(AdsMode mode) {
                       {"Banner_Android", Format::Banner},
                       {"Banner_iOS", Format::Banner}};
     return std::make_unique<platform::HouseAds>(std::move(settings));
+}
+
+void InstallAds(AdsMode mode) {
+    platform::InstallAdService(MakeAdService(mode));
+    run::Identity().ads = mode == AdsMode::House  ? run::AdsKind::House
+                          : mode == AdsMode::Fail ? run::AdsKind::Fail
+                                                  : run::AdsKind::Off;
 }
 
 void EnsureAdsObject(engine::Engine& e) {

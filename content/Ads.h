@@ -45,6 +45,9 @@ std::vector<HouseAdCardData> LoadHouseAdCards(const std::string& folder);
 enum class AdsMode { House, Off, Fail };
 // The advertising service for a mode: the house cards, none, or house cards that never fill.
 std::unique_ptr<platform::AdService> MakeAdService(AdsMode mode);
+// Installs the service of a mode as the program's, and the runs it records note the mode (a
+// resurrection by ad plays out on the same ads when the run is watched).
+void InstallAds(AdsMode mode);
 
 // The object that keeps the ads and analytics across scenes: the ad components, the analytics
 // set-up and the canvas the house ads are drawn on (unless that is left for later, below).

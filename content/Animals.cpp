@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "content/Art.h"
-#include "host/anim/Clip.h"
+#include "host/anim/AnimationClip.h"
 #include "host/engine/Log.h"
 #include "host/uikit/Image.h"
 #include "host/uikit/RectTransform.h"

@@ -7,6 +7,7 @@
 
 #include "content/ContentFolder.h"
 #include "core/Assists.h"
+#include "ui/ControlsSetting.h"
 #include "ui/LanguageSetting.h"
 
 namespace content {
@@ -35,6 +36,7 @@ text::Localization& EnsureLocalization(engine::Engine& engine) {
     localization.startLocale = StartLocale();
     // The assists are read with the language: both live in the settings file.
     core::UseAssists(ui::LoadAssists());
+    engine.input().SetBindings(ui::LoadControls());
     return localization;
 }
 

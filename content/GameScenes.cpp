@@ -5,7 +5,7 @@
 #include "content/GameLocalization.h"
 #include "content/GameScene.h"
 #include "content/Goals.h"
-#include "content/MenuScenery.h"
+#include "content/MenuSceneryBuilder.h"
 #include "content/Screens.h"
 #include "content/Skins.h"
 #include "content/Sounds.h"

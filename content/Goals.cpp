@@ -13,7 +13,7 @@
 #include "content/Templates.h"
 #include "core/PoolManager.h"
 #include "host/anim/AnimatorDefinition.h"
-#include "host/anim/Clip.h"
+#include "host/anim/AnimationClip.h"
 #include "host/anim/Skeleton.h"
 #include "host/render/DepthGroup.h"
 #include "host/render/ParticleEmitter.h"

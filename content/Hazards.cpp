@@ -10,10 +10,11 @@
 #include "content/Spawning.h"
 #include "content/Templates.h"
 #include "core/PoolManager.h"
-#include "host/anim/Clip.h"
+#include "host/anim/AnimationClip.h"
 #include "host/anim/Skeleton.h"
 #include "host/anim/SkeletonData.h"
 #include "host/engine/Engine.h"
+#include "host/render/OutlineView.h"
 #include "host/render/ParticleEmitter.h"
 #include "player/BaseMovement.h"
 #include "spawn/Blocking.h"
@@ -52,8 +53,15 @@ SceneObject& Make(engine::Engine& e, Templates& templates, std::string_view name
 }
 
 // What kills: touched without the shield, the character dies. `breaks` adds the hazard's
-// reaction to the shield: it bursts and leaves.
+// reaction to the shield: it bursts and leaves. Its pictures get the dark rim that nothing
+// harmless wears, so what kills never reads by its colour alone.
 void Deadly(SceneObject& t, const Templates& templates, bool breaks = true) {
+    auto& rim = t.AddComponent<render::OutlineView>();
+    std::vector<render::SpriteView*> pictures;
+    t.GetComponents(pictures);
+    for (render::SpriteView* p : pictures) rim.sources.push_back(p);
+    rim.color = kHazardRimColor;
+    rim.width = kHazardRimWidth;
     t.AddComponent<spawn::Enemy>();
     t.AddComponent<spawn::DeathDealer>();
     if (breaks)

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "host/engine/Color.h"
+
 namespace core {
 class PoolManager;
 }
@@ -57,6 +59,10 @@ inline constexpr float kPickupRadius = 0.4f;
 inline constexpr int kHazardOrder = 0;
 inline constexpr int kPickupOrder = 1;
 inline constexpr int kEffectOrder = 2;
+// The rim every deadly picture wears and nothing else does: near black, which stands out from
+// every tile and from the pick-ups' bright rims in any colour vision.
+inline constexpr engine::Color kHazardRimColor = engine::Color::Hex(0x17110d);
+inline constexpr float kHazardRimWidth = 0.12f;
 
 // Every side of a tile that holds a hazard is deadly or blocked; a side left free is safe, and a
 // character standing on a tile's centre is never reached: hazards that move stop or circle at

@@ -12,11 +12,12 @@
 #include "host/engine/Camera.h"
 #include "host/engine/Engine.h"
 #include "host/engine/Log.h"
-#include "host/storage/ContentFile.h"
-#include "host/render/Image.h"
+#include "host/render/RasterImage.h"
 #include "host/render/Renderer.h"
 #include "host/render/SceneDrawer.h"
+#include "host/storage/ContentFile.h"
 #include "host/uikit/Canvas.h"
+#include "host/uikit/Contrast.h"
 #include "host/uikit/Image.h"
 #include "host/uikit/Label.h"
 #include "host/uikit/RectTransform.h"
@@ -272,15 +273,29 @@ class Checker {
         for (const auto& [code, text] : texts) {
             uikit::TextQuery q;
             q.text = text;
-            q.fontSize = def.label->fontSize;
+            const float designed = def.label->fontSize * check_.textScale;
+            q.fontSize = designed;
             q.wrapWidth = def.label->wrap ? size.x : 0.f;
             auto measure = [&] {
                 return check_.measure ? check_.measure(q) : uikit::EstimateText(q);
             };
             engine::Vec2 need = measure();
-            // As the label does: a one-line text too wide is drawn smaller, down to its minimum.
-            const float least = def.label->minFontSize;
-            if (!def.label->wrap && least > 0.f && need.x > size.x && least < q.fontSize) {
+            // As the label does: a one-line text too wide is drawn smaller, down to its minimum;
+            // above the normal text size, any text gives back what its box lacks, down to
+            // what it may be at the normal size.
+            const float least = def.label->minFontSize * check_.textScale;
+            if (check_.textScale > 1.f) {
+                const float base = def.label->fontSize;
+                const float min = def.label->minFontSize;
+                const float floor = min > 0.f && min < base ? min : base;
+                q.fontSize =
+                    uikit::Label::FitLarger(designed, floor, size, def.label->wrap, [&](float s) {
+                        uikit::TextQuery at = q;
+                        at.fontSize = s;
+                        return check_.measure ? check_.measure(at) : uikit::EstimateText(at);
+                    });
+                need = measure();
+            } else if (!def.label->wrap && least > 0.f && need.x > size.x && least < q.fontSize) {
                 q.fontSize = uikit::Label::ShrinkToFit(q.fontSize, least, size.x, [&](float s) {
                     uikit::TextQuery at = q;
                     at.fontSize = s;
@@ -289,10 +304,13 @@ class Checker {
                 need = measure();
             }
             const std::string what = "\"" + text + "\"" + (code.empty() ? "" : " (" + code + ")");
-            if (q.fontSize < kLeastShrink * def.label->fontSize - 0.01f)
+            // Larger text never ends smaller than the normal size's readable least.
+            const float readable =
+                kLeastShrink * (check_.textScale > 1.f ? def.label->fontSize : designed);
+            if (q.fontSize < readable - 0.01f)
                 out.push_back(FaultAt(file_, def) + what + " shrinks to " +
                               std::to_string(static_cast<int>(q.fontSize + 0.5f)) + " of its " +
-                              std::to_string(static_cast<int>(def.label->fontSize + 0.5f)));
+                              std::to_string(static_cast<int>(readable / kLeastShrink + 0.5f)));
             // A line's height includes the gap to a next line, which the last one needs not.
             const float leading = 0.2f * q.fontSize;
             if (need.x > size.x + kSlackPx || need.y > size.y + leading + kSlackPx) {
@@ -367,6 +385,9 @@ void ShowTexts(const std::vector<SeenLabel>& labels, const LocaleTexts* locales,
 // opens, once more for each element that is built hidden (with it shown), with the bars full
 // and empty.
 class ContrastPass {
+    // Drawings a new size of a picture takes to be rasterized in place of a stand-in.
+    static constexpr int kSettleDrawings = 4;
+
   public:
     ContrastPass(engine::Engine& e, const PanelFile& file, const LayoutCheck& check,
                  Checker& checker)
@@ -503,7 +524,11 @@ class ContrastPass {
     }
 
     void Measure(const std::vector<const SeenLabel*>& labels, const std::string& state) {
-        Draw(shown_);
+        // Under high contrast a text's two paints lie close together (both on its plate's
+        // side): a picture whose stand-in is swapped for its own raster between them would
+        // outweigh the glyphs, so the pictures settle first.
+        const int settle = check_.highContrast ? kSettleDrawings : 1;
+        for (int i = 0; i < settle; ++i) Draw(shown_);
         if (shown_.width == 0) return;
         const int w = shown_.width, h = shown_.height;
         // Texts whose boxes are apart are drawn black, white and hidden together.
@@ -525,17 +550,16 @@ class ContrastPass {
             std::vector<engine::Color> colours;
             for (std::size_t i : batch)
                 colours.push_back(labels[i]->object->GetComponent<uikit::Label>()->color);
-            const auto paint = [&](float rgb, float keepAlpha) {
-                for (std::size_t k = 0; k < batch.size(); ++k) {
-                    auto* label = labels[batch[k]]->object->GetComponent<uikit::Label>();
-                    label->color = {rgb, rgb, rgb, colours[k].a * keepAlpha};
-                }
+            const auto paint = [&](Paint p) {
+                for (std::size_t k = 0; k < batch.size(); ++k)
+                    labels[batch[k]]->object->GetComponent<uikit::Label>()->color =
+                        Painted(colours[k], p);
             };
-            paint(0.f, 1.f);
+            paint(Paint::Dark);
             Draw(black_);
-            paint(1.f, 1.f);
+            paint(Paint::Light);
             Draw(white_);
-            paint(0.f, 0.f);
+            paint(Paint::Hidden);
             Draw(behind_);
             for (std::size_t k = 0; k < batch.size(); ++k)
                 labels[batch[k]]->object->GetComponent<uikit::Label>()->color = colours[k];
@@ -549,12 +573,12 @@ class ContrastPass {
                                          (l.def->label->key.empty() ? std::string("as written")
                                                                     : check_.contrastLocale) +
                                          state + ")";
-                if ((c.glyphPixels == 0 || c.ratio < kLeastContrast) && Alone(l, boxes[k]))
+                if ((c.glyphPixels == 0 || c.ratio < check_.leastContrast) && Alone(l, boxes[k]))
                     continue;
                 if (c.glyphPixels == 0) {
                     checker_.out.push_back(FaultAt(file_, *l.def) + text +
                                            " is not seen: something is drawn over it");
-                } else if (c.ratio < kLeastContrast) {
+                } else if (c.ratio < check_.leastContrast) {
                     checker_.out.push_back(FaultAt(file_, *l.def) + text + " " + Ratio(c));
                 } else {
                     reported_.erase(l.object);  // may still fail in another state
@@ -585,7 +609,7 @@ class ContrastPass {
             const TextContrast c = MeasureOne(l, box);
             for (engine::SceneObject* o : off) o->SetActive(true);
             if (c.glyphPixels == 0) continue;
-            if (c.ratio < kLeastContrast) {
+            if (c.ratio < check_.leastContrast) {
                 const std::string text = "\"" + l.object->GetComponent<uikit::Label>()->text + "\"";
                 checker_.out.push_back(FaultAt(file_, *l.def) + text + " (alone) " + Ratio(c));
             }
@@ -594,11 +618,29 @@ class ContrastPass {
         return false;
     }
 
-    static std::string Ratio(const TextContrast& c) {
-        char ratio[16];
+    std::string Ratio(const TextContrast& c) const {
+        char ratio[16], least[16];
         std::snprintf(ratio, sizeof ratio, "%.2f", c.ratio);
-        return std::string("stands out ") + ratio +
-               ":1 against what is drawn behind it (needs 4.5:1)";
+        std::snprintf(least, sizeof least, "%.3g", check_.leastContrast);
+        return std::string("stands out ") + ratio + ":1 against what is drawn behind it (needs " +
+               least + ":1" + (check_.highContrast ? " under high contrast)" : ")");
+    }
+
+    // The colours a text is drawn in to tell its glyphs from what is behind: darkest, lightest
+    // and not at all. Under high contrast the text's plate stays as it is in all three (a plate
+    // follows how light the text is, not its alpha), so both paints keep to its side.
+    enum class Paint { Dark, Light, Hidden };
+    engine::Color Painted(const engine::Color& own, Paint p) const {
+        if (!check_.highContrast) {
+            if (p == Paint::Hidden) return own.WithAlpha(0.f);
+            const float rgb = p == Paint::Dark ? 0.f : 1.f;
+            return {rgb, rgb, rgb, own.a};
+        }
+        const bool onLight = uikit::Contrasted(own).plate == uikit::kLightPlate;
+        if (p == Paint::Hidden) return own.WithAlpha(0.002f);  // drawn, with its plate, unseen
+        const float rgb =
+            onLight ? (p == Paint::Dark ? 0.f : 0.42f) : (p == Paint::Dark ? 0.55f : 1.f);
+        return {rgb, rgb, rgb, own.a};
     }
 
     TextContrast MeasureOne(const SeenLabel& l, const PixelBox& box) {
@@ -606,11 +648,11 @@ class ContrastPass {
         const engine::Color colour = label->color;
         render::Image shown, behind, black, white;
         Draw(shown);
-        label->color = {0.f, 0.f, 0.f, colour.a};
+        label->color = Painted(colour, Paint::Dark);
         Draw(black);
-        label->color = {1.f, 1.f, 1.f, colour.a};
+        label->color = Painted(colour, Paint::Light);
         Draw(white);
-        label->color = colour.WithAlpha(0.f);
+        label->color = Painted(colour, Paint::Hidden);
         Draw(behind);
         label->color = colour;
         return MeasureTextContrast(shown, behind, black, white, box);
@@ -761,9 +803,12 @@ std::vector<std::string> CheckLayout(const PanelLibrary& library, const PanelFil
             checker.hidden.erase(std::remove(checker.hidden.begin(), checker.hidden.end(), &top),
                                  checker.hidden.end());
         }
+        const bool wasHigh = uikit::HighContrast();
+        uikit::SetHighContrast(check.highContrast);
         ContrastPass pass(e, file, check, checker);
         pass.KeepDrawings();
         pass.Run();
+        uikit::SetHighContrast(wasHigh);
     }
     return checker.out;
 }

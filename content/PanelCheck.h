@@ -16,8 +16,9 @@ struct Image;
 
 namespace content::panels {
 
-// What a text must reach against what is drawn behind it.
+// What a text must reach against what is drawn behind it; under high contrast, more.
 constexpr float kLeastContrast = 4.5f;
+constexpr float kLeastHighContrast = 7.f;
 // A text shrunk to fit a longer language keeps at least this share of its size.
 constexpr float kLeastShrink = 0.75f;
 // Canvas units between the face of a card (inside its rim) and what it holds.
@@ -39,8 +40,13 @@ struct LayoutCheck {
     // What the game draws behind a canvas (by its name) that has no card of its own: the world
     // of the scene it is shown in. Without one a panel is drawn over the clear colour.
     std::map<std::string, const render::Image*, std::less<>> backdrops;
+    // The player's text size the texts are measured at (the drawing follows uikit's own).
+    float textScale = 1.f;
     // The language the contrast is measured in.
     std::string contrastLocale = "en";
+    // Drawn with every text on its plate, and held to `leastContrast` there.
+    bool highContrast = false;
+    float leastContrast = kLeastContrast;
     // Given: the panel is drawn once in every language and handed here (a file name's stem
     // and the picture), for a person to look at.
     std::function<void(const std::string& name, const render::Image& picture)> keepDrawing;

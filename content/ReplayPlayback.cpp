@@ -6,13 +6,18 @@
 #include <optional>
 #include <system_error>
 
+#include "content/Ads.h"
+#include "content/GameLocalization.h"
 #include "content/GameScene.h"
 #include "content/GameScenes.h"
+#include "core/Assists.h"
 #include "core/EventManager.h"
 #include "host/engine/Engine.h"
 #include "host/engine/Log.h"
+#include "host/platform/AdService.h"
 #include "host/platform/CloudStore.h"
 #include "host/storage/DataFolder.h"
+#include "host/text/Localization.h"
 #include "progress/MainManager.h"
 #include "progress/RecordValidation.h"
 #include "progress/SaveFileCodec.h"
@@ -67,6 +72,33 @@ class ScratchDataFolder {
     std::optional<std::filesystem::path> previous_;
 };
 
+// The player's choices and the ads the run had, in force while the playback lives; the
+// watcher's own come back after it.
+class RunChoices {
+  public:
+    explicit RunChoices(const run::Replay& r) : previous_(core::CurrentAssists()) {
+        core::Assists a;
+        a.speedPercent = r.speedPercent;
+        a.reducedMotion = r.reducedMotion;
+        a.tapToHop = r.tapToHop;
+        core::UseAssists(a);
+        const AdsMode mode = r.ads == run::AdsKind::House  ? AdsMode::House
+                             : r.ads == run::AdsKind::Fail ? AdsMode::Fail
+                                                           : AdsMode::Off;
+        previousAds_ = platform::InstallAdService(MakeAdService(mode));
+    }
+    ~RunChoices() {
+        core::UseAssists(previous_);
+        platform::InstallAdService(std::move(previousAds_));
+    }
+    RunChoices(const RunChoices&) = delete;
+    RunChoices& operator=(const RunChoices&) = delete;
+
+  private:
+    core::Assists previous_;
+    std::unique_ptr<platform::AdService> previousAds_;
+};
+
 }  // namespace
 
 struct ReplayPlayer::State {
@@ -75,6 +107,8 @@ struct ReplayPlayer::State {
     // Declared first: gone last, after everything that saves into it.
     ScratchDataFolder scratch;
     std::optional<services::AnalyticsMute> mute;
+    // Before the engine: its teardown still speaks to the ads.
+    std::optional<RunChoices> choices;
     // Before the engine: its teardown still uses it.
     platform::CloudStore noCloud;
     engine::Engine e;
@@ -134,6 +168,12 @@ ReplayPlayer::ReplayPlayer(const run::Replay& replay, bool watched)
     state.clock = [&e, start = s.replay.clockAtStart, from = s.replay.clocks.realTime] {
         return start + static_cast<int64_t>(e.time().realTime() - from);
     };
+    // The texts are there before the run's first frame, in the run's language, as they were in
+    // the game; made first, the table no longer reads the watcher's choices over the run's.
+    text::Localization& texts = EnsureLocalization(e);
+    if (!s.replay.locale.empty()) texts.startLocale = s.replay.locale;
+    texts.InitialiseNow();
+    s.choices.emplace(s.replay);
     content::RegisterGameScene(e);
     e.SetScreenSize(s.replay.screenWidth, s.replay.screenHeight);
     e.random().Restore(s.replay.random);
@@ -161,6 +201,9 @@ const std::string& ReplayPlayer::error() const {
 engine::Engine& ReplayPlayer::engine() {
     return s_->e;
 }
+const run::Replay& ReplayPlayer::replay() const {
+    return s_->replay;
+}
 uint64_t ReplayPlayer::frame() const {
     return s_->frame;
 }
@@ -178,6 +221,8 @@ bool ReplayPlayer::StepFrame() {
     for (; s.more && s.item.frame <= s.frame; s.more = s.reader.Next(s.item)) {
         if (s.item.isFrameTime)
             s.frameTime = s.item.frameTime;
+        else if (s.item.isScreenSize)
+            s.e.SetScreenSize(s.item.width, s.item.height);
         else if (s.item.isCommand)
             Command(s.e, static_cast<run::RunCommand>(s.item.command));
         else
@@ -188,10 +233,15 @@ bool ReplayPlayer::StepFrame() {
     return true;
 }
 
-void ReplayPlayer::Tick() {
-    if (paused_) return;
-    for (int i = 0; i < (doubleSpeed_ ? 2 : 1) && StepFrame(); ++i) {
+bool ReplayPlayer::Tick() {
+    if (paused_ || !s_->error.empty() || s_->reader.damaged) return false;
+    if (done()) {
+        s_->e.Frame(s_->frameTime);
+        return true;
     }
+    bool played = false;
+    for (int i = 0; i < (doubleSpeed_ ? 2 : 1) && StepFrame(); ++i) played = true;
+    return played;
 }
 
 void ReplayPlayer::SkipToEnd() {

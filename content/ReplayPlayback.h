@@ -38,9 +38,12 @@ class ReplayPlayer {
     const std::string& error() const;
     // The engine the run plays on, to draw it.
     engine::Engine& engine();
+    const run::Replay& replay() const;
 
-    // One frame of the watcher's: none while paused or done, two at double speed.
-    void Tick();
+    // One frame of the watcher's: none while paused, two of the run at double speed. Once the
+    // run is over its last screen goes on as it did for the player (its card comes in, its
+    // rows fill), with no input and nothing more counted. False when no frame was played.
+    bool Tick();
     // Plays the rest at once.
     void SkipToEnd();
     void SetPaused(bool on) { paused_ = on; }

@@ -8,10 +8,11 @@
 #include "content/ReplayPlayback.h"
 #include "content/ScenePanels.h"
 #include "content/Skins.h"
-#include "content/screens/DeveloperAids.h"
+#include "content/screens/ControlsMenu.h"
+#include "content/screens/DeveloperAidsScreen.h"
 #include "content/screens/Dialog.h"
-#include "content/screens/GoalsMap.h"
-#include "content/screens/Intro.h"
+#include "content/screens/GoalsMapScreen.h"
+#include "content/screens/IntroScreen.h"
 #include "content/screens/Rewards.h"
 #include "content/screens/SettingsMenu.h"
 #include "content/screens/Tutorial.h"
@@ -96,6 +97,7 @@ constexpr WidgetSlot kWidgetSlots[] = {
     {"PopupWrapper", &WidgetManager::PopupWrapper},
     {"QuestMenu", &WidgetManager::QuestMenu},
     {"SettingsMenu", &WidgetManager::SettingsMenu},
+    {"ControlsMenu", &WidgetManager::ControlsMenu},
     {"Countdown", &WidgetManager::Countdown},
     {"Tutorial", &WidgetManager::Tutorial},
     {"LostInternet", &WidgetManager::LostInternet},
@@ -183,6 +185,7 @@ void CommonPopups(SceneWidgets s) {
     for (const char* stem : {"PopupWrapper", "RateUs", "BuyDiamonds", "QuestMenu"})
         s.panels.Build(stem);
     screens::BuildSettingsMenu(s.panels);
+    screens::BuildControlsMenu(s.panels);
     for (const char* stem : {"DaysInRow", "BuyEnergy", "CollectedItem", "NewGoal"})
         s.panels.Build(stem);
     screens::BuildDialog(s.panels, s.widgets);
@@ -193,6 +196,7 @@ void CommonPopups(SceneWidgets s) {
         {"CloseDiamondsShop", &WidgetManager::SetDiamondsShop},
         {"CloseQuestMenu", &WidgetManager::SetQuestMenu},
         {"CloseSettings", &WidgetManager::SetSettings},
+        {"CloseControls", &WidgetManager::SetControls},
         {"CloseDaysInRow", &WidgetManager::SetDaysInRow},
         {"CloseCollectedItem", &WidgetManager::SetCollectedItem},
         {"CloseNewGoal", &WidgetManager::SetNewGoal},
@@ -203,6 +207,9 @@ void CommonPopups(SceneWidgets s) {
         s.panels.Register(close.first, [wh, set = close.second] {
             if (WidgetManager* m = wh.Get()) (m->*set)(false);
         });
+    s.panels.Register("OpenControls", [wh] {
+        if (WidgetManager* m = wh.Get()) m->SetControls(true);
+    });
     screens::WireCollectedItem(s.panels, s.widgets);
     screens::WireNewGoal(s.panels);
     screens::WireQuestScreens(s.panels, s.widgets);

@@ -74,7 +74,7 @@ class TestbedGallery : public engine::ComponentOf<TestbedGallery> {
             label->SetText(std::to_string(page + 1) + " / " + std::to_string(pageCount()));
     }
 
-    void RemapReferences(engine::Remapper& map) override {
+    void Handles(engine::HandleVisitor& map) override {
         for (auto& c : cells) map(c);
         map(TMPpage);
     }

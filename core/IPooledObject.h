@@ -16,4 +16,27 @@ class IPooledObject {
     virtual ~IPooledObject() = default;
 };
 
+// Marks a pooled object that is lent (out of its queue while in use, given back after) rather
+// than handed out in turn: the tiles.
+class ILentObject {
+  protected:
+    ILentObject() = default;
+    ILentObject(const ILentObject&) = default;
+    ILentObject& operator=(const ILentObject&) = default;
+    virtual ~ILentObject() = default;
+};
+
+// What the pool tells when its stock is made (the run lifecycle waits for it), so the pool
+// needs no more of the lifecycle than this.
+class IStockListener {
+  public:
+    virtual void StockMade() = 0;
+
+  protected:
+    IStockListener() = default;
+    IStockListener(const IStockListener&) = default;
+    IStockListener& operator=(const IStockListener&) = default;
+    virtual ~IStockListener() = default;
+};
+
 }  // namespace core

@@ -3,15 +3,13 @@
 #include "core/IPooledObject.h"
 #include "host/engine/Engine.h"
 #include "host/engine/Log.h"
-#include "run/GameFlowManager.h"
-#include "world/Tile.h"
 
 namespace core {
 
 namespace {
 // Tiles are lent; everything else is handed out in turn.
 bool IsLent(const engine::SceneObject& object) {
-    return object.GetComponent<world::Tile>() != nullptr;
+    return object.GetComponent<ILentObject>() != nullptr;
 }
 }  // namespace
 
@@ -55,7 +53,11 @@ engine::Handle<engine::SceneObject> PoolManager::Queue::PopFront() {
 void PoolManager::MakeStock() {
     if (stockMade_) return;
     stockMade_ = true;
-    gameFlowManager = engine().Find<run::GameFlowManager>();
+    // The run lifecycle, found by what the pool tells it (once, as the scene starts).
+    gameFlowManager.Reset();
+    for (std::size_t i = 0; i < engine().rootCount() && !gameFlowManager.Untyped(); ++i)
+        if (auto* listener = engine().root(i).GetComponentInChildren<IStockListener>())
+            gameFlowManager.SetUntyped(dynamic_cast<engine::Tracked*>(listener));
     for (const Pool& entry : pool) {
         const engine::SceneObject* objectTemplate = entry.objectTemplate.Get();
         if (!objectTemplate) {
@@ -71,8 +73,8 @@ void PoolManager::MakeStock() {
             mappedPool[objectTemplate->name].AddToStock(copy.handle());
         }
     }
-    if (run::GameFlowManager* flow = gameFlowManager.Get())
-        flow->isPoolLoaded = true;
+    if (auto* flow = dynamic_cast<IStockListener*>(gameFlowManager.Untyped()))
+        flow->StockMade();
     else
         engine::Log("PoolManager: stock made, but there is no run lifecycle to tell");
 }

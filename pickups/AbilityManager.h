@@ -63,7 +63,7 @@ class AbilityManager : public engine::ComponentOf<AbilityManager> {
     // The count as the panel's label was last given it.
     const std::string& shownCount() const { return shownText_; }
 
-    void RemapReferences(engine::Remapper& map) override {
+    void Handles(engine::HandleVisitor& map) override {
         map(magnet);
         map(shield);
         map(abilityEffect);

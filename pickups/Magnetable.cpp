@@ -33,7 +33,7 @@ void Magnetable::OnNewPhaseEvent(core::NewPhaseEvent&) {
     if (p && mover) mover->MoveToPosition(p->object().position().xy());
 }
 
-void Magnetable::RemapReferences(engine::Remapper& map) {
+void Magnetable::Handles(engine::HandleVisitor& map) {
     map(baseMovement);
 }
 

@@ -28,7 +28,7 @@ class Magnetable : public engine::ComponentOf<Magnetable>, public core::IPooledO
 
     void OnObjectSpawn() override;
     void OnNewPhaseEvent(core::NewPhaseEvent& evt);
-    void RemapReferences(engine::Remapper& map) override;
+    void Handles(engine::HandleVisitor& map) override;
 
   protected:
     void FirstFrame() override;

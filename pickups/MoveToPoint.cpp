@@ -42,7 +42,7 @@ void MoveToPoint::Frame() {
         object().SetActive(false);
 }
 
-void MoveToPoint::RemapReferences(engine::Remapper& map) {
+void MoveToPoint::Handles(engine::HandleVisitor& map) {
     map(baseMovement);
 }
 

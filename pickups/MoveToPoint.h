@@ -27,7 +27,7 @@ class MoveToPoint : public engine::ComponentOf<MoveToPoint>, public core::IPoole
     bool isCollected = false;
 
     void OnObjectSpawn() override;
-    void RemapReferences(engine::Remapper& map) override;
+    void Handles(engine::HandleVisitor& map) override;
 
   protected:
     void FirstFrame() override;

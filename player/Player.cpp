@@ -36,7 +36,7 @@ engine::Vec2 SnapToAxis(engine::Vec2 dir) {
     return dir.x > 0.f ? kRight : kLeft;
 }
 
-void Player::RemapReferences(engine::Remapper& map) {
+void Player::Handles(engine::HandleVisitor& map) {
     map(skeleton);
 }
 

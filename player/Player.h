@@ -79,7 +79,7 @@ class Player : public engine::ComponentOf<Player> {
     // Sent back by a blocking obstacle and not yet home again.
     bool isBouncing() const { return bouncing_; }
 
-    void RemapReferences(engine::Remapper& map) override;
+    void Handles(engine::HandleVisitor& map) override;
 
   protected:
     void Created() override;

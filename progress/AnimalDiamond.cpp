@@ -41,7 +41,7 @@ bool AnimalDiamond::WaitForInput() const {
     const engine::Input& in = engine().input();
     for (const engine::Touch& t : in.touches())
         if (t.phase == engine::TouchPhase::Began) return true;
-    return in.KeyDown(engine::Key::W) || in.ActionDown(engine::Action::Confirm);
+    return in.ActionDown(engine::Action::Up) || in.ActionDown(engine::Action::Confirm);
 }
 
 bool AnimalDiamond::PanelUp(ui::WidgetManager::Panel ui::WidgetManager::*panel) const {

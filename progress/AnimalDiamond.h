@@ -42,7 +42,7 @@ class AnimalDiamond : public engine::ComponentOf<AnimalDiamond>, public core::IP
     bool WaitForInput() const;
     bool isCollected() const { return collected_; }
 
-    void RemapReferences(engine::Remapper& map) override {
+    void Handles(engine::HandleVisitor& map) override {
         map(diamondsStats);
         map(goalBar);
         map(picture);

@@ -39,7 +39,7 @@ class DaysInRow : public engine::ComponentOf<DaysInRow> {
     // Collecting today moves the streak on (false: today's collection starts it).
     static bool StreakMovesOn(const MainManager& state);
 
-    void RemapReferences(engine::Remapper& map) override {
+    void Handles(engine::HandleVisitor& map) override {
         map(container);
         map(body);
     }

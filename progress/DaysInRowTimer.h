@@ -14,7 +14,7 @@ class DaysInRowTimer : public engine::ComponentOf<DaysInRowTimer> {
   public:
     engine::Handle<uikit::Label> TMPtimer;
 
-    void RemapReferences(engine::Remapper& map) override { map(TMPtimer); }
+    void Handles(engine::HandleVisitor& map) override { map(TMPtimer); }
 
   protected:
     void FirstFrame() override;

@@ -41,7 +41,7 @@ void EnchantedAnimal::Created() {
     hits_.reserve(8);
 }
 
-void EnchantedAnimal::RemapReferences(engine::Remapper& map) {
+void EnchantedAnimal::Handles(engine::HandleVisitor& map) {
     map(skeleton);
     map(particles);
     map(cage);

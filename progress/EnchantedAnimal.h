@@ -58,7 +58,7 @@ class EnchantedAnimal : public engine::ComponentOf<EnchantedAnimal>, public core
     // The greeting: the animal's own pack when there is one, else the shared one.
     std::string DialogName() const;
 
-    void RemapReferences(engine::Remapper& map) override;
+    void Handles(engine::HandleVisitor& map) override;
 
   protected:
     void Created() override;

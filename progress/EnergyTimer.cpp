@@ -95,7 +95,7 @@ void EnergyTimer::DisplayTime(float seconds) {
     if (uikit::Label* label = TMP.Get()) ShowCountdown(*label, seconds, shownSeconds_);
 }
 
-void EnergyTimer::RemapReferences(engine::Remapper& map) {
+void EnergyTimer::Handles(engine::HandleVisitor& map) {
     map(TMP);
     map(timer);
     map(mainManager);

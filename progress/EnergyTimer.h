@@ -33,7 +33,7 @@ class EnergyTimer : public engine::ComponentOf<EnergyTimer> {
     static void ShowCountdown(uikit::Label& label, float seconds,
                               std::optional<std::int64_t>& shown);
 
-    void RemapReferences(engine::Remapper& map) override;
+    void Handles(engine::HandleVisitor& map) override;
 
   protected:
     void Created() override;

@@ -43,7 +43,7 @@ class GoalManager : public engine::ComponentOf<GoalManager> {
     // this run, so the goal-reached cue goes.
     void OnAnimalMissed();
 
-    void RemapReferences(engine::Remapper& map) override { map(goalBarAnimator); }
+    void Handles(engine::HandleVisitor& map) override { map(goalBarAnimator); }
 
   protected:
     void Created() override;

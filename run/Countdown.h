@@ -22,7 +22,7 @@ class Countdown : public engine::ComponentOf<Countdown> {
     engine::Handle<ui::WidgetManager> widgetManager;
     std::int32_t count = 3;
 
-    void RemapReferences(engine::Remapper& map) override {
+    void Handles(engine::HandleVisitor& map) override {
         map(TMPcount);
         map(widgetManager);
     }

@@ -41,7 +41,7 @@ class DeathMoment : public engine::ComponentOf<DeathMoment> {
     // The ring is out, on what killed.
     bool isMarking() const;
 
-    void RemapReferences(engine::Remapper& map) override { map(mark); }
+    void Handles(engine::HandleVisitor& map) override { map(mark); }
 
   protected:
     void Created() override;

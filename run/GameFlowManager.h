@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Events.h"
+#include "core/IPooledObject.h"
 #include "core/Utils.h"
 #include "host/engine/Engine.h"
 #include "run/Replay.h"
@@ -44,8 +45,10 @@ class LevelManager;
 // One run from its start to its end: lays the first tiles, turns each arrival into a phase,
 // relays each move to the grid and the spawn director, and on a death leads to a resurrection
 // offer or to the end of the run, where it settles the run into the game state.
-class GameFlowManager : public engine::ComponentOf<GameFlowManager> {
+class GameFlowManager : public engine::ComponentOf<GameFlowManager>, public core::IStockListener {
   public:
+    // The pool's stock is made.
+    void StockMade() override { isPoolLoaded = true; }
     // After everything else of the scene: its run start needs the pool's stock, and the
     // character and the camera zoom must read the first-run flag before the run clears it.
     static constexpr int kExecutionOrder = 100;

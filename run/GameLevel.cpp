@@ -24,7 +24,7 @@ engine::Sequence GameLevel::ShowGoalBar() {
     }
 }
 
-void GameLevel::RemapReferences(engine::Remapper& map) {
+void GameLevel::Handles(engine::HandleVisitor& map) {
     map(mainManager);
     map(widgetManager);
     map(dialogManager);

@@ -26,7 +26,7 @@ class GameLevel : public engine::ComponentOf<GameLevel> {
     engine::Handle<anim::Animator> goalBarAnimator;
     engine::Handle<anim::Animator> leavesAnimator;
 
-    void RemapReferences(engine::Remapper& map) override;
+    void Handles(engine::HandleVisitor& map) override;
 
   protected:
     void FirstFrame() override;

@@ -36,7 +36,7 @@ class LevelManager : public engine::ComponentOf<LevelManager> {
     // The scene after the active one in the build order, at once and without the leaves.
     void LoadLevel();
 
-    void RemapReferences(engine::Remapper& map) override { map(leavesAnimator); }
+    void Handles(engine::HandleVisitor& map) override { map(leavesAnimator); }
 
   private:
     engine::Sequence Transition(std::string name);

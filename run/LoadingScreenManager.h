@@ -19,7 +19,7 @@ class LoadingScreenManager : public engine::ComponentOf<LoadingScreenManager> {
     engine::Handle<progress::MainManager> mainManager;
     engine::Handle<LevelManager> levelManager;
 
-    void RemapReferences(engine::Remapper& map) override {
+    void Handles(engine::HandleVisitor& map) override {
         map(mainManager);
         map(levelManager);
     }

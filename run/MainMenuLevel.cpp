@@ -29,7 +29,7 @@ engine::Sequence MainMenuLevel::ShowPlayButton() {
     if (ui::WidgetManager* widgets = widgetManager.Get()) widgets->SetPlayButton(true);
 }
 
-void MainMenuLevel::RemapReferences(engine::Remapper& map) {
+void MainMenuLevel::Handles(engine::HandleVisitor& map) {
     map(widgetManager);
     map(audioManager);
     map(mainManager);

@@ -27,7 +27,7 @@ class MainMenuLevel : public engine::ComponentOf<MainMenuLevel> {
     engine::Handle<ui::Intro> intro;
     engine::Handle<anim::Animator> levelTransition;
 
-    void RemapReferences(engine::Remapper& map) override;
+    void Handles(engine::HandleVisitor& map) override;
 
   protected:
     void Created() override;

@@ -1,18 +1,21 @@
 #include "run/Replay.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
+
+#include "core/Assists.h"
+#include "host/storage/ContentFile.h"
 
 namespace run {
 namespace {
 
 constexpr uint8_t kMagic[4] = {'L', 'H', 'R', 'P'};
-constexpr uint8_t kForm = 1;
+// 2: the player's choices (speed, motion, taps, language, ads) and screen sizes.
+constexpr uint8_t kForm = 2;
 // Bounds of what a file may claim, well above any run's.
 constexpr uint32_t kMaxVersion = 64;
 constexpr uint32_t kMaxState = 4096;
@@ -21,6 +24,9 @@ constexpr uint32_t kMaxEvents = 768 * 1024;
 // The frame-time item's kind in the event list, after the input's own kinds.
 constexpr uint8_t kFrameTimeKind = 15;
 constexpr uint8_t kCommandKind = 14;
+constexpr uint8_t kScreenSizeKind = 13;
+constexpr uint32_t kMaxLocale = 16;
+constexpr int32_t kMaxScreenSide = 16384;
 constexpr uint8_t kPrimaryTouch = 0x08;
 
 uint64_t Fnv(std::span<const uint8_t> bytes, uint64_t h = 1469598103934665603ull) {
@@ -154,6 +160,15 @@ void ReplayEvents::Writer::Command(std::vector<uint8_t>& out, uint64_t frame, ui
     out.push_back(static_cast<uint8_t>(kCommandKind << 4 | (command & 0x0f)));
 }
 
+void ReplayEvents::Writer::ScreenSize(std::vector<uint8_t>& out, uint64_t frame, int32_t width,
+                                      int32_t height) {
+    PutVarint(out, frame - lastFrame);
+    lastFrame = frame;
+    out.push_back(static_cast<uint8_t>(kScreenSizeKind << 4));
+    PutVarint(out, static_cast<uint64_t>(width));
+    PutVarint(out, static_cast<uint64_t>(height));
+}
+
 bool ReplayEvents::Reader::Next(Item& item) {
     if (at >= bytes.size()) return false;
     Cursor c{bytes, at};
@@ -176,6 +191,17 @@ bool ReplayEvents::Reader::Next(Item& item) {
         if (!c.ok || !std::isfinite(item.frameTime) || item.frameTime < 0.0 ||
             item.frameTime > 10.0)
             return fail();
+        at = c.at;
+        return true;
+    }
+    if (kind == kScreenSizeKind) {
+        uint64_t w = 0, h = 0;
+        if (!c.Varint(w) || !c.Varint(h) || w < 1 || h < 1 || w > kMaxScreenSide ||
+            h > kMaxScreenSide)
+            return fail();
+        item.isScreenSize = true;
+        item.width = static_cast<int32_t>(w);
+        item.height = static_cast<int32_t>(h);
         at = c.at;
         return true;
     }
@@ -261,6 +287,10 @@ std::vector<uint8_t> ReplayFile::Encode(const Replay& r) {
                    r.isInterstitialAdsLoaded, r.builtBetweenFrames})
         flags |= static_cast<uint8_t>((b ? 1 : 0) << bit++);
     out.push_back(flags);
+    PutRaw(out, r.speedPercent);
+    out.push_back(static_cast<uint8_t>((r.reducedMotion ? 1 : 0) | (r.tapToHop ? 2 : 0)));
+    out.push_back(static_cast<uint8_t>(r.ads));
+    PutBytes(out, {reinterpret_cast<const uint8_t*>(r.locale.data()), r.locale.size()});
     PutBytes(out, r.events);
     PutRaw(out, r.score);
     PutRaw(out, r.frames);
@@ -324,6 +354,14 @@ ReplayRead ReplayFile::Decode(std::span<const uint8_t> bytes, const std::string&
     for (bool* b : {&r.isFirstRun, &r.isFirstLaunch, &r.wasReviewAsked, &r.isRewardedAdsLoaded,
                     &r.isInterstitialAdsLoaded, &r.builtBetweenFrames})
         *b = (flags >> bit++) & 1;
+    r.speedPercent = c.Raw<int32_t>();
+    const uint8_t choices = c.Raw<uint8_t>();
+    r.reducedMotion = choices & 1;
+    r.tapToHop = choices & 2;
+    const uint8_t ads = c.Raw<uint8_t>();
+    r.ads = static_cast<AdsKind>(ads);
+    if (!c.Bytes(text, kMaxLocale)) return damaged("truncated");
+    r.locale.assign(text.begin(), text.end());
     if (!c.Bytes(r.events, kMaxEvents)) return damaged("truncated");
     r.score = c.Raw<int32_t>();
     r.frames = c.Raw<uint64_t>();
@@ -350,8 +388,18 @@ ReplayRead ReplayFile::Decode(std::span<const uint8_t> bytes, const std::string&
     if ((r.random.s[0] | r.random.s[1] | r.random.s[2] | r.random.s[3]) == 0)
         return damaged("its random state is empty");
     if (r.frames > (uint64_t{1} << 32)) return damaged("its length is out of range");
-    if (r.screenWidth < 1 || r.screenHeight < 1 || r.screenWidth > 16384 || r.screenHeight > 16384)
+    if (r.screenWidth < 1 || r.screenHeight < 1 || r.screenWidth > kMaxScreenSide ||
+        r.screenHeight > kMaxScreenSide)
         return damaged("its screen size is out of range");
+    // Only the speeds the game offers: another would play a run no player could have had.
+    const auto& speeds = core::Assists::kSpeeds;
+    if (std::find(std::begin(speeds), std::end(speeds), r.speedPercent) == std::end(speeds))
+        return damaged("its game speed is not one the game offers");
+    if (ads >= static_cast<uint8_t>(AdsKind::Count) || (choices & ~3u) != 0)
+        return damaged("its settings are out of range");
+    for (char ch : r.locale)
+        if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '-' && ch != '_')
+            return damaged("its language is not a language code");
     read.status = ReplayStatus::Ok;
     return read;
 }
@@ -375,13 +423,14 @@ uint64_t ContentStamp(const std::string& folder) {
     // In name order: the same content stamps the same wherever it is unpacked.
     std::sort(files.begin(), files.end());
     uint64_t h = 1469598103934665603ull;
-    std::vector<uint8_t> bytes;
     for (const fs::path& f : files) {
         const std::string name = f.lexically_relative(folder).generic_string();
         h = Fnv({reinterpret_cast<const uint8_t*>(name.data()), name.size() + 1}, h);
-        std::ifstream in(f, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        h = Fnv(bytes, h);
+        // Through the same bounded reader as the loaders: a file they would refuse is stamped
+        // by its name and state alone.
+        const storage::ReadResult read = storage::ReadFileLimited(f, storage::kLocaleFileLimit);
+        const uint8_t state = static_cast<uint8_t>(read.status);
+        h = read.status == storage::ReadStatus::Ok ? Fnv(read.bytes, h) : Fnv({&state, 1}, h);
     }
     return h;
 }

@@ -11,6 +11,8 @@
 
 namespace run {
 
+enum class AdsKind : uint8_t { Off, House, Fail, Count };
+
 // One run as it can be played again: where the clocks, the generator and the input stood at
 // the moment its scene was built, the game state it read then, and every raw input event
 // since, each with its frame.
@@ -38,6 +40,14 @@ struct Replay {
     bool isInterstitialAdsLoaded = false;
     // The scene was built between two frames (a start, a tool), not by a load within one.
     bool builtBetweenFrames = false;
+    // The player's choices the run was played with: they change its pace, its input and its
+    // texts, so a playback takes them from here, not from the watcher's settings.
+    int32_t speedPercent = 100;
+    bool reducedMotion = false;
+    bool tapToHop = false;
+    std::string locale;
+    // The ads the run could show (the program's --ads): a resurrection by ad plays out on them.
+    AdsKind ads = AdsKind::Off;
 
     // The events, in the compact form the recorder writes (see ReplayEvents).
     std::vector<uint8_t> events;
@@ -54,7 +64,7 @@ struct Replay {
 enum class RunCommand : uint8_t { ResurrectByAd, ResurrectByStars, Decline, Count };
 
 // Reading and writing the compact event list: a frame (counted from the scene's build) and
-// a raw event, a new frame time or a run command.
+// a raw event, a new frame time, a new screen size or a run command.
 class ReplayEvents {
   public:
     // Appends to `out`; `lastFrame` and `lastTouch` carry what the deltas are taken from.
@@ -64,6 +74,7 @@ class ReplayEvents {
         void Event(std::vector<uint8_t>& out, uint64_t frame, const engine::InputEvent& e);
         void FrameTime(std::vector<uint8_t>& out, uint64_t frame, double seconds);
         void Command(std::vector<uint8_t>& out, uint64_t frame, uint8_t command);
+        void ScreenSize(std::vector<uint8_t>& out, uint64_t frame, int32_t width, int32_t height);
     };
     struct Item {
         uint64_t frame = 0;
@@ -71,6 +82,8 @@ class ReplayEvents {
         double frameTime = 0.0;
         bool isCommand = false;
         uint8_t command = 0;
+        bool isScreenSize = false;
+        int32_t width = 0, height = 0;
         engine::InputEvent event;
     };
     // Reads the next item; false at the end, or with `damaged` set on a malformed one.
@@ -112,6 +125,8 @@ class ReplayFile {
 struct ReplayIdentity {
     std::string version = "dev";
     uint64_t contentStamp = 0;
+    // The ads this program serves, for the runs it records.
+    AdsKind ads = AdsKind::Off;
 };
 ReplayIdentity& Identity();
 // A stamp of the files under `folder` that shape play (data, panels, locales): their names

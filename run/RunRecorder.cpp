@@ -3,7 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include "core/Assists.h"
 #include "host/engine/Log.h"
+#include "host/text/Localization.h"
 #include "progress/MainManager.h"
 #include "progress/PlayerData.h"
 #include "progress/SaveFileCodec.h"
@@ -74,10 +76,22 @@ void RunRecorder::SceneBuilt(std::string_view name) {
     current_.isRewardedAdsLoaded = state->isRewardedAdsLoaded;
     current_.isInterstitialAdsLoaded = state->isInterstitialAdsLoaded;
     current_.builtBetweenFrames = !e.inFrame();
+    const core::Assists& assists = core::CurrentAssists();
+    current_.speedPercent = assists.speedPercent;
+    current_.reducedMotion = assists.reducedMotion;
+    current_.tapToHop = assists.tapToHop;
+    current_.ads = Identity().ads;
+    current_.locale.clear();
+    if (const text::Localization* texts = e.Find<text::Localization>()) {
+        const text::LocaleInfo* shown = texts->selectedLocale();
+        current_.locale = shown ? shown->code : texts->startLocale;
+    }
     current_.events.clear();
     writer_ = {};
     startFrame_ = e.time().frameCount();
     lastDelta_ = e.time().realDeltaExact();
+    lastWidth_ = current_.screenWidth;
+    lastHeight_ = current_.screenHeight;
     recording_ = true;
 }
 
@@ -95,6 +109,14 @@ void RunRecorder::Commanded(RunCommand command) {
 
 void RunRecorder::Frame() {
     if (!recording_) return;
+    engine::Engine& e = engine();
+    // A resized window: set before this frame began, so the playback sets it before it too.
+    if (e.screenWidth() != lastWidth_ || e.screenHeight() != lastHeight_) {
+        lastWidth_ = e.screenWidth();
+        lastHeight_ = e.screenHeight();
+        writer_.ScreenSize(current_.events, e.time().frameCount() - startFrame_, lastWidth_,
+                           lastHeight_);
+    }
     const double delta = engine().time().realDeltaExact();
     if (delta == lastDelta_) return;
     lastDelta_ = delta;

@@ -52,6 +52,7 @@ class RunRecorder : public engine::ComponentOf<RunRecorder>, public engine::Inpu
     ReplayEvents::Writer writer_;
     uint64_t startFrame_ = 0;
     double lastDelta_ = 0.0;
+    int32_t lastWidth_ = 0, lastHeight_ = 0;
     bool recording_ = false;
     bool hasLast_ = false;
     uint64_t runsEnded_ = 0;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the libraries the browser build links (SDL2, SDL2_image, SDL2_ttf, FreeType) from
+# Builds the libraries the browser build links (SDL2, SDL2_image, SDL2_ttf, FreeType, SDL2_mixer) from
 # Debian's own source packages with Debian's emscripten, as static libraries in one prefix
 # outside the clone, and prints that prefix on its last line. A prefix already built for the
-# same library versions and toolchain is reused as it is: only the first run builds.
+# same library versions and toolchain is reused as it is: only the first run builds. A cache
+# made before the mixer joined is copied and gets only the mixer.
 # Emscripten's own ports would download sources from elsewhere, which is what this avoids.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,9 +16,11 @@ leafhop_need_packages "${LEAFHOP_WEB_PACKAGES[@]}"
 # Source package, and the binary package whose version names it (the same version).
 sources=(libsdl2:libsdl2-dev libsdl2-image:libsdl2-image-dev libsdl2-ttf:libsdl2-ttf-dev
     freetype:libfreetype-dev)
+# Joined later, with a recipe of its own: a cache holding the libraries above gets only these.
+later=(libsdl2-mixer:libsdl2-mixer-dev)
 key=""
 declare -A version
-for pair in "${sources[@]}"; do
+for pair in "${sources[@]}" "${later[@]}"; do
     src=${pair%%:*}
     bin=${pair#*:}
     v=$(apt-cache show --no-all-versions "$bin" 2>/dev/null | sed -n 's/^Version: //p' | head -1)
@@ -26,12 +29,23 @@ for pair in "${sources[@]}"; do
         exit 1
     fi
     version[$src]=$v
-    key+="$src-${v//[:~]/_}_"
+done
+for pair in "${sources[@]}"; do
+    src=${pair%%:*}
+    key+="$src-${version[$src]//[:~]/_}_"
 done
 emv=$(emcc --version | sed -n '1s/.* \([0-9][0-9.]*\).*/\1/p')
 # How the libraries are configured is part of the key: changing it rebuilds them.
-recipe=$(sed -n '/^# The recipe\.$/,/^# End of the recipe\.$/p' "$0" | sha256sum | cut -c1-8)
-key+="emcc-$emv-$recipe"
+recipe_hash() {  # the recipe's first line, without "# The "
+    sed -n "/^# The $1\$/,/^# End of the $1\$/p" "$0" | sha256sum | cut -c1-8
+}
+key+="emcc-$emv-$(recipe_hash 'recipe\.')"
+base="$LEAFHOP_WEB_CACHE/$key"
+for pair in "${later[@]}"; do
+    src=${pair%%:*}
+    key+="_$src-${version[$src]//[:~]/_}"
+done
+key+="-$(recipe_hash "mixer's recipe\\.")"
 prefix="$LEAFHOP_WEB_CACHE/$key"
 
 if [ -f "$prefix/.complete" ]; then
@@ -41,6 +55,13 @@ if [ -f "$prefix/.complete" ]; then
 fi
 
 SECONDS=0
+# Which sources to fetch: all of them, or only the later ones over a copy of an older cache.
+fetch=("${!version[@]}")
+if [ -f "$base/.complete" ]; then
+    fetch=()
+    for pair in "${later[@]}"; do fetch+=("${pair%%:*}"); done
+    echo "web-libs: adding ${fetch[*]} to a copy of $base" >&2
+fi
 work="$LEAFHOP_WEB_CACHE/work"
 rm -rf "$work" "$prefix.partial"
 mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/apt/sources"
@@ -62,7 +83,7 @@ echo "web-libs: fetching Debian's sources" >&2
 apt-get "${apt_opts[@]}" update -qq
 (
     cd "$work"
-    for src in "${!version[@]}"; do
+    for src in "${fetch[@]}"; do
         apt-get "${apt_opts[@]}" source -qq "$src=${version[$src]}" >>"$work/sources.log" 2>&1 || {
             tail -n 20 "$work/sources.log" >&2
             echo "web-libs: cannot get the sources of $src ${version[$src]}" >&2
@@ -89,6 +110,7 @@ build() {  # source folder glob, build name, cmake options...
         exit 1
     }
 }
+base_recipe() {
 # The recipe.
 build 'libsdl2-2*' sdl -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
 build 'freetype-2*' ft -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
@@ -104,6 +126,25 @@ build 'libsdl2-ttf-2*' ttf "${find_stage[@]}" -DBUILD_SHARED_LIBS=OFF -DSDL2TTF_
 # Headers-only libraries the game uses, as Debian ships them.
 for h in nlohmann spdlog fmt; do cp -r "/usr/include/$h" "$stage/include/"; done
 # End of the recipe.
+}
+# The game makes its sounds from recipes (content/sounds) and hands the mixer plain samples: it
+# needs no decoder, so none that wants another library is built. No music command either: a
+# page cannot start programs.
+mixer_recipe() {
+# The mixer's recipe.
+build 'libsdl2-mixer-2*' mix "${find_stage[@]}" -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_VENDORED=OFF \
+    -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF \
+    -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \
+    -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON
+# End of the mixer's recipe.
+}
+if [ -f "$base/.complete" ]; then
+    cp -a "$base" "$stage"
+    rm -f "$stage/.complete"
+else
+    base_recipe
+fi
+mixer_recipe
 printf '%s\n' "${!version[@]}" | while read -r s; do echo "$s ${version[$s]}"; done \
     >"$stage/versions.txt"
 echo "emscripten $emv" >>"$stage/versions.txt"

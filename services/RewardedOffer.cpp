@@ -15,7 +15,7 @@ void RewardedOffer::Frame() {
     b->interactable = ads != nullptr && ads->CanOffer();
 }
 
-void RewardedOffer::RemapReferences(engine::Remapper& map) {
+void RewardedOffer::Handles(engine::HandleVisitor& map) {
     map(button);
     map(rewardedAdsManager);
 }

@@ -18,7 +18,7 @@ class RewardedOffer : public engine::ComponentOf<RewardedOffer> {
   public:
     engine::Handle<uikit::Button> button;
 
-    void RemapReferences(engine::Remapper& map) override;
+    void Handles(engine::HandleVisitor& map) override;
 
   protected:
     void Frame() override;

@@ -20,7 +20,7 @@ void BuyLifes::Created() {
     rewardedAdsManager = engine().Find<services::RewardedAdsManager>();
 }
 
-void BuyLifes::RemapReferences(engine::Remapper& map) {
+void BuyLifes::Handles(engine::HandleVisitor& map) {
     map(TMPdiamonds);
     map(BuyForAdButton);
     map(BuyForStarsButton);

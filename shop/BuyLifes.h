@@ -38,7 +38,7 @@ class BuyLifes : public engine::ComponentOf<BuyLifes> {
     void BuyLifesForDiamonds();
     void BuyLifesForAd();
 
-    void RemapReferences(engine::Remapper& map) override;
+    void Handles(engine::HandleVisitor& map) override;
 
   protected:
     void Created() override;

@@ -32,7 +32,7 @@ class CollectedManager : public engine::ComponentOf<CollectedManager> {
     // The rows made so far and not yet removed.
     const std::vector<engine::Handle<engine::SceneObject>>& rows() const { return spawnedItems; }
 
-    void RemapReferences(engine::Remapper& map) override {
+    void Handles(engine::HandleVisitor& map) override {
         map(collectedItemsParent);
         map(collectedItemUI);
         map(note);

@@ -16,7 +16,7 @@ class DailyResult : public engine::ComponentOf<DailyResult> {
     void GoToNewQuests();
     void GetReward();
 
-    void RemapReferences(engine::Remapper& map) override { map(TMPreward); }
+    void Handles(engine::HandleVisitor& map) override { map(TMPreward); }
 
   protected:
     void Enabled() override;

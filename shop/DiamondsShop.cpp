@@ -52,8 +52,8 @@ void DiamondsShop::GetFreeDiamondsCallBack() {
         popup->ShowPopup({CollectedItem("", coinSprite, "", freeDiamondsCount)});
 }
 
-void DiamondsShop::RemapReferences(engine::Remapper& map) {
-    ShopPopup::RemapReferences(map);
+void DiamondsShop::Handles(engine::HandleVisitor& map) {
+    ShopPopup::Handles(map);
     map(rewardedAdsManager);
     map(collectedManager);
 }

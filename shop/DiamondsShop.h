@@ -28,7 +28,7 @@ class DiamondsShop : public engine::ComponentOf<DiamondsShop, ShopPopup> {
     // The ad was watched to the end.
     void GetFreeDiamondsCallBack();
 
-    void RemapReferences(engine::Remapper& map) override;
+    void Handles(engine::HandleVisitor& map) override;
 
   protected:
     void FindParts() override;

@@ -28,10 +28,7 @@ void EnergyShop::ButFullEnergy() {
         engine::Log("energy shop: the bar is full; no refill, no diamonds taken");
         return;
     }
-    if (state->diamonds < priceForFull) {
-        if (ui::WidgetManager* widgets = widgetManager.Get()) widgets->SetDiamondsShop(true);
-        return;
-    }
+    if (!CanPay(state->diamonds, priceForFull)) return;
     state->diamonds = core::Utils::AddSaturated(state->diamonds, -priceForFull);
     state->energy = state->maxEnergy;
     state->lentEnergy = 0;  // a full bar is the player's own
@@ -46,8 +43,8 @@ void EnergyShop::CloseShop(bool isGameLevel) {
     if (ui::WidgetManager* widgets = widgetManager.Get()) widgets->SetBuyEnergy(false);
 }
 
-void EnergyShop::RemapReferences(engine::Remapper& map) {
-    ShopPopup::RemapReferences(map);
+void EnergyShop::Handles(engine::HandleVisitor& map) {
+    ShopPopup::Handles(map);
     map(refillButton);
     map(levelManager);
 }

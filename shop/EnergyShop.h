@@ -24,7 +24,7 @@ class EnergyShop : public engine::ComponentOf<EnergyShop, ShopPopup> {
     // `isGameLevel`: load the game on the way out.
     void CloseShop(bool isGameLevel);
 
-    void RemapReferences(engine::Remapper& map) override;
+    void Handles(engine::HandleVisitor& map) override;
 
   protected:
     void Frame() override;

@@ -62,7 +62,7 @@ void FreeDiamond::GetCoins() {
     if (DiamondsShop* shop = diamondsShop.Get()) shop->GetFreeDiamonds();
 }
 
-void FreeDiamond::RemapReferences(engine::Remapper& map) {
+void FreeDiamond::Handles(engine::HandleVisitor& map) {
     map(getFree);
     map(timer);
     map(TMPTimer);

@@ -30,7 +30,7 @@ class FreeDiamond : public engine::ComponentOf<FreeDiamond> {
     void GetCoins();
     bool isActive() const { return isActive_; }
 
-    void RemapReferences(engine::Remapper& map) override;
+    void Handles(engine::HandleVisitor& map) override;
 
   protected:
     void FirstFrame() override;

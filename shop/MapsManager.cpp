@@ -8,14 +8,8 @@
 #include "host/engine/Log.h"
 #include "progress/MainManager.h"
 #include "services/Analytics.h"
-#include "ui/WidgetManager.h"
 
 namespace shop {
-
-void MapsManager::FindParts() {
-    if (!mainManager.alive()) mainManager = engine().Find<progress::MainManager>();
-    if (!widgetManager.alive()) widgetManager = engine().Find<ui::WidgetManager>();
-}
 
 const MapsManager::Map* MapsManager::Shown() const {
     if (currentIndex_ < 0 || static_cast<std::size_t>(currentIndex_) >= maps.size()) return nullptr;
@@ -23,7 +17,7 @@ const MapsManager::Map* MapsManager::Shown() const {
 }
 
 void MapsManager::FirstFrame() {
-    FindParts();
+    ShopPopup::FirstFrame();
     if (const progress::MainManager* state = mainManager.Get(); state && state->isGameLoaded)
         Initialize();
 }
@@ -46,15 +40,13 @@ void MapsManager::Initialize() {
 
 void MapsManager::Right() {
     if (maps.empty()) return;
-    currentIndex_ =
-        currentIndex_ + 1 >= static_cast<std::int32_t>(maps.size()) ? 0 : currentIndex_ + 1;
+    currentIndex_ = RingNext(currentIndex_, maps.size());
     RenderButtons();
 }
 
 void MapsManager::Left() {
     if (maps.empty()) return;
-    currentIndex_ =
-        currentIndex_ <= 0 ? static_cast<std::int32_t>(maps.size()) - 1 : currentIndex_ - 1;
+    currentIndex_ = RingPrevious(currentIndex_, maps.size());
     RenderButtons();
 }
 
@@ -85,9 +77,7 @@ void MapsManager::PurchaseMap() {
     const Map* shown = Shown();
     if (state == nullptr || shown == nullptr) return;
     const Map& map = *shown;
-    if (state->stars < map.coinsPrice) {
-        if (ui::WidgetManager* widgets = widgetManager.Get()) widgets->SetDiamondsShop(true);
-    } else {
+    if (CanPay(state->stars, map.coinsPrice)) {
         services::analytics::MapPurchase(state->stars, state->bestScore);
         state->stars = core::Utils::AddSaturated(state->stars, -map.coinsPrice);
         state->availableMaps->maps.push_back(map.id);
@@ -96,7 +86,8 @@ void MapsManager::PurchaseMap() {
     RenderButtons();
 }
 
-void MapsManager::RemapReferences(engine::Remapper& map) {
+void MapsManager::Handles(engine::HandleVisitor& map) {
+    ShopPopup::Handles(map);
     map(purchaseButton);
     map(comingSoonTitle);
     map(playButton);
@@ -105,8 +96,6 @@ void MapsManager::RemapReferences(engine::Remapper& map) {
     map(TMPtitle);
     map(TMPprice);
     map(localizedTitle);
-    map(mainManager);
-    map(widgetManager);
 }
 
 }  // namespace shop

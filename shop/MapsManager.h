@@ -4,25 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "host/engine/Component.h"
 #include "host/engine/Handle.h"
 #include "host/engine/SceneObject.h"
 #include "host/text/LocalizationBinding.h"
 #include "host/uikit/Image.h"
 #include "host/uikit/Label.h"
-
-namespace progress {
-class MainManager;
-}
-namespace ui {
-class WidgetManager;
-}
+#include "shop/ShopPopup.h"
 
 namespace shop {
 
 // The main menu's map picker: one map at a time in a ring. An owned map on show becomes the
 // map of the next runs at once; one not owned shows its lock and its price in coins.
-class MapsManager : public engine::ComponentOf<MapsManager> {
+class MapsManager : public engine::ComponentOf<MapsManager, ShopPopup> {
   public:
     struct Map {
         std::string id;     // the key in the saved maps and the selected map
@@ -50,19 +43,16 @@ class MapsManager : public engine::ComponentOf<MapsManager> {
     void PurchaseMap();
     std::int32_t currentIndex() const { return currentIndex_; }
 
-    void RemapReferences(engine::Remapper& map) override;
+    void Handles(engine::HandleVisitor& map) override;
 
   protected:
     void FirstFrame() override;
 
   private:
-    void FindParts();
     void RenderButtons();
     const Map* Shown() const;
 
     std::int32_t currentIndex_ = 0;
-    engine::Handle<progress::MainManager> mainManager;
-    engine::Handle<ui::WidgetManager> widgetManager;
 };
 
 }  // namespace shop

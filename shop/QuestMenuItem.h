@@ -43,7 +43,7 @@ class QuestMenuItem : public engine::ComponentOf<QuestMenuItem> {
     // The collect button.
     void GetReward();
 
-    void RemapReferences(engine::Remapper& map) override {
+    void Handles(engine::HandleVisitor& map) override {
         map(TMPreward);
         map(TMPprogress);
         map(slider);

@@ -22,7 +22,7 @@ class QuestNotificationManager : public engine::ComponentOf<QuestNotificationMan
 
     void OnQuestCompleteEvent(core::QuestCompletedEvent& evt);
 
-    void RemapReferences(engine::Remapper& map) override {
+    void Handles(engine::HandleVisitor& map) override {
         map(questItemParent);
         map(questItem);
     }

@@ -27,7 +27,7 @@ class QuestsMenu : public engine::ComponentOf<QuestsMenu> {
 
     const std::vector<engine::Handle<engine::SceneObject>>& rows() const { return spawnedItems; }
 
-    void RemapReferences(engine::Remapper& map) override {
+    void Handles(engine::HandleVisitor& map) override {
         map(parenContainer);
         map(menuItem);
         map(TMPreward);

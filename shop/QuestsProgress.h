@@ -12,7 +12,7 @@ class QuestsProgress : public engine::ComponentOf<QuestsProgress> {
   public:
     engine::Handle<uikit::Slider> slider;
 
-    void RemapReferences(engine::Remapper& map) override { map(slider); }
+    void Handles(engine::HandleVisitor& map) override { map(slider); }
 
   protected:
     void FirstFrame() override;

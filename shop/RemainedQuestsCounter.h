@@ -22,7 +22,7 @@ class RemainedQuestsCounter : public engine::ComponentOf<RemainedQuestsCounter> 
     void OnQuestCompleted(core::QuestCompletedEvent& evt);
     void OnDailyUpdated(core::DailyUpdatedEvent& evt);
 
-    void RemapReferences(engine::Remapper& map) override { map(TMPquestsCount); }
+    void Handles(engine::HandleVisitor& map) override { map(TMPquestsCount); }
 
   protected:
     void FirstFrame() override;

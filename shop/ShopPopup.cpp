@@ -11,7 +11,13 @@ void ShopPopup::FindParts() {
     if (!widgetManager.alive()) widgetManager = engine().Find<ui::WidgetManager>();
 }
 
-void ShopPopup::RemapReferences(engine::Remapper& map) {
+bool ShopPopup::CanPay(std::int32_t balance, std::int32_t price) {
+    if (balance >= price) return true;
+    if (ui::WidgetManager* widgets = widgetManager.Get()) widgets->SetDiamondsShop(true);
+    return false;
+}
+
+void ShopPopup::Handles(engine::HandleVisitor& map) {
     map(mainManager);
     map(widgetManager);
 }

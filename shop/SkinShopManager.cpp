@@ -9,18 +9,12 @@
 #include "host/engine/Sequence.h"
 #include "progress/MainManager.h"
 #include "services/Analytics.h"
-#include "ui/WidgetManager.h"
 
 namespace shop {
 
 void SkinShopManager::Created() {
     FindParts();
     activeButton = successBtn;
-}
-
-void SkinShopManager::FindParts() {
-    if (!mainManager.alive()) mainManager = engine().Find<progress::MainManager>();
-    if (!widgetManager.alive()) widgetManager = engine().Find<ui::WidgetManager>();
 }
 
 const SkinShopManager::Skin* SkinShopManager::currentSkin() const {
@@ -50,7 +44,7 @@ void SkinShopManager::Enabled() {
 
 void SkinShopManager::ChangeRight() {
     if (skins.empty()) return;
-    skinIndex = skinIndex + 1 >= static_cast<std::int32_t>(skins.size()) ? 0 : skinIndex + 1;
+    skinIndex = RingNext(skinIndex, skins.size());
     ShowOnPreview();
     UpdateLabels();
     ChoseButton();
@@ -58,7 +52,7 @@ void SkinShopManager::ChangeRight() {
 
 void SkinShopManager::ChangeLeft() {
     if (skins.empty()) return;
-    skinIndex = skinIndex <= 0 ? static_cast<std::int32_t>(skins.size()) - 1 : skinIndex - 1;
+    skinIndex = RingPrevious(skinIndex, skins.size());
     ShowOnPreview();
     UpdateLabels();
     ChoseButton();
@@ -151,10 +145,7 @@ void SkinShopManager::BuyForCoins() {
         engine::Log("SkinShopManager: \"" + skin->name + "\" is sold for diamonds only");
         return;
     }
-    if (state->stars < skin->costCoins) {
-        if (ui::WidgetManager* widgets = widgetManager.Get()) widgets->SetDiamondsShop(true);
-        return;
-    }
+    if (!CanPay(state->stars, skin->costCoins)) return;
     services::analytics::SkinPurchase(state->stars, skin->name);
     state->stars = core::Utils::AddSaturated(state->stars, -skin->costCoins);
     Bought(*skin);
@@ -169,15 +160,13 @@ void SkinShopManager::BuyForDiamonds() {
         engine::Log("SkinShopManager: \"" + skin->name + "\" is sold for coins only");
         return;
     }
-    if (state->diamonds < skin->costDiamonds) {
-        if (ui::WidgetManager* widgets = widgetManager.Get()) widgets->SetDiamondsShop(true);
-        return;
-    }
+    if (!CanPay(state->diamonds, skin->costDiamonds)) return;
     state->diamonds = core::Utils::AddSaturated(state->diamonds, -skin->costDiamonds);
     Bought(*skin);
 }
 
-void SkinShopManager::RemapReferences(engine::Remapper& map) {
+void SkinShopManager::Handles(engine::HandleVisitor& map) {
+    ShopPopup::Handles(map);
     map(sprite);
     map(skinItemnTemplate);
     map(moneyBtn);
@@ -189,8 +178,6 @@ void SkinShopManager::RemapReferences(engine::Remapper& map) {
     map(diamondsButton);
     map(TMPdiamondsPrice);
     map(TMPname);
-    map(widgetManager);
-    map(mainManager);
     map(activeButton);
 }
 

@@ -6,25 +6,18 @@
 #include <vector>
 
 #include "host/anim/Skeleton.h"
-#include "host/engine/Component.h"
 #include "host/engine/Handle.h"
 #include "host/engine/SceneObject.h"
 #include "host/engine/Sequence.h"
 #include "host/text/LocalizationBinding.h"
 #include "host/uikit/Label.h"
-
-namespace progress {
-class MainManager;
-}
-namespace ui {
-class WidgetManager;
-}
+#include "shop/ShopPopup.h"
 
 namespace shop {
 
 // The skin shop: one skin at a time on the character's animated preview, paged in a ring, with
 // the one action that fits it: the worn mark, wear, or buy.
-class SkinShopManager : public engine::ComponentOf<SkinShopManager> {
+class SkinShopManager : public engine::ComponentOf<SkinShopManager, ShopPopup> {
   public:
     struct Skin {
         std::int32_t costDiamonds = 0;
@@ -60,14 +53,13 @@ class SkinShopManager : public engine::ComponentOf<SkinShopManager> {
     void ChangeLeft();
     void ChangeRight();
 
-    void RemapReferences(engine::Remapper& map) override;
+    void Handles(engine::HandleVisitor& map) override;
 
   protected:
     void Created() override;
     void Enabled() override;
 
   private:
-    void FindParts();
     void ShowOnPreview();
     void UpdateLabels();
     void ChoseButton();
@@ -75,8 +67,6 @@ class SkinShopManager : public engine::ComponentOf<SkinShopManager> {
     void PlayHappy();
     engine::Sequence BackToIdle();
 
-    engine::Handle<ui::WidgetManager> widgetManager;
-    engine::Handle<progress::MainManager> mainManager;
     engine::Handle<engine::SceneObject> activeButton;
 };
 

@@ -33,7 +33,7 @@ void Appearing::Frame() {
     object().SetPosition({next.x, next.y, 0.f});
 }
 
-void Appearing::RemapReferences(engine::Remapper& map) {
+void Appearing::Handles(engine::HandleVisitor& map) {
     map(baseMovement);
 }
 

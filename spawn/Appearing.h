@@ -30,7 +30,7 @@ class Appearing : public engine::ComponentOf<Appearing>, public core::IPooledObj
     engine::Handle<world::TileManager> tileManager;
 
     void OnObjectSpawn() override;
-    void RemapReferences(engine::Remapper& map) override;
+    void Handles(engine::HandleVisitor& map) override;
 
   protected:
     void Created() override;

@@ -28,7 +28,7 @@ class Bush : public engine::ComponentOf<Bush>, public core::IPooledObject {
     engine::Handle<engine::SceneObject> bush;
 
     void OnObjectSpawn() override;
-    void RemapReferences(engine::Remapper& map) override { map(bush); }
+    void Handles(engine::HandleVisitor& map) override { map(bush); }
 
   protected:
     void Created() override;

@@ -24,7 +24,7 @@ void Claw::OnObjectSpawn() {
     s->SetAnimation(0, "appear", false);
 }
 
-void Claw::RemapReferences(engine::Remapper& map) {
+void Claw::Handles(engine::HandleVisitor& map) {
     map(skeleton);
 }
 

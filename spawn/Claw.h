@@ -18,7 +18,7 @@ class Claw : public engine::ComponentOf<Claw>, public core::IPooledObject {
     engine::Handle<anim::Skeleton> skeleton;
 
     void OnObjectSpawn() override;
-    void RemapReferences(engine::Remapper& map) override;
+    void Handles(engine::HandleVisitor& map) override;
 
   protected:
     void Created() override;

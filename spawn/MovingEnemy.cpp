@@ -39,7 +39,7 @@ void MovingEnemy::OnObjectSpawn() {
         view->sortingOrder = side == core::Directions::up ? 0 : 1;
 }
 
-void MovingEnemy::RemapReferences(engine::Remapper& map) {
+void MovingEnemy::Handles(engine::HandleVisitor& map) {
     map(skeleton);
     map(meshRenderer);
     map(baseMovement);

@@ -39,7 +39,7 @@ class MovingEnemy : public engine::ComponentOf<MovingEnemy>, public core::IPoole
     static float SpeedFor(int score);
 
     void OnObjectSpawn() override;
-    void RemapReferences(engine::Remapper& map) override;
+    void Handles(engine::HandleVisitor& map) override;
 
   protected:
     void Created() override;

@@ -42,7 +42,7 @@ void SpriteChanger::OnObjectSpawn() {
     }
 }
 
-void SpriteChanger::RemapReferences(engine::Remapper& map) {
+void SpriteChanger::Handles(engine::HandleVisitor& map) {
     map(spriteRenderer);
 }
 

@@ -29,7 +29,7 @@ class SpriteChanger : public engine::ComponentOf<SpriteChanger>, public core::IP
     engine::Handle<render::SpriteView> spriteRenderer;
 
     void OnObjectSpawn() override;
-    void RemapReferences(engine::Remapper& map) override;
+    void Handles(engine::HandleVisitor& map) override;
 
   protected:
     void Created() override;

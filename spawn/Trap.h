@@ -21,7 +21,7 @@ class Trap : public engine::ComponentOf<Trap> {
     // The burst shown when the trap lets go (a child effect, replayed).
     engine::Handle<engine::SceneObject> particles;
 
-    void RemapReferences(engine::Remapper& map) override { map(particles); }
+    void Handles(engine::HandleVisitor& map) override { map(particles); }
 
   protected:
     void FirstFrame() override;

@@ -27,7 +27,7 @@ void TrapObject::ContactBegins(engine::SceneObject& other) {
     if (other.name == "Player") Play("appear");
 }
 
-void TrapObject::RemapReferences(engine::Remapper& map) {
+void TrapObject::Handles(engine::HandleVisitor& map) {
     map(skeleton);
 }
 

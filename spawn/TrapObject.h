@@ -25,7 +25,7 @@ class TrapObject : public engine::ComponentOf<TrapObject>, public core::IPooledO
     engine::Handle<engine::SceneObject> spawnedCollectable;
 
     void OnObjectSpawn() override;
-    void RemapReferences(engine::Remapper& map) override;
+    void Handles(engine::HandleVisitor& map) override;
 
   protected:
     void Created() override;

@@ -12,7 +12,7 @@ class AnimalsList : public engine::ComponentOf<AnimalsList> {
   public:
     engine::Handle<uikit::ScrollSnap> scroll;
 
-    void RemapReferences(engine::Remapper& map) override { map(scroll); }
+    void Handles(engine::HandleVisitor& map) override { map(scroll); }
 
   protected:
     void FirstFrame() override;

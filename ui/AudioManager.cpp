@@ -56,7 +56,7 @@ void AudioManager::ToggleMute() {
     if (audio::AudioPlayer* source = music.source.Get()) source->SetMute(isMute);
 }
 
-void AudioManager::RemapReferences(engine::Remapper& map) {
+void AudioManager::Handles(engine::HandleVisitor& map) {
     for (Sound& s : sounds) map(s.source);
     map(music.source);
 }

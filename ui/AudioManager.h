@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "host/audio/AudioPlayer.h"
-#include "host/audio/Clip.h"
+#include "host/audio/SoundClip.h"
 #include "host/engine/Component.h"
 #include "host/engine/Handle.h"
 
@@ -40,7 +40,7 @@ class AudioManager : public engine::ComponentOf<AudioManager> {
     void Play(std::string_view name);
     void ToggleMute();
 
-    void RemapReferences(engine::Remapper& map) override;
+    void Handles(engine::HandleVisitor& map) override;
 
   protected:
     void Created() override;

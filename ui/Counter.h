@@ -25,7 +25,7 @@ class Counter : public engine::Component, public LabelField {
   public:
     engine::Handle<Source> source;
 
-    void RemapReferences(engine::Remapper& map) override {
+    void Handles(engine::HandleVisitor& map) override {
         map(this->Label());
         map(source);
     }

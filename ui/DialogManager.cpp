@@ -58,7 +58,7 @@ void DialogManager::ChangeUI() {
 void DialogManager::Frame() {
     if (currentDialog == nullptr) return;
     engine::Input& input = engine().input();
-    if (input.KeyDown(engine::Key::W) || input.ActionDown(engine::Action::Confirm)) {
+    if (input.ActionDown(engine::Action::Up) || input.ActionDown(engine::Action::Confirm)) {
         // The box takes the key: the one that closes it does not hop the character too.
         input.DropKeysThisFrame();
         NextDialog();
@@ -94,7 +94,7 @@ engine::Sequence DialogManager::HideDialog() {
     if (WidgetManager* widgets = widgetManager.Get()) widgets->SetDialog(false);
 }
 
-void DialogManager::RemapReferences(engine::Remapper& map) {
+void DialogManager::Handles(engine::HandleVisitor& map) {
     map(character);
     map(dialogWindow);
     map(TMP);

@@ -45,7 +45,7 @@ class DialogManager : public engine::ComponentOf<DialogManager> {
     bool showing() const { return currentDialog != nullptr; }
     int32_t dialogIndex() const { return currentDialogIndex; }
 
-    void RemapReferences(engine::Remapper& map) override;
+    void Handles(engine::HandleVisitor& map) override;
 
   protected:
     void Created() override;

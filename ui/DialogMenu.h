@@ -16,7 +16,7 @@ class DialogMenu : public engine::ComponentOf<DialogMenu> {
     std::string DialogWindow;
     engine::Handle<uikit::Label> TMP;
 
-    void RemapReferences(engine::Remapper& map) override { map(TMP); }
+    void Handles(engine::HandleVisitor& map) override { map(TMP); }
 };
 
 }  // namespace ui

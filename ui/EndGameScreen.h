@@ -41,7 +41,7 @@ class EndGameScreen : public engine::ComponentOf<EndGameScreen> {
     // The quest rows made for this screen.
     const std::vector<engine::Handle<engine::SceneObject>>& rows() const { return rows_; }
 
-    void RemapReferences(engine::Remapper& map) override {
+    void Handles(engine::HandleVisitor& map) override {
         map(slider);
         map(totalScore);
         map(questsList);

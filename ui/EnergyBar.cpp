@@ -58,7 +58,7 @@ void EnergyBar::ShowCountdown() {
         progress::EnergyTimer::ShowCountdown(*label, clock->timeRemaining(), shownTimer_);
 }
 
-void EnergyBar::RemapReferences(engine::Remapper& map) {
+void EnergyBar::Handles(engine::HandleVisitor& map) {
     map(slider);
     map(TMP);
     map(timer);

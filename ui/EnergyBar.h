@@ -33,7 +33,7 @@ class EnergyBar : public engine::ComponentOf<EnergyBar> {
     // Optional: says in words in `TMP` that energy is endless (no entry while the count shows).
     engine::Handle<text::LocalizationBinding> endless;
 
-    void RemapReferences(engine::Remapper& map) override;
+    void Handles(engine::HandleVisitor& map) override;
 
   protected:
     void FirstFrame() override;

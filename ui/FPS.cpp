@@ -48,7 +48,7 @@ void FPS::Frame() {
     }
 }
 
-void FPS::RemapReferences(engine::Remapper& map) {
+void FPS::Handles(engine::HandleVisitor& map) {
     map(fpsText);
     map(reservedMemoryText);
     map(allocatedMemoryText);

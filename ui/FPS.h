@@ -24,7 +24,7 @@ class FPS : public engine::ComponentOf<FPS> {
     // The rate shown for the current smoothed frame time.
     static std::int32_t Rate(float smoothedDelta);
 
-    void RemapReferences(engine::Remapper& map) override;
+    void Handles(engine::HandleVisitor& map) override;
 
   protected:
     void Frame() override;

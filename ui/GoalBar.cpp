@@ -27,7 +27,7 @@ void GoalBar::Frame() {
     }
 }
 
-void GoalBar::RemapReferences(engine::Remapper& map) {
+void GoalBar::Handles(engine::HandleVisitor& map) {
     map(slider);
     map(mainManager);
     map(gameFlowManager);

@@ -30,7 +30,7 @@ class GoalBar : public engine::ComponentOf<GoalBar> {
     engine::Handle<anim::Animator> animator;
     bool isBeaten = false;
 
-    void RemapReferences(engine::Remapper& map) override;
+    void Handles(engine::HandleVisitor& map) override;
 
   protected:
     void FirstFrame() override;

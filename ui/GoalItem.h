@@ -22,7 +22,7 @@ class GoalItem : public engine::ComponentOf<GoalItem> {
     bool isCompleted = false;
     progress::Goal goal;
 
-    void RemapReferences(engine::Remapper& map) override {
+    void Handles(engine::HandleVisitor& map) override {
         map(TMPreward);
         map(TMPgoal);
         map(infoBar);

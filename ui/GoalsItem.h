@@ -21,7 +21,7 @@ class GoalsItem : public engine::ComponentOf<GoalsItem> {
     engine::Handle<uikit::Label> TMPgoal;
     engine::Handle<uikit::Image> aura;
 
-    void RemapReferences(engine::Remapper& map) override {
+    void Handles(engine::HandleVisitor& map) override {
         map(goalManager);
         map(skeleton);
         map(TMPreward);

@@ -19,7 +19,7 @@ class GoalsMap : public engine::ComponentOf<GoalsMap> {
     // One per goal, in goal order, each with a GoalItem.
     std::vector<engine::Handle<engine::SceneObject>> goalItems;
 
-    void RemapReferences(engine::Remapper& map) override {
+    void Handles(engine::HandleVisitor& map) override {
         for (auto& item : goalItems) map(item);
     }
 

@@ -30,7 +30,7 @@ class GoalsMapCard : public engine::ComponentOf<GoalsMapCard> {
     // After the list's own first frame, which sets its starting page.
     int ExecutionOrder() const override { return 10; }
 
-    void RemapReferences(engine::Remapper& map) override {
+    void Handles(engine::HandleVisitor& map) override {
         map(list);
         map(freed);
         map(lock);

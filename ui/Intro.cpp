@@ -28,7 +28,7 @@ bool Intro::WaitForInput() const {
     const engine::Input& input = engine().input();
     for (const engine::Touch& touch : input.touches())
         if (touch.phase == engine::TouchPhase::Began) return true;
-    return input.KeyDown(engine::Key::W) || input.ActionDown(engine::Action::Confirm);
+    return input.ActionDown(engine::Action::Up) || input.ActionDown(engine::Action::Confirm);
 }
 
 engine::Sequence Intro::NextInput() {
@@ -92,7 +92,7 @@ engine::Sequence Intro::SetCharacterActive(engine::Handle<anim::Animator> toActi
     }
 }
 
-void Intro::RemapReferences(engine::Remapper& map) {
+void Intro::Handles(engine::HandleVisitor& map) {
     map(backgroundAnimator);
     map(princessAnimator);
     map(princessText);

@@ -42,7 +42,7 @@ class Intro : public engine::ComponentOf<Intro> {
     // The story is being told (from its start until the game scene is asked for).
     bool telling() const { return telling_; }
 
-    void RemapReferences(engine::Remapper& map) override;
+    void Handles(engine::HandleVisitor& map) override;
 
   protected:
     void FirstFrame() override;

@@ -57,6 +57,7 @@ core::Assists LoadAssists() {
     a.reducedMotion =
         ReadFlag(j, "reducedMotion", engine::SystemPrefersReducedMotion().value_or(false));
     a.tapToHop = ReadFlag(j, "tapToHop", false);
+    a.highContrast = ReadFlag(j, "highContrast", false);
     if (auto it = j.find("gameSpeed"); it != j.end()) {
         if (!it->is_number()) {
             engine::LogError("settings: \"gameSpeed\" is not a number; using 100");
@@ -70,6 +71,14 @@ core::Assists LoadAssists() {
             a.speedPercent = percent;
         }
     }
+    if (auto it = j.find("textSize"); it != j.end()) {
+        const int offered =
+            it->is_number_integer() ? core::Assists::OfferedTextSize(it->get<int>()) : 0;
+        if (offered == 0)
+            engine::LogError("settings: no text size " + it->dump() + "; using 100");
+        else
+            a.textSizePercent = offered;
+    }
     return a;
 }
 
@@ -77,10 +86,22 @@ bool SaveAssists(const core::Assists& assists) {
     std::string error;
     const bool kept = storage::WriteSetting("reducedMotion", assists.reducedMotion, error) &&
                       storage::WriteSetting("tapToHop", assists.tapToHop, error) &&
-                      storage::WriteSetting("gameSpeed", assists.speedPercent, error);
+                      storage::WriteSetting("gameSpeed", assists.speedPercent, error) &&
+                      storage::WriteSetting("highContrast", assists.highContrast, error) &&
+                      storage::WriteSetting("textSize", assists.textSizePercent, error);
     if (!kept)
         engine::LogError("settings: the accessibility choices could not be kept (" + error + ")");
     return kept;
+}
+
+void FollowSystemMotion() {
+    core::Assists assists = core::CurrentAssists();
+    const bool reduced = LoadAssists().reducedMotion;
+    if (reduced == assists.reducedMotion) return;
+    assists.reducedMotion = reduced;
+    core::UseAssists(assists);
+    engine::Log(reduced ? "Reduced motion on, as the system now asks"
+                        : "Reduced motion off, as the system now asks");
 }
 
 std::string StartLanguage(std::span<const std::string> ours) {

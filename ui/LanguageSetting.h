@@ -22,6 +22,9 @@ bool SaveLanguage(std::string_view code);
 core::Assists LoadAssists();
 // False, with one log line, when the file cannot be written; the choice holds for this start.
 bool SaveAssists(const core::Assists& assists);
+// The system's motion preference changed while the game runs: the calmer screen follows it,
+// unless the settings file holds the player's own choice.
+void FollowSystemMotion();
 
 // The language to start in: the remembered one when it is among `ours`, else the first of the
 // system's preferred languages that is, else English.

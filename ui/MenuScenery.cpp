@@ -55,7 +55,7 @@ void MenuScenery::Frame() {
     }
 }
 
-void MenuScenery::RemapReferences(engine::Remapper& map) {
+void MenuScenery::Handles(engine::HandleVisitor& map) {
     map(figure);
     for (Drifter& d : leaves) map(d.leaf);
     for (Swayer& s : plants) map(s.plant);

@@ -43,7 +43,7 @@ class MenuScenery : public engine::ComponentOf<MenuScenery> {
     float top = 10.2f;  // a leaf that falls below `bottom` comes back in above `top`
     float bottom = -10.2f;
 
-    void RemapReferences(engine::Remapper& map) override;
+    void Handles(engine::HandleVisitor& map) override;
 
   protected:
     void FirstFrame() override;

@@ -20,8 +20,8 @@ class NewGoalItem : public engine::ComponentOf<NewGoalItem, GoalItem> {
     engine::Handle<engine::SceneObject> allDone;
     engine::Handle<text::LocalizationBinding> name;
 
-    void RemapReferences(engine::Remapper& map) override {
-        GoalItem::RemapReferences(map);
+    void Handles(engine::HandleVisitor& map) override {
+        GoalItem::Handles(map);
         map(skeleton);
         map(allDone);
         map(name);

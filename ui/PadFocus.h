@@ -31,7 +31,7 @@ class PadFocus : public engine::ComponentOf<PadFocus> {
     // The card on top (or the main menu's panels) whose buttons the ring moves over.
     engine::SceneObject* Scope() const { return scope_.Get(); }
 
-    void RemapReferences(engine::Remapper& map) override { map(ring); }
+    void Handles(engine::HandleVisitor& map) override { map(ring); }
 
     // Before the run and the lessons read the keys, so a key the popup took is spent.
     static constexpr int kExecutionOrder = -500;

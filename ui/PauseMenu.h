@@ -32,7 +32,7 @@ class PauseMenu : public engine::ComponentOf<PauseMenu> {
     // Pauses a run in play; anything else stays as it is.
     void PauseInPlay();
 
-    void RemapReferences(engine::Remapper& map) override {
+    void Handles(engine::HandleVisitor& map) override {
         map(widgetManager);
         map(levelManager);
     }

@@ -65,7 +65,7 @@ engine::Sequence PlayButton::ShopTransition(bool value) {
     if (anim::Animator* leaves = leavesAnimator.Get()) leaves->SetBool("Appearing", false);
 }
 
-void PlayButton::RemapReferences(engine::Remapper& map) {
+void PlayButton::Handles(engine::HandleVisitor& map) {
     map(leavesAnimator);
     map(mainManager);
     map(widgetManager);

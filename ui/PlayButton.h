@@ -36,7 +36,7 @@ class PlayButton : public engine::ComponentOf<PlayButton> {
     // otherwise Play(levelName).
     void PlayOrIntro(std::string_view levelName);
 
-    void RemapReferences(engine::Remapper& map) override;
+    void Handles(engine::HandleVisitor& map) override;
 
   protected:
     void FirstFrame() override;

@@ -85,6 +85,14 @@ void SettingsManager::NextGameSpeed() {
     ChangeAssists([](core::Assists& a) { a.speedPercent = a.NextSpeed(); });
 }
 
+void SettingsManager::ToggleHighContrast() {
+    ChangeAssists([](core::Assists& a) { a.highContrast = !a.highContrast; });
+}
+
+void SettingsManager::NextTextSize() {
+    ChangeAssists([](core::Assists& a) { a.textSizePercent = a.NextTextSize(); });
+}
+
 void SettingsManager::Frame() {
     const progress::MainManager* state = State();
     const bool soundOn = state != nullptr && state->isSoundOn;
@@ -107,6 +115,12 @@ void SettingsManager::Frame() {
                                                  : assists.speedPercent == 70 ? "game_speed_70"
                                                                               : "game_speed_100");
     gameSpeedSwitch.Show(assists.SpeedAssisted());
+    ShowSettingEntry(highContrastStatusEvent.Get(),
+                     assists.highContrast ? "high_contrast_on" : "high_contrast_off");
+    highContrastSwitch.Show(assists.highContrast);
+    ShowSettingEntry(textSizeStatusEvent.Get(), assists.textSizePercent == 125   ? "text_size_125"
+                                                : assists.textSizePercent == 150 ? "text_size_150"
+                                                                                 : "text_size_100");
     const text::Localization* texts = engine().Find<text::Localization>();
     const int selected = texts != nullptr ? texts->selectedIndex() : -1;
     for (size_t i = 0; i < languageButtons.size(); ++i) {
@@ -117,11 +131,11 @@ void SettingsManager::Frame() {
     }
 }
 
-void SettingsManager::RemapReferences(engine::Remapper& map) {
+void SettingsManager::Handles(engine::HandleVisitor& map) {
     map(TMPsoundStatus);
     map(soundStatusEvent);
     for (SwitchLook* look : {&soundSwitch, &fullscreenSwitch, &adsSwitch, &reducedMotionSwitch,
-                             &tapToHopSwitch, &gameSpeedSwitch}) {
+                             &tapToHopSwitch, &gameSpeedSwitch, &highContrastSwitch}) {
         map(look->face);
         map(look->icon);
         map(look->mark);
@@ -131,6 +145,8 @@ void SettingsManager::RemapReferences(engine::Remapper& map) {
     map(reducedMotionStatusEvent);
     map(tapToHopStatusEvent);
     map(gameSpeedStatusEvent);
+    map(highContrastStatusEvent);
+    map(textSizeStatusEvent);
     for (auto& button : languageButtons) map(button);
     map(audioManager);
     map(mainManager);

@@ -44,6 +44,10 @@ class SettingsManager : public engine::ComponentOf<SettingsManager> {
     engine::Handle<text::LocalizationBinding> tapToHopStatusEvent;
     engine::Handle<text::LocalizationBinding> gameSpeedStatusEvent;
     SwitchLook reducedMotionSwitch, tapToHopSwitch, gameSpeedSwitch;
+    engine::Handle<text::LocalizationBinding> highContrastStatusEvent;
+    SwitchLook highContrastSwitch;
+    // Larger text: 100 %, 125 %, 150 %.
+    engine::Handle<text::LocalizationBinding> textSizeStatusEvent;
 
     // Music mute, effects and the saved setting move together.
     void ToggleAudio();
@@ -55,8 +59,11 @@ class SettingsManager : public engine::ComponentOf<SettingsManager> {
     void ToggleTapToHop();
     // 100 %, 85 %, 70 %, then 100 % again; a run under way keeps the speed it started with.
     void NextGameSpeed();
+    void ToggleHighContrast();
+    // 100 %, 125 %, 150 %, then 100 % again; the interface follows at once.
+    void NextTextSize();
 
-    void RemapReferences(engine::Remapper& map) override;
+    void Handles(engine::HandleVisitor& map) override;
 
   protected:
     void FirstFrame() override;

@@ -11,7 +11,7 @@ class SizeFitter : public engine::ComponentOf<SizeFitter> {
   public:
     engine::Handle<uikit::RectTransform> childTransform;
 
-    void RemapReferences(engine::Remapper& map) override {
+    void Handles(engine::HandleVisitor& map) override {
         map(childTransform);
         map(rectTransform);
     }

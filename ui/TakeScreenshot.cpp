@@ -12,7 +12,7 @@
 #include "host/engine/Engine.h"
 #include "host/engine/Log.h"
 #include "host/platform/DeveloperAids.h"
-#include "host/render/Image.h"
+#include "host/render/RasterImage.h"
 
 namespace ui {
 

@@ -19,7 +19,7 @@ class TextContainerFitter : public engine::ComponentOf<TextContainerFitter>,
     virtual void SetWidth();
     virtual bool IsActive() const { return isActiveAndEnabled(); }
 
-    void RemapReferences(engine::Remapper& map) override {
+    void Handles(engine::HandleVisitor& map) override {
         map(label_);
         map(m_RectTransform);
         map(m_TMPRectTransform);

@@ -18,7 +18,7 @@ class TutorialHighlight : public engine::ComponentOf<TutorialHighlight> {
     // Where on the target the centre sits, in world units (the figure stands above its feet).
     engine::Vec2 worldOffset;
 
-    void RemapReferences(engine::Remapper& map) override { map(target); }
+    void Handles(engine::HandleVisitor& map) override { map(target); }
 
     // Places the element now.
     void Follow();

@@ -20,7 +20,7 @@ bool SameDirection(engine::Vec2 a, engine::Vec2 b) {
 
 }  // namespace
 
-void TutorialManager::RemapReferences(engine::Remapper& map) {
+void TutorialManager::Handles(engine::HandleVisitor& map) {
     map(hightlight);
     for (auto& overlay : tutorials) map(overlay);
     map(active);

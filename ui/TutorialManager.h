@@ -45,7 +45,7 @@ class TutorialManager : public engine::ComponentOf<TutorialManager> {
     // Its hold on time while an overlay waits for its swipe.
     static constexpr std::string_view kHold = "lesson";
 
-    void RemapReferences(engine::Remapper& map) override;
+    void Handles(engine::HandleVisitor& map) override;
 
   protected:
     void FirstFrame() override;

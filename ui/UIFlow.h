@@ -28,7 +28,7 @@ class UIFlow : public engine::ComponentOf<UIFlow> {
         return false;
     }
 
-    void RemapReferences(engine::Remapper& map) override { map(animator); }
+    void Handles(engine::HandleVisitor& map) override { map(animator); }
 
   protected:
     void Created() override;

@@ -36,8 +36,8 @@ void WidgetManager::Direct(Panel& panel, std::string_view name, bool value) {
 bool WidgetManager::OtherWrappedOpen(const engine::SceneObject& inner) const {
     const engine::SceneObject* wrapper = inner.parent();
     const UIFlow* flow = wrapper ? wrapper->GetComponent<UIFlow>() : nullptr;
-    for (const Panel* p :
-         {&RateUs, &BuyDiamonds, &QuestMenu, &SettingsMenu, &DaysInRow, &GoalsMap, &QuitGame}) {
+    for (const Panel* p : {&RateUs, &BuyDiamonds, &QuestMenu, &SettingsMenu, &DaysInRow, &GoalsMap,
+                           &QuitGame, &ControlsMenu}) {
         const engine::SceneObject* o = p->Get();
         // One already on its way out does not keep the frame.
         if (o != nullptr && o != &inner && o->parent() == wrapper && o->activeSelf() &&
@@ -148,6 +148,9 @@ void WidgetManager::SetGoalsMap(bool value) {
 void WidgetManager::SetQuitGame(bool value) {
     Wrapped(QuitGame, "QuitGame", value);
 }
+void WidgetManager::SetControls(bool value) {
+    Wrapped(ControlsMenu, "ControlsMenu", value);
+}
 void WidgetManager::SetDaysInRow(bool value) {
     Wrapped(DaysInRow, "DaysInRow", value);
 }
@@ -196,7 +199,7 @@ void WidgetManager::SetDailyFailed(bool value) {
     OpenOnTop(DailyFailed, "DailyFailed", value);
 }
 
-void WidgetManager::RemapReferences(engine::Remapper& map) {
+void WidgetManager::Handles(engine::HandleVisitor& map) {
     for (Panel* p : {&MainMenu,     &PauseMenu,     &EndGame,       &RessurectPlayer,
                      &SkinsShop,    &BuyDiamonds,   &RateUs,        &Dialog,
                      &BuyEnergy,    &CollectedItem, &DiamondsStats, &GoalBar,
@@ -204,7 +207,7 @@ void WidgetManager::RemapReferences(engine::Remapper& map) {
                      &NewGoal,      &LoadingScreen, &HUD,           &Intro,
                      &PopupWrapper, &QuestMenu,     &SettingsMenu,  &Countdown,
                      &Tutorial,     &LostInternet,  &DaysInRow,     &DailyCompleted,
-                     &DailyFailed,  &GoalsMap,      &QuitGame})
+                     &DailyFailed,  &GoalsMap,      &QuitGame,      &ControlsMenu})
         map(*p);
     map(audioManager);
 }

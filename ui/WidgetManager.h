@@ -48,6 +48,7 @@ class WidgetManager : public engine::ComponentOf<WidgetManager> {
     Panel DailyFailed;
     Panel GoalsMap;
     Panel QuitGame;
+    Panel ControlsMenu;
 
     void SetMainMenu(bool value);
     void ToggleEndGame();
@@ -78,8 +79,10 @@ class WidgetManager : public engine::ComponentOf<WidgetManager> {
     void SetDailyFailed(bool value);
     void SetGoalsMap(bool value);
     void SetQuitGame(bool value);
+    // Over the settings, which stay open under it.
+    void SetControls(bool value);
 
-    void RemapReferences(engine::Remapper& map) override;
+    void Handles(engine::HandleVisitor& map) override;
 
   protected:
     void Created() override;

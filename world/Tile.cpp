@@ -2,13 +2,13 @@
 
 #include "host/engine/Engine.h"
 #include "host/engine/Log.h"
-#include "spawn/RandomObjectSpawner.h"
 #include "world/TileManager.h"
 
 namespace world {
 
 void Tile::OnObjectSpawn() {
-    if (spawn::RandomObjectSpawner* decoration = flowers.Get())
+    // The spawner is reached as the pooled object it is, so the grid needs none of spawn/.
+    if (auto* decoration = dynamic_cast<core::IPooledObject*>(flowers.Untyped()))
         decoration->OnObjectSpawn();
     else
         engine::LogError("Tile: \"" + object().name + "\" has no decoration spawner");
@@ -25,7 +25,7 @@ void Tile::Disabled() {
     if (TileManager* grid = tileManager.Get()) grid->tilesHistory[TileTypes::Diagonal] -= 1;
 }
 
-void Tile::RemapReferences(engine::Remapper& map) {
+void Tile::Handles(engine::HandleVisitor& map) {
     map(diagonalSpawnPoints);
     map(spawnPoints);
     map(flowers);

@@ -20,7 +20,9 @@ class TileManager;
 
 // One square of the world, made from a tile template and lent by the pool. Carries what the
 // spawn director fills it from, and lays its decoration afresh each time it is handed out.
-class Tile : public engine::ComponentOf<Tile>, public core::IPooledObject {
+class Tile : public engine::ComponentOf<Tile>,
+             public core::IPooledObject,
+             public core::ILentObject {
   public:
     using Points = std::vector<engine::Handle<engine::SceneObject>>;
 
@@ -43,7 +45,7 @@ class Tile : public engine::ComponentOf<Tile>, public core::IPooledObject {
     Points& GetSpawnPoints() { return spawnPoints; }
     Points& GetDiagonalSpawnPoints() { return diagonalSpawnPoints; }
 
-    void RemapReferences(engine::Remapper& map) override;
+    void Handles(engine::HandleVisitor& map) override;
 
   protected:
     void FirstFrame() override;

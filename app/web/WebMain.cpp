@@ -1,8 +1,10 @@
 // The game in a browser page. The page's frame callback calls one frame at a time and gets
 // control back between them; the data folder lives in the browser's storage. Everything else
 // is the window's own code: the same scenes, input, drawing and saves.
+#include <SDL_mixer.h>
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -19,18 +21,20 @@
 #include "content/GameScenes.h"
 #include "content/Testbed.h"
 #include "host/audio/AudioSystem.h"
-#include "host/audio/HeadlessAudio.h"
+#include "host/audio/DeferredAudio.h"
+#include "host/audio/sdl/SdlAudioOutput.h"
 #include "host/engine/Engine.h"
 #include "host/engine/Log.h"
+#include "host/engine/Motion.h"
 #include "host/platform/AdService.h"
 #include "host/platform/AnalyticsSink.h"
 #include "host/platform/CommandLine.h"
 #include "host/platform/PreferredLanguages.h"
 #include "host/platform/SaveTransfer.h"
+#include "host/platform/sdl/DesktopWindow.h"
 #include "host/platform/web/BrowserStorage.h"
 #include "host/render/SceneDrawer.h"
 #include "host/render/SpriteLibrary.h"
-#include "host/render/sdl/DesktopWindow.h"
 #include "host/render/sdl/SdlRenderer.h"
 #include "host/storage/AtomicFile.h"
 #include "host/text/Localization.h"
@@ -39,7 +43,9 @@
 #include "player/Player.h"
 #include "progress/MainManager.h"
 #include "progress/PlayerDataJson.h"
+#include "run/AutoplayBot.h"
 #include "run/GameFlowManager.h"
+#include "ui/LanguageSetting.h"
 
 namespace {
 
@@ -50,17 +56,29 @@ constexpr const char* kSaves = "/saves";
 constexpr const char* kUpload = "/tmp/leafhop-upload.json";
 // The analytics files in the browser's storage: two of these at most.
 constexpr std::size_t kAnalyticsBytes = std::size_t{64} << 10;
+// A bot's play (?autoplay) keeps its files in memory only: it never touches the player's saves.
+constexpr const char* kScratch = "/scratch/leafhop";
 
 struct Page {
     platform::Options options;
     std::optional<app::StartFolders> folders;
-    std::unique_ptr<render::DesktopWindow> window;
+    std::unique_ptr<platform::DesktopWindow> window;
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<render::SceneDrawer> drawer;
+    // Silent until the player's first touch, click or key lets the page make sound.
+    std::shared_ptr<audio::DeferredAudio> sound;
+    bool soundAsked = false;
+    // Plays by itself when the address asks (?autoplay, for measuring steady play).
+    std::unique_ptr<run::AutoplayBot> bot;
     bool kept = false;
     bool noticeShown = false;
     int frames = 0;
     int touchedFrames = 0;
+    // Main-thread time spent in frames since the figures were last cleared.
+    double frameMs = 0;
+    double longestFrameMs = 0;
+    int timedFrames = 0;
+    int rasterizingFrames = 0;  // of those, frames that rasterized a picture
 };
 
 Page& ThePage() {
@@ -68,20 +86,59 @@ Page& ThePage() {
     return page;
 }
 
-void Frame() {
-    Page& p = ThePage();
-    p.window->Step(*p.engine);
-    ++p.frames;
-    if (p.engine->input().touchCount() > 0) ++p.touchedFrames;
-    // No worker writes the events here; they go to the browser's storage with the next copy.
-    if (platform::AnalyticsSink::Shared().Pump() && p.kept) platform::BrowserStorage::Flush();
-}
-
 // clang-format off
+// Browsers refuse sound until the player has done something on the page. The first touch,
+// click or key that counts makes the sound context there and then (some browsers allow it
+// only inside the event itself); SDL takes that context when the game opens its device at the
+// next frame. A hidden tab is silent, as a phone's app is in the background.
+EM_JS(void, WaitForFirstGesture, (), {
+    const kinds = ["pointerdown", "touchend", "mousedown", "keydown"];
+    const first = function () {
+        if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return;
+        kinds.forEach(function (k) { document.removeEventListener(k, first, true); });
+        const Context = window.AudioContext || window.webkitAudioContext;
+        if (!Context) return;
+        Module["SDL2"] = Module["SDL2"] || {};
+        const sdl = Module["SDL2"];
+        if (!sdl.audioContext) sdl.audioContext = new Context();
+        if (!document.hidden) sdl.audioContext.resume().catch(function () {});
+        Module["leafhopSoundAllowed"] = true;
+    };
+    kinds.forEach(function (k) { document.addEventListener(k, first, true); });
+    document.addEventListener("visibilitychange", function () {
+        const context = (Module["SDL2"] || {}).audioContext;
+        if (!context) return;
+        (document.hidden ? context.suspend() : context.resume()).catch(function () {});
+    });
+});
+EM_JS(int, SoundAllowed, (), { return Module["leafhopSoundAllowed"] ? 1 : 0; });
+// The system's "reduce motion": 1 or 0, -1 where the browser cannot tell. A change while the
+// page is open is picked up at the next frame.
+EM_JS(int, SystemReducedMotion, (), {
+    if (!window.matchMedia) return -1;
+    return window.matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
+});
+EM_JS(void, WatchReducedMotion, (), {
+    if (!window.matchMedia) return;
+    const query = window.matchMedia("(prefers-reduced-motion: reduce)");
+    const changed = function () { Module["leafhopMotionChanged"] = true; };
+    if (query.addEventListener) query.addEventListener("change", changed);
+    else query.addListener(changed);
+});
+EM_JS(int, MotionChanged, (), {
+    const changed = Module["leafhopMotionChanged"] ? 1 : 0;
+    Module["leafhopMotionChanged"] = false;
+    return changed;
+});
 EM_JS(void, TellPageFailed, (const char* why), {
     if (Module["leafhopFailed"]) Module["leafhopFailed"](UTF8ToString(why));
 });
+// When each step of the start was reached, in the page's milliseconds (for the figures).
+EM_JS(void, NoteStartStep, (const char* step), {
+    (Module["startSteps"] = Module["startSteps"] || {})[UTF8ToString(step)] = performance.now();
+});
 EM_JS(void, TellPageFirstFrame, (), {
+    Module["firstFrameAt"] = performance.now();
     if (Module["leafhopFirstFrame"]) Module["leafhopFirstFrame"]();
 });
 // The page's address may fix the world's seed as --seed does (?seed=N, for tests): -1 when it
@@ -133,6 +190,7 @@ EM_JS(void, ReloadWhenKept, (int kept), {
     };
     wait();
 });
+EM_JS(int, PageAsksAutoplay, (), { return new URLSearchParams(location.search).has("autoplay"); });
 // clang-format on
 
 std::string Translated(const std::string& key) {
@@ -165,6 +223,29 @@ void ImportSave() {
     PickUpload(kUpload, static_cast<double>(progress::PlayerDataJson::kMaxTextBytes));
 }
 
+void Frame() {
+    Page& p = ThePage();
+    const double start = emscripten_get_now();
+    if (!p.soundAsked && SoundAllowed()) {
+        p.soundAsked = true;
+        p.sound->Connect(audio::SdlAudioOutput::Open());
+    }
+    if (MotionChanged()) ui::FollowSystemMotion();
+    if (p.bot) p.bot->BeforeFrame();
+    const std::uint64_t rasterized = p.window->Renderer().Rasters().Rasterized();
+    p.window->Step(*p.engine);
+    if (p.window->Renderer().Rasters().Rasterized() != rasterized) ++p.rasterizingFrames;
+    ++p.frames;
+    if (p.engine->input().touchCount() > 0) ++p.touchedFrames;
+    // No worker writes the events here; they go to the browser's storage with the next copy.
+    if (platform::AnalyticsSink::Shared().Pump() && p.kept && !p.bot)
+        platform::BrowserStorage::Flush();
+    const double spent = emscripten_get_now() - start;
+    p.frameMs += spent;
+    p.longestFrameMs = std::max(p.longestFrameMs, spent);
+    ++p.timedFrames;
+}
+
 // Tells the page what to show instead of the game: the loading screen stays with this text.
 void Refuse(const std::string& why) {
     engine::LogError(why);
@@ -172,11 +253,13 @@ void Refuse(const std::string& why) {
 }
 
 void Start(bool kept) {
+    NoteStartStep("storage");
     Page& p = ThePage();
     p.kept = kept;
     if (!kept)
         engine::LogWarning("The browser keeps no storage for this page: progress lasts this visit");
-    p.options.dataDir = std::string(kSaves) + "/leafhop";
+    const bool autoplay = PageAsksAutoplay();
+    p.options.dataDir = autoplay ? kScratch : std::string(kSaves) + "/leafhop";
     if (const double seed = PageSeed(); seed >= 0)
         p.options.seed = static_cast<std::uint64_t>(seed);
     else if (seed == -2)
@@ -195,18 +278,26 @@ void Start(bool kept) {
 
     content::SetContentFolder(kContent);
     render::Sprites().SetArtRoot(std::string(kContent) + "/art");
-    platform::InstallAdService(content::MakeAdService(content::AdsMode::House));
+    content::InstallAds(content::AdsMode::House);
     platform::InstallSdlPreferredLanguages();
+    // Read when the settings are, and again when the browser says it changed.
+    engine::SetSystemMotionSource([]() -> std::optional<bool> {
+        const int reduced = SystemReducedMotion();
+        if (reduced < 0) return std::nullopt;
+        return reduced == 1;
+    });
+    WatchReducedMotion();
 
-    render::WindowSettings settings;
+    platform::WindowSettings settings;
     settings.pacedByHost = true;
-    p.window = render::DesktopWindow::Open(settings, error);
+    NoteStartStep("window");
+    p.window = platform::DesktopWindow::Open(settings, error);
     if (!p.window) return Refuse("cannot draw in this page: " + error);
     p.window->InstallTextMeasurer();
-    // No sound yet: browsers allow it only after the first touch, and the mixer is not built.
-    audio::InstallSystem(
-        std::make_unique<audio::AudioSystem>(std::make_shared<audio::HeadlessAudio>()));
+    p.sound = std::make_shared<audio::DeferredAudio>();
+    audio::InstallSystem(std::make_unique<audio::AudioSystem>(p.sound));
     audio::System().Clips().SetFolder(std::string(kContent) + "/sounds");
+    WaitForFirstGesture();
 
     std::printf("Leafhop %s (%s) in a browser page\n", app::Version(), app::Commit());
     p.engine = std::make_unique<engine::Engine>();
@@ -222,7 +313,15 @@ void Start(bool kept) {
     std::string first = content::RegisterGameScenes(*p.engine);
     content::RegisterDemoScene(*p.engine);
     content::RegisterTestbedScene(*p.engine);
+    NoteStartStep("scene");
     p.engine->scenes().LoadNow(first);
+    NoteStartStep("scene loaded");
+    if (autoplay) {
+        run::AutoplayBot::Settings bot;
+        bot.seed = p.options.seed.value_or(1);
+        bot.phases = UINT64_MAX;
+        p.bot = std::make_unique<run::AutoplayBot>(*p.engine, bot);
+    }
     emscripten_set_main_loop(Frame, 0, false);
 }
 
@@ -330,7 +429,53 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* LeafhopShownTexts() {
     return texts.c_str();
 }
 
+// Sound: 1 once the device is open (after the first touch), sounds started on it since, and
+// voices playing now.
+extern "C" EMSCRIPTEN_KEEPALIVE int LeafhopSoundOpen() {
+    const Page& p = ThePage();
+    return p.sound && p.sound->Device() && p.sound->Device()->Name() == "sdl" ? 1 : 0;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE int LeafhopSoundsStarted() {
+    const Page& p = ThePage();
+    return p.sound ? static_cast<int>(p.sound->StartsOnDevice()) : 0;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE int LeafhopSoundsPlaying() {
+    return LeafhopSoundOpen() ? Mix_Playing(-1) : 0;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE int LeafhopReducedMotion() {
+    return engine::ReducedMotion() ? 1 : 0;
+}
+// What steady play costs: main-thread milliseconds in frames since the last clear, the longest
+// of them, how many, and how many of them rasterized a picture (none should, in steady play).
+extern "C" EMSCRIPTEN_KEEPALIVE double LeafhopFrameMs() {
+    return ThePage().frameMs;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE double LeafhopLongestFrameMs() {
+    return ThePage().longestFrameMs;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE int LeafhopTimedFrames() {
+    return ThePage().timedFrames;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void LeafhopClearFrameTimes() {
+    Page& p = ThePage();
+    p.frameMs = p.longestFrameMs = 0;
+    p.timedFrames = p.rasterizingFrames = 0;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE int LeafhopRasterizingFrames() {
+    return ThePage().rasterizingFrames;
+}
+// Pictures rasterized and evicted (past the texture budget) since the start.
+extern "C" EMSCRIPTEN_KEEPALIVE double LeafhopPicturesRasterized() {
+    Page& p = ThePage();
+    return p.window ? static_cast<double>(p.window->Renderer().Rasters().Rasterized()) : 0;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE double LeafhopPicturesEvicted() {
+    Page& p = ThePage();
+    return p.window ? static_cast<double>(p.window->Renderer().Rasters().Evicted()) : 0;
+}
+
 int main() {
+    NoteStartStep("main");
     engine::LogSettings log;  // the console only: the browser's storage keeps saves, not logs
     std::string error;
     if (!engine::ConfigureLog(log, error)) std::fprintf(stderr, "leafhop: %s\n", error.c_str());

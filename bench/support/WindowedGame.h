@@ -15,21 +15,21 @@
 #include "host/engine/Engine.h"
 #include "host/render/SceneDrawer.h"
 #include "host/render/SpriteLibrary.h"
-#include "host/render/sdl/DesktopWindow.h"
+#include "host/platform/sdl/DesktopWindow.h"
 #include "host/render/sdl/SdlRenderer.h"
 
 namespace bench {
 
 struct WindowedGame {
     ScratchData scratch;
-    std::unique_ptr<render::DesktopWindow> window;
+    std::unique_ptr<platform::DesktopWindow> window;
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<render::SceneDrawer> drawer;
     std::string first;
 
     // Opens the window; false (with the reason printed) when there is none. Pictures are kept
     // between starts in the scratch folder unless the settings name another.
-    bool OpenWindow(render::WindowSettings settings) {
+    bool OpenWindow(platform::WindowSettings settings) {
         render::Sprites().SetArtRoot(LEAFHOP_CONTENT_DIR "/art");
 #if __has_include("host/render/sdl/RasterDiskCache.h")
         if (settings.pictureCache.empty())
@@ -39,7 +39,7 @@ struct WindowedGame {
         settings.launchKey = content::LaunchKey(content::kLoadingScene);
 #endif
         std::string error;
-        window = render::DesktopWindow::Open(settings, error);
+        window = platform::DesktopWindow::Open(settings, error);
         if (!window) {
             std::fprintf(stderr, "no window: %s\n", error.c_str());
             return false;

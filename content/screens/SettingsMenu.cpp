@@ -50,6 +50,12 @@ void BuildSettingsMenu(panels::ScenePanels& panels) {
         panels.Get<text::LocalizationBinding>("SettingsMenu", "Card/TapToHop/Caption");
     settings.gameSpeedStatusEvent =
         panels.Get<text::LocalizationBinding>("SettingsMenu", "Card/GameSpeed/Caption");
+    settings.highContrastSwitch =
+        look("HighContrast", "btn_blue", "icon_contrast_on", "icon_contrast_off");
+    settings.highContrastStatusEvent =
+        panels.Get<text::LocalizationBinding>("SettingsMenu", "Card/HighContrast/Caption");
+    settings.textSizeStatusEvent =
+        panels.Get<text::LocalizationBinding>("SettingsMenu", "Card/TextSize/Caption");
     // On the screen manager's object, which outlives the popup's closing: a change waiting
     // for the texts goes on when the popup is put away.
     auto& languages = panels.object().AddComponent<::ui::LocalizationManager>();
@@ -61,6 +67,8 @@ void BuildSettingsMenu(panels::ScenePanels& panels) {
     panels.Register("ToggleReducedMotion", [sh] { sh->ToggleReducedMotion(); });
     panels.Register("ToggleTapToHop", [sh] { sh->ToggleTapToHop(); });
     panels.Register("NextGameSpeed", [sh] { sh->NextGameSpeed(); });
+    panels.Register("ToggleHighContrast", [sh] { sh->ToggleHighContrast(); });
+    panels.Register("NextTextSize", [sh] { sh->NextTextSize(); });
     // Only where a file can be picked; elsewhere the command line's save tool does it.
     if (engine::SceneObject* row = panels.Find("SettingsMenu", "Card/SaveTransfer"))
         row->SetActive(platform::SaveTransferAvailable());

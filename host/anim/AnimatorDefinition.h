@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/anim/Clip.h"
+#include "host/anim/AnimationClip.h"
 
 namespace anim {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/anim/Clip.h"
+#include "host/anim/AnimationClip.h"
 #include "host/engine/Color.h"
 
 namespace anim {

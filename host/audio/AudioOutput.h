@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "host/audio/Clip.h"
+#include "host/audio/SoundClip.h"
 
 namespace audio {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "host/audio/Clip.h"
+#include "host/audio/SoundClip.h"
 
 namespace audio {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/audio/Clip.h"
+#include "host/audio/SoundClip.h"
 
 // Sounds are made at load from a few numbers in content/sounds/<name>.json:
 //

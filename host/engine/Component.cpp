@@ -7,6 +7,10 @@ namespace engine {
 
 Component::~Component() = default;
 
+void Component::RemapReferences(Remapper& map) {
+    Handles(map);
+}
+
 Engine& Component::engine() const {
     return object_->engine();
 }

@@ -15,6 +15,30 @@ class Engine;
 class SceneObject;
 class Remapper;
 
+// Visits handle fields: `map(handle)` or `map(list)` for each, from Component::Handles.
+// A visitor sees where the field is and what it points at, and may point it elsewhere.
+class HandleVisitor {
+  public:
+    template <class T>
+    void operator()(Handle<T>& h) {
+        // Untyped, so a handle to a type the component only declares can be listed; the copy
+        // of a T is a T.
+        Tracked* from = h.Untyped();
+        Tracked* to = Visit(&h, from);
+        if (to != from) h.SetUntyped(to);
+    }
+    template <class T>
+    void operator()(std::vector<Handle<T>>& list) {
+        for (auto& h : list) (*this)(h);
+    }
+
+  protected:
+    ~HandleVisitor() = default;
+    // What the handle at `field` is to point at from now on (`target` leaves it as it is;
+    // `target` is null for an empty or dead handle).
+    virtual Tracked* Visit(const void* field, Tracked* target) = 0;
+};
+
 // A behaviour attached to a scene object. Derive through ComponentOf<T> so copies work.
 //
 // Moments, as the engine gives them:
@@ -64,8 +88,12 @@ class Component : public Tracked {
     virtual std::unique_ptr<Component> Clone() const = 0;
     // sizeof the most derived type, so that a check of copies can read every field.
     virtual std::size_t TypeSize() const = 0;
+    // The one list of the component's handle fields: a type with handles that a copy must
+    // point at its own subtree visits each of them here (`map(field)`). Copies and the
+    // checks of copies both read it, so a field is declared once.
+    virtual void Handles(HandleVisitor&) {}
     // Points handles at the copies after this component's object was copied with a subtree.
-    virtual void RemapReferences(Remapper&) {}
+    void RemapReferences(Remapper& map);
 
   protected:
     Component() = default;
@@ -98,7 +126,7 @@ class Component : public Tracked {
     SceneObject* object_ = nullptr;
     uint64_t seq_ = 0;
     Kind kind_ = Kind::Other;
-    int order_ = 0;  // ExecutionOrder, read once when the engine takes the component in
+    int order_ = 0;             // ExecutionOrder, read once when the engine takes the component in
     uint8_t emptyMoments_ = 0;  // EmptyMoments, read then too
     bool enabled_ = true;
     bool flushed_ = false;  // the engine's moment lists know of it

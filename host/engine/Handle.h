@@ -60,6 +60,14 @@ class Handle {
     bool operator!=(const Handle& o) const { return !(*this == o); }
     bool operator==(const T* p) const { return Get() == p; }
 
+    // The target as the slot table holds it, and pointing at one that is known to be a T: for
+    // code that only declares T, such as a copy's remap or a folder that must not include T.
+    Tracked* Untyped() const { return detail::Resolve(index_, generation_); }
+    void SetUntyped(const Tracked* target) {
+        index_ = target ? target->slotIndex() : 0;
+        generation_ = target ? target->slotGeneration() : 0;
+    }
+
     uint32_t index() const { return index_; }
     uint32_t generation() const { return generation_; }
 

@@ -43,6 +43,7 @@ void Input::Close() {
 void Input::HideThisFrame() {
     for (Touch& t : touches_) t.claimed = true;
     DropKeysThisFrame();
+    captured_.reset();
     pointerWentDown_ = false;
     pointerHeld_ = false;
     padAdded_ = padRemoved_ = false;
@@ -51,7 +52,13 @@ void Input::HideThisFrame() {
 void Input::KeyPressed(Key key) {
     Tell(InputEvent::Kind::KeyPressed, static_cast<uint8_t>(key), 0, {});
     // Held keys do not repeat: a second press without a release is the same press.
-    if (!held_[Index(key)]) pressedPending_[Index(key)] = true;
+    if (held_[Index(key)]) return;
+    if (capturing_) {
+        capturing_ = false;
+        capturedPending_ = Press{true, key, PadButton::A};
+        return;
+    }
+    pressedPending_[Index(key)] = true;
 }
 void Input::KeyReleased(Key key) {
     Tell(InputEvent::Kind::KeyReleased, static_cast<uint8_t>(key), 0, {});
@@ -89,11 +96,14 @@ void Input::PadButtonPressed(int pad, PadButton button) {
     bool& held = p.held[static_cast<size_t>(button)];
     if (held) return;
     held = true;
-    static constexpr std::array<Action, static_cast<size_t>(PadButton::Count)> kActionOf = {
-        Action::Confirm, Action::Back, Action::Pause, Action::Up,
-        Action::Down,    Action::Left, Action::Right};
-    actionsPending_[static_cast<size_t>(kActionOf[static_cast<size_t>(button)])] = true;
     steering_ = true;
+    if (capturing_) {
+        capturing_ = false;
+        capturedPending_ = Press{false, Key::W, button};
+        return;
+    }
+    if (const auto action = bindings_.ActionOfPad(button))
+        actionsPending_[static_cast<size_t>(*action)] = true;
 }
 
 void Input::PadButtonReleased(int pad, PadButton button) {
@@ -179,12 +189,17 @@ void Input::Latch() {
     movesTaken_ = false;
     actions_ = actionsPending_;
     actionsPending_.fill(false);
-    // The keyboard's share of the actions.
-    constexpr std::pair<Key, Action> kKeyActions[] = {
-        {Key::W, Action::Up},    {Key::S, Action::Down},        {Key::A, Action::Left},
-        {Key::D, Action::Right}, {Key::Enter, Action::Confirm}, {Key::Escape, Action::Back}};
-    for (const auto& [key, action] : kKeyActions)
+    // The keyboard's share of the actions: the player's keys and the fixed ones.
+    for (size_t a = 0; a < kActions; ++a)
+        if (down_[Index(bindings_.keys[a])]) actions_[a] = true;
+    constexpr std::pair<Key, Action> kFixed[] = {{Key::ArrowUp, Action::Up},
+                                                 {Key::ArrowDown, Action::Down},
+                                                 {Key::ArrowLeft, Action::Left},
+                                                 {Key::ArrowRight, Action::Right},
+                                                 {Key::Escape, Action::Back}};
+    for (const auto& [key, action] : kFixed)
         if (down_[Index(key)]) actions_[static_cast<size_t>(action)] = true;
+    captured_ = std::exchange(capturedPending_, std::nullopt);
     padAdded_ = padAddedPending_;
     padRemoved_ = padRemovedPending_;
     padAddedPending_ = padRemovedPending_ = false;
@@ -258,6 +273,12 @@ class StateWriter {
     void Flags(const std::array<bool, N>& a) {
         for (bool b : a) U8(b ? 1 : 0);
     }
+    // With its length first: the lists of keys and buttons grow.
+    template <size_t N>
+    void SizedFlags(const std::array<bool, N>& a) {
+        U8(static_cast<uint8_t>(N));
+        Flags(a);
+    }
 
   private:
     std::vector<uint8_t>& out_;
@@ -299,6 +320,13 @@ class StateReader {
     void Flags(std::array<bool, N>& a) {
         for (bool& b : a) b = B();
     }
+    // Before form 3 the lists had `before` entries and no length.
+    template <size_t N>
+    void SizedFlags(std::array<bool, N>& a, uint8_t form, size_t before) {
+        const size_t n = form >= 3 ? U8() : before;
+        if (n > N) ok_ = false;
+        for (size_t i = 0; i < n && i < N && ok_; ++i) a[i] = B();
+    }
     // A count no larger than what a frame's input could hold.
     size_t Count() {
         const uint32_t n = U32();
@@ -312,8 +340,11 @@ class StateReader {
     bool ok_ = true;
 };
 
-// Form 2 added the sent-away flags; a form 1 state reads with them clear.
-constexpr uint8_t kStateForm = 2;
+// Form 2 added the sent-away flags; a form 1 state reads with them clear. Form 3 gives the
+// lengths of the key and pad button lists, which grew.
+constexpr uint8_t kStateForm = 3;
+constexpr size_t kKeysBefore3 = 11;
+constexpr size_t kPadButtonsBefore3 = 7;
 
 }  // namespace
 
@@ -337,10 +368,10 @@ void Input::SaveState(std::vector<uint8_t>& out) const {
         w.U8(t.claimed ? 1 : 0);
     }
     w.U8(closed_ ? 1 : 0);
-    w.Flags(down_);
-    w.Flags(held_);
-    w.Flags(pressedPending_);
-    w.Flags(releasedPending_);
+    w.SizedFlags(down_);
+    w.SizedFlags(held_);
+    w.SizedFlags(pressedPending_);
+    w.SizedFlags(releasedPending_);
     w.U8(pointerWentDown_ ? 1 : 0);
     w.U8(pointerHeld_ ? 1 : 0);
     w.V2(pointerPosition_);
@@ -349,7 +380,7 @@ void Input::SaveState(std::vector<uint8_t>& out) const {
         w.U32(static_cast<uint32_t>(p.id));
         w.V2(p.stick);
         w.U8(p.stickPushed ? 1 : 0);
-        w.Flags(p.held);
+        w.SizedFlags(p.held);
     }
     w.Flags(actions_);
     w.Flags(actionsPending_);
@@ -362,7 +393,7 @@ bool Input::RestoreState(std::span<const uint8_t> bytes) {
     StateReader r(bytes);
     Input s;
     const uint8_t form = r.U8();
-    if (form != kStateForm && form != 1) return false;
+    if (form < 1 || form > kStateForm) return false;
     auto phase = [&r] {
         const uint8_t p = r.U8();
         return static_cast<TouchPhase>(p <= static_cast<uint8_t>(TouchPhase::Cancelled) ? p : 0);
@@ -386,10 +417,10 @@ bool Input::RestoreState(std::span<const uint8_t> bytes) {
         s.touches_.push_back(t);
     }
     s.closed_ = r.B();
-    r.Flags(s.down_);
-    r.Flags(s.held_);
-    r.Flags(s.pressedPending_);
-    r.Flags(s.releasedPending_);
+    r.SizedFlags(s.down_, form, kKeysBefore3);
+    r.SizedFlags(s.held_, form, kKeysBefore3);
+    r.SizedFlags(s.pressedPending_, form, kKeysBefore3);
+    r.SizedFlags(s.releasedPending_, form, kKeysBefore3);
     s.pointerWentDown_ = r.B();
     s.pointerHeld_ = r.B();
     s.pointerPosition_ = r.V2();
@@ -398,7 +429,7 @@ bool Input::RestoreState(std::span<const uint8_t> bytes) {
         p.id = static_cast<int>(r.U32());
         p.stick = r.V2();
         p.stickPushed = r.B();
-        r.Flags(p.held);
+        r.SizedFlags(p.held, form, kPadButtonsBefore3);
         s.pads_.push_back(p);
     }
     r.Flags(s.actions_);
@@ -409,8 +440,11 @@ bool Input::RestoreState(std::span<const uint8_t> bytes) {
     if (form >= 2)
         for (bool* b : {&s.sentAway_, &s.sentAwayPending_}) *b = r.B();
     if (!r.ok() || !r.done()) return false;
-    // The listener is who listens to this input, not part of what it holds.
+    // The listener is who listens to this input, and the bindings are the player's: neither is
+    // part of what it holds.
     s.listener_ = listener_;
+    s.bindings_ = bindings_;
+    s.capturing_ = capturing_;
     *this = std::move(s);
     return true;
 }

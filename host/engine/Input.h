@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -9,15 +10,41 @@
 
 namespace engine {
 
-enum class Key : uint8_t { W, A, S, D, Space, T, Escape, F11, Enter, F5, F3, Count };
+// The first eleven are the keys the game has always had (recordings keep their codes); the
+// rest are there for the player to choose as controls.
+// clang-format off
+enum class Key : uint8_t {
+    W, A, S, D, Space, T, Escape, F11, Enter, F5, F3,
+    B, C, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, U, V, X, Y, Z,
+    Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
+    ArrowUp, ArrowDown, ArrowLeft, ArrowRight, Tab, Backspace,
+    Count
+};
+// clang-format on
 enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended, Cancelled };
 
-// What the player asks for, whatever the device: the keyboard's W, A, S, D (the arrows are
-// their aliases), Enter and Escape, or a gamepad's D-pad and left stick, A, B and Start.
+// What the player asks for, whatever the device: by default the keyboard's W, A, S, D (and
+// always the arrows), Enter, Escape and P, or a gamepad's D-pad and left stick, A, B and Start;
+// the player may choose other keys and buttons (Bindings).
 enum class Action : uint8_t { Up, Down, Left, Right, Confirm, Back, Pause, Count };
 
 // The gamepad buttons the game listens to, named by their place on a standard pad.
-enum class PadButton : uint8_t { A, B, Start, Up, Down, Left, Right, Count };
+// The first seven are the ones the game has always had (recordings keep their codes).
+enum class PadButton : uint8_t {
+    A,
+    B,
+    Start,
+    Up,
+    Down,
+    Left,
+    Right,
+    X,
+    Y,
+    LeftShoulder,
+    RightShoulder,
+    Back,
+    Count
+};
 enum class PadAxis : uint8_t { LeftX, LeftY };
 
 // Screen positions are in pixels with the origin at the bottom left and y pointing up, so that
@@ -30,6 +57,30 @@ struct Touch {
     // Taken by the interface (it began over a button or a panel): game gestures skip it. Kept for
     // the touch's whole life; a new press of the same finger starts unclaimed.
     bool claimed = false;
+};
+
+constexpr size_t kActionCount = static_cast<size_t>(Action::Count);
+
+// Which key and which pad button ask for each action. Each action has exactly one of each and
+// no two actions share one, so a change can never leave an action out of reach. Besides these,
+// the arrows always hop their way, Escape always goes back and the left stick always steers.
+// Names and rules: Bindings.h.
+struct Bindings {
+    std::array<Key, kActionCount> keys{Key::W,     Key::S,      Key::A, Key::D,
+                                       Key::Enter, Key::Escape, Key::P};
+    std::array<PadButton, kActionCount> pads{PadButton::Up,    PadButton::Down, PadButton::Left,
+                                             PadButton::Right, PadButton::A,    PadButton::B,
+                                             PadButton::Start};
+
+    Key KeyOf(Action a) const { return keys[static_cast<size_t>(a)]; }
+    PadButton PadOf(Action a) const { return pads[static_cast<size_t>(a)]; }
+    // The action a key or a button asks for here, if any (the fixed keys included).
+    std::optional<Action> ActionOfKey(Key key) const;
+    std::optional<Action> ActionOfPad(PadButton button) const;
+    // Each action has its own key and button, and no key the game keeps for itself.
+    bool Valid() const;
+
+    bool operator==(const Bindings&) const = default;
 };
 
 // One raw event as a backend reported it, in a form a recording keeps and plays back.
@@ -117,6 +168,22 @@ class Input {
     bool PointerHeld() const { return pointerHeld_; }
     Vec2 pointerPosition() const { return pointerPosition_; }
 
+    // Which keys and buttons ask for which action; the defaults until told otherwise.
+    void SetBindings(const Bindings& bindings) { bindings_ = bindings; }
+    const Bindings& bindings() const { return bindings_; }
+
+    // The next key or pad button pressed is the interface's alone (a controls page choosing
+    // one): it asks for no action and shows in no KeyDown; Captured() tells it, for one frame.
+    struct Press {
+        bool isKey = true;
+        Key key = Key::W;
+        PadButton button = PadButton::A;
+    };
+    void CaptureNextPress() { capturing_ = true; }
+    void StopCapture() { capturing_ = false; }
+    bool capturing() const { return capturing_; }
+    const std::optional<Press>& Captured() const { return captured_; }
+
     // Marks a live touch as the interface's; no effect on an unknown id.
     void Claim(int touchId);
     bool Claimed(int touchId) const;
@@ -199,6 +266,10 @@ class Input {
     bool sentAwayPending_ = false;
     bool steering_ = false;
     bool movesTaken_ = false;
+    Bindings bindings_;
+    bool capturing_ = false;
+    std::optional<Press> captured_;
+    std::optional<Press> capturedPending_;
 };
 
 }  // namespace engine

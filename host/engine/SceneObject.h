@@ -151,9 +151,9 @@ class SceneObject : public Tracked {
     bool destroyPending_ = false;
 };
 
-// Maps what a copied subtree pointed at to the copies. Components call it on each handle
-// field from RemapReferences.
-class Remapper {
+// Maps what a copied subtree pointed at to the copies: the copy's handle fields, as each
+// component declares them in Handles, are pointed at the copies of their targets.
+class Remapper final : public HandleVisitor {
   public:
     void Add(const Tracked* from, Tracked* to) { pairs_.emplace_back(from, to); }
     Tracked* Lookup(const Tracked* from) const {
@@ -161,14 +161,11 @@ class Remapper {
             if (f == from) return t;
         return nullptr;
     }
-    template <class T>
-    void operator()(Handle<T>& h) const {
-        if (T* target = h.Get())
-            if (Tracked* to = Lookup(target)) h = Handle<T>(static_cast<T*>(to));
-    }
-    template <class T>
-    void operator()(std::vector<Handle<T>>& list) const {
-        for (auto& h : list) (*this)(h);
+
+  protected:
+    Tracked* Visit(const void* /*field*/, Tracked* target) override {
+        Tracked* to = Lookup(target);
+        return to ? to : target;
     }
 
   private:

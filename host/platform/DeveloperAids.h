@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "host/render/Image.h"
+#include "host/render/RasterImage.h"
 
 namespace platform {
 

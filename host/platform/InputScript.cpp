@@ -82,6 +82,10 @@ constexpr int kScriptPad = 0;
 
 }  // namespace
 
+bool InputScript::KeyNamed(std::string_view name, engine::Key& key) {
+    return ParseKey(name, key);
+}
+
 void InputScript::PressAndRelease(const ScriptEvent& press, ScriptEvent::Kind release) {
     events_.push_back(press);
     ScriptEvent up = press;

@@ -40,6 +40,8 @@ class InputScript {
     // Reads a regular file of at most kMaxFileBytes.
     bool LoadFile(const std::string& path, std::string& error);
     static constexpr std::size_t kMaxFileBytes = std::size_t{4} << 20;
+    // The key a script names (W, A, S, D, Space, T, Escape, Enter, F11, F5, F3).
+    static bool KeyNamed(std::string_view name, engine::Key& key);
 
     // Feeds every event due on `frame` to the input (call before the engine's frame).
     void Feed(uint64_t frame, engine::Input& input, int screenWidth, int screenHeight);

@@ -6,12 +6,16 @@
 #include <string_view>
 #include <vector>
 
-#include "host/render/Color.h"
+#include "host/engine/Color.h"
 #include "host/render/Vec2.h"
 
 // What one frame shows, as plain data: the collector fills it from the scene, a backend draws it
 // and the headless backend keeps it so tests can ask what would be on screen.
 namespace render {
+
+// The drawing layer speaks the engine's colour.
+using Color = engine::Color;
+using engine::Lerp;
 
 // An interned sprite file (see SpriteLibrary); 0 is "no sprite".
 using SpriteId = std::uint32_t;

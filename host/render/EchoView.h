@@ -19,7 +19,7 @@ class EchoView : public engine::ComponentOf<EchoView, Drawable> {
 
     void AppendTo(DrawList& list, const DrawContext& context) const override;
 
-    void RemapReferences(engine::Remapper& map) override {
+    void Handles(engine::HandleVisitor& map) override {
         for (auto& s : sources) map(s);
     }
 };

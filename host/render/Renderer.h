@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "host/render/DrawList.h"
-#include "host/render/Image.h"
+#include "host/render/RasterImage.h"
 #include "host/render/View.h"
 
 namespace render {

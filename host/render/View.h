@@ -1,9 +1,13 @@
 #pragma once
 
-#include "host/render/Color.h"
+#include "host/engine/Color.h"
 #include "host/render/Vec2.h"
 
 namespace render {
+
+// The drawing layer speaks the engine's colour.
+using Color = engine::Color;
+using engine::Lerp;
 
 // The game is laid out for a portrait phone: whatever the window, it sees a 9:16 area.
 inline constexpr float kPlayAspect = 9.f / 16.f;

@@ -42,7 +42,7 @@ class LocalizationBinding : public engine::ComponentOf<LocalizationBinding> {
     // What was last shown.
     const std::string& text() const { return shown_; }
 
-    void RemapReferences(engine::Remapper& map) override { map(label); }
+    void Handles(engine::HandleVisitor& map) override { map(label); }
 
   protected:
     void Enabled() override { Refresh(); }

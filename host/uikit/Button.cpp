@@ -29,7 +29,7 @@ engine::Color Button::visualTint() const {
     return pressed() ? pressedTint : normalTint;
 }
 
-void Button::RemapReferences(engine::Remapper& map) {
+void Button::Handles(engine::HandleVisitor& map) {
     for (Operation& op : clicks_) map(op.target);
 }
 

@@ -43,7 +43,7 @@ class Button : public engine::ComponentOf<Button, Control> {
     float visualScale() const override { return scale_; }
     engine::Color visualTint() const override;
 
-    void RemapReferences(engine::Remapper& map) override;
+    void Handles(engine::HandleVisitor& map) override;
 
   protected:
     void PressEnded(engine::Vec2 screenPx, bool inside) override;

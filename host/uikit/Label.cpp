@@ -1,6 +1,7 @@
 #include "host/uikit/Label.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "host/uikit/RectTransform.h"
 #include "host/uikit/TextMeasure.h"
@@ -17,9 +18,18 @@ void KeepLabelText(std::string& kept, const std::string& text) {
 
 }  // namespace
 
+float Label::ScaledFontSize() const {
+    return fontSize * TextScale();
+}
+
+float Label::ScaledMinFontSize() const {
+    return minFontSize * TextScale();
+}
+
 engine::Vec2 Label::Measure(float wrapWidth) const {
     Cache& c = cache_[wrapWidth > 0.f ? 1 : 0];
     const unsigned generation = TextMeasurerGeneration();
+    const float fontSize = ScaledFontSize();
     if (c.size == fontSize && c.wrap == wrapWidth && c.generation == generation && c.text == text &&
         c.font == font)
         return c.result;
@@ -37,27 +47,60 @@ float Label::PreferredWidth() const {
 }
 
 float Label::FittedFontSize() const {
-    if (minFontSize <= 0.f || wrap || minFontSize >= fontSize) return fontSize;
     const auto* rt = object().GetComponent<RectTransform>();
-    return FittedFontSizeIn(rt ? rt->size().x : 0.f);
+    return rt ? FittedFontSizeIn(rt->size().x, rt->size().y) : ScaledFontSize();
 }
 
-float Label::FittedFontSizeIn(float room) const {
-    if (minFontSize <= 0.f || wrap || minFontSize >= fontSize) return fontSize;
-    if (room <= 0.f || PreferredWidth() <= room) return fontSize;
+float Label::FittedFontSizeIn(float room, float height) const {
+    const float scale = TextScale();
+    const float fontSize = ScaledFontSize();
+    const bool larger = scale > 1.f && room > 0.f;
+    const float minFontSize =
+        larger ? (this->minFontSize > 0.f && this->minFontSize < this->fontSize ? this->minFontSize
+                                                                                : this->fontSize)
+               : ScaledMinFontSize();
+    if (!larger) {
+        if (minFontSize <= 0.f || wrap || minFontSize >= fontSize) return fontSize;
+        if (room <= 0.f || PreferredWidth() <= room) return fontSize;
+    }
     const unsigned generation = TextMeasurerGeneration();
     if (fit_.text != text || fit_.size != fontSize || fit_.min != minFontSize ||
-        fit_.room != room || fit_.generation != generation) {
-        fit_.result = ShrinkToFit(fontSize, minFontSize, room, [this](float size) {
-            return MeasureText({text, font, size, 0.f}).x;
-        });
+        fit_.room != room || fit_.height != height || fit_.generation != generation) {
+        if (larger) {
+            const float wrapAt = wrap ? room : 0.f;
+            fit_.result = FitLarger(fontSize, minFontSize, {room, height}, wrap, [&](float size) {
+                return MeasureText({text, font, size, wrapAt});
+            });
+        } else {
+            fit_.result = ShrinkToFit(fontSize, minFontSize, room, [this](float size) {
+                return MeasureText({text, font, size, 0.f}).x;
+            });
+        }
         KeepLabelText(fit_.text, text);
         fit_.size = fontSize;
         fit_.min = minFontSize;
         fit_.room = room;
+        fit_.height = height;
         fit_.generation = generation;
     }
     return fit_.result;
+}
+
+float Label::FitLarger(float scaled, float floor, engine::Vec2 box, bool wrapped,
+                       const std::function<engine::Vec2(float size)>& sizeAt) {
+    float size = scaled;
+    for (int step = 0; step < 8 && size > floor; ++step) {
+        const engine::Vec2 need = sizeAt(size);
+        const float inked = need.y - 0.2f * size;
+        const float wide = box.x > 0.f ? need.x / box.x : 0.f;
+        const float tall = box.y > 0.f ? inked / box.y : 0.f;
+        if (wide <= 1.f && tall <= 1.f) break;
+        // A wrapped text's height grows with the square of its size (more lines, each taller);
+        // a width, or one line's height, with the size.
+        const float over = std::max(wide, wrapped ? std::sqrt(tall) : tall);
+        size = std::max(floor, size * 0.98f / std::max(over, 1.f / 0.98f));
+    }
+    return size;
 }
 
 float Label::ShrinkToFit(float fontSize, float minSize, float room,

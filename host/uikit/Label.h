@@ -38,10 +38,20 @@ class Label : public engine::ComponentOf<Label, Graphic> {
     float PreferredWidth() const;
     float PreferredHeight() const;
     engine::Vec2 PreferredSize() const { return {PreferredWidth(), PreferredHeight()}; }
-    // The size the text is drawn at: `fontSize`, or less when it shrinks to fit.
+    // `fontSize` and `minFontSize` at the player's text size.
+    float ScaledFontSize() const;
+    float ScaledMinFontSize() const;
+    // The size the text is drawn at: the scaled size, or less when it shrinks to fit.
     float FittedFontSize() const;
-    // The same for a label `room` wide (what its RectTransform's size gives; 0 without one).
-    float FittedFontSizeIn(float room) const;
+    // The same for a label `room` wide and `height` tall (what its RectTransform's size gives;
+    // 0 without one).
+    float FittedFontSizeIn(float room, float height = 0.f) const;
+    // Above the normal text size, a text gives back what its box has no room for, never going
+    // below what it may be at the normal size (`minFontSize`, or `fontSize` without one): the
+    // largest size from `scaled` down to that floor at which `sizeAt(size)` (a wrapped text's
+    // lines, a line's width) fits `room` x `height`, the last line's gap left out.
+    static float FitLarger(float scaled, float floor, engine::Vec2 box, bool wrapped,
+                           const std::function<engine::Vec2(float size)>& sizeAt);
     // The largest size from `fontSize` down to `minSize` at which `widthAt(size)` fits `room`,
     // found in a few steps (widths are nearly proportional to the size).
     static float ShrinkToFit(float fontSize, float minSize, float room,
@@ -64,6 +74,7 @@ class Label : public engine::ComponentOf<Label, Graphic> {
         float size = -1.f;
         float min = -1.f;
         float room = -1.f;
+        float height = -1.f;
         unsigned generation = 0;
         float result = 0.f;
     };

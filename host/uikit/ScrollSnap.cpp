@@ -92,7 +92,7 @@ void ScrollSnap::PlacePages() {
     }
 }
 
-void ScrollSnap::RemapReferences(engine::Remapper& map) {
+void ScrollSnap::Handles(engine::HandleVisitor& map) {
     map(content);
 }
 

@@ -44,7 +44,7 @@ class ScrollSnap : public engine::ComponentOf<ScrollSnap> {
 
     // Places the content and the pages for the current scroll (the layout pass calls it).
     void PlacePages();
-    void RemapReferences(engine::Remapper& map) override;
+    void Handles(engine::HandleVisitor& map) override;
 
   protected:
     void FirstFrame() override;

@@ -77,7 +77,7 @@ void Slider::UpdateVisuals() {
     }
 }
 
-void Slider::RemapReferences(engine::Remapper& map) {
+void Slider::Handles(engine::HandleVisitor& map) {
     map(fillRect);
     map(handleRect);
 }

@@ -37,7 +37,7 @@ class Slider : public engine::ComponentOf<Slider, Control> {
 
     // Places the fill and the handle (the layout pass calls it too).
     void UpdateVisuals();
-    void RemapReferences(engine::Remapper& map) override;
+    void Handles(engine::HandleVisitor& map) override;
 
   protected:
     void PressBegan(engine::Vec2 screenPx) override;

@@ -71,6 +71,26 @@ TextMeasurer SetTextMeasurer(TextMeasurer measurer) {
     return old;
 }
 
+namespace {
+
+float& Scale() {
+    static float scale = 1.f;
+    return scale;
+}
+
+}  // namespace
+
+void SetTextScale(float scale) {
+    if (!(scale > 0.f)) scale = 1.f;
+    if (Scale() == scale) return;
+    Scale() = scale;
+    ++Generation();
+}
+
+float TextScale() {
+    return Scale();
+}
+
 unsigned TextMeasurerGeneration() {
     return Generation();
 }

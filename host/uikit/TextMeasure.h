@@ -24,6 +24,10 @@ TextMeasurer SetTextMeasurer(TextMeasurer measurer);
 engine::Vec2 MeasureText(const TextQuery& query);
 // Moves on whenever the measurer changes, so cached sizes can tell they are stale.
 unsigned TextMeasurerGeneration();
+// The player's text size, a factor on every label's size (1, 1.25 or 1.5). Changing it moves
+// the generation on, so labels measure again.
+void SetTextScale(float scale);
+float TextScale();
 // Width from the characters' typical shapes (narrow, wide, full-width), lines of 1.2 em.
 engine::Vec2 EstimateText(const TextQuery& query);
 

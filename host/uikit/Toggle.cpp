@@ -9,8 +9,8 @@ void Toggle::SetIsOn(bool value, bool notify) {
     if (changed && notify && onValueChanged) onValueChanged(isOn_);
 }
 
-void Toggle::RemapReferences(engine::Remapper& map) {
-    Button::RemapReferences(map);
+void Toggle::Handles(engine::HandleVisitor& map) {
+    Button::Handles(map);
     map(graphic);
 }
 

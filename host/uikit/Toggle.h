@@ -18,7 +18,7 @@ class Toggle : public engine::ComponentOf<Toggle, Button> {
     // `notify` false sets the state without calling onValueChanged (for loading a setting).
     void SetIsOn(bool value, bool notify = true);
 
-    void RemapReferences(engine::Remapper& map) override;
+    void Handles(engine::HandleVisitor& map) override;
 
   protected:
     void Created() override;

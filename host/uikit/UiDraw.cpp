@@ -3,6 +3,7 @@
 #include "host/anim/Appearance.h"
 #include "host/engine/Engine.h"
 #include "host/uikit/Canvas.h"
+#include "host/uikit/Contrast.h"
 #include "host/uikit/Control.h"
 #include "host/uikit/ElementParts.h"
 #include "host/uikit/Graphic.h"
@@ -70,6 +71,48 @@ UiDrawItem& Add(Context& cx, const engine::SceneObject& o, const tree::Frame& f,
     return item;
 }
 
+// True when a later sibling of `o` shows the same text.
+bool RepeatedLater(const engine::SceneObject& o, std::string_view text) {
+    const engine::SceneObject* parent = o.parent();
+    if (parent == nullptr) return false;
+    bool after = false;
+    for (size_t i = 0; i < parent->childCount(); ++i) {
+        const engine::SceneObject& c = parent->child(i);
+        if (&c == &o) {
+            after = true;
+        } else if (after && c.activeInHierarchy()) {
+            const Label* other = c.GetComponent<Label>();
+            if (other != nullptr && other->text == text) return true;
+        }
+    }
+    return false;
+}
+
+// The plate behind a text under high contrast: the text's own extent in its box, where its
+// alignment puts it, with a margin.
+void AddPlate(Context& cx, const engine::SceneObject& o, const tree::Frame& f,
+              const tree::Placement& p, const Label& label, float fitted, engine::Color color) {
+    const engine::Affine& m = f.toScreen;
+    const float sx = std::sqrt(m.a * m.a + m.b * m.b), sy = std::sqrt(m.c * m.c + m.d * m.d);
+    const float shrink = label.fontSize > 0.f ? fitted / label.fontSize : 1.f;
+    const float tw = std::min(p.size.x, label.PreferredWidth() * shrink * sx);
+    const float th = label.PreferredHeight() * shrink * sy;
+    const float em = fitted * sy;
+    const float ox = label.hAlign == HAlign::Left    ? (tw - p.size.x) * 0.5f
+                     : label.hAlign == HAlign::Right ? (p.size.x - tw) * 0.5f
+                                                     : 0.f;
+    const float oy = label.vAlign == VAlign::Top      ? (p.size.y - th) * 0.5f
+                     : label.vAlign == VAlign::Bottom ? (th - p.size.y) * 0.5f
+                                                      : 0.f;
+    UiDrawItem& plate = Add(cx, o, f, p, color, UiDrawItem::Kind::Image);
+    const float r = p.rotation * engine::kDegToRad;
+    plate.centre = p.centre + engine::Vec2{ox * std::cos(r) - oy * std::sin(r),
+                                           ox * std::sin(r) + oy * std::cos(r)};
+    plate.size = {tw + 0.5f * em, th + 0.2f * em};
+    const engine::Vec2 half = plate.size * 0.5f;
+    plate.bounds = {plate.centre - half, plate.size};
+}
+
 void Visit(const engine::SceneObject& o, const tree::Frames& parent, bool isCanvas, Context& cx) {
     if (!o.activeInHierarchy()) return;
     // Nothing in this walk adds components, so the element's memory stays where it is.
@@ -103,13 +146,25 @@ void Visit(const engine::SceneObject& o, const tree::Frames& parent, bool isCanv
                 item.preserveAspect = img->preserveAspect;
             } else if (const Label* lbl = As<Label>(graphic, engine::Component::Kind::Label)) {
                 if (lbl->text.empty()) continue;
-                UiDrawItem& item = Add(cx, o, own, *placed, col, UiDrawItem::Kind::Label);
                 const engine::Affine& m = own.toScreen;
-                item.text = lbl->text;
-                item.font = lbl->font;
                 // The walk knows the label's width: no second walk up to its canvas for it.
                 const float room = parts.rect != nullptr ? own.rect.size.x : 0.f;
-                item.fontSize = lbl->FittedFontSizeIn(room) * std::sqrt(m.c * m.c + m.d * m.d);
+                const float height = parts.rect != nullptr ? own.rect.size.y : 0.f;
+                const float fitted = lbl->FittedFontSizeIn(room, height);
+                if (HighContrast()) {
+                    // A text's outline or shadow, drawn as the same text under it: the plate
+                    // takes its place.
+                    if (RepeatedLater(o, lbl->text)) continue;
+                    const ContrastedText c = Contrasted(col);
+                    // The plate fades with the element, not with the text's own colour.
+                    AddPlate(cx, o, own, *placed, *lbl, fitted,
+                             c.plate.WithAlpha(c.plate.a * tint.a * own.alpha));
+                    col = c.text;
+                }
+                UiDrawItem& item = Add(cx, o, own, *placed, col, UiDrawItem::Kind::Label);
+                item.text = lbl->text;
+                item.font = lbl->font;
+                item.fontSize = fitted * std::sqrt(m.c * m.c + m.d * m.d);
                 item.hAlign = lbl->hAlign;
                 item.vAlign = lbl->vAlign;
                 item.wrap = lbl->wrap;

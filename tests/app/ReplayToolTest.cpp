@@ -166,10 +166,43 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"ALaterFormOfTheFile",
                     [](const run::Replay& r) {
                         Bytes b = run::ReplayFile::Encode(r);
-                        b[4] = 2;
+                        b[4] = 3;
                         return b;
                     },
                     2, kOtherVersion},
+        // Made before the file held the player's choices: it would play at the watcher's.
+        DamagedCase{"AnEarlierFormOfTheFile",
+                    [](const run::Replay& r) {
+                        Bytes b = run::ReplayFile::Encode(r);
+                        b[4] = 1;
+                        return b;
+                    },
+                    2, kOtherVersion},
+        DamagedCase{"AGameSpeedNotOffered",
+                    [](const run::Replay& r) {
+                        return Encoded(r, [](run::Replay& x) { x.speedPercent = 5; });
+                    },
+                    2, "game speed"},
+        DamagedCase{"ALanguageThatIsNoCode",
+                    [](const run::Replay& r) {
+                        return Encoded(r, [](run::Replay& x) { x.locale = "../en"; });
+                    },
+                    2, "language"},
+        DamagedCase{"AdsNoProgramServes",
+                    [](const run::Replay& r) {
+                        return Encoded(r, [](run::Replay& x) { x.ads = run::AdsKind::Count; });
+                    },
+                    2, kDamaged},
+        // A resize to nothing: no window is that small.
+        DamagedCase{"AScreenOfNoSize",
+                    [](const run::Replay& r) {
+                        return Encoded(r, [](run::Replay& x) {
+                            run::ReplayEvents::Writer w;
+                            x.events.clear();
+                            w.ScreenSize(x.events, 3, 0, 960);
+                        });
+                    },
+                    2, kDamaged},
         // Sound as a file, broken inside: the checksum alone does not make it a replay.
         DamagedCase{"EventsCutInTheMiddleOfOne",
                     [](const run::Replay& r) {

@@ -5,6 +5,7 @@
 #include <cxxabi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -41,11 +42,12 @@ struct Finding {
     std::size_t at = 0;     // byte offset in the component or in the list
     std::string target;     // the type of what it points at ("object" for a scene object)
     std::string targetPath;
+    bool declared = false;  // the component's Handles visits the field
 
     std::string Describe() const {
         return path + ": " + component + (inList ? " (in a list)" : "") + " at byte " +
-               std::to_string(at) + " still points at the original's " + target + " on " +
-               targetPath;
+               std::to_string(at) + (declared ? " (declared in Handles)" : " (not in Handles)") +
+               " still points at the original's " + target + " on " + targetPath;
     }
 };
 
@@ -72,6 +74,23 @@ class OriginalTree {
     std::unordered_map<const engine::Tracked*, Where> where_;
 };
 
+// Where the handle fields a component declares in Handles sit.
+class DeclaredFields final : public engine::HandleVisitor {
+  public:
+    bool Has(const void* field) const {
+        return std::find(fields_.begin(), fields_.end(), field) != fields_.end();
+    }
+
+  protected:
+    engine::Tracked* Visit(const void* field, engine::Tracked* target) override {
+        fields_.push_back(field);
+        return target;
+    }
+
+  private:
+    std::vector<const void*> fields_;
+};
+
 // A handle is two 32-bit words, slot and generation; a copied one that was not remapped still
 // holds the original's. Lists of handles live on the heap: a vector is found as three pointers
 // (begin < end, capacity at the end in a fresh copy) that differ between copy and original
@@ -90,6 +109,8 @@ class CopyScan {
             const auto* ob = static_cast<const unsigned char*>(dynamic_cast<const void*>(&o));
             path_ = path;
             component_ = TypeName(typeid(c));
+            declared_ = DeclaredFields();
+            const_cast<engine::Component&>(c).Handles(declared_);
             Bytes(cb, ob, c.TypeSize(), 0);
         }
         for (std::size_t i = 0; i < copy.childCount(); ++i)
@@ -113,7 +134,8 @@ class CopyScan {
                 generation != Read<std::uint32_t>(source + at + 4))
                 continue;
             if (const auto* where = original_.Find(engine::detail::Resolve(index, generation)))
-                out_.push_back({path_, component_, depth > 0, at, where->type, where->path});
+                out_.push_back({path_, component_, depth > 0, at, where->type, where->path,
+                                declared_.Has(copy + at)});
         }
         if (depth >= 3) return;
         for (std::size_t at = 0; at + 24 <= size; at += 8) {
@@ -135,6 +157,7 @@ class CopyScan {
     const OriginalTree& original_;
     std::vector<Finding>& out_;
     std::string path_, component_;
+    DeclaredFields declared_;
 };
 
 // Handles a copy keeps pointing at the original on purpose: the copy's component, whether the
@@ -224,11 +247,11 @@ TEST_F(CopiesTest, CopiesOfEveryTemplateAndSceneTreePointOnlyAtThemselves) {
 
     EXPECT_GT(copies, static_cast<int>(templates.size()));  // the scenes' subtrees too
     EXPECT_TRUE(faults.empty()) << faults.size() << " handle(s) in copies point back at the "
-                                << "original (a field missing from RemapReferences?):\n"
+                                << "original (a field missing from Handles?):\n"
                                 << Join(faults);
 }
 
-// The scan on a small tree made for it: a handle left out of RemapReferences is found, in a
+// The scan on a small tree made for it: a handle left out of Handles is found, in a
 // field and in a list; remapped ones, ones outside the tree and a button bound to a component
 // of the tree are not.
 struct Linked : engine::ComponentOf<Linked> {
@@ -237,7 +260,7 @@ struct Linked : engine::ComponentOf<Linked> {
     std::vector<engine::Handle<engine::SceneObject>> forgottenList;
     engine::Handle<engine::SceneObject> outside;
     void Poke() {}
-    void RemapReferences(engine::Remapper& map) override { map(remapped); }
+    void Handles(engine::HandleVisitor& map) override { map(remapped); }
 };
 
 TEST_F(CopiesTest, TheScanFindsAForgottenHandleInAFieldAndInAList) {
@@ -267,6 +290,7 @@ TEST_F(CopiesTest, TheScanFindsAForgottenHandleInAFieldAndInAList) {
         EXPECT_EQ(found[i].inList, expected[i].inList);
         EXPECT_EQ(found[i].target, "object");
         EXPECT_EQ(found[i].targetPath, expected[i].targetPath);
+        EXPECT_FALSE(found[i].declared);
     }
 }
 

@@ -11,7 +11,7 @@
 #include "content/screens/Rewards.h"
 #include "host/engine/Engine.h"
 #include "host/engine/Log.h"
-#include "host/render/Image.h"
+#include "host/render/RasterImage.h"
 #include "host/text/LocalizationBinding.h"
 #include "host/uikit/Button.h"
 #include "host/uikit/Image.h"

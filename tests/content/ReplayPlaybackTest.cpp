@@ -8,18 +8,23 @@
 #include "content/GameScene.h"
 #include "content/GameScenes.h"
 #include "content/ReplayPlayback.h"
+#include "core/Assists.h"
 #include "core/EventManager.h"
 #include "host/engine/Engine.h"
+#include "host/platform/AdService.h"
 #include "host/platform/AnalyticsSink.h"
 #include "host/platform/CloudStore.h"
 #include "host/platform/HeadlessRunner.h"
 #include "host/storage/DataFolder.h"
+#include "host/text/Localization.h"
 #include "progress/MainManager.h"
 #include "run/AutoplayBot.h"
+#include "run/GameFlowManager.h"
 #include "run/ReplayShelf.h"
 #include "run/RunRecorder.h"
 #include "tests/storage/TempFolder.h"
 #include "tests/support/ReplayRecording.h"
+#include "ui/LanguageSetting.h"
 
 namespace {
 
@@ -39,6 +44,7 @@ class ReplayPlayback : public testing::Test {
     void TearDown() override {
         storage::SetDataFolderOverride(previous_);
         run::Identity() = {};
+        core::UseAssists({});
     }
     testing_support::TempFolder folder_;
     std::optional<std::filesystem::path> previous_;
@@ -160,4 +166,43 @@ TEST_F(ReplayPlayback, PausedFastOrSkippedItEndsAsTheRunDid) {
     const uint64_t end = player.frame();
     player.Tick();
     EXPECT_EQ(player.frame(), end);
+}
+
+// A run played with the assists on and in German, watched by someone with none and another
+// language: while it plays the run's choices are in force, its texts are there in German
+// before its first frame, and it ends as the run did; the watcher's choices come back.
+TEST_F(ReplayPlayback, TheRunsOwnChoicesPlayIt) {
+    const core::Assists assisted{.reducedMotion = true, .tapToHop = true, .speedPercent = 70};
+    ASSERT_TRUE(ui::SaveAssists(assisted));
+    ASSERT_TRUE(ui::SaveLanguage("de"));
+    replaytest::Covered covered;
+    const std::vector<run::Replay> replays = replaytest::RecordAutoplay(4, 1, covered);
+    ASSERT_FALSE(replays.empty());
+    const run::Replay& r = replays.back();
+    EXPECT_EQ(r.speedPercent, 70);
+    EXPECT_TRUE(r.reducedMotion);
+    EXPECT_TRUE(r.tapToHop);
+    EXPECT_EQ(r.locale, "de");
+
+    core::UseAssists({});
+    const platform::AdService* watchersAds = &platform::Ads();
+    {
+        content::ReplayPlayer player(r);
+        ASSERT_TRUE(player.error().empty()) << player.error();
+        EXPECT_EQ(core::CurrentAssists(), assisted);
+        const auto* texts = player.engine().Find<text::Localization>();
+        ASSERT_NE(texts, nullptr);
+        EXPECT_TRUE(texts->isReady()) << "before the first frame";
+        ASSERT_NE(texts->selectedLocale(), nullptr);
+        EXPECT_EQ(texts->selectedLocale()->code, "de");
+        player.SkipToEnd();
+        const content::PlaybackResult p = player.Result();
+        EXPECT_TRUE(p.ended);
+        EXPECT_EQ(p.score, r.score);
+        EXPECT_EQ(p.frames, r.frames);
+        EXPECT_EQ(p.fingerprint, r.fingerprint);
+        EXPECT_EQ(player.engine().Find<run::GameFlowManager>()->speedPercent, 70);
+    }
+    EXPECT_EQ(core::CurrentAssists(), core::Assists{});
+    EXPECT_EQ(&platform::Ads(), watchersAds);
 }

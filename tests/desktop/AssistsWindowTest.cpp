@@ -7,9 +7,11 @@
 #include "core/Directions.h"
 #include "core/EventManager.h"
 #include "core/Events.h"
+#include "host/render/RasterImage.h"
 #include "host/text/Localization.h"
 #include "host/uikit/Image.h"
 #include "host/uikit/Label.h"
+#include "host/uikit/RectTransform.h"
 #include "player/Player.h"
 #include "run/GameFlowManager.h"
 #include "spawn/SpawnManager.h"
@@ -153,6 +155,66 @@ TEST_F(AssistsWindowTest, TheSettingsWithEveryAssistOnInEveryLanguage) {
                 << row;
         Screenshot("assist_settings_" + texts->selectedLocale()->code);
     }
+}
+
+// High contrast switched on by a click on its row: the switch and the settings file say so,
+// and the texts of the menu, the run and the end of the run are drawn on their plates.
+TEST_F(AssistsWindowTest, HighContrastFromItsSwitchPutsTheTextsOnPlates) {
+    ASSERT_NO_FATAL_FAILURE(FinishedTheTutorialEarlier(37));
+    ASSERT_TRUE(engine->scenes().LoadNow(first));
+    ASSERT_TRUE(RunUntil([&] { return engine->scenes().activeName() == "MainMenu"; }));
+    Frames(60);
+    widgets().SetSettings(true);
+    Frames(45);
+    engine::SceneObject* row = widgets().SettingsMenu->FindChild("Card")->FindChild("HighContrast");
+    ASSERT_NE(row, nullptr);
+    const uikit::Rect r = row->GetComponent<uikit::RectTransform>()->screenRect();
+    Click(static_cast<int>(r.centre().x), engine->screenHeight() - static_cast<int>(r.centre().y));
+    Frames(3);
+    EXPECT_TRUE(core::CurrentAssists().highContrast);
+    EXPECT_TRUE(ui::LoadAssists().highContrast) << "kept in the settings file";
+    EXPECT_EQ(row->FindChild("Mark")->GetComponent<uikit::Image>()->sprite, "switch_on");
+    Screenshot("high_contrast_settings");
+    widgets().SetSettings(false);
+    Frames(45);
+    Screenshot("high_contrast_menu");
+
+    ASSERT_TRUE(engine->scenes().LoadNow("Game"));
+    ASSERT_TRUE(RunUntil([&] { return hero() && hero()->CanHandleInput(); }));
+    Frames(30);
+    // The share of the score's box that is near black: its plate, which the dark green
+    // behind it is not.
+    engine::SceneObject* score = widgets().HUD->FindChild("TMPscore");
+    ASSERT_NE(score, nullptr);
+    const auto plated = [&] {
+        Frames(2);
+        render::Image frame;
+        EXPECT_TRUE(window->Renderer().Capture(frame));
+        const uikit::Rect box = score->GetComponent<uikit::RectTransform>()->screenRect();
+        int dark = 0, all = 0;
+        for (int y = frame.height - static_cast<int>(box.max().y);
+             y < frame.height - static_cast<int>(box.min.y); ++y)
+            for (int x = static_cast<int>(box.min.x); x < static_cast<int>(box.max().x); ++x) {
+                const std::uint32_t p = frame.At(x, y);
+                ++all;
+                dark += (p >> 24) < 24 && ((p >> 16) & 0xff) < 24 && ((p >> 8) & 0xff) < 24;
+            }
+        return all > 0 ? static_cast<double>(dark) / all : 0.;
+    };
+    const double on = plated();
+    Screenshot("high_contrast_run");
+    core::Assists off = core::CurrentAssists();
+    off.highContrast = false;
+    core::UseAssists(off);
+    EXPECT_LT(plated(), 0.01);
+    EXPECT_GT(on, 0.05);
+    off.highContrast = true;
+    core::UseAssists(off);
+
+    hero()->onDie();
+    ASSERT_TRUE(RunUntil([&] { return widgets().EndGame->activeInHierarchy(); }));
+    Frames(60);
+    Screenshot("high_contrast_end_of_run");
 }
 
 }  // namespace

@@ -17,12 +17,12 @@
 
 #include "content/DemoScene.h"
 #include "host/engine/Engine.h"
-#include "host/render/Image.h"
+#include "host/render/RasterImage.h"
 #include "host/render/LabelView.h"
 #include "host/render/SceneDrawer.h"
 #include "host/render/SpriteLibrary.h"
 #include "host/render/SpriteView.h"
-#include "host/render/sdl/DesktopWindow.h"
+#include "host/platform/sdl/DesktopWindow.h"
 #include "host/render/sdl/SdlRenderer.h"
 #include "host/text/sdl/SdlTextRenderer.h"
 #include "host/uikit/Button.h"
@@ -58,11 +58,11 @@ class DesktopTest : public ::testing::Test {
         std::string reason;
         ASSERT_TRUE(desktoptest::EnsureVirtualDisplay(reason)) << reason;
         render::Sprites().SetArtRoot(LEAFHOP_CONTENT_DIR "/art");
-        render::WindowSettings settings;
+        platform::WindowSettings settings;
         settings.softwareRenderer = true;  // the same pixels on every machine
         settings.vsync = false;
         std::string error;
-        window = render::DesktopWindow::Open(settings, error);
+        window = platform::DesktopWindow::Open(settings, error);
         ASSERT_TRUE(window) << error;
         e.time().targetFrameRate = 0;
         drawer = std::make_unique<render::SceneDrawer>(e, window->Renderer());
@@ -152,7 +152,7 @@ class DesktopTest : public ::testing::Test {
     }
 
     engine::Engine e;
-    std::unique_ptr<render::DesktopWindow> window;
+    std::unique_ptr<platform::DesktopWindow> window;
     std::unique_ptr<render::SceneDrawer> drawer;
 };
 
@@ -278,7 +278,7 @@ TEST_F(DesktopTest, UnchangedLabelIsNotRenderedAgain) {
     EXPECT_EQ(cache.Misses(), misses + 1);
 }
 
-TEST_F(DesktopTest, MouseIsOneTouchAndArrowsAreWasd) {
+TEST_F(DesktopTest, MouseIsOneTouchAndArrowsHopAsWasdDo) {
     window->Step(e);  // the engine learns the screen size
     EXPECT_EQ(e.screenWidth(), 540);
     EXPECT_EQ(e.screenHeight(), 960);
@@ -290,7 +290,8 @@ TEST_F(DesktopTest, MouseIsOneTouchAndArrowsAreWasd) {
     EXPECT_EQ(e.input().touch(0).phase, engine::TouchPhase::Began);
     EXPECT_FLOAT_EQ(e.input().touch(0).position.x, 100);
     EXPECT_FLOAT_EQ(e.input().touch(0).position.y, 60);  // y up from the bottom
-    EXPECT_TRUE(e.input().KeyDown(engine::Key::W));
+    EXPECT_TRUE(e.input().KeyDown(engine::Key::ArrowUp));
+    EXPECT_TRUE(e.input().ActionDown(engine::Action::Up));
 
     Mouse(SDL_MOUSEMOTION, 300, 500);
     Key(SDL_KEYUP, SDL_SCANCODE_UP);
@@ -298,12 +299,13 @@ TEST_F(DesktopTest, MouseIsOneTouchAndArrowsAreWasd) {
     window->Step(e);
     EXPECT_EQ(e.input().touch(0).phase, engine::TouchPhase::Moved);
     EXPECT_FLOAT_EQ(e.input().touch(0).position.y, 460);
-    EXPECT_TRUE(e.input().KeyDown(engine::Key::A));
-    EXPECT_FALSE(e.input().KeyHeld(engine::Key::W));
+    EXPECT_TRUE(e.input().ActionDown(engine::Action::Left));
+    EXPECT_FALSE(e.input().KeyHeld(engine::Key::ArrowUp));
 
     Mouse(SDL_MOUSEBUTTONUP, 300, 500);
     for (auto [code, key] :
-         {std::pair{SDL_SCANCODE_D, engine::Key::D}, std::pair{SDL_SCANCODE_DOWN, engine::Key::S},
+         {std::pair{SDL_SCANCODE_D, engine::Key::D},
+          std::pair{SDL_SCANCODE_DOWN, engine::Key::ArrowDown},
           std::pair{SDL_SCANCODE_SPACE, engine::Key::Space},
           std::pair{SDL_SCANCODE_T, engine::Key::T}, std::pair{SDL_SCANCODE_F5, engine::Key::F5},
           std::pair{SDL_SCANCODE_F3, engine::Key::F3}}) {
@@ -371,7 +373,9 @@ TEST_F(DesktopTest, FrameLimiterHoldsTheTargetRate) {
     for (int i = 0; i < 10; ++i) window->Step(e);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_GE(seconds, 10 * 0.02 - 0.005);  // never faster than asked
+    // Never faster than asked. The first step may have woken late by up to a frame, which the
+    // cadence makes up, so ten frames take at least nine periods however loaded the machine.
+    EXPECT_GE(seconds, 9 * 0.02 - 0.001);
 }
 
 // A browser page calls one step a display refresh and needs control back at once: a window
@@ -381,12 +385,12 @@ TEST_F(DesktopTest, AWindowPacedByItsHostNeverSleepsNorWaits) {
         SCOPED_TRACE(paced ? "paced by the host" : "paced by itself");
         drawer.reset();
         window.reset();
-        render::WindowSettings settings;
+        platform::WindowSettings settings;
         settings.softwareRenderer = true;
         settings.vsync = false;
         settings.pacedByHost = paced;
         std::string error;
-        window = render::DesktopWindow::Open(settings, error);
+        window = platform::DesktopWindow::Open(settings, error);
         ASSERT_TRUE(window) << error;
         drawer = std::make_unique<render::SceneDrawer>(e, window->Renderer());
         e.time().targetFrameRate = 50;

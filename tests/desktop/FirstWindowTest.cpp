@@ -376,9 +376,9 @@ TEST_F(FirstWindowTest, AStartThatCannotGoOnSaysWhyInABox) {
 
 }  // namespace
 
-// A kept run watched in the window: the run is drawn with the Replay badge over its top and
-// the keys along its foot, and closing the window leaves.
-TEST_F(FirstWindowTest, AKeptRunIsWatchedWithItsBadgeAndKeys) {
+// A kept run watched in the window: the run is drawn with the Replay badge and the controls
+// along its foot, and closing the window leaves.
+TEST_F(FirstWindowTest, AKeptRunIsWatchedWithItsBadgeAndControls) {
     const fs::path data = home_ / "scratch";
     StartGame(Environment(), {"--autoplay", "--runs", "1", "--data-dir", data.string()});
     ASSERT_EQ(ExitCode(), 0) << Output();
@@ -405,9 +405,9 @@ TEST_F(FirstWindowTest, AKeptRunIsWatchedWithItsBadgeAndKeys) {
             }
         return n;
     };
-    // The badge's red in the top strip, the keys' dark strip along the foot.
-    EXPECT_GT(count(0, r.height / 12, 0xc8402f), 200);
-    EXPECT_GT(count(r.height - r.height / 20, r.height, 0x14281d), r.width * 4);
+    // The badge's red and the controls' dark strip along the foot.
+    EXPECT_GT(count(r.height * 3 / 4, r.height, 0xb3261e), 200);
+    EXPECT_GT(count(r.height - r.height / 20, r.height, 0x1d3b2a), r.width * 4);
     SDL_FreeSurface(shot);
     ASSERT_EQ(Close(), 0) << Output();
     EXPECT_NE(Output().find("watched "), std::string::npos) << Output();

@@ -17,7 +17,7 @@
 #include "host/platform/Reachability.h"
 #include "host/render/SceneDrawer.h"
 #include "host/render/SpriteLibrary.h"
-#include "host/render/sdl/DesktopWindow.h"
+#include "host/platform/sdl/DesktopWindow.h"
 #include "host/render/sdl/SdlRenderer.h"
 #include "host/storage/DataFolder.h"
 #include "player/Player.h"
@@ -39,11 +39,11 @@ class GameOnScreen : public ::testing::Test {
     void SetUp() override {
         SetUpDevice();
         if (HasFatalFailure()) return;
-        render::WindowSettings settings;
+        platform::WindowSettings settings;
         settings.softwareRenderer = true;
         settings.vsync = false;
         std::string error;
-        window = render::DesktopWindow::Open(settings, error);
+        window = platform::DesktopWindow::Open(settings, error);
         ASSERT_TRUE(window) << error;
         window->InstallTextMeasurer();
         engine = std::make_unique<engine::Engine>();
@@ -133,7 +133,7 @@ class GameOnScreen : public ::testing::Test {
     engine::LogCapture log;
     testing_support::TempFolder folder;
     std::optional<std::filesystem::path> previousData;
-    std::unique_ptr<render::DesktopWindow> window;
+    std::unique_ptr<platform::DesktopWindow> window;
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<render::SceneDrawer> drawer;
     std::string first;

@@ -21,7 +21,7 @@
 #include "host/platform/Reachability.h"
 #include "host/render/SceneDrawer.h"
 #include "host/render/SpriteLibrary.h"
-#include "host/render/sdl/DesktopWindow.h"
+#include "host/platform/sdl/DesktopWindow.h"
 #include "host/render/sdl/LaunchPicture.h"
 #include "host/render/sdl/SdlRenderer.h"
 #include "host/storage/DataFolder.h"
@@ -75,13 +75,13 @@ class LaunchPictureWindow : public desktoptest::GameOnScreen,
 
     LaunchTestStart Start() {
         LaunchTestStart r;
-        render::WindowSettings settings;
+        platform::WindowSettings settings;
         settings.softwareRenderer = GetParam();
         settings.vsync = false;
         settings.pictureCache = (folder / "pictures").string();
         settings.launchKey = content::LaunchKey(content::kLoadingScene);
         std::string error;
-        window = render::DesktopWindow::Open(settings, error);
+        window = platform::DesktopWindow::Open(settings, error);
         EXPECT_TRUE(window) << error;
         if (!window) return r;
         SDL_Renderer* sdl = SDL_GetRenderer(window->Handle());

@@ -21,7 +21,7 @@
 #include "host/platform/Reachability.h"
 #include "host/render/SceneDrawer.h"
 #include "host/render/SpriteLibrary.h"
-#include "host/render/sdl/DesktopWindow.h"
+#include "host/platform/sdl/DesktopWindow.h"
 #include "host/render/sdl/SdlRenderer.h"
 #include "host/storage/DataFolder.h"
 #include "host/text/Localization.h"
@@ -42,7 +42,7 @@ class MenuWindowTest : public desktoptest::GameOnScreen {
         GameOnScreen::SetUp();
         if (!window) return;
         // As the game binary does for its window.
-        render::DesktopWindow* shown = window.get();
+        platform::DesktopWindow* shown = window.get();
         platform::InstallScreenCapture(
             {[shown](int w, int h) { shown->Renderer().DrawNextFrameAt(w, h); },
              [shown](render::Image& out) { return shown->Renderer().Capture(out); }});

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "host/engine/Engine.h"
-#include "host/render/Image.h"
+#include "host/render/RasterImage.h"
 #include "host/render/SpriteView.h"
 #include "pickups/AbilityManager.h"
 #include "player/Player.h"

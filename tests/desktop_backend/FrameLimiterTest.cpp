@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/render/sdl/FrameLimiter.h"
+#include "host/platform/sdl/DesktopWindow.h"
+#include "host/platform/sdl/FrameLimiter.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ struct FakeTime {
     std::uint64_t now = 1'000'000'000;
     std::uint64_t overshoot = 60'000;
     std::uint64_t slept = 0;
-    render::FrameLimiter::Clock Clock() {
+    platform::FrameLimiter::Clock Clock() {
         return {[this] { return now += 200; },
                 [this](std::uint64_t due) {
                     if (due <= now) return;
@@ -27,7 +28,7 @@ constexpr std::uint64_t kPeriod = 1'000'000'000ull / 60;
 
 TEST(FrameLimiter, SleepsThroughTheWaitInsteadOfSpinning) {
     FakeTime time;
-    render::FrameLimiter limiter(time.Clock());
+    platform::FrameLimiter limiter(time.Clock());
     limiter.Wait(60);
     const std::uint64_t start = time.now;
     for (int frame = 0; frame < 60; ++frame) {
@@ -45,14 +46,14 @@ TEST(FrameLimiter, SleepsThroughTheWaitInsteadOfSpinning) {
 TEST(FrameLimiter, ASleepThatWakesEarlySleepsOnToTheSameDeadline) {
     FakeTime time;
     time.overshoot = 0;
-    render::FrameLimiter::Clock clock = time.Clock();
+    platform::FrameLimiter::Clock clock = time.Clock();
     // Wakes halfway, like a sleep cut short by a signal, and remembers what it was asked for.
     std::vector<std::uint64_t> asked;
     clock.sleepUntil = [&](std::uint64_t due) {
         asked.push_back(due);
         time.now += (due - time.now) / 2;
     };
-    render::FrameLimiter limiter(clock);
+    platform::FrameLimiter limiter(clock);
     const std::uint64_t start = time.now;
     limiter.Wait(60);
     // Each sleep aims at the frame's own time, not at "what is left" worked out again.
@@ -66,7 +67,7 @@ TEST(FrameLimiter, ASleepThatWakesEarlySleepsOnToTheSameDeadline) {
 TEST(FrameLimiter, ALateWakeDoesNotShiftTheCadence) {
     FakeTime time;
     time.overshoot = 300'000;  // every wake a third of a millisecond late
-    render::FrameLimiter limiter(time.Clock());
+    platform::FrameLimiter limiter(time.Clock());
     limiter.Wait(60);
     const std::uint64_t start = time.now;
     for (int frame = 0; frame < 120; ++frame) {
@@ -79,7 +80,7 @@ TEST(FrameLimiter, ALateWakeDoesNotShiftTheCadence) {
 
 TEST(FrameLimiter, NoRateOrALongStallDoesNotWait) {
     FakeTime time;
-    render::FrameLimiter limiter(time.Clock());
+    platform::FrameLimiter limiter(time.Clock());
     limiter.Wait(0);
     EXPECT_EQ(limiter.Sleeps(), 0u);
     limiter.Wait(60);
@@ -93,3 +94,30 @@ TEST(FrameLimiter, NoRateOrALongStallDoesNotWait) {
 }
 
 }  // namespace
+
+// The window's frame times: a display's jitter around the target rate is the target's frame
+// exactly; a late frame, a rate the window does not hold, or no rate is taken as measured.
+TEST(SnapFrameTime, JitterIsTheTargetFrameAndALateFrameStaysLate) {
+    struct Case {
+        double measured;
+        int rate;
+        double expected;
+    };
+    const double f60 = 1.0 / 60.0, f30 = 1.0 / 30.0;
+    const Case cases[] = {
+        {f60, 60, f60},
+        {0.0155, 60, f60},
+        {0.0181, 60, f60},
+        {f60 * 1.24, 60, f60},  // nearly a quarter late
+        {f60 * 0.76, 60, f60},  // nearly a quarter early
+        {f60 * 1.26, 60, f60 * 1.26},
+        {0.0334, 60, 0.0334},  // a frame missed: the time it took
+        {0.0320, 30, f30},
+        {0.0167, 30, 0.0167},  // twice the rate asked for
+        {0.0, 60, 0.0},        // the first frame
+        {0.0161, 0, 0.0161},   // no rate to hold
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::SnapFrameTime(c.measured, c.rate), c.expected)
+            << c.measured << " at " << c.rate;
+}

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "host/render/DrawList.h"
-#include "host/render/Image.h"
+#include "host/render/RasterImage.h"
 #include "host/render/SpriteLibrary.h"
 #include "host/render/sdl/SdlRenderer.h"
 

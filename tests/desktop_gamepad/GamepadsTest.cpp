@@ -4,7 +4,7 @@
 #include <string>
 
 #include "host/engine/Input.h"
-#include "host/render/sdl/Gamepads.h"
+#include "host/platform/sdl/Gamepads.h"
 
 // The desktop backend's pads without a window: SDL's controller events as SDL would send them,
 // through the same handler the window uses, into the engine's actions.
@@ -40,7 +40,7 @@ struct SdlButtonCase {
 class SdlPadButton : public ::testing::TestWithParam<SdlButtonCase> {};
 
 TEST_P(SdlPadButton, IsItsAction) {
-    render::Gamepads pads;
+    platform::Gamepads pads;
     engine::Input in;
     EXPECT_TRUE(pads.HandleEvent(Button(SDL_CONTROLLERBUTTONDOWN, 0, GetParam().button), in));
     in.Latch();
@@ -78,7 +78,7 @@ class SdlPadAxis : public ::testing::TestWithParam<SdlAxisCase> {};
 
 // SDL's y grows downwards; the engine's up is up.
 TEST_P(SdlPadAxis, PushesPastTheDeadZoneHop) {
-    render::Gamepads pads;
+    platform::Gamepads pads;
     engine::Input in;
     pads.HandleEvent(Axis(0, GetParam().axis, GetParam().value), in);
     in.Latch();
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SdlPads, OtherEventsAreNotThePads) {
-    render::Gamepads pads;
+    platform::Gamepads pads;
     engine::Input in;
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
@@ -109,7 +109,7 @@ TEST(SdlPads, OtherEventsAreNotThePads) {
 // A pad plugged in and pulled out, as SDL reports a real one: SDL's virtual controller stands
 // in for the hardware.
 TEST(SdlPads, HotPlug) {
-    render::Gamepads pads;
+    platform::Gamepads pads;
     if (!pads.Start()) GTEST_SKIP() << "no controller support in this SDL: " << SDL_GetError();
     engine::Input in;
     auto pump = [&] {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 
 #include "content/GameScenes.h"
 #include "content/PanelCheck.h"
@@ -19,7 +21,7 @@
 #include "host/platform/CloudStore.h"
 #include "host/platform/Reachability.h"
 #include "host/render/DrawList.h"
-#include "host/render/Image.h"
+#include "host/render/RasterImage.h"
 #include "host/render/SceneDrawer.h"
 #include "host/render/SpriteLibrary.h"
 #include "host/storage/DataFolder.h"
@@ -32,7 +34,14 @@ using content::panels::PanelLibrary;
 using layouttest::RealFont;
 using layouttest::WindowSize;
 
-class PanelLayout : public ::testing::TestWithParam<WindowSize> {};
+// A window size and the player's text size.
+using LayoutCase = std::tuple<WindowSize, float>;
+
+class PanelLayout : public ::testing::TestWithParam<LayoutCase> {
+  protected:
+    const WindowSize& Window() const { return std::get<0>(GetParam()); }
+    float TextScale() const { return std::get<1>(GetParam()); }
+};
 
 // What the game draws behind the canvases that have no card: the world of the scene each is
 // shown in, drawn without its interface, on a fresh install in a scratch folder.
@@ -78,8 +87,9 @@ bool DrawnAt(const WindowSize& w) {
 // inside its box, uncut and readably sized, and (drawn) standing out from what is behind it.
 // LEAFHOP_PANEL_DRAWINGS=1 keeps the drawings of every panel in every language for a person
 // to look at, in <build>/screenshots/panels.
-TEST_P(PanelLayout, EveryPanelFileHoldsTogether) {
+void CheckEveryPanel(const WindowSize& size, float textScale, bool highContrast) {
     RealFont font;
+    uikit::SetTextScale(textScale);
     ASSERT_TRUE(font.ready()) << "no font to measure with";
     const PanelLibrary& library = PanelLibrary::Game();
     ASSERT_FALSE(library.Panels().empty());
@@ -87,30 +97,37 @@ TEST_P(PanelLayout, EveryPanelFileHoldsTogether) {
         content::panels::ReadLocaleTexts(LEAFHOP_CONTENT_DIR "/locales");
     ASSERT_EQ(locales.size(), 5u);
     content::panels::LayoutCheck check;
-    check.screen = {static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)};
-    check.measure = font.At(GetParam());
+    check.screen = {static_cast<float>(size.width), static_cast<float>(size.height)};
+    check.measure = font.At(size);
+    check.highContrast = highContrast;
+    if (highContrast) check.leastContrast = content::panels::kLeastHighContrast;
     check.locales = &locales;
+    check.textScale = textScale;
     std::unique_ptr<layouttest::DrawnScreen> screen;
     std::map<std::string, render::Image> worlds;
     uikit::TextMeasurer previousMeasure;
     engine::LogCapture quiet;  // a panel alone has no scene behind it to mention
-    if (DrawnAt(GetParam())) {
+    if (DrawnAt(size)) {
         render::Sprites().SetArtRoot(LEAFHOP_CONTENT_DIR "/art");
-        screen = std::make_unique<layouttest::DrawnScreen>(GetParam());
+        screen = std::make_unique<layouttest::DrawnScreen>(size);
         ASSERT_TRUE(screen->ready()) << SDL_GetError();
         check.renderer = &screen->Renderer();
         // Labels shrink to fit as they do in the window: measured with the real font.
         previousMeasure = uikit::SetTextMeasurer(check.measure);
-        worlds = DrawWorlds(*screen, GetParam());
+        worlds = DrawWorlds(*screen, size);
         EXPECT_EQ(worlds.size(), 3u) << "a world to draw the menu and the run over";
         for (const auto& [canvas, picture] : worlds) check.backdrops[canvas] = &picture;
         if (std::getenv("LEAFHOP_PANEL_DRAWINGS")) {
-            const auto dir = std::filesystem::path(LEAFHOP_BINARY_DIR) / "screenshots" / "panels";
+            const auto dir = std::filesystem::path(LEAFHOP_BINARY_DIR) / "screenshots" / "panels" /
+                             ("text" + std::to_string(std::lround(textScale * 100)));
             std::filesystem::create_directories(dir);
             for (const auto& [canvas, picture] : worlds)
                 render::WritePng(picture, (dir / ("world_" + canvas + ".png")).string());
-            check.keepDrawing = [dir](const std::string& name, const render::Image& picture) {
-                EXPECT_TRUE(render::WritePng(picture, (dir / (name + ".png")).string())) << name;
+            const std::string suffix = highContrast ? "_high_contrast" : "";
+            check.keepDrawing = [dir, suffix](const std::string& name,
+                                              const render::Image& picture) {
+                EXPECT_TRUE(render::WritePng(picture, (dir / (name + suffix + ".png")).string()))
+                    << name;
             };
         }
     }
@@ -119,9 +136,26 @@ TEST_P(PanelLayout, EveryPanelFileHoldsTogether) {
             ADD_FAILURE() << fault;
     }
     if (screen) uikit::SetTextMeasurer(previousMeasure);
+    uikit::SetTextScale(1.f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, PanelLayout, layouttest::CheckedWindowSizes(),
-                         layouttest::WindowSizeName);
+TEST_P(PanelLayout, EveryPanelFileHoldsTogether) {
+    CheckEveryPanel(Window(), TextScale(), false);
+}
+
+// With high contrast on, every text on its plate stands out at least 7:1 from what is behind.
+TEST(PanelContrast, EveryTextStandsOutFurtherUnderHighContrast) {
+    CheckEveryPanel(WindowSize{720, 1280}, 1.f, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, PanelLayout,
+                         ::testing::Combine(layouttest::CheckedWindowSizes(),
+                                            ::testing::Values(1.f, 1.25f, 1.5f)),
+                         [](const ::testing::TestParamInfo<LayoutCase>& info) {
+                             const WindowSize& w = std::get<0>(info.param);
+                             return std::to_string(w.width) + "x" + std::to_string(w.height) +
+                                    "_text" +
+                                    std::to_string(std::lround(std::get<1>(info.param) * 100));
+                         });
 
 }  // namespace

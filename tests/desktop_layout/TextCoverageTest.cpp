@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -23,12 +24,13 @@
 #include "host/text/LocalizationBinding.h"
 #include "host/uikit/Label.h"
 #include "host/uikit/RectTransform.h"
-#include "run/DeathMoment.h"
-#include "spawn/DeathDealer.h"
 #include "progress/QuestManager.h"
+#include "run/DeathMoment.h"
 #include "shop/QuestsMenu.h"
+#include "spawn/DeathDealer.h"
 #include "tests/desktop_layout/RealFont.h"
 #include "tests/storage/TempFolder.h"
+#include "ui/ControlsManager.h"
 #include "ui/EndGameScreen.h"
 #include "ui/SettingsManager.h"
 #include "ui/WidgetManager.h"
@@ -39,10 +41,11 @@ constexpr double kCoverageFrame = 1.0 / 60.0;
 
 // Every text the running screens show, the ones their code switches to included: the entry is
 // in all five languages and, with the real font at the reference size, fits its label without
-// shrinking past a readable size.
-class TextCoverage : public ::testing::Test {
+// shrinking past a readable size, at each of the player's text sizes.
+class TextCoverage : public ::testing::TestWithParam<float> {
   protected:
     void SetUp() override {
+        uikit::SetTextScale(GetParam());
         ASSERT_TRUE(font.ready()) << "no font to measure with";
         previousMeasure = uikit::SetTextMeasurer(font.At({1080, 1920}));
         previousData = storage::SetDataFolderOverride(folder.path() / "data");
@@ -57,6 +60,7 @@ class TextCoverage : public ::testing::Test {
         content::RegisterGameScenes(e);
     }
     void TearDown() override {
+        uikit::SetTextScale(1.f);
         uikit::SetTextMeasurer(previousMeasure);
         audio::InstallSystem(nullptr);
         platform::SetNetworkReachableOverride(std::nullopt);
@@ -96,6 +100,18 @@ class TextCoverage : public ::testing::Test {
         auto measureAt = [&](float size, float wrapWidth) {
             return uikit::MeasureText({shown, label.font, size, wrapWidth});
         };
+        if (GetParam() > 1.f) {
+            // Larger text gives back what its box lacks, down to what it may be normally.
+            const float floor = label.minFontSize > 0.f && label.minFontSize < label.fontSize
+                                    ? label.minFontSize
+                                    : label.fontSize;
+            const float size = uikit::Label::FitLarger(
+                label.ScaledFontSize(), floor, box, label.wrap,
+                [&](float s) { return measureAt(s, label.wrap ? box.x : 0.f); });
+            const engine::Vec2 need = measureAt(size, label.wrap ? box.x : 0.f);
+            const bool readable = size >= content::panels::kLeastShrink * label.fontSize - 0.01f;
+            return readable && need.x <= box.x + 1.f && need.y - 0.2f * size <= box.y + 1.f;
+        }
         if (label.wrap) return measureAt(label.fontSize, box.x).y <= box.y + 1.f;
         const float size =
             label.minFontSize > 0.f
@@ -118,7 +134,7 @@ class TextCoverage : public ::testing::Test {
     engine::LogCapture quiet;
 };
 
-TEST_F(TextCoverage, EveryTextOfEveryScreenIsInEveryLanguageAndFits) {
+TEST_P(TextCoverage, EveryTextOfEveryScreenIsInEveryLanguageAndFits) {
     ASSERT_EQ(locales.size(), 5u);
     for (const char* scene : {"Loading", "MainMenu", "Game"}) {
         ASSERT_TRUE(e.scenes().LoadNow(scene)) << scene;
@@ -140,12 +156,23 @@ TEST_F(TextCoverage, EveryTextOfEveryScreenIsInEveryLanguageAndFits) {
             settings->ToggleAds();
             settings->ToggleFullscreen();
         }
+        // The controls page with the longest names a key and a button have, and a row waiting.
+        engine::Bindings longest;
+        longest.keys[static_cast<size_t>(engine::Action::Right)] = engine::Key::Backspace;
+        e.input().SetBindings(longest);
+        widgets->SetControls(true);
+        Frames(40);
+        if (auto* controls = e.Find<ui::ControlsManager>()) controls->Choose(4);
+        Frames(2);
+        CheckScene(scene);
+        e.input().StopCapture();
+        e.input().SetBindings({});
     }
     EXPECT_GT(measured.size(), 40u) << "the check measured the screens' texts";
 }
 
 // Texts the code switches a label to: each must fit the label as well as the one it replaces.
-TEST_F(TextCoverage, TheTextsTheCodeSwitchesToFitTheirLabels) {
+TEST_P(TextCoverage, TheTextsTheCodeSwitchesToFitTheirLabels) {
     using ui::WidgetManager;
     struct Switch {
         const char* scene;
@@ -199,7 +226,7 @@ TEST_F(TextCoverage, TheTextsTheCodeSwitchesToFitTheirLabels) {
 
 // The end-of-run line that names what killed: every kind of deadly thing the game places has
 // its own text in every language, and each of those texts fits the line.
-TEST_F(TextCoverage, EveryKillerIsNamedInEveryLanguageAndFitsTheEndOfRunLine) {
+TEST_P(TextCoverage, EveryKillerIsNamedInEveryLanguageAndFitsTheEndOfRunLine) {
     ASSERT_EQ(locales.size(), 5u);
     ASSERT_TRUE(e.scenes().LoadNow("Game"));
     Frames(3);
@@ -238,7 +265,7 @@ TEST_F(TextCoverage, EveryKillerIsNamedInEveryLanguageAndFitsTheEndOfRunLine) {
 
 // A quest's text reads differently for each count: every quest of the catalogue, with its own
 // goal, fits the row of the quest list in every language.
-TEST_F(TextCoverage, EveryQuestOfTheCatalogueFitsItsRow) {
+TEST_P(TextCoverage, EveryQuestOfTheCatalogueFitsItsRow) {
     ASSERT_TRUE(e.scenes().LoadNow("MainMenu"));
     Frames(3);
     auto* widgets = e.Find<ui::WidgetManager>();
@@ -271,5 +298,10 @@ TEST_F(TextCoverage, EveryQuestOfTheCatalogueFitsItsRow) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(TextSizes, TextCoverage, ::testing::Values(1.f, 1.25f, 1.5f),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                             return "text" + std::to_string(std::lround(info.param * 100));
+                         });
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/render/sdl/DesktopWindow.h"
+#include "host/platform/sdl/DesktopWindow.h"
 #include "tests/storage/TempFolder.h"
 #include "tests/support/GameProgram.h"
 
@@ -16,7 +16,7 @@ TEST(NoDisplay, OpeningTheWindowSaysSoInsteadOfShowingNothing) {
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("SDL_VIDEODRIVER");
     std::string error;
-    std::unique_ptr<render::DesktopWindow> window = render::DesktopWindow::Open({}, error);
+    std::unique_ptr<platform::DesktopWindow> window = platform::DesktopWindow::Open({}, error);
     EXPECT_EQ(window, nullptr);
     EXPECT_NE(error.find("no display"), std::string::npos) << error;
 }

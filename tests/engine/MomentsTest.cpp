@@ -218,7 +218,7 @@ class Linker : public engine::ComponentOf<Linker> {
     std::vector<engine::Handle<SceneObject>> points;
     engine::Handle<Linker> self;
     int value = 0;
-    void RemapReferences(engine::Remapper& map) override {
+    void Handles(engine::HandleVisitor& map) override {
         map(inside);
         map(outside);
         map(points);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/anim/Clip.h"
+#include "host/anim/AnimationClip.h"
 #include "host/engine/Motion.h"
 #include "host/render/ParticleSimulation.h"
 

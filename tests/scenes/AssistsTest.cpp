@@ -10,6 +10,7 @@
 #include "core/Events.h"
 #include "host/text/LocalizationBinding.h"
 #include "host/uikit/Label.h"
+#include "host/uikit/TextMeasure.h"
 #include "player/CameraViewportHandler.h"
 #include "player/CameraZoom.h"
 #include "spawn/SpawnManager.h"
@@ -71,6 +72,7 @@ TEST_P(AssistSettingsRow, SaysWhereItStandsAndIsThereAtTheNextStart) {
     Start();
     ASSERT_TRUE(RunUntilScene("MainMenu"));
     EXPECT_EQ(core::CurrentAssists(), c.expected);
+    EXPECT_FLOAT_EQ(uikit::TextScale(), c.expected.TextScale()) << "the labels follow";
     OpenSettings();
     EXPECT_EQ(Caption(c.row), c.caption);
 }
@@ -83,7 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
         AssistRowCase{"TapToHop", 1, {.tapToHop = true}, "Tap to hop: on"},
         AssistRowCase{"GameSpeed", 1, {.speedPercent = 85}, "Game speed: 85 %"},
         AssistRowCase{"GameSpeed", 2, {.speedPercent = 70}, "Game speed: 70 %"},
-        AssistRowCase{"GameSpeed", 3, {}, "Game speed: 100 %"}),
+        AssistRowCase{"GameSpeed", 3, {}, "Game speed: 100 %"},
+        AssistRowCase{"TextSize", 1, {.textSizePercent = 125}, "Text size: 125 %"},
+        AssistRowCase{"TextSize", 2, {.textSizePercent = 150}, "Text size: 150 %"},
+        AssistRowCase{"TextSize", 3, {}, "Text size: 100 %"}),
     [](const auto& info) { return std::string(info.param.row) + std::to_string(info.param.taps); });
 
 // A new player who hops by taps learns the hops by taps: each lesson is answered by a tap on

@@ -36,7 +36,8 @@ namespace {
 constexpr std::int32_t kEconomyNow = 1750000000;
 
 // The economy around the run, through the real scenes and their buttons: energy, its shop and
-// its clock, the diamonds shop, the skins and the maps.
+// its clock, the diamonds shop, the skins and the maps. The ones that are only inputs and checks
+// are in tests/journeys/economy.txt.
 class EconomyJourney : public scenetest::SceneFixture {
   protected:
     bool Open(const ui::WidgetManager::Panel& panel) {
@@ -46,40 +47,7 @@ class EconomyJourney : public scenetest::SceneFixture {
     engine::SceneObject& EnergyBar() {
         return *widgets().MainMenu->FindChild("TopBar")->FindChild("EnergyBar");
     }
-    // Dies at once and waits for the end-of-run panel.
-    void DieAndWaitForTheEnd() {
-        ASSERT_TRUE(RunUntil(
-            [&] {
-                return e().Find<player::Player>() && e().Find<player::Player>()->CanHandleInput();
-            },
-            400));
-        e().Find<player::Player>()->onDie();
-        ASSERT_TRUE(RunUntil([&] { return Open(widgets().EndGame); }, 400));
-        Frames(30);
-    }
 };
-
-TEST_F(EconomyJourney, RunsAndRestartsCostNoEnergy) {
-    // A counted bar (a new player's energy is endless), to see the count stay.
-    ReturningPlayer([](progress::MainManager& m) { m.hasEndlessEnergy = false; });
-    ASSERT_EQ(state()->energy, 20);
-    Frames(60);
-    EXPECT_EQ(Text(*EnergyBar().FindChild("TMP")), "20/20");
-    EXPECT_FALSE(EnergyBar().FindChild("Timer")->activeSelf()) << "full: no countdown";
-    ASSERT_TRUE(RunUntil([&] { return Open(widgets().PlayButton); }, 120));
-    Frames(30);
-    Tap(Child(widgets().PlayButton, nullptr, "Button"));
-    ASSERT_TRUE(RunUntilScene("Game"));
-    for (int run = 0; run < 3; ++run) {
-        DieAndWaitForTheEnd();
-        Tap(Child(widgets().EndGame, "Card", "Restart"));
-        ASSERT_TRUE(
-            RunUntil([&] { return !e().scenes().loading() && !Open(widgets().EndGame); }, 300));
-        EXPECT_EQ(state()->energy, 20) << "after restart " << run + 1;
-    }
-    ASSERT_TRUE(SavedRecord().has_value());
-    EXPECT_EQ(SavedRecord()->energy, 20);
-}
 
 TEST_F(EconomyJourney, LowEnergyShowsItsClockAndTheShopRefillsIt) {
     ReturningPlayer([](progress::MainManager& m) {

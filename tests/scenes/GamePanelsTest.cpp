@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "content/ReplayControls.h"
+#include "content/ReplayPlayback.h"
 #include "content/ScenePanels.h"
 #include "content/Testbed.h"
 #include "host/engine/Log.h"
 #include "tests/scenes/SceneFixture.h"
+#include "tests/support/ReplayRecording.h"
 #include "ui/WidgetManager.h"
 
 namespace {
@@ -29,6 +32,7 @@ TEST_F(GamePanels, EverySceneFindsItsElementsAndBindsEveryButton) {
     }
 }
 
+// Every panel file reads, and a scene or the watch window builds it.
 TEST_F(GamePanels, EveryPanelFileReadsAndIsUsedByAScene) {
     const auto& library = content::panels::PanelLibrary::Game();
     EXPECT_EQ(library.look().error, "");
@@ -41,6 +45,23 @@ TEST_F(GamePanels, EveryPanelFileReadsAndIsUsedByAScene) {
         for (const auto& file : library.Panels())
             for (const auto* panels : all)
                 if (panels->HasPanel(file.stem)) used.insert(file.stem);
+    }
+    // The watch window builds its controls over a kept run, and finds all it asks for there.
+    {
+        replaytest::Covered covered;
+        const std::vector<run::Replay> replays = replaytest::RecordAutoplay(1, 1, covered);
+        ASSERT_FALSE(replays.empty());
+        engine::LogCapture log;
+        content::ReplayPlayer player(replays.back());
+        ASSERT_TRUE(player.error().empty()) << player.error();
+        content::ReplayControls controls(player);
+        controls.Frame(1.0 / 60.0);
+        auto* panels = controls.engine().Find<content::panels::ScenePanels>();
+        ASSERT_NE(panels, nullptr);
+        EXPECT_TRUE(panels->problems().empty()) << panels->problems().front();
+        EXPECT_FALSE(log.Contains("panels:")) << log.text();
+        for (const auto& file : library.Panels())
+            if (panels->HasPanel(file.stem)) used.insert(file.stem);
     }
     for (const auto& file : library.Panels()) {
         EXPECT_EQ(file.error, "");

@@ -7,12 +7,11 @@
 #include "run/GameFlowManager.h"
 #include "run/LevelManager.h"
 #include "tests/scenes/SceneFixture.h"
-#include "tests/support/LogLines.h"
-#include "ui/WidgetManager.h"
 
 namespace {
 
-// The scenes' starts and changes, on the real scenes of a device that has been set up once.
+// The scenes' starts and changes, on the real scenes of a device that has been set up once. The
+// ones that are only inputs and checks are in tests/journeys/level-start.txt.
 class LevelStart : public scenetest::SceneFixture {
   protected:
     void SetUp() override {
@@ -20,13 +19,9 @@ class LevelStart : public scenetest::SceneFixture {
         Start();
         ASSERT_TRUE(RunUntilScene("Game"));
     }
-    ui::WidgetManager& widgets() { return *e().Find<ui::WidgetManager>(); }
     anim::Animator& Leaves() {
         return *e().FindObject("LeavesCanvas")->FindChild("Leaves")->GetComponent<anim::Animator>();
     }
-    // Opens a scene now, as a test may between frames.
-    void Open(const char* name) { ASSERT_TRUE(e().scenes().LoadNow(name)); }
-    double Seconds() const { return engine_->time().scaledTime(); }
 };
 
 TEST_F(LevelStart, TheLoaderCoversFirstAndLoadsAfterTheLeavesHaveClosed) {
@@ -46,61 +41,6 @@ TEST_F(LevelStart, TheLoaderCoversFirstAndLoadsAfterTheLeavesHaveClosed) {
     EXPECT_TRUE(Leaves().IsInState("covered") || Leaves().IsInState("uncovering"));
     Frames(60);
     EXPECT_EQ(Leaves().currentStateName(), "uncovered");
-}
-
-TEST_F(LevelStart, ARunWithNoBestScoreNeverShowsTheGoalBar) {
-    state()->bestScore = 0;
-    Open("Game");
-    Frames(180);
-    EXPECT_FALSE(widgets().GoalBar->activeSelf());
-}
-
-TEST_F(LevelStart, ARunWithABestScoreSlidesTheGoalBarInAfterHalfASecond) {
-    state()->bestScore = 4;
-    Open("Game");
-    Frames(29);
-    EXPECT_FALSE(widgets().GoalBar->activeSelf());
-    Frames(3);
-    ASSERT_TRUE(widgets().GoalBar->activeSelf());
-    EXPECT_TRUE(widgets().GoalBar->GetComponent<anim::Animator>()->GetBool("appear"));
-}
-
-TEST_F(LevelStart, TheMenusPlayButtonWaitsHalfASecondOnceTheTutorialIsDone) {
-    state()->tutorialCompleted = false;
-    Open("MainMenu");
-    Frames(1);
-    EXPECT_TRUE(widgets().PlayButton->activeSelf()) << "at once for a new player";
-
-    state()->tutorialCompleted = true;
-    Open("MainMenu");
-    Frames(28);
-    EXPECT_FALSE(widgets().PlayButton->activeSelf());
-    Frames(4);
-    EXPECT_TRUE(widgets().PlayButton->activeSelf());
-}
-
-TEST_F(LevelStart, ARequestWhileALoadIsUnderWayIsIgnoredWithOneLogLine) {
-    Frames(5);
-    auto& loader = *e().Find<run::LevelManager>();
-    loader.LoadLevelByName("MainMenu");
-    Frames(20);
-    loader.LoadLevelByName("Game");
-    loader.LoadLevelByName("Game");
-    EXPECT_EQ(testsupport::LinesWith(log_, "already under way"), 2);
-    EXPECT_EQ(loader.levelName, "MainMenu");
-    ASSERT_TRUE(RunUntilScene("MainMenu", 60));
-    Frames(120);
-    EXPECT_EQ(scene(), "MainMenu");
-}
-
-TEST_F(LevelStart, AnUnknownSceneDoesNotBlockTheNextRequest) {
-    Frames(5);
-    auto& loader = *e().Find<run::LevelManager>();
-    loader.LoadLevelByName("Nowhere");
-    Frames(60);
-    EXPECT_EQ(scene(), "Game");
-    loader.LoadLevelByName("MainMenu");
-    ASSERT_TRUE(RunUntilScene("MainMenu", 60));
 }
 
 // Listens to the bus from outside any scene, as a stale subscriber would.

@@ -49,7 +49,7 @@ constexpr uint64_t kSoakFrames = 5 * 60 * 60;
 TEST_P(MonkeySoak, NothingLocksOrLeaksInputWhateverIsPressed) {
     const MonkeyCase& c = GetParam();
     if (c.assisted) {
-        ASSERT_TRUE(ui::SaveAssists({true, true, 70}));
+        ASSERT_TRUE(ui::SaveAssists({true, true, 70, true, 150}));
     }
     if (!c.firstStart) {
         ASSERT_NO_FATAL_FAILURE(ReturningPlayer([](progress::MainManager&) {}));
@@ -76,4 +76,4 @@ INSTANTIATE_TEST_SUITE_P(Seeds, MonkeySoak,
                          ::testing::Values(MonkeyCase{1, false}, MonkeyCase{2, false},
                                            MonkeyCase{3, false}, MonkeyCase{4, true},
                                            MonkeyCase{5, true}, MonkeyCase{6, false, true},
-                                           MonkeyCase{7, true, true}));
+                                           MonkeyCase{8, true, true}));

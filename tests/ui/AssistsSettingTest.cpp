@@ -50,6 +50,8 @@ TEST_P(AssistsFileRead, GivesTheChoiceOrTheDefaultWithALine) {
     EXPECT_EQ(read.reducedMotion, c.expected.reducedMotion);
     EXPECT_EQ(read.tapToHop, c.expected.tapToHop);
     EXPECT_EQ(read.speedPercent, c.expected.speedPercent);
+    EXPECT_EQ(read.highContrast, c.expected.highContrast);
+    EXPECT_EQ(read.textSizePercent, c.expected.textSizePercent);
     if (c.logged != nullptr)
         EXPECT_TRUE(log.Contains(c.logged)) << log.text();
     else
@@ -81,13 +83,30 @@ INSTANTIATE_TEST_SUITE_P(
                         "no game speed 72; using 70"},
         AssistsFileCase{
             "SpeedAbsurd", R"({"gameSpeed": 1e30})", {false, false, 100}, "no game speed"},
-        AssistsFileCase{"Malformed", R"({"gameSpeed": 70,)", {}, nullptr}),
+        AssistsFileCase{"Malformed", R"({"gameSpeed": 70,)", {}, nullptr},
+        AssistsFileCase{
+            "HighContrast", R"({"highContrast": true})", {false, false, 100, true}, nullptr},
+        AssistsFileCase{"ContrastNotAFlag",
+                        R"({"highContrast": 1, "tapToHop": true})",
+                        {false, true, 100, false},
+                        "\"highContrast\" is not true or false"},
+        // Text size: only the sizes offered; anything else is one line and the normal size.
+        AssistsFileCase{"TextLarger", R"({"textSize": 150})", {.textSizePercent = 150}, nullptr},
+        AssistsFileCase{"TextNotOffered",
+                        R"({"textSize": 140, "tapToHop": true})",
+                        {.tapToHop = true},
+                        "no text size 140; using 100"},
+        AssistsFileCase{"TextNotANumber",
+                        R"({"textSize": "big", "gameSpeed": 85})",
+                        {.speedPercent = 85},
+                        "no text size \"big\"; using 100"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AssistsFile, SavedNextToTheLanguageAndReadBack) {
     ASSERT_TRUE(ui::SaveLanguage("fr"));
-    for (const core::Assists& a :
-         {core::Assists{true, false, 85}, core::Assists{false, true, 70}, core::Assists{}}) {
+    for (const core::Assists& a : {core::Assists{true, false, 85}, core::Assists{false, true, 70},
+                                   core::Assists{false, false, 100, true},
+                                   core::Assists{.textSizePercent = 125}, core::Assists{}}) {
         ASSERT_TRUE(ui::SaveAssists(a));
         EXPECT_EQ(ui::LoadAssists(), a);
     }
@@ -102,6 +121,28 @@ TEST_F(AssistsFile, WithNoChoiceSavedTheSystemPreferenceDecides) {
     // The player's own choice wins over the system's.
     Write(R"({"reducedMotion": false})");
     EXPECT_FALSE(ui::LoadAssists().reducedMotion);
+}
+
+// The preference changes while the game runs: only what the player left to the system moves,
+// and the other assists in force stay as they are.
+TEST_F(AssistsFile, AChangeOfTheSystemPreferenceFollowsUnlessThePlayerChose) {
+    bool system = false;
+    engine::SetSystemMotionSource([&system] { return std::optional<bool>(system); });
+    core::UseAssists({false, true, 85});
+    system = true;
+    ui::FollowSystemMotion();
+    EXPECT_EQ(core::CurrentAssists(), (core::Assists{true, true, 85}));
+    EXPECT_TRUE(engine::ReducedMotion());
+    system = false;
+    ui::FollowSystemMotion();
+    EXPECT_FALSE(engine::ReducedMotion());
+
+    Write(R"({"reducedMotion": false})");
+    system = true;
+    ui::FollowSystemMotion();
+    EXPECT_FALSE(engine::ReducedMotion());
+    EXPECT_EQ(core::CurrentAssists(), (core::Assists{false, true, 85}));
+    EXPECT_EQ(Read(), R"({"reducedMotion": false})");  // nothing written for it
 }
 
 TEST(Assists, SpeedsCycleAndUnknownOnesComeToTheNearest) {

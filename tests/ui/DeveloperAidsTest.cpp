@@ -11,7 +11,7 @@
 #include "host/engine/Engine.h"
 #include "host/engine/Log.h"
 #include "host/platform/DeveloperAids.h"
-#include "host/render/Image.h"
+#include "host/render/RasterImage.h"
 #include "host/uikit/Label.h"
 #include "tests/storage/TempFolder.h"
 #include "ui/DontDestroy.h"

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +15,10 @@
 namespace audio {
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// A page's sound goes through the browser, which prints nothing of its search.
+struct QuietAlsa {};
+#else
 // ALSA's library prints every step of a failed device search to stderr (nine lines on a machine
 // without sound) before SDL reports it; our one line says the same (and the program's start
 // line tells the player). SDL loads the library
@@ -40,11 +46,12 @@ class QuietAlsa {
     void* library_ = nullptr;
     SetHandler set_ = nullptr;
 };
+#endif
 
 }  // namespace
 
 std::shared_ptr<AudioOutput> SdlAudioOutput::Open(const char* device) {
-    QuietAlsa quiet;
+    [[maybe_unused]] QuietAlsa quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         engine::Log(std::string("No sound device (") + SDL_GetError() + "); playing silently");
         return std::make_shared<HeadlessAudio>();

@@ -7,7 +7,7 @@
 struct _SDL_GameController;
 union SDL_Event;
 
-namespace render {
+namespace platform {
 
 // SDL's game controllers as the engine's pad input: opened when plugged in, closed when pulled
 // out, their D-pad, left stick, A, B and Start passed on by the id SDL gives each pad. Any pad
@@ -37,4 +37,4 @@ class Gamepads {
     bool started_ = false;
 };
 
-}  // namespace render
+}  // namespace platform

@@ -1,4 +1,4 @@
-#include "host/render/sdl/Gamepads.h"
+#include "host/platform/sdl/Gamepads.h"
 
 #include <SDL.h>
 
@@ -8,7 +8,7 @@
 
 #include "host/engine/Log.h"
 
-namespace render {
+namespace platform {
 
 namespace {
 
@@ -29,6 +29,16 @@ std::optional<engine::PadButton> PadButtonFromSdl(int button) {
             return PadButton::Left;
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
             return PadButton::Right;
+        case SDL_CONTROLLER_BUTTON_X:
+            return PadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return PadButton::Y;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return PadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return PadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return PadButton::Back;
         default:
             return std::nullopt;
     }
@@ -115,4 +125,4 @@ bool Gamepads::HandleEvent(const SDL_Event& e, engine::Input& input) {
     }
 }
 
-}  // namespace render
+}  // namespace platform

@@ -1,9 +1,10 @@
-#include "host/render/sdl/DesktopWindow.h"
+#include "host/platform/sdl/DesktopWindow.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <future>
@@ -18,27 +19,39 @@
 #include "host/text/sdl/SystemFont.h"
 #include "host/uikit/TextMeasure.h"
 
-namespace render {
+namespace platform {
+
+using render::kCanvasSize;
+using render::LaunchPicture;
+using render::PixelRect;
+using render::SdlRenderer;
+using render::WindowPlace;
+using render::WindowRect;
 
 std::optional<engine::Key> KeyFromScancode(int scancode) {
     using engine::Key;
+    // Letters and digits by their place on the keyboard, whatever its layout prints on them.
+    constexpr Key kLetters[26] = {Key::A, Key::B, Key::C, Key::D, Key::E, Key::F, Key::G,
+                                  Key::H, Key::I, Key::J, Key::K, Key::L, Key::M, Key::N,
+                                  Key::O, Key::P, Key::Q, Key::R, Key::S, Key::T, Key::U,
+                                  Key::V, Key::W, Key::X, Key::Y, Key::Z};
+    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
+        return kLetters[scancode - SDL_SCANCODE_A];
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
+        return static_cast<Key>(static_cast<int>(Key::Digit1) + (scancode - SDL_SCANCODE_1));
     switch (scancode) {
-        case SDL_SCANCODE_W:
+        case SDL_SCANCODE_0:
+            return Key::Digit0;
         case SDL_SCANCODE_UP:
-            return Key::W;
-        case SDL_SCANCODE_A:
-        case SDL_SCANCODE_LEFT:
-            return Key::A;
-        case SDL_SCANCODE_S:
+            return Key::ArrowUp;
         case SDL_SCANCODE_DOWN:
-            return Key::S;
-        case SDL_SCANCODE_D:
+            return Key::ArrowDown;
+        case SDL_SCANCODE_LEFT:
+            return Key::ArrowLeft;
         case SDL_SCANCODE_RIGHT:
-            return Key::D;
+            return Key::ArrowRight;
         case SDL_SCANCODE_SPACE:
             return Key::Space;
-        case SDL_SCANCODE_T:
-            return Key::T;
         case SDL_SCANCODE_ESCAPE:
             return Key::Escape;
         case SDL_SCANCODE_F11:
@@ -50,6 +63,10 @@ std::optional<engine::Key> KeyFromScancode(int scancode) {
         case SDL_SCANCODE_RETURN:
         case SDL_SCANCODE_KP_ENTER:
             return Key::Enter;
+        case SDL_SCANCODE_TAB:
+            return Key::Tab;
+        case SDL_SCANCODE_BACKSPACE:
+            return Key::Backspace;
         default:
             return std::nullopt;
     }
@@ -399,15 +416,28 @@ bool DesktopWindow::Step(engine::Engine& engine) {
         limiter.Reset();
         return true;
     }
-    const std::uint64_t now = SDL_GetPerformanceCounter();
-    const double delta = lastFrame == 0 ? 0.0 : static_cast<double>(now - lastFrame) / freq;
+    const std::uint64_t now = clockNow ? clockNow() : SDL_GetPerformanceCounter();
+    const double perSecond = clockNow ? 1e9 : static_cast<double>(freq);
+    const double delta = lastFrame == 0 ? 0.0 : static_cast<double>(now - lastFrame) / perSecond;
     lastFrame = now;
-    engine.Frame(delta);
+    engine.Frame(SnapFrameTime(delta, engine.time().targetFrameRate));
     if (!firstFrameDone) FirstFrameShown();
     if (!pacedByHost) limiter.Wait(engine.time().targetFrameRate);
     // Leaving from the game's own quit card ends the loop as closing the window does.
     if (engine.quitAsked()) closed = true;
     return !closed;
+}
+
+void DesktopWindow::UseClock(FrameLimiter::Clock clock) {
+    clockNow = clock.now;
+    limiter = FrameLimiter(std::move(clock));
+    lastFrame = 0;
+}
+
+double SnapFrameTime(double measured, int targetFrameRate) {
+    if (targetFrameRate <= 0 || measured <= 0.0) return measured;
+    const double frame = 1.0 / targetFrameRate;
+    return std::fabs(measured - frame) <= frame / 4 ? frame : measured;
 }
 
 void DesktopWindow::FirstFrameShown() {
@@ -424,4 +454,4 @@ void DesktopWindow::Run(engine::Engine& engine, const std::function<bool()>& kee
     }
 }
 
-}  // namespace render
+}  // namespace platform

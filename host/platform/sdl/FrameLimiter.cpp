@@ -1,4 +1,4 @@
-#include "host/render/sdl/FrameLimiter.h"
+#include "host/platform/sdl/FrameLimiter.h"
 
 #include <chrono>
 
@@ -10,7 +10,7 @@
 #include <thread>
 #endif
 
-namespace render {
+namespace platform {
 namespace {
 
 std::uint64_t FrameLimiterNowNs() {
@@ -66,4 +66,4 @@ void FrameLimiter::Wait(int targetFrameRate) {
     }
 }
 
-}  // namespace render
+}  // namespace platform

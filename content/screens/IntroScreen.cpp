@@ -1,4 +1,4 @@
-#include "content/screens/Intro.h"
+#include "content/screens/IntroScreen.h"
 
 #include <string>
 

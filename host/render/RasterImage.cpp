@@ -1,4 +1,4 @@
-#include "host/render/Image.h"
+#include "host/render/RasterImage.h"
 
 #include <array>
 #include <fstream>

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "host/engine/Input.h"
+#include "host/platform/sdl/FrameLimiter.h"
+#include "host/platform/sdl/Gamepads.h"
 #include "host/render/View.h"
 #include "host/render/WindowPlacement.h"
-#include "host/render/sdl/FrameLimiter.h"
-#include "host/render/sdl/Gamepads.h"
 #include "host/render/sdl/LaunchPicture.h"
 
 struct SDL_Window;
@@ -27,8 +27,10 @@ class SdlTextRenderer;
 }
 
 namespace render {
-
 class SdlRenderer;
+}
+
+namespace platform {
 
 struct WindowSettings {
     std::string title = "Leafhop";
@@ -36,7 +38,7 @@ struct WindowSettings {
     int height = 960;
     bool fullscreen = false;
     // Where the window was last time; it opens centred when this is empty or off every display.
-    std::optional<WindowPlace> position;
+    std::optional<render::WindowPlace> position;
     // The desktop entry's id, as the window's class (X11) and app id (Wayland), so the desktop
     // ties the window to its entry and shows the entry's icon and name for it.
     std::string appId;
@@ -71,7 +73,7 @@ class DesktopWindow {
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
 
-    SdlRenderer& Renderer() { return *renderer; }
+    render::SdlRenderer& Renderer() { return *renderer; }
     text::SdlTextRenderer& Text() { return *text; }
     SDL_Window* Handle() const { return window; }
 
@@ -94,7 +96,7 @@ class DesktopWindow {
     // What a later start reopens: the window's place and size out of fullscreen (kept while
     // fullscreen), and whether it is fullscreen.
     struct Placement {
-        WindowRect windowed;
+        render::WindowRect windowed;
         bool fullscreen = false;
     };
     Placement CurrentPlacement();
@@ -114,6 +116,9 @@ class DesktopWindow {
     bool MeasuresText() const { return measuring; }
 
     FrameLimiter& Limiter() { return limiter; }
+    // Step's frame times and the limiter's waits on this clock instead of the system's (the
+    // tests' virtual clock, nanoseconds).
+    void UseClock(FrameLimiter::Clock clock);
 
     // Runs once, right after the first frame has been shown: for what that frame does not show.
     void AfterFirstFrame(std::function<void()> work) { afterFirstFrame = std::move(work); }
@@ -121,7 +126,7 @@ class DesktopWindow {
     // picture is written, the work left for after the first frame runs.
     void FirstFrameShown();
 
-    LaunchPicture& Launch() { return launch; }
+    render::LaunchPicture& Launch() { return launch; }
 
   private:
     DesktopWindow() = default;
@@ -130,7 +135,7 @@ class DesktopWindow {
     SDL_Window* window = nullptr;
     SDL_Renderer* sdlRenderer = nullptr;
     std::unique_ptr<text::SdlTextRenderer> text;
-    std::unique_ptr<SdlRenderer> renderer;
+    std::unique_ptr<render::SdlRenderer> renderer;
     std::unique_ptr<Gamepads> gamepads;
     bool minimised = false;
     bool closed = false;
@@ -144,15 +149,21 @@ class DesktopWindow {
     bool resync = false;
     bool measuring = false;
     bool firstFrameDone = false;
-    WindowRect windowed;          // the last place and size seen out of fullscreen
+    render::WindowRect windowed;  // the last place and size seen out of fullscreen
     bool pacedByHost = false;
-    std::uint64_t lastFrame = 0;  // performance counter at the last frame's start
+    std::uint64_t lastFrame = 0;              // performance counter at the last frame's start
+    std::function<std::uint64_t()> clockNow;  // nanoseconds; empty: the performance counter
     FrameLimiter limiter;
     std::function<void()> afterFirstFrame;
-    LaunchPicture launch;
+    render::LaunchPicture launch;
 };
+
+// A measured frame time as the engine gets it: within a quarter of a frame of the target
+// rate's, exactly that frame (the display's jitter is no part of the game, and a recorded run
+// then holds a frame time only where a frame really was late); else as measured.
+double SnapFrameTime(double measured, int targetFrameRate);
 
 // SDL's physical key (scancode) as the engine's key, arrows folded onto W, A, S, D.
 std::optional<engine::Key> KeyFromScancode(int scancode);
 
-}  // namespace render
+}  // namespace platform

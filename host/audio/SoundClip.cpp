@@ -1,4 +1,4 @@
-#include "host/audio/Clip.h"
+#include "host/audio/SoundClip.h"
 
 #include <algorithm>
 #include <cmath>

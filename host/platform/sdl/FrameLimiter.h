@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace render {
+namespace platform {
 
 // Holds the window's loop to a steady frame rate. It sleeps once a frame, to the absolute time
 // the next frame is due, so waiting costs the main thread one wake-up and never a spin, and an
@@ -37,4 +37,4 @@ class FrameLimiter {
     std::uint64_t sleeps = 0;
 };
 
-}  // namespace render
+}  // namespace platform

@@ -1,4 +1,4 @@
-#include "content/screens/DeveloperAids.h"
+#include "content/screens/DeveloperAidsScreen.h"
 
 #include "content/ScenePanels.h"
 #include "content/Ui.h"

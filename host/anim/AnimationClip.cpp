@@ -1,4 +1,4 @@
-#include "host/anim/Clip.h"
+#include "host/anim/AnimationClip.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "content/MenuScenery.h"
+#include "content/MenuSceneryBuilder.h"
 
 #include "content/Art.h"
 #include "content/Character.h"

@@ -1,4 +1,4 @@
-#include "content/screens/GoalsMap.h"
+#include "content/screens/GoalsMapScreen.h"
 
 #include <string>
 #include <string_view>
