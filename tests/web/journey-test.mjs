@@ -6,7 +6,7 @@
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { check, desktop, newPlayerThroughLessons, openSettings, phone, playUntilTheEnd, run } from "./harness.mjs";
+import { check, desktop, newPlayerThroughLessons, openSettings, phone, playUntilTheEnd, run } from "./play.mjs";
 
 // The end of a run, then a reload: the main menu, not the tutorial, with the best score kept.
 async function endAndReload(game, move, press, size) {

@@ -6,7 +6,7 @@
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { Game, check, newContext, newPlayerThroughLessons, openSettings, phone, playUntilTheEnd, run } from "./harness.mjs";
+import { Game, check, newContext, newPlayerThroughLessons, openSettings, phone, playUntilTheEnd, run } from "./play.mjs";
 
 // What a page is given when its browser refuses storage: IndexedDB will not open.
 const refuseStorage = (context) => context.addInitScript(() => {
