@@ -72,12 +72,12 @@ export function checker() {
   return { check, finish };
 }
 
-// Errors on the page, its console's and the game's own (its log tags them), into `problems`.
+// Errors on the page, its console's and the game's own (its log starts them "error: "), into `problems`.
 export function collectProblems(page, problems) {
   page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
   page.on("console", (m) => {
     console.log(`page: ${m.text()}`);
-    if (m.type() === "error" || /\[error\]|Aborted|exception/i.test(m.text()))
+    if (m.type() === "error" || /^error: |\[error\]|Aborted|exception/i.test(m.text()))
       problems.push(`console ${m.type()}: ${m.text()}`);
   });
 }
