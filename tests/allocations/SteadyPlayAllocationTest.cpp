@@ -73,6 +73,10 @@ Counted PlaySteadyFrames(std::uint64_t seed, bool drawn, int frames) {
 }
 
 TEST(SteadyPlayAllocations, NoneInAFrameOfPlay) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer build gives timed sequences' frames to the heap, to see each "
+                    "one's lifetime; the other builds count";
+#endif
     struct Case {
         std::uint64_t seed;
         bool drawn;
