@@ -269,14 +269,15 @@ int main(int argc, char** argv) {
             "whole session", static_cast<unsigned long long>(frames), static_cast<double>(game) / n,
             static_cast<double>(drivers) / n, static_cast<double>(workers) / n);
     }
-    // LEAFHOP_ALLOC_SITES=1: where they come from.
-    if (std::getenv("LEAFHOP_ALLOC_SITES")) {
+    // LEAFHOP_ALLOC_SITES=1: where they come from (=N: the N busiest sites between runs).
+    if (const char* asked = std::getenv("LEAFHOP_ALLOC_SITES")) {
+        const int between = std::max(40, std::atoi(asked));
         using Which = bench::AllocationSites::Which;
         sites.Print(stdout, kPlay, 80, "steady play, the game", Which::Game);
         sites.Print(stdout, kMenu, 16, "idle menu, the game", Which::Game);
         sites.Print(stdout, kPlay, 12, "steady play, the drivers", Which::Drivers);
         sites.Print(stdout, kMenu, 6, "idle menu, the drivers", Which::Drivers);
-        sites.Print(stdout, kBetween, 40, "between, the game", Which::Game);
+        sites.Print(stdout, kBetween, between, "between, the game", Which::Game);
     }
     return 0;
 }
