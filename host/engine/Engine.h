@@ -274,6 +274,7 @@ class Engine {
     uint64_t objectsCreated_ = 0;
     uint64_t objectsDestroyed_ = 0;
     uint64_t hierarchyRevision_ = 0;
+    Remapper spareMap_;  // the map of the last copy, kept for its room
     bool tearingDown_ = false;
     bool inEndOfFramePass_ = false;
     bool inFrame_ = false;

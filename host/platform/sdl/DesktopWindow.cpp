@@ -232,20 +232,25 @@ void DesktopWindow::InstallTextMeasurer() {
     if (measuring) return;
     text::SdlTextRenderer* t = text.get();
     SdlRenderer* r = renderer.get();
-    uikit::SetTextMeasurer([t, r](const uikit::TextQuery& q) -> engine::Vec2 {
-        if (!t->HasFont() || q.text.empty()) return uikit::EstimateText(q);
-        // Measured at the size it is drawn at, so hinting makes no difference, then given back
-        // in the query's units.
-        const float pixelsPerUnit =
-            std::max(0.25f, static_cast<float>(r->PlayArea().h) / kCanvasSize.y);
-        render::LabelItem label;
-        label.text.assign(q.text);
-        label.fontSize = q.fontSize;
-        label.wrap = q.wrapWidth > 0;
-        label.box = {q.wrapWidth, 0};
-        const engine::Vec2 px = t->Measure(label, pixelsPerUnit);
-        return px / pixelsPerUnit;
-    });
+    // One label reused for every query, its string's room kept: a long line measured for the
+    // first time mid-run then costs no allocation.
+    uikit::SetTextMeasurer(
+        [t, r, label = render::LabelItem{}](const uikit::TextQuery& q) mutable -> engine::Vec2 {
+            if (!t->HasFont() || q.text.empty()) return uikit::EstimateText(q);
+            // Measured at the size it is drawn at, so hinting makes no difference, then given back
+            // in the query's units.
+            const float pixelsPerUnit =
+                std::max(0.25f, static_cast<float>(r->PlayArea().h) / kCanvasSize.y);
+            std::string room = std::move(label.text);
+            label = render::LabelItem{};
+            label.text = std::move(room);
+            label.text.assign(q.text);
+            label.fontSize = q.fontSize;
+            label.wrap = q.wrapWidth > 0;
+            label.box = {q.wrapWidth, 0};
+            const engine::Vec2 px = t->Measure(label, pixelsPerUnit);
+            return px / pixelsPerUnit;
+        });
     measuring = true;
 }
 
