@@ -32,6 +32,7 @@ struct FreeLists {
     }
 };
 thread_local FreeLists freeLists;
+thread_local std::uint64_t unrecycled = 0;
 
 std::size_t ClassOf(std::size_t size) {
     return (size + kGranule - 1) / kGranule - 1;
@@ -41,6 +42,7 @@ std::size_t ClassOf(std::size_t size) {
 
 void* Sequence::promise_type::operator new(std::size_t size) {
     std::size_t c = ClassOf(size);
+    if (!kRecycle && c < kClasses && !listsGone) ++unrecycled;
     if (!kRecycle || c >= kClasses || listsGone) return ::operator new(size);
     auto& list = freeLists.lists[c];
     if (!list.empty()) {
@@ -62,6 +64,10 @@ void Sequence::promise_type::operator delete(void* frame, std::size_t size) noex
     } catch (...) {
         ::operator delete(frame);
     }
+}
+
+std::uint64_t Sequence::promise_type::UnrecycledFrames() {
+    return unrecycled;
 }
 
 }  // namespace engine

@@ -42,6 +42,9 @@ class Sequence {
         // allocation once the game has warmed up.
         static void* operator new(std::size_t size);
         static void operator delete(void* frame, std::size_t size) noexcept;
+        // Frames this thread took from the heap only because the sanitizer build recycles
+        // none (it sees each one's lifetime so); what an allocation count can set aside there.
+        static std::uint64_t UnrecycledFrames();
     };
     using Handle = std::coroutine_handle<promise_type>;
 

@@ -10,6 +10,7 @@
 #include "bench/support/CountingAllocator.h"
 #include "bench/support/PlayedGame.h"
 #include "bench/support/RunEvents.h"
+#include "host/engine/Sequence.h"
 #include "host/render/HeadlessRenderer.h"
 #include "host/render/SceneDrawer.h"
 #include "player/Player.h"
@@ -54,11 +55,14 @@ Counted PlaySteadyFrames(std::uint64_t seed, bool drawn, int frames) {
         run::GameFlowManager* before = inPlay();
         const std::uint64_t events = bench::RunEvents(g.e);
         const bool pausedBefore = g.e.time().scale() == 0.f;
-        const std::uint64_t mark = bench::ThreadAllocations();
+        // The sanitizer build gives every sequence's frame to the heap; the others recycle them.
+        const std::uint64_t mark =
+            bench::ThreadAllocations() - engine::Sequence::promise_type::UnrecycledFrames();
         if (before) sites.Start(kThisFrame);
         g.e.Frame(kFrame);
         sites.Stop();
-        const std::uint64_t made = bench::ThreadAllocations() - mark;
+        const std::uint64_t made =
+            bench::ThreadAllocations() - engine::Sequence::promise_type::UnrecycledFrames() - mark;
         const bool steady = before && inPlay() == before && bench::RunEvents(g.e) == events &&
                             !pausedBefore && g.e.time().scale() != 0.f;
         if (made) sites.Relabel(kThisFrame, steady ? kSteady : kOther);
@@ -73,10 +77,6 @@ Counted PlaySteadyFrames(std::uint64_t seed, bool drawn, int frames) {
 }
 
 TEST(SteadyPlayAllocations, NoneInAFrameOfPlay) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer build gives timed sequences' frames to the heap, to see each "
-                    "one's lifetime; the other builds count";
-#endif
     struct Case {
         std::uint64_t seed;
         bool drawn;
