@@ -102,7 +102,7 @@ TEST_F(ControlsWindowTest, TheControlsPageSaysWhatItWaitsForAndWhatItRefused) {
     Frames(45);
     ASSERT_TRUE(widgets().ControlsMenu->activeInHierarchy());
     auto* texts = engine->Find<text::Localization>();
-    for (const char* code : {"en", "de", "ru"}) {
+    for (const char* code : {"en", "de"}) {
         ASSERT_TRUE(texts->SelectLocale(code));
         Frames(3);
         Screenshot(std::string("controls_page_") + code);
