@@ -34,7 +34,7 @@ uint64_t AutoplayFrameCeiling(uint64_t phases) {
     return phases * 120 + 3600;
 }
 
-int RunAutoplay(const platform::Options& options) {
+int RunAutoplay(const platform::Options& options, platform::CloudStore& startCloud) {
     // The game's ordinary log lines (each save writes some) would bury the run lines: the
     // console shows only errors (see main), the rest are counted here.
     const uint64_t logLinesBefore = engine::LogLinesWritten();
@@ -42,8 +42,7 @@ int RunAutoplay(const platform::Options& options) {
     // first: the engine's teardown still uses it.
     platform::CloudStore noCloud;
     noCloud.SetAvailable(false);
-    platform::CloudStore* cloud =
-        options.cloudDir.empty() ? &noCloud : &platform::CloudStore::Shared();
+    platform::CloudStore* cloud = options.cloudDir.empty() ? &noCloud : &startCloud;
     engine::Engine e;
     const uint64_t seed = options.seed.value_or(1);
     e.random().Seed(seed);

@@ -13,12 +13,13 @@
 
 namespace app {
 
-int RunMonkey(const platform::Options& options) {
+int RunMonkey(const platform::Options& options, platform::CloudStore& cloud) {
     // The ad card is one of the panels the soak is about.
     if (options.ads.empty()) content::InstallAds(content::AdsMode::House);
     int code = 0;
     {
         engine::Engine e;
+        e.Provide(cloud);
         const uint64_t seed = options.seed.value_or(1);
         e.random().Seed(seed);
         const std::string first = content::RegisterGameScenes(e);

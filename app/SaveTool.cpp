@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -186,24 +187,12 @@ std::optional<progress::PlayerData> ReadEitherForm(const std::vector<std::uint8_
 }
 
 int Show(const std::filesystem::path& save, std::ostream& out, std::ostream& err) {
-    // Read only: a damaged save is reported, not moved aside as the game would.
-    const storage::ReadResult file =
-        storage::ReadFileLimited(save, progress::SaveFileCodec::kMaxFileBytes);
-    if (file.status == storage::ReadStatus::NotFound) {
-        err << "leafhop save: no save file at " << save.string() << "\n";
+    std::string text, why;
+    if (!app::SaveAsText(save, text, why)) {
+        err << "leafhop save: " << why << "\n";
         return 1;
     }
-    if (file.status != storage::ReadStatus::Ok) {
-        err << "leafhop save: cannot read " << save.string() << ": " << file.error << "\n";
-        return 1;
-    }
-    const progress::SaveFileCodec::Result decoded = progress::SaveFileCodec::Decode(file.bytes);
-    if (decoded.status != progress::SaveFileCodec::Status::Ok) {
-        err << "leafhop save: " << save.string() << " holds no readable record: " << decoded.error
-            << "\n";
-        return 1;
-    }
-    out << progress::PlayerDataJson::ToJson(*decoded.record) << "\n";
+    out << text << "\n";
     return 0;
 }
 
@@ -237,33 +226,32 @@ bool Encoded(const progress::PlayerData& record, std::vector<std::uint8_t>& byte
     return true;
 }
 
+// A second name for the old save, renamed over the old backup: atomic, whatever the old save
+// holds and however large it is. A file system without hard links (the browser's) gets a copy
+// written atomically instead.
+bool KeepAside(const std::filesystem::path& target, const std::filesystem::path& backup) {
+    std::filesystem::path staged = backup;
+    staged += ".new";
+    std::error_code ec;
+    std::filesystem::remove(staged, ec);
+    if (::link(target.c_str(), staged.c_str()) == 0) {
+        if (::rename(staged.c_str(), backup.c_str()) == 0) return true;
+        std::filesystem::remove(staged, ec);
+        return false;
+    }
+    if (errno != EMLINK && errno != EPERM && errno != ENOSYS && errno != EXDEV) return false;
+    const storage::ReadResult old =
+        storage::ReadFileLimited(target, progress::SaveFileCodec::kMaxFileBytes * 4);
+    return old.status == storage::ReadStatus::Ok && storage::WriteFileAtomically(backup, old.bytes);
+}
+
 // Replaces the save with `bytes`, keeping the save it replaces as "data.fr.bak".
 bool Replace(const std::filesystem::path& save, const std::vector<std::uint8_t>& bytes,
              std::ostream& err) {
-    const std::filesystem::path target = storage::FollowLinks(save);
-    std::filesystem::path backup = save;
-    backup += ".bak";
-    std::error_code ec;
-    if (std::filesystem::exists(std::filesystem::symlink_status(target, ec))) {
-        // A second name for the old file, then renamed over the old backup: atomic, whatever
-        // the old save holds and however large it is.
-        std::filesystem::path staged = backup;
-        staged += ".new";
-        std::filesystem::remove(staged, ec);
-        if (::link(target.c_str(), staged.c_str()) != 0 ||
-            ::rename(staged.c_str(), backup.c_str()) != 0) {
-            std::filesystem::remove(staged, ec);
-            err << "leafhop save: cannot keep " << save.string() << " as " << backup.string()
-                << "; the save is unchanged\n";
-            return false;
-        }
-    }
-    std::string error;
-    if (!storage::WriteFileAtomically(save, bytes, &error)) {
-        err << "leafhop save: " << error << "; the save is unchanged\n";
-        return false;
-    }
-    return true;
+    std::string why;
+    if (app::ReplaceSave(save, bytes, why)) return true;
+    err << "leafhop save: " << why << "; the save is unchanged\n";
+    return false;
 }
 
 std::optional<storage::FolderLock> Lock(const std::filesystem::path& folder, std::ostream& err) {
@@ -282,38 +270,10 @@ int Import(const std::filesystem::path& json, const std::filesystem::path& folde
             << "; the save is unchanged\n";
         return 1;
     }
-    progress::PlayerDataJson::Result parsed =
-        progress::PlayerDataJson::FromJson(std::string(file.bytes.begin(), file.bytes.end()));
-    if (!parsed.record) {
-        err << "leafhop save: " << json.string() << " is not a saved record: " << parsed.error
-            << "; the save is unchanged\n";
-        return 1;
-    }
-    if (!parsed.unknownMembers.empty()) {
-        err << "leafhop save: " << json.string()
-            << " has members a saved record does not have:" << Joined(parsed.unknownMembers)
-            << "; the save is unchanged\n";
-        return 1;
-    }
-    if (!parsed.missingMembers.empty()) {
-        err << "leafhop save: " << json.string()
-            << " lacks members a saved record has:" << Joined(parsed.missingMembers)
-            << "; the save is unchanged\n";
-        return 1;
-    }
-    // A text written by hand is refused rather than changed: its author learns each field the
-    // game would not take as it stands, and nothing is written that they did not write.
     std::vector<std::uint8_t> bytes;
     std::string why;
-    if (Encoded(*parsed.record, bytes, why)) {
-        const std::vector<progress::RecordRepair> repairs =
-            progress::ValidateRecord(*parsed.record, GameLimits());
-        if (!repairs.empty())
-            why = "the game would repair it: " + progress::DescribeRepairs(repairs);
-    }
-    if (!why.empty()) {
-        err << "leafhop save: " << json.string() << " is refused: " << why
-            << "; the save is unchanged\n";
+    if (!app::CheckImport(std::string(file.bytes.begin(), file.bytes.end()), bytes, why)) {
+        err << "leafhop save: " << json.string() << " " << why << "; the save is unchanged\n";
         return 1;
     }
     const std::optional<storage::FolderLock> lock = Lock(folder, err);
@@ -482,6 +442,81 @@ int Restore(const std::string& name, const std::filesystem::path& data,
 }
 
 }  // namespace
+
+namespace app {
+
+bool SaveAsText(const std::filesystem::path& save, std::string& text, std::string& why) {
+    // Read only: a damaged save is reported, not moved aside as the game would.
+    const storage::ReadResult file =
+        storage::ReadFileLimited(save, progress::SaveFileCodec::kMaxFileBytes);
+    if (file.status == storage::ReadStatus::NotFound) {
+        why = "no save file at " + save.string();
+        return false;
+    }
+    if (file.status != storage::ReadStatus::Ok) {
+        why = "cannot read " + save.string() + ": " + file.error;
+        return false;
+    }
+    const progress::SaveFileCodec::Result decoded = progress::SaveFileCodec::Decode(file.bytes);
+    if (decoded.status != progress::SaveFileCodec::Status::Ok) {
+        why = save.string() + " holds no readable record: " + decoded.error;
+        return false;
+    }
+    text = progress::PlayerDataJson::ToJson(*decoded.record);
+    return true;
+}
+
+bool CheckImport(const std::string& text, std::vector<std::uint8_t>& bytes, std::string& why) {
+    if (text.size() > progress::PlayerDataJson::kMaxTextBytes) {
+        why = "is not a saved record: it is " + std::to_string(text.size()) +
+              " bytes, larger than the " + std::to_string(progress::PlayerDataJson::kMaxTextBytes) +
+              " a saved record takes";
+        return false;
+    }
+    progress::PlayerDataJson::Result parsed = progress::PlayerDataJson::FromJson(text);
+    if (!parsed.record) {
+        why = "is not a saved record: " + parsed.error;
+        return false;
+    }
+    if (!parsed.unknownMembers.empty()) {
+        why = "has members a saved record does not have:" + Joined(parsed.unknownMembers);
+        return false;
+    }
+    if (!parsed.missingMembers.empty()) {
+        why = "lacks members a saved record has:" + Joined(parsed.missingMembers);
+        return false;
+    }
+    // A text written by hand is refused rather than changed: its author learns each field the
+    // game would not take as it stands, and nothing is written that they did not write.
+    std::string problem;
+    if (Encoded(*parsed.record, bytes, problem)) {
+        const std::vector<progress::RecordRepair> repairs =
+            progress::ValidateRecord(*parsed.record, GameLimits());
+        if (!repairs.empty())
+            problem = "the game would repair it: " + progress::DescribeRepairs(repairs);
+    }
+    if (!problem.empty()) {
+        why = "is refused: " + problem;
+        return false;
+    }
+    return true;
+}
+
+bool ReplaceSave(const std::filesystem::path& save, const std::vector<std::uint8_t>& bytes,
+                 std::string& why) {
+    const std::filesystem::path target = storage::FollowLinks(save);
+    std::filesystem::path backup = save;
+    backup += ".bak";
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(target, ec)) &&
+        !KeepAside(target, backup)) {
+        why = "cannot keep " + save.string() + " as " + backup.string();
+        return false;
+    }
+    return storage::WriteFileAtomically(save, bytes, &why);
+}
+
+}  // namespace app
 
 int RunSaveTool(int argc, char** argv) {
     return RunSaveTool(argc, argv, std::cout, std::cerr);

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <ostream>
+#include <string>
+#include <vector>
 
 // `leafhop save show [--data-dir DIR]` prints the saved record as its cloud JSON text;
 // `leafhop save import FILE.json [--data-dir DIR]` writes a save from such a text; `list` shows
@@ -14,3 +18,17 @@
 // 1 refused, 2 a usage mistake.
 int RunSaveTool(int argc, char** argv);
 int RunSaveTool(int argc, char** argv, std::ostream& out, std::ostream& err);
+
+namespace app {
+
+// The save as `save show` prints it (the cloud's JSON text), or why there is none to show.
+bool SaveAsText(const std::filesystem::path& save, std::string& text, std::string& why);
+// The save `save import` would write for a text, or why it refuses the text (the reason reads
+// after the text's name: "is not a saved record: ...").
+bool CheckImport(const std::string& text, std::vector<std::uint8_t>& bytes, std::string& why);
+// Writes the save atomically, keeping the one it replaces as "data.fr.bak"; the caller holds the
+// data folder.
+bool ReplaceSave(const std::filesystem::path& save, const std::vector<std::uint8_t>& bytes,
+                 std::string& why);
+
+}  // namespace app

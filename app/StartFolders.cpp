@@ -71,7 +71,8 @@ std::optional<StartFolders> StartFolders::Take(const platform::Options& options,
         return std::nullopt;
     }
     storage::SetDataFolderOverride(data);
-    platform::CloudStore& cloud = platform::CloudStore::Shared();
+    auto store = std::make_unique<platform::CloudStore>();
+    platform::CloudStore& cloud = *store;
     if (!options.cloudDir.empty()) cloud.SetFolder(std::filesystem::path(options.cloudDir));
     cloud.SetMemoryFile(data / kCloudMemoryName);
 
@@ -88,19 +89,18 @@ std::optional<StartFolders> StartFolders::Take(const platform::Options& options,
     // The cloud folder may be shared with other games: cleared under its own lock.
     const std::string keys[] = {progress::CloudSaving::kDefaultCloudKey};
     cloud.RemoveLeftoverTemporaries(keys);
-    return StartFolders(std::move(*lock), std::move(scratch));
+    return StartFolders(std::move(*lock), std::move(scratch), std::move(store));
 }
 
 StartFolders::StartFolders(StartFolders&& other) noexcept
     : lock_(std::move(other.lock_)),
       scratch_(std::move(other.scratch_)),
+      cloud_(std::move(other.cloud_)),
       owner_(std::exchange(other.owner_, false)) {}
 
 StartFolders::~StartFolders() {
     if (!owner_) return;
     storage::SetDataFolderOverride(std::nullopt);
-    platform::CloudStore::Shared().SetFolder(std::nullopt);
-    platform::CloudStore::Shared().SetMemoryFile(std::nullopt);
     RemoveScratch(scratch_);
 }
 

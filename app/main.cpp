@@ -50,10 +50,10 @@
 
 #include "host/audio/HeadlessAudio.h"
 #include "host/audio/sdl/SdlAudioOutput.h"
+#include "host/platform/sdl/DesktopWindow.h"
 #include "host/platform/sdl/SdlReviewPrompt.h"
 #include "host/render/SceneDrawer.h"
 #include "host/render/WindowMemory.h"
-#include "host/platform/sdl/DesktopWindow.h"
 #include "host/render/sdl/RasterDiskCache.h"
 #include "host/render/sdl/SdlRenderer.h"
 #include "host/storage/AtomicFile.h"
@@ -127,8 +127,9 @@ void SetUpLog(const platform::Options& opt) {
         engine::LogWarning(error + "; logging to the console only");
 }
 
-int RunHeadless(const platform::Options& opt) {
+int RunHeadless(const platform::Options& opt, platform::CloudStore& cloud) {
     engine::Engine engine;
+    engine.Provide(cloud);
     app::SeedStart(engine, opt, engine::SystemEntropy);
     platform::InputScript script;
     if (!opt.script.empty()) {
@@ -237,7 +238,7 @@ content::ReplayViewer WatchInAnotherWindow(int width, int height, bool mute) {
 }
 #endif
 
-int RunWindow(const platform::Options& opt) {
+int RunWindow(const platform::Options& opt, [[maybe_unused]] platform::CloudStore& cloud) {
 #ifdef LEAFHOP_HAS_SDL
     platform::WindowSettings settings;
     settings.width = opt.width;
@@ -262,7 +263,8 @@ int RunWindow(const platform::Options& opt) {
     // The last start's first frame is shown at once when this start would draw the same.
     settings.launchKey = content::LaunchKey(opt.testbed ? "Testbed" : content::kLoadingScene);
     std::string error;
-    std::unique_ptr<platform::DesktopWindow> window = platform::DesktopWindow::Open(settings, error);
+    std::unique_ptr<platform::DesktopWindow> window =
+        platform::DesktopWindow::Open(settings, error);
     if (window) window->InstallTextMeasurer();
     if (!window) {
         // No game state was made, so the save is untouched; playing on headless would play it
@@ -284,6 +286,7 @@ int RunWindow(const platform::Options& opt) {
     std::fflush(stdout);
     {
         engine::Engine engine;
+        engine.Provide(cloud);
         app::SeedStart(engine, opt, engine::SystemEntropy);
         window->SyncScreenSize(engine);
         render::SceneDrawer drawer(engine, window->Renderer());
@@ -409,11 +412,11 @@ int main(int argc, char** argv) {
         code = opt.watch ? app::WatchReplay(opt, std::cout, std::cerr)
                          : app::RunReplayFile(opt.replay, std::cout, std::cerr);
     else if (opt.autoplay)
-        code = app::RunAutoplay(opt);
+        code = app::RunAutoplay(opt, folders->cloud());
     else if (opt.monkey)
-        code = app::RunMonkey(opt);
+        code = app::RunMonkey(opt, folders->cloud());
     else
-        code = opt.headless ? RunHeadless(opt) : RunWindow(opt);
+        code = opt.headless ? RunHeadless(opt, folders->cloud()) : RunWindow(opt, folders->cloud());
     // The events still queued reach the file, and the worker stops, before the process goes.
     platform::AnalyticsSink::Shared().SetFolder(std::nullopt);
     platform::InstallAdService(nullptr);

@@ -4,9 +4,14 @@
 //              run played by the bot (goal <= 80 MB)
 // and the sprite textures' peak at 1080 x 1920 through the same play (goal <= 24 MB), with how
 // many pictures were rasterized and evicted on the way.
+// Then the window's peak beside a bare SDL program's (the same window, renderer and size,
+// clearing and presenting as many frames), each in a fresh process, at 540 x 960 and
+// 1080 x 1920 on both renderers (goal: game <= 1.3 x bare), with the whole process's processor
+// time a frame.
 //
 // Run it under Xvfb with a screen large enough for the tall window:
 //   xvfb-run -a -s "-screen 0 1200x2000x24" build/release/bench/MemoryBench
+#include <SDL.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +22,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/support/ProcessCpu.h"
 #include "bench/support/WindowedGame.h"
 #include "run/AutoplayBot.h"
 
@@ -26,6 +32,7 @@ constexpr double kFrame = 1.0 / 60.0;
 
 struct Figures {
     double peakMb = 0;
+    double cpuFrame = 0;  // the whole process's, a frame of play
     double cachePeakMb = 0, cacheBudgetMb = 0;
     unsigned long long rasterized = 0, evicted = 0;
     unsigned long long steadyFrom = 0;  // then: rasterized over the last ten seconds of play
@@ -42,12 +49,12 @@ double PeakResidentMb() {
 }
 
 // The menu for five seconds, then a run (and the next) played by the bot for twenty.
-void PlayInTheWindow(int width, int height, Figures& f) {
+void PlayInTheWindow(int width, int height, Figures& f, bool software = true) {
     bench::WindowedGame game;
     platform::WindowSettings settings;
     settings.width = width;
     settings.height = height;
-    settings.softwareRenderer = true;
+    settings.softwareRenderer = software;
     settings.vsync = false;
     if (!game.OpenWindow(settings)) return;
     game.OpenSound();
@@ -64,11 +71,13 @@ void PlayInTheWindow(int width, int height, Figures& f) {
     bot.phases = UINT64_MAX;
     run::AutoplayBot player(e, bot);
     const render::SvgRasterCache& cache = game.window->Renderer().Rasters();
+    const double cpuAt = bench::ProcessCpuSeconds();
     for (int i = 0; i < 1200; ++i) {
         if (i == 600) f.steadyFrom = cache.Rasterized();
         player.BeforeFrame();
         frame();
     }
+    f.cpuFrame = (bench::ProcessCpuSeconds() - cpuAt) / 1200;
     f.steadyFrom = cache.Rasterized() - f.steadyFrom;
     f.cachePeakMb = static_cast<double>(cache.PeakBytes()) / (1 << 20);
     f.cacheBudgetMb = static_cast<double>(cache.Budget()) / (1 << 20);
@@ -76,6 +85,37 @@ void PlayInTheWindow(int width, int height, Figures& f) {
     f.evicted = cache.Evicted();
     f.peakMb = PeakResidentMb();
     f.ok = true;
+}
+
+// A bare SDL program in the same window: the renderer asked for, cleared and presented for as
+// many frames as the game plays.
+void BareWindow(int width, int height, bool software, Figures& f) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return;
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Window* w =
+        SDL_CreateWindow("Leafhop", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Renderer* r =
+        w ? SDL_CreateRenderer(w, -1,
+                               (software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED) |
+                                   SDL_RENDERER_TARGETTEXTURE)
+          : nullptr;
+    if (!r) return;
+    const double cpuAt = bench::ProcessCpuSeconds();
+    for (int i = 0; i < 1500; ++i) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+        }
+        SDL_SetRenderDrawColor(r, 29, 59, 42, 255);
+        SDL_RenderClear(r);
+        SDL_RenderPresent(r);
+    }
+    f.cpuFrame = (bench::ProcessCpuSeconds() - cpuAt) / 1500;
+    f.peakMb = PeakResidentMb();
+    f.ok = true;
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(w);
+    SDL_Quit();
 }
 
 template <class Body>
@@ -147,5 +187,22 @@ int main() {
             "MB\n",
             tall.cachePeakMb, tall.cacheBudgetMb, tall.rasterized, tall.steadyFrom, tall.evicted,
             tall.peakMb);
-    return headless.ok && window.ok && tall.ok ? 0 : 1;
+    std::fflush(stdout);
+    bool ok = headless.ok && window.ok && tall.ok;
+    for (const bool software : {false, true}) {
+        for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+            const Figures bare = InChild([&](Figures& f) { BareWindow(w, h, software, f); });
+            const Figures game = InChild([&](Figures& f) { PlayInTheWindow(w, h, f, software); });
+            ok = ok && bare.ok && game.ok;
+            if (!bare.ok || !game.ok) continue;
+            std::printf(
+                "%-8s %4dx%-4d peak RSS game %6.1f MB, bare SDL %6.1f MB = %.2f x bare (goal <= "
+                "1.3); sprite textures peak %.1f MB; process cpu a frame %.2f ms, bare %.2f ms\n",
+                software ? "software" : "GL", w, h, game.peakMb, bare.peakMb,
+                game.peakMb / bare.peakMb, game.cachePeakMb, game.cpuFrame * 1e3,
+                bare.cpuFrame * 1e3);
+            std::fflush(stdout);
+        }
+    }
+    return ok ? 0 : 1;
 }

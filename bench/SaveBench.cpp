@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 
+#include "bench/support/CountingAllocator.h"
 #include "host/engine/Engine.h"
 #include "host/storage/AtomicFile.h"
 #include "progress/MainManager.h"
@@ -61,9 +62,40 @@ void EncodeJson(benchmark::State& s) {
     for (auto _ : s) benchmark::DoNotOptimize(progress::PlayerDataJson::ToJson(record).data());
 }
 
-void DecodeBinary(benchmark::State& s) {
+// Heap allocations a read makes, the decoded record's own included.
+template <auto decode>
+void Decode(benchmark::State& s) {
     const auto bytes = SaveFileCodec::Encode(samples::Typical());
-    for (auto _ : s) benchmark::DoNotOptimize(SaveFileCodec::Decode(bytes).record);
+    benchmark::DoNotOptimize(decode(bytes).record);  // tables grown once
+    const std::uint64_t before = bench::Allocations();
+    for (auto _ : s) benchmark::DoNotOptimize(decode(bytes).record);
+    s.counters["allocs"] =
+        static_cast<double>(bench::Allocations() - before) / static_cast<double>(s.iterations());
+}
+
+void DecodeBinary(benchmark::State& s) {
+    Decode<SaveFileCodec::Decode>(s);
+}
+
+// The general graph reader the game read through before, kept as the check of the other.
+void DecodeBinaryByGraph(benchmark::State& s) {
+    Decode<SaveFileCodec::DecodeByGraph>(s);
+}
+
+// What the record alone costs to build: a copy of it, every string and list allocated anew.
+void CopyRecord(benchmark::State& s) {
+    const PlayerData record = samples::Typical();
+    const std::uint64_t before = bench::Allocations();
+    for (auto _ : s) {
+        PlayerData copy = record;
+        copy.questsProgress = std::make_shared<progress::Quests>(*record.questsProgress);
+        copy.availableMaps = std::make_shared<progress::AvailableMaps>(*record.availableMaps);
+        copy.availableSkins = std::make_shared<progress::AvailableSkins>();
+        *copy.availableSkins->skins = *record.availableSkins->skins;
+        benchmark::DoNotOptimize(copy);
+    }
+    s.counters["allocs"] =
+        static_cast<double>(bench::Allocations() - before) / static_cast<double>(s.iterations());
 }
 
 void DurableWrite(benchmark::State& s) {
@@ -142,6 +174,8 @@ BENCHMARK(SaveData);
 BENCHMARK(EncodeBinary);
 BENCHMARK(EncodeJson);
 BENCHMARK(DecodeBinary);
+BENCHMARK(DecodeBinaryByGraph);
+BENCHMARK(CopyRecord);
 BENCHMARK(DurableWrite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainWrite)->Unit(benchmark::kMicrosecond);
 
@@ -180,6 +214,14 @@ int main(int argc, char** argv) {
         std::printf("reference deserializer (mono), same bytes: %.0f ns per load\n", times.load);
         std::printf("binary decode: %.0f ns, %.1fx faster than the reference's deserialize\n",
                     ours("DecodeBinary"), times.load / ours("DecodeBinary"));
+        if (ours("DecodeBinaryByGraph") > 0) {
+            std::printf("binary decode by the general graph: %.0f ns, %.1fx faster\n",
+                        ours("DecodeBinaryByGraph"), times.load / ours("DecodeBinaryByGraph"));
+        }
+        if (ours("CopyRecord") > 0) {
+            std::printf("the record's own building (a deep copy): %.0f ns, %.0f %% of a decode\n",
+                        ours("CopyRecord"), 100.0 * ours("CopyRecord") / ours("DecodeBinary"));
+        }
     } else {
         std::printf("reference deserializer: not measured (%s)\n", why.c_str());
     }

@@ -5,6 +5,11 @@
 // start (no pictures kept from before) and a later one (the pictures the first kept) are
 // measured apart. The game's steps are printed too, so a slow one shows.
 //
+// A first start is a truly fresh machine's: every cache empty, the GL driver's compiled shaders
+// included (MESA_SHADER_CACHE_DIR and XDG_CACHE_HOME point at an empty folder for each run, the
+// bare program's too); the same start with the driver's shaders kept from an earlier one is
+// printed beside it. The whole process's processor time to the first frame is given with each.
+//
 // Run it under Xvfb: xvfb-run -a build/release/bench/StartupBench [runs] [--software]
 // (--game-only: one start of the game in this process, for a profiler; --pictures DIR: the
 // folder it keeps its pictures in, so that a second one is a later start).
@@ -22,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/ProcessCpu.h"
 #include "bench/support/WindowedGame.h"
 
 namespace {
@@ -33,6 +39,7 @@ double Now() {
 }
 
 struct Report {
+    double cpu = 0;         // the whole process's processor time to the first frame
     double firstFrame = 0;  // seconds after the fork: the first present, whatever it showed
     double realFrame = 0;   // the game's own first frame (the same as firstFrame without a
                             // launch picture)
@@ -57,6 +64,7 @@ void Bare(double forked, Report& r) {
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
     r.firstFrame = r.realFrame = Now() - forked;
+    r.cpu = bench::ProcessCpuSeconds();
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(w);
     SDL_Quit();
@@ -81,6 +89,7 @@ void Game(double forked, Report& r) {
     game.window->PumpEvents(*game.engine);
     game.engine->Frame(0.0);
     r.firstFrame = r.realFrame = Now() - forked;
+    r.cpu = bench::ProcessCpuSeconds();
     r.rasterized = static_cast<unsigned>(game.window->Renderer().Rasters().Rasterized());
 #if __has_include("host/render/sdl/LaunchPicture.h")
     if (auto at = game.window->Launch().ShownAt()) {
@@ -92,6 +101,10 @@ void Game(double forked, Report& r) {
 #endif
 }
 
+// Where a run keeps the caches a program makes for itself (the GL driver's shaders, the fonts'
+// cache); a fresh folder for every run is a fresh machine.
+std::string caches;
+
 Report Run(bool game) {
     int fds[2];
     if (pipe(fds) != 0) return {};
@@ -99,6 +112,10 @@ Report Run(bool game) {
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
+        if (!caches.empty()) {
+            setenv("XDG_CACHE_HOME", caches.c_str(), 1);
+            setenv("MESA_SHADER_CACHE_DIR", (caches + "/mesa_shader_cache").c_str(), 1);
+        }
         Report r;
         if (game)
             Game(forked, r);
@@ -150,12 +167,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     struct Series {
-        std::vector<double> game, real, window, sound, scenes;
+        std::vector<double> game, real, window, sound, scenes, cpu;
         unsigned rasterized = 0;
         int launched = 0;
     };
     std::vector<double> bare;
-    Series first, later;
+    Series first, later, warmDriver;
     auto add = [](Series& s, const Report& g) {
         s.game.push_back(g.firstFrame);
         s.real.push_back(g.realFrame);
@@ -164,19 +181,46 @@ int main(int argc, char** argv) {
         s.sound.push_back(g.sound - g.window);
         s.scenes.push_back(g.scenes - g.sound);
         s.rasterized = g.rasterized;
+        s.cpu.push_back(g.cpu);
     };
+    std::vector<double> bareCpu;
+    const std::string driver = std::string(scratch) + "/driver";
     for (int i = 0; i < runs; ++i) {
-        bare.push_back(Run(false).firstFrame);
+        // A fresh machine for each: the bare program, then the game's first start.
+        caches = std::string(scratch) + "/fresh-bare";
+        std::filesystem::remove_all(caches);
+        std::filesystem::create_directories(caches);  // the driver makes its folder inside
+        const Report b = Run(false);
+        bare.push_back(b.firstFrame);
+        bareCpu.push_back(b.cpu);
+        caches = std::string(scratch) + "/fresh-game";
+        std::filesystem::remove_all(caches);
+        std::filesystem::create_directories(caches);
         std::filesystem::remove_all(pictures);
         add(first, Run(true));  // keeps its pictures for the next
+        // A later start: the pictures the first kept, and the driver's shaders of this one.
         add(later, Run(true));
+        // A first start again, with only the driver's shaders kept (as this bench measured
+        // before): what the driver's compiling costs a start.
+        caches = driver;
+        std::filesystem::create_directories(caches);
+        std::filesystem::remove_all(pictures);
+        if (i == 0) Run(true);
+        std::filesystem::remove_all(pictures);
+        add(warmDriver, Run(true));
     }
+    caches.clear();
     std::filesystem::remove_all(scratch);
     const double b = Median(bare);
-    std::printf("%s renderer, median of %d: bare SDL first frame %.1f ms\n",
-                software ? "software" : "accelerated", runs, b * 1e3);
-    for (const auto& [name, s] : {std::pair<const char*, const Series&>{"first start", first},
-                                  std::pair<const char*, const Series&>{"later start", later}}) {
+    const double bc = Median(bareCpu);
+    std::printf(
+        "%s renderer, median of %d, every cache empty: bare SDL first frame %.1f ms (process cpu "
+        "%.1f ms)\n",
+        software ? "software" : "accelerated", runs, b * 1e3, bc * 1e3);
+    for (const auto& [name, s] :
+         {std::pair<const char*, const Series&>{"first start, fresh machine", first},
+          std::pair<const char*, const Series&>{"first start, driver's shaders kept", warmDriver},
+          std::pair<const char*, const Series&>{"later start", later}}) {
         const double g = Median(s.game), real = Median(s.real);
         std::printf(
             "  %s: game first frame %.1f ms = %.2f x bare (goal <= 1.5)%s; its own first frame "
@@ -189,6 +233,8 @@ int main(int argc, char** argv) {
             real * 1e3, b > 0 ? real / b : 0, Median(s.window) * 1e3, Median(s.sound) * 1e3,
             Median(s.scenes) * 1e3,
             (real - Median(s.window) - Median(s.sound) - Median(s.scenes)) * 1e3, s.rasterized);
+        std::printf("    process cpu to the first frame %.1f ms = %.2f x bare\n",
+                    Median(s.cpu) * 1e3, bc > 0 ? Median(s.cpu) / bc : 0);
     }
     return 0;
 }

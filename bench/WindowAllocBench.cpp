@@ -6,7 +6,7 @@
 // was made: the game's (our code, engine layer included) and the drivers' (SDL, the GL driver,
 // fontconfig, FreeType, reached from our draw calls), apart; what the platform's worker
 // threads allocate is counted beside. Goal: 0 game allocations a frame in steady play and in
-// the idle menu.
+// the idle menu, at most 1 a frame over the whole session.
 //
 // Run it under Xvfb: xvfb-run -a build/release/bench/WindowAllocBench [rounds] [--software]
 // (without a display it draws into SDL's offscreen video driver).
@@ -253,14 +253,31 @@ int main(int argc, char** argv) {
             static_cast<unsigned long long>(t.rasterized),
             static_cast<unsigned long long>(t.evicted));
     }
-    // LEAFHOP_ALLOC_SITES=1: where they come from.
-    if (std::getenv("LEAFHOP_ALLOC_SITES")) {
+    // The whole session: every counted frame, whatever it showed.
+    {
+        uint64_t frames = 0, game = 0, drivers = 0, workers = 0;
+        for (int s = kPlay; s < kStretches; ++s) {
+            frames += tallies[s].frames;
+            game += sites.Game(s);
+            drivers += sites.Driver(s);
+            workers += tallies[s].workers;
+        }
+        const double n = frames ? static_cast<double>(frames) : 1.0;
+        std::printf(
+            "  %-44s %6llu frames | game %8.4f a frame (goal 1) | drivers %8.2f a frame | "
+            "worker threads %8.2f a frame\n",
+            "whole session", static_cast<unsigned long long>(frames), static_cast<double>(game) / n,
+            static_cast<double>(drivers) / n, static_cast<double>(workers) / n);
+    }
+    // LEAFHOP_ALLOC_SITES=1: where they come from (=N: the N busiest sites between runs).
+    if (const char* asked = std::getenv("LEAFHOP_ALLOC_SITES")) {
+        const int between = std::max(40, std::atoi(asked));
         using Which = bench::AllocationSites::Which;
         sites.Print(stdout, kPlay, 80, "steady play, the game", Which::Game);
         sites.Print(stdout, kMenu, 16, "idle menu, the game", Which::Game);
         sites.Print(stdout, kPlay, 12, "steady play, the drivers", Which::Drivers);
         sites.Print(stdout, kMenu, 6, "idle menu, the drivers", Which::Drivers);
-        sites.Print(stdout, kBetween, 12, "between, the game", Which::Game);
+        sites.Print(stdout, kBetween, between, "between, the game", Which::Game);
     }
     return 0;
 }

@@ -12,8 +12,8 @@
 #include "content/ScenePanels.h"
 #include "content/Templates.h"
 #include "core/PoolManager.h"
-#include "host/anim/AnimatorDefinition.h"
 #include "host/anim/AnimationClip.h"
+#include "host/anim/AnimatorDefinition.h"
 #include "host/anim/Skeleton.h"
 #include "host/render/DepthGroup.h"
 #include "host/render/ParticleEmitter.h"
@@ -187,7 +187,8 @@ anim::Animator* WireGoalReachedCue(panels::ScenePanels& panels) {
     SceneObject* banner = panels.Find("GoalBar", "GoalReached");
     if (banner == nullptr) return nullptr;
     auto& cue = banner->AddComponent<anim::Animator>(GoalReachedAnimation());
-    cue.Advance(0.f);  // hidden from the first frame drawn
+    cue.PrepareTargets();  // its parts found now, not when a goal is reached mid-run
+    cue.Advance(0.f);      // hidden from the first frame drawn
     return &cue;
 }
 

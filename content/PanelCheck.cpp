@@ -388,8 +388,9 @@ void ShowTexts(const std::vector<SeenLabel>& labels, const LocaleTexts* locales,
 // opens, once more for each element that is built hidden (with it shown), with the bars full
 // and empty.
 class ContrastPass {
-    // Drawings a new size of a picture takes to be rasterized in place of a stand-in.
-    static constexpr int kSettleDrawings = 4;
+    // Drawings a new size of a picture takes to be rasterized in place of a stand-in: the
+    // raster cache waits ten frames of a size before it makes it, and two more to be sure.
+    static constexpr int kSettleDrawings = 12;
 
   public:
     ContrastPass(engine::Engine& e, const PanelFile& file, const LayoutCheck& check,

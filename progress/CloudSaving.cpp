@@ -9,6 +9,10 @@
 
 namespace progress {
 
+platform::CloudStore& CloudSaving::Store() const {
+    return store != nullptr ? *store : engine().Service<platform::CloudStore>();
+}
+
 void CloudSaving::Created() {
     mainManager = engine().Find<MainManager>();
 }

@@ -21,7 +21,7 @@ class MainManager;
 // before the first frame instead.
 class CloudSaving : public engine::ComponentOf<CloudSaving> {
   public:
-    // `cloudStore`: the store to use; none means the process's shared store.
+    // `cloudStore`: the store to use; none means the engine's.
     explicit CloudSaving(platform::CloudStore* cloudStore = nullptr) : store(cloudStore) {}
 
     // The key the content gives; the save tool looks for the cloud copy under it too.
@@ -54,9 +54,7 @@ class CloudSaving : public engine::ComponentOf<CloudSaving> {
 
   private:
     int syncStatus_ = 0;
-    platform::CloudStore& Store() const {
-        return store != nullptr ? *store : platform::CloudStore::Shared();
-    }
+    platform::CloudStore& Store() const;
     void OnUserChange(const platform::CloudStore::UserChange& result, const std::string& error);
     void OnSavedDataChange(const platform::CloudStore::SavedDataChange& result);
     void OnSynchronizeComplete(const platform::CloudStore::SynchronizeResult& result);

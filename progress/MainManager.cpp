@@ -100,7 +100,8 @@ void MainManager::Destroyed() {
 void MainManager::InitialSetup() {
     gameStatus = GameStatus::DEFAULT;
 
-    std::optional<PlayerData> record = SaveSystem::LoadData(Limits());
+    std::optional<PlayerData> record =
+        SaveSystem::LoadData(Limits(), engine().Service<SaveSession>());
     CloudSaving* cloud = Use(*this, cloudSaving);
     if (!record && cloud != nullptr) record = cloud->GetCloudData(cloud->cloudKey);
 
@@ -175,7 +176,7 @@ void MainManager::SaveData() {
     ++savesMade_;
     lastSaveTime = Now();
     const PlayerData record(*this);
-    SaveSystem::SaveData(record);
+    SaveSystem::SaveData(record, engine().Service<SaveSession>());
     if (CloudSaving* cloud = Use(*this, cloudSaving)) cloud->SaveCloudData(cloud->cloudKey, record);
 }
 

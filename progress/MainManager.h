@@ -133,7 +133,7 @@ class MainManager : public engine::ComponentOf<MainManager> {
 };
 
 // Builds the object that keeps the game state across scenes: "MainManager", with the cloud
-// copy and the game state on it. `cloudStore`: none means the process's shared store.
+// copy and the game state on it. `cloudStore`: none means the engine's.
 MainManager& CreateGameStateObject(engine::Engine& engine,
                                    platform::CloudStore* cloudStore = nullptr);
 

@@ -1,5 +1,6 @@
 #include "progress/SaveFileCodec.h"
 
+#include <array>
 #include <bit>
 #include <deque>
 #include <limits>
@@ -7,6 +8,7 @@
 #include <unordered_map>
 
 #include "host/storage/Nrbf.h"
+#include "host/storage/NrbfView.h"
 
 namespace progress {
 
@@ -335,14 +337,38 @@ bool IsListOf(std::string_view className, std::string_view element) {
     return inner.substr(0, element.size()) == element && inner[element.size()] == ',';
 }
 
+// The two readers' results have the same shape: the general graph and the flat view.
+struct GraphShape {
+    using Doc = nrbf::Document;
+    using Obj = nrbf::Object;
+    using Member = nrbf::MemberInfo;
+    using Layout = nrbf::ClassMetadata;
+};
+struct ViewShape {
+    using Doc = nrbf::View;
+    using Obj = nrbf::ObjectView;
+    using Member = nrbf::MemberView;
+    using Layout = nrbf::LayoutView;
+};
+
+// Room for the members of a quest (a test holds the list to it).
+constexpr std::size_t kQuestFields = 16;
+
+template <typename Shape>
 class Decoder {
+    using Doc = typename Shape::Doc;
+    using Obj = typename Shape::Obj;
+    using Member = typename Shape::Member;
+    using Layout = typename Shape::Layout;
+
   public:
-    explicit Decoder(const nrbf::Document& doc) : doc_(doc) {}
+    explicit Decoder(const Doc& doc) : doc_(doc) {}
 
     const std::string& Error() const { return error_; }
 
-    bool Read(const nrbf::Object& root, PlayerData& out) {
-        const nrbf::ClassMetadata& meta = doc_.MetadataOf(root);
+    // `out` is a fresh record: its wrappers are new and empty, and filled in place.
+    bool Read(const Obj& root, PlayerData& out) {
+        const Layout& meta = doc_.MetadataOf(root);
         bool ok = true;
         std::size_t ordinal = 0;  // files list the members in the record's own order
         VisitRecordFields(out, [&](std::string_view name, auto& field) {
@@ -361,19 +387,18 @@ class Decoder {
         return false;
     }
 
-    bool WrongType(const nrbf::MemberInfo& member, std::string_view owner,
-                   std::string_view expected) {
-        return Fail("member " + member.name + " of " + std::string(owner) + " is not " +
-                    std::string(expected));
+    bool WrongType(const Member& member, std::string_view owner, std::string_view expected) {
+        return Fail("member " + std::string(member.name) + " of " + std::string(owner) +
+                    " is not " + std::string(expected));
     }
 
     // The class object a member refers to, checked by class name; nullptr on a null value.
     bool ClassAt(const nrbf::Value& value, std::string_view what,
                  bool (*nameOk)(std::string_view, std::string_view), std::string_view expected,
-                 const nrbf::Object*& object) {
+                 const Obj*& object) {
         object = nullptr;
         if (value.IsNull()) return true;
-        const nrbf::Object* target = doc_.Deref(value);
+        const Obj* target = doc_.Deref(value);
         if (target == nullptr || target->kind != nrbf::Object::Kind::Class ||
             !nameOk(doc_.MetadataOf(*target).name, expected)) {
             return Fail(std::string(what) + " does not refer to a " + std::string(expected));
@@ -383,14 +408,13 @@ class Decoder {
     }
 
     static bool SameName(std::string_view actual, std::string_view expected) {
-        return actual == expected;
+        return nrbf::SameText(actual, expected);
     }
     static bool ListName(std::string_view actual, std::string_view element) {
         return IsListOf(actual, element);
     }
 
-    bool DeclaredClass(const nrbf::MemberInfo& member, std::string_view owner,
-                       std::string_view className) {
+    bool DeclaredClass(const Member& member, std::string_view owner, std::string_view className) {
         if (member.type.binaryType != nrbf::BinaryType::Class ||
             member.type.className != className) {
             return WrongType(member, owner, "a " + std::string(className));
@@ -399,20 +423,18 @@ class Decoder {
     }
 
     // The member of `object` called `name`, with its declared type.
-    const nrbf::Value* MemberOf(const nrbf::Object& object, std::string_view name,
-                                const nrbf::MemberInfo** info) {
-        const nrbf::ClassMetadata& meta = doc_.MetadataOf(object);
+    const nrbf::Value* MemberOf(const Obj& object, std::string_view name, const Member** info) {
+        const Layout& meta = doc_.MetadataOf(object);
         const int index = meta.MemberIndex(name);
         if (index < 0) {
-            Fail(meta.name + " has no member " + std::string(name));
+            Fail(std::string(meta.name) + " has no member " + std::string(name));
             return nullptr;
         }
         *info = &meta.members[static_cast<std::size_t>(index)];
         return &object.values[static_cast<std::size_t>(index)];
     }
 
-    bool Field(const nrbf::MemberInfo& m, const nrbf::Value& v, std::string_view owner,
-               std::int32_t& out) {
+    bool Field(const Member& m, const nrbf::Value& v, std::string_view owner, std::int32_t& out) {
         if (m.type.binaryType != nrbf::BinaryType::Primitive || !v.IsInt32()) {
             return WrongType(m, owner, "an int32");
         }
@@ -420,7 +442,7 @@ class Decoder {
         return true;
     }
 
-    bool Field(const nrbf::MemberInfo& m, const nrbf::Value& v, std::string_view owner, bool& out) {
+    bool Field(const Member& m, const nrbf::Value& v, std::string_view owner, bool& out) {
         if (m.type.binaryType != nrbf::BinaryType::Primitive || !v.IsBool()) {
             return WrongType(m, owner, "a boolean");
         }
@@ -428,28 +450,26 @@ class Decoder {
         return true;
     }
 
-    bool Field(const nrbf::MemberInfo& m, const nrbf::Value& v, std::string_view owner,
-               OptionalString& out) {
+    bool Field(const Member& m, const nrbf::Value& v, std::string_view owner, OptionalString& out) {
         if (m.type.binaryType != nrbf::BinaryType::String) return WrongType(m, owner, "a string");
         if (v.IsNull()) {
             out.reset();
             return true;
         }
-        const nrbf::Object* s = doc_.Deref(v);
+        const Obj* s = doc_.Deref(v);
         if (s == nullptr || s->kind != nrbf::Object::Kind::String) {
             return WrongType(m, owner, "a string");
         }
-        out = s->text;
+        out.emplace(s->text);
         return true;
     }
 
-    bool Field(const nrbf::MemberInfo& m, const nrbf::Value& v, std::string_view owner,
-               QuestType& out) {
+    bool Field(const Member& m, const nrbf::Value& v, std::string_view owner, QuestType& out) {
         if (!DeclaredClass(m, owner, "QuestType")) return false;
-        const nrbf::Object* e = nullptr;
+        const Obj* e = nullptr;
         if (!ClassAt(v, "member type of Quest", SameName, "QuestType", e)) return false;
         if (e == nullptr) return WrongType(m, owner, "a quest type");
-        const nrbf::MemberInfo* info = nullptr;
+        const Member* info = nullptr;
         const nrbf::Value* value = MemberOf(*e, "value__", &info);
         if (value == nullptr) return false;
         std::int32_t raw = 0;
@@ -458,114 +478,127 @@ class Decoder {
         return true;
     }
 
-    bool Field(const nrbf::MemberInfo& m, const nrbf::Value& v, std::string_view owner,
+    bool Field(const Member& m, const nrbf::Value& v, std::string_view owner,
                std::shared_ptr<Quests>& out) {
         if (!DeclaredClass(m, owner, "Quests")) return false;
-        const nrbf::Object* o = nullptr;
+        const Obj* o = nullptr;
         if (!ClassAt(v, "questsProgress", SameName, "Quests", o)) return false;
-        out = std::make_shared<Quests>();  // a missing wrapper reads as an empty one
+        // A missing wrapper reads as an empty one: the fresh record's own.
+        if (!out) out = std::make_shared<Quests>();
         if (o == nullptr) return true;
-        const nrbf::MemberInfo* info = nullptr;
+        const Member* info = nullptr;
         const nrbf::Value* list = MemberOf(*o, "quests", &info);
         return list != nullptr && QuestList(*info, *list, out->quests);
     }
 
-    bool Field(const nrbf::MemberInfo& m, const nrbf::Value& v, std::string_view owner,
+    bool Field(const Member& m, const nrbf::Value& v, std::string_view owner,
                std::shared_ptr<AvailableMaps>& out) {
         if (!DeclaredClass(m, owner, "AvailableMaps")) return false;
-        const nrbf::Object* o = nullptr;
+        const Obj* o = nullptr;
         if (!ClassAt(v, "availableMaps", SameName, "AvailableMaps", o)) return false;
-        out = std::make_shared<AvailableMaps>();
+        if (!out) out = std::make_shared<AvailableMaps>();
         if (o == nullptr) return true;
-        const nrbf::MemberInfo* info = nullptr;
+        const Member* info = nullptr;
         const nrbf::Value* list = MemberOf(*o, "maps", &info);
         return list != nullptr && Strings(*info, *list, out->maps);
     }
 
-    bool Field(const nrbf::MemberInfo& m, const nrbf::Value& v, std::string_view owner,
+    bool Field(const Member& m, const nrbf::Value& v, std::string_view owner,
                std::shared_ptr<AvailableSkins>& out) {
         if (!DeclaredClass(m, owner, "AvailableSkins")) return false;
-        const nrbf::Object* o = nullptr;
+        const Obj* o = nullptr;
         if (!ClassAt(v, "availableSkins", SameName, "AvailableSkins", o)) return false;
-        out = std::make_shared<AvailableSkins>();
+        if (!out) out = std::make_shared<AvailableSkins>();
         if (o == nullptr) return true;
-        const nrbf::MemberInfo* info = nullptr;
+        const Member* info = nullptr;
         const nrbf::Value* list = MemberOf(*o, "skins", &info);
         return list != nullptr && Strings(*info, *list, *out->skins);
     }
 
     // A runtime list: its backing array and element count. Null slots inside the count are
     // skipped; the game never stores them.
-    const nrbf::Object* ListArray(const nrbf::MemberInfo& m, const nrbf::Value& v,
-                                  std::string_view element, std::int32_t& size) {
+    const Obj* ListArray(const Member& m, const nrbf::Value& v, std::string_view element,
+                         std::int32_t& size) {
         const bool declaredOk = (m.type.binaryType == nrbf::BinaryType::SystemClass ||
                                  m.type.binaryType == nrbf::BinaryType::Class) &&
                                 IsListOf(m.type.className, element);
         if (!declaredOk) {
-            Fail("member " + m.name + " is not a list of " + std::string(element));
+            Fail("member " + std::string(m.name) + " is not a list of " + std::string(element));
             return nullptr;
         }
-        const nrbf::Object* list = nullptr;
+        const Obj* list = nullptr;
         if (!ClassAt(v, m.name, ListName, element, list) || list == nullptr) {
             if (error_.empty()) size = 0;
             return nullptr;
         }
-        const nrbf::MemberInfo* itemsInfo = nullptr;
-        const nrbf::MemberInfo* sizeInfo = nullptr;
+        const Member* itemsInfo = nullptr;
+        const Member* sizeInfo = nullptr;
         const nrbf::Value* items = MemberOf(*list, "_items", &itemsInfo);
         const nrbf::Value* count = items ? MemberOf(*list, "_size", &sizeInfo) : nullptr;
         if (count == nullptr || !Field(*sizeInfo, *count, "a list", size)) return nullptr;
-        const nrbf::Object* array = doc_.Deref(*items);
+        const Obj* array = doc_.Deref(*items);
         if (array == nullptr || array->kind != nrbf::Object::Kind::Array) {
-            Fail("the items of " + m.name + " are not an array");
+            Fail("the items of " + std::string(m.name) + " are not an array");
             return nullptr;
         }
         if (size < 0 || size > array->length) {
-            Fail("list " + m.name + " counts " + std::to_string(size) + " of " +
+            Fail("list " + std::string(m.name) + " counts " + std::to_string(size) + " of " +
                  std::to_string(array->length) + " slots");
             return nullptr;
         }
         return array;
     }
 
-    bool Strings(const nrbf::MemberInfo& m, const nrbf::Value& v, StringList& out) {
+    bool Strings(const Member& m, const nrbf::Value& v, StringList& out) {
         std::int32_t size = 0;
-        const nrbf::Object* array = ListArray(m, v, "System.String", size);
+        const Obj* array = ListArray(m, v, "System.String", size);
         if (array == nullptr) return error_.empty();
         if (array->elementType.binaryType != nrbf::BinaryType::String) {
-            return Fail("the items of " + m.name + " are not strings");
+            return Fail("the items of " + std::string(m.name) + " are not strings");
         }
+        // No more than the array holds: a count of nulls costs the file nothing.
+        out.reserve(out.size() + std::min(static_cast<std::size_t>(size), array->items.size()));
         for (const auto& [slot, item] : array->items) {
             if (slot >= size) break;
-            const nrbf::Object* s = doc_.Deref(item);
+            const Obj* s = doc_.Deref(item);
             if (s == nullptr || s->kind != nrbf::Object::Kind::String) {
-                return Fail("an item of " + m.name + " is not a string");
+                return Fail("an item of " + std::string(m.name) + " is not a string");
             }
-            out.push_back(s->text);
+            out.emplace_back(s->text);
         }
         return true;
     }
 
-    bool QuestList(const nrbf::MemberInfo& m, const nrbf::Value& v, std::vector<Quest>& out) {
+    bool QuestList(const Member& m, const nrbf::Value& v, std::vector<Quest>& out) {
         std::int32_t size = 0;
-        const nrbf::Object* array = ListArray(m, v, "Quest", size);
+        const Obj* array = ListArray(m, v, "Quest", size);
         if (array == nullptr) return error_.empty();
         if (array->elementType.binaryType != nrbf::BinaryType::Class ||
             array->elementType.className != "Quest") {
             return Fail("the items of quests are not quests");
         }
+        // No more than the array holds: a count of nulls costs the file nothing.
+        out.reserve(out.size() + std::min(static_cast<std::size_t>(size), array->items.size()));
         for (const auto& [slot, item] : array->items) {
             if (slot >= size) break;
-            const nrbf::Object* q = nullptr;
+            const Obj* q = nullptr;
             if (!ClassAt(item, "an item of quests", SameName, "Quest", q)) return false;
             Quest quest;
-            const nrbf::ClassMetadata& meta = doc_.MetadataOf(*q);
+            const Layout& meta = doc_.MetadataOf(*q);
+            // The quests share one layout: its members are found once, not for every quest.
+            if (questLayout_ != q->metadata) {
+                questLayout_ = q->metadata;
+                std::size_t ordinal = 0;
+                VisitQuestFields(quest, [&](std::string_view name, auto&) {
+                    questMember_.at(ordinal) = meta.MemberIndex(name, ordinal);
+                    ++ordinal;
+                });
+            }
             bool ok = true;
             std::size_t ordinal = 0;
-            VisitQuestFields(quest, [&](std::string_view name, auto& field) {
-                if (!ok) return;
-                const int index = meta.MemberIndex(name, ordinal++);
-                if (index < 0) return;
+            VisitQuestFields(quest, [&](std::string_view, auto& field) {
+                const int index = questMember_[ordinal++];
+                if (!ok || index < 0) return;
                 ok = Field(meta.members[static_cast<std::size_t>(index)],
                            q->values[static_cast<std::size_t>(index)], "Quest", field);
             });
@@ -575,8 +608,10 @@ class Decoder {
         return true;
     }
 
-    const nrbf::Document& doc_;
+    const Doc& doc_;
     std::string error_;
+    std::size_t questLayout_ = static_cast<std::size_t>(-1);
+    std::array<int, kQuestFields> questMember_ = {};
 };
 
 }  // namespace
@@ -592,33 +627,55 @@ std::vector<std::uint8_t> SaveFileCodec::Encode(const PlayerData& record,
     return Encoder(record, libraryName).Run();
 }
 
-SaveFileCodec::Result SaveFileCodec::Decode(std::span<const std::uint8_t> bytes) {
-    Result result;
+namespace {
+
+template <typename Shape>
+SaveFileCodec::Result DecodeDocument(const typename Shape::Doc& doc) {
+    SaveFileCodec::Result result;
+    const auto* root = doc.Root();
+    if (root->kind != nrbf::Object::Kind::Class || doc.MetadataOf(*root).name != "PlayerData") {
+        result.status = SaveFileCodec::Status::NotARecord;
+        result.error = root->kind == nrbf::Object::Kind::Class
+                           ? "the file holds a " + std::string(doc.MetadataOf(*root).name) +
+                                 ", not a PlayerData"
+                           : "the file does not hold a class object";
+        return result;
+    }
+    Decoder<Shape> decoder(doc);
+    if (!decoder.Read(*root, result.record.emplace())) {  // read in place, not moved there
+        result.record.reset();
+        result.error = decoder.Error();
+        return result;
+    }
+    result.status = SaveFileCodec::Status::Ok;
+    return result;
+}
+
+nrbf::Limits FileLimits() {
     nrbf::Limits limits;
-    limits.maxInputBytes = kMaxFileBytes;
-    nrbf::ParseResult parsed = nrbf::Parse(bytes, limits);
+    limits.maxInputBytes = SaveFileCodec::kMaxFileBytes;
+    return limits;
+}
+
+}  // namespace
+
+SaveFileCodec::Result SaveFileCodec::Decode(std::span<const std::uint8_t> bytes) {
+    // Kept per thread so a load reuses the tables the last one grew.
+    thread_local nrbf::ViewReader reader;
+    Result result;
+    const nrbf::View* view = reader.Read(bytes, FileLimits(), result.error);
+    if (view == nullptr) return result;
+    return DecodeDocument<ViewShape>(*view);
+}
+
+SaveFileCodec::Result SaveFileCodec::DecodeByGraph(std::span<const std::uint8_t> bytes) {
+    Result result;
+    nrbf::ParseResult parsed = nrbf::Parse(bytes, FileLimits());
     if (!parsed.document) {
         result.error = parsed.error;
         return result;
     }
-    const nrbf::Document& doc = *parsed.document;
-    const nrbf::Object* root = doc.Root();
-    if (root->kind != nrbf::Object::Kind::Class || doc.MetadataOf(*root).name != "PlayerData") {
-        result.status = Status::NotARecord;
-        result.error = root->kind == nrbf::Object::Kind::Class
-                           ? "the file holds a " + doc.MetadataOf(*root).name + ", not a PlayerData"
-                           : "the file does not hold a class object";
-        return result;
-    }
-    PlayerData record;
-    Decoder decoder(doc);
-    if (!decoder.Read(*root, record)) {
-        result.error = decoder.Error();
-        return result;
-    }
-    result.status = Status::Ok;
-    result.record = std::move(record);
-    return result;
+    return DecodeDocument<GraphShape>(*parsed.document);
 }
 
 }  // namespace progress

@@ -37,6 +37,8 @@ class SaveFileCodec {
     static std::vector<std::uint8_t> Encode(const PlayerData& record,
                                             std::string_view libraryName = kSaveLibraryName);
     static Result Decode(std::span<const std::uint8_t> bytes);
+    // The same through the general graph reader: slower, kept as the check of `Decode`.
+    static Result DecodeByGraph(std::span<const std::uint8_t> bytes);
 
     // The capacity a list grown one element at a time has when it holds `count` elements;
     // the writer gives each list's backing array this length.

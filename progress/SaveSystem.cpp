@@ -11,24 +11,18 @@ namespace progress {
 
 namespace {
 
-// Set when this session found a save it must not write over; cleared by the next set-up.
-bool& LocalSavesOff() {
-    static bool off = false;
-    return off;
-}
-
 constexpr const char* kNoLocalSaves =
     "; progress is not saved on this device until the game is closed";
 
 // The file as it was goes aside and the repaired record takes its place at once, so the original
 // is kept a single time and the next start finds nothing to repair.
 void KeepRepaired(const std::filesystem::path& path, const PlayerData& record,
-                  const std::vector<RecordRepair>& repairs) {
+                  const std::vector<RecordRepair>& repairs, SaveSession& session) {
     const std::string what = "Save file repaired: " + DescribeRepairs(repairs);
     std::string moveError;
     const std::filesystem::path kept = storage::MoveAside(path, ".repaired", &moveError);
     if (kept.empty()) {
-        LocalSavesOff() = true;
+        session.localSavesOff = true;
         engine::LogError(what + "; the original could not be kept aside (" + moveError + ")" +
                          kNoLocalSaves);
         return;
@@ -44,16 +38,22 @@ void KeepRepaired(const std::filesystem::path& path, const PlayerData& record,
 
 }  // namespace
 
-bool SaveSystem::LocalSavesSuspended() {
-    return LocalSavesOff();
-}
-
 std::filesystem::path SaveSystem::SavePath() {
     return storage::DataFolder() / "data.fr";
 }
 
 void SaveSystem::SaveData(const PlayerData& playerData) {
-    if (LocalSavesOff()) return;  // said once, when the file was found
+    SaveSession session;
+    SaveData(playerData, session);
+}
+
+std::optional<PlayerData> SaveSystem::LoadData(const RecordLimits& limits) {
+    SaveSession session;
+    return LoadData(limits, session);
+}
+
+void SaveSystem::SaveData(const PlayerData& playerData, SaveSession& session) {
+    if (session.localSavesOff) return;  // said once, when the file was found
     const std::filesystem::path path = SavePath();
     const std::vector<std::uint8_t> bytes = SaveFileCodec::Encode(playerData);
     std::string error;
@@ -62,8 +62,8 @@ void SaveSystem::SaveData(const PlayerData& playerData) {
     }
 }
 
-std::optional<PlayerData> SaveSystem::LoadData(const RecordLimits& limits) {
-    LocalSavesOff() = false;
+std::optional<PlayerData> SaveSystem::LoadData(const RecordLimits& limits, SaveSession& session) {
+    session.localSavesOff = false;
     const std::filesystem::path path = SavePath();
     storage::ReadResult file = storage::ReadFileLimited(path, SaveFileCodec::kMaxFileBytes);
     if (file.status == storage::ReadStatus::NotFound) {
@@ -74,7 +74,7 @@ std::optional<PlayerData> SaveSystem::LoadData(const RecordLimits& limits) {
     if (file.status == storage::ReadStatus::Failed) {
         // Not damage: its bytes were never seen. It stays where it is, and nothing is written
         // over it.
-        LocalSavesOff() = true;
+        session.localSavesOff = true;
         engine::LogError("Save file " + path.string() + " cannot be read (" + file.error +
                          "); it is left as it is" + kNoLocalSaves);
         return std::nullopt;
@@ -84,7 +84,7 @@ std::optional<PlayerData> SaveSystem::LoadData(const RecordLimits& limits) {
         SaveFileCodec::Result decoded = SaveFileCodec::Decode(file.bytes);
         if (decoded.status == SaveFileCodec::Status::Ok) {
             const std::vector<RecordRepair> repairs = ValidateRecord(*decoded.record, limits);
-            if (!repairs.empty()) KeepRepaired(path, *decoded.record, repairs);
+            if (!repairs.empty()) KeepRepaired(path, *decoded.record, repairs, session);
             return std::move(decoded.record);
         }
         reason = decoded.error;
@@ -94,7 +94,7 @@ std::optional<PlayerData> SaveSystem::LoadData(const RecordLimits& limits) {
     std::string moveError;
     const std::filesystem::path kept = storage::MoveAside(path, ".unreadable", &moveError);
     if (kept.empty()) {
-        LocalSavesOff() = true;
+        session.localSavesOff = true;
         engine::LogError("Save file " + path.string() + " could not be read (" + reason +
                          ") nor kept aside (" + moveError + ")" + kNoLocalSaves);
     } else {

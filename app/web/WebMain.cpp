@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "app/SaveTool.h"
 #include "app/StartFolders.h"
 #include "app/StartSeed.h"
 #include "app/Version.h"
@@ -26,14 +27,22 @@
 #include "host/engine/Log.h"
 #include "host/engine/Motion.h"
 #include "host/platform/AdService.h"
+#include "host/platform/AnalyticsSink.h"
 #include "host/platform/CommandLine.h"
 #include "host/platform/PreferredLanguages.h"
+#include "host/platform/SaveTransfer.h"
+#include "host/platform/sdl/DesktopWindow.h"
 #include "host/platform/web/BrowserStorage.h"
 #include "host/render/SceneDrawer.h"
 #include "host/render/SpriteLibrary.h"
-#include "host/platform/sdl/DesktopWindow.h"
 #include "host/render/sdl/SdlRenderer.h"
+#include "host/storage/AtomicFile.h"
+#include "host/text/Localization.h"
+#include "host/uikit/Button.h"
+#include "host/uikit/RectTransform.h"
 #include "player/Player.h"
+#include "progress/MainManager.h"
+#include "progress/PlayerDataJson.h"
 #include "run/AutoplayBot.h"
 #include "run/GameFlowManager.h"
 #include "ui/LanguageSetting.h"
@@ -43,6 +52,10 @@ namespace {
 // Where the page's file system holds what the site brings and what the player keeps.
 constexpr const char* kContent = "/content";
 constexpr const char* kSaves = "/saves";
+// Where the page puts an uploaded save for the game to read; outside the kept folder.
+constexpr const char* kUpload = "/tmp/leafhop-upload.json";
+// The analytics files in the browser's storage: two of these at most.
+constexpr std::size_t kAnalyticsBytes = std::size_t{64} << 10;
 // A bot's play (?autoplay) keeps its files in memory only: it never touches the player's saves.
 constexpr const char* kScratch = "/scratch/leafhop";
 
@@ -58,6 +71,7 @@ struct Page {
     // Plays by itself when the address asks (?autoplay, for measuring steady play).
     std::unique_ptr<run::AutoplayBot> bot;
     bool kept = false;
+    bool noticeShown = false;
     int frames = 0;
     int touchedFrames = 0;
     // Main-thread time spent in frames since the figures were last cleared.
@@ -134,8 +148,80 @@ EM_JS(double, PageSeed, (), {
     if (value === null) return -1;
     return /^[0-9]{1,15}$/.test(value) ? Number(value) : -2;
 });
+// A line of plain words over the game, which the player can put away.
+EM_JS(void, TellPageNotice, (const char* text), {
+    if (Module["leafhopNotice"]) Module["leafhopNotice"](UTF8ToString(text));
+});
+// The save as a file the browser downloads.
+EM_JS(void, OfferDownload, (const char* name, const char* text), {
+    const blob = new Blob([UTF8ToString(text)], {type: "application/json"});
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(blob);
+    link.download = UTF8ToString(name);
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function() { URL.revokeObjectURL(link.href); }, 10000);
+});
+// The browser's file picker; the chosen file's first `limit` + 1 bytes go to `path` (enough for
+// the game to tell a file too large), then the game is told.
+EM_JS(void, PickUpload, (const char* pathText, double limit), {
+    const path = UTF8ToString(pathText);
+    const input = document.createElement("input");
+    input.type = "file";
+    input.accept = ".json,application/json";
+    input.addEventListener("change", function() {
+        const file = input.files && input.files[0];
+        if (!file) return;
+        file.slice(0, limit + 1).arrayBuffer().then(function(bytes) {
+            FS.writeFile(path, new Uint8Array(bytes));
+            Module["_LeafhopUploaded"]();
+        }, function(e) { console.warn("Leafhop: the chosen file cannot be read: " + e); });
+    });
+    input.click();
+});
+// After an import the game stops drawing; once the save is in the browser's storage the page
+// starts again and reads it as it reads any save.
+EM_JS(void, ReloadWhenKept, (int kept), {
+    const state = Module["leafhopStorage"] || {};
+    const wait = function() {
+        if (kept && state.busy) return setTimeout(wait, 20);
+        location.reload();
+    };
+    wait();
+});
 EM_JS(int, PageAsksAutoplay, (), { return new URLSearchParams(location.search).has("autoplay"); });
 // clang-format on
+
+std::string Translated(const std::string& key) {
+    const Page& p = ThePage();
+    const text::Localization* texts = p.engine ? p.engine->Find<text::Localization>() : nullptr;
+    return texts != nullptr ? texts->Get("Translates", key) : key;
+}
+
+void ShowStorageNotice() {
+    Page& p = ThePage();
+    if (p.noticeShown) return;
+    p.noticeShown = true;
+    TellPageNotice(Translated("storage_not_kept").c_str());
+}
+
+std::string SavePath() {
+    return ThePage().options.dataDir + "/data.fr";
+}
+
+void ExportSave() {
+    std::string text, why;
+    if (!app::SaveAsText(SavePath(), text, why)) {
+        engine::LogWarning("save export: " + why);
+        return;
+    }
+    OfferDownload("leafhop-save.json", text.c_str());
+}
+
+void ImportSave() {
+    PickUpload(kUpload, static_cast<double>(progress::PlayerDataJson::kMaxTextBytes));
+}
 
 void Frame() {
     Page& p = ThePage();
@@ -151,6 +237,9 @@ void Frame() {
     if (p.window->Renderer().Rasters().Rasterized() != rasterized) ++p.rasterizingFrames;
     ++p.frames;
     if (p.engine->input().touchCount() > 0) ++p.touchedFrames;
+    // No worker writes the events here; they go to the browser's storage with the next copy.
+    if (platform::AnalyticsSink::Shared().Pump() && p.kept && !p.bot)
+        platform::BrowserStorage::Flush();
     const double spent = emscripten_get_now() - start;
     p.frameMs += spent;
     p.longestFrameMs = std::max(p.longestFrameMs, spent);
@@ -181,6 +270,12 @@ void Start(bool kept) {
     p.folders.emplace(std::move(*taken));
     if (kept) platform::BrowserStorage::InstallAfterWrite(kSaves);
 
+    // The events beside the saves, as with --data-dir; small files, as the browser copies a
+    // changed file whole.
+    platform::AnalyticsSink::Shared().SetRotateBytes(kAnalyticsBytes);
+    platform::AnalyticsSink::Shared().SetFolder(std::filesystem::path(p.options.dataDir));
+    platform::InstallSaveTransfer({ExportSave, ImportSave});
+
     content::SetContentFolder(kContent);
     render::Sprites().SetArtRoot(std::string(kContent) + "/art");
     content::InstallAds(content::AdsMode::House);
@@ -206,6 +301,7 @@ void Start(bool kept) {
 
     std::printf("Leafhop %s (%s) in a browser page\n", app::Version(), app::Commit());
     p.engine = std::make_unique<engine::Engine>();
+    p.engine->Provide(p.folders->cloud());
     app::SeedStart(*p.engine, p.options, engine::SystemEntropy);
     p.window->SyncScreenSize(*p.engine);
     p.drawer = std::make_unique<render::SceneDrawer>(*p.engine, p.window->Renderer());
@@ -213,6 +309,7 @@ void Start(bool kept) {
     p.window->AfterFirstFrame([] {
         content::EnsureHouseAdScreens(*ThePage().engine);
         TellPageFirstFrame();
+        if (!ThePage().kept) ShowStorageNotice();
     });
     std::string first = content::RegisterGameScenes(*p.engine);
     content::RegisterDemoScene(*p.engine);
@@ -230,6 +327,45 @@ void Start(bool kept) {
 }
 
 }  // namespace
+
+// The browser would not keep a save (its storage is full or went away): play goes on, and the
+// player is told once.
+extern "C" EMSCRIPTEN_KEEPALIVE void LeafhopStorageLost() {
+    if (ThePage().engine) ShowStorageNotice();
+}
+
+// The file the player picked to bring in: the same checks as `leafhop save import`; a save that
+// passes replaces the game's (the old one kept as data.fr.bak) and the page starts again on it.
+extern "C" EMSCRIPTEN_KEEPALIVE void LeafhopUploaded() {
+    const storage::ReadResult file =
+        storage::ReadFileLimited(kUpload, progress::PlayerDataJson::kMaxTextBytes);
+    std::error_code ec;
+    std::filesystem::remove(kUpload, ec);
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    if (!ThePage().kept)
+        // The page starts again on an imported save; without storage it would start on nothing.
+        why = "cannot be kept: this browser keeps nothing for the page";
+    else if (file.status != storage::ReadStatus::Ok)
+        why = "cannot be read: " + file.error;
+    else if (app::CheckImport(std::string(file.bytes.begin(), file.bytes.end()), bytes, why) &&
+             app::ReplaceSave(SavePath(), bytes, why))
+        why.clear();
+    else if (why.empty())
+        why = "cannot be written";
+    if (!why.empty()) {
+        engine::LogWarning("save import: the chosen file " + why + "; the save is unchanged");
+        // The reason is the save tool's own words, after the file it speaks of.
+        TellPageNotice(
+            text::Localization::Format(Translated("save_import_refused"), {"the file " + why})
+                .c_str());
+        return;
+    }
+    engine::Log("save import: wrote " + SavePath() + "; starting again on it");
+    // Nothing more runs that could save the old record over the new one.
+    emscripten_cancel_main_loop();
+    ReloadWhenKept(ThePage().kept ? 1 : 0);
+}
 
 // What the page's tests read (plain numbers, so they need no bindings).
 extern "C" EMSCRIPTEN_KEEPALIVE int LeafhopFrames() {
@@ -252,6 +388,36 @@ extern "C" EMSCRIPTEN_KEEPALIVE int LeafhopScore() {
     const Page& p = ThePage();
     const run::GameFlowManager* flow = p.engine ? p.engine->Find<run::GameFlowManager>() : nullptr;
     return flow != nullptr ? flow->score : -1;
+}
+// The best score kept in the game state, -1 before it is loaded.
+extern "C" EMSCRIPTEN_KEEPALIVE int LeafhopBest() {
+    const Page& p = ThePage();
+    const progress::MainManager* state =
+        p.engine ? p.engine->Find<progress::MainManager>() : nullptr;
+    return state != nullptr ? state->bestScore : -1;
+}
+// The buttons a finger can press now, one a line: "x y name", the centre in screen pixels from
+// the top left (as touches come), after a first line "width height" of the screen.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* LeafhopButtons() {
+    static std::string lines;
+    static std::vector<uikit::Button*> buttons;
+    lines.clear();
+    const Page& p = ThePage();
+    if (!p.engine) return lines.c_str();
+    const int height = p.engine->screenHeight();
+    lines.append(std::to_string(p.engine->screenWidth()) + " " + std::to_string(height) + "\n");
+    buttons.clear();
+    p.engine->FindAll(buttons);
+    for (const uikit::Button* button : buttons) {
+        const auto* rect = button->object().GetComponent<uikit::RectTransform>();
+        if (rect == nullptr || !button->interactable || !button->object().activeInHierarchy())
+            continue;
+        const engine::Vec2 centre = rect->screenRect().centre();
+        lines.append(std::to_string(static_cast<int>(centre.x)) + " " +
+                     std::to_string(static_cast<int>(height - centre.y)) + " " +
+                     button->object().name + "\n");
+    }
+    return lines.c_str();
 }
 // The interface's texts in the last frame drawn, one a line: what the player reads.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* LeafhopShownTexts() {

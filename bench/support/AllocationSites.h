@@ -125,8 +125,16 @@ class AllocationSites {
             if (s->library != 0 && s->foreign)
                 std::fprintf(out, " at %s", Foreign(s->foreign).c_str());
             std::fprintf(out, "\n");
-            for (int i = 0; i < s->depth && i < 6; ++i)
-                std::fprintf(out, "              %s\n", Name(s->frames[i]).c_str());
+            // The library's own frames (containers, strings) say little: the game's callers.
+            for (int i = 0, shown = 0; i < s->depth && shown < 6; ++i) {
+                const std::string name = Name(s->frames[i]);
+                if (i + 1 < s->depth &&
+                    (name.rfind("std::", 0) == 0 || name.rfind("__gnu_cxx::", 0) == 0 ||
+                     name.find(" std::") < name.find('(')))
+                    continue;
+                std::fprintf(out, "              %s\n", name.c_str());
+                ++shown;
+            }
         }
     }
 

@@ -22,7 +22,6 @@ struct ScratchData {
         std::string pattern = (std::filesystem::temp_directory_path() / "leafhop-bench-XXXXXX");
         if (::mkdtemp(pattern.data()) != nullptr) path = pattern;
         previous = storage::SetDataFolderOverride(path / "data");
-        platform::CloudStore::Shared().SetFolder(std::nullopt);
         platform::SetNetworkReachableOverride(false);
     }
     ~ScratchData() {

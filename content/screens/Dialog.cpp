@@ -6,6 +6,7 @@
 #include "host/text/LocalizationBinding.h"
 #include "host/uikit/Image.h"
 #include "host/uikit/Label.h"
+#include "progress/MainManager.h"
 #include "ui/DialogManager.h"
 #include "ui/DialogPack.h"
 #include "ui/WidgetManager.h"
@@ -53,6 +54,22 @@ std::string DialogPacksDir() {
     return ContentFolder() + "/data/dialogs";
 }
 
+namespace {
+// What GameDialogPacks keeps, on the game state's object.
+struct KeptDialogPacks : engine::ComponentOf<KeptDialogPacks> {
+    std::vector<std::shared_ptr<const ::ui::DialogPack>> packs;
+};
+}  // namespace
+
+std::vector<std::shared_ptr<const ::ui::DialogPack>> GameDialogPacks(engine::Engine& e) {
+    auto* state = e.Find<progress::MainManager>();
+    if (!state) return ::ui::LoadDialogPacks(DialogPacksDir());
+    if (auto* kept = state->object().GetComponent<KeptDialogPacks>()) return kept->packs;
+    auto& kept = state->object().AddComponent<KeptDialogPacks>();
+    kept.packs = ::ui::LoadDialogPacks(DialogPacksDir());
+    return kept.packs;
+}
+
 std::shared_ptr<const ::ui::DialogPack> FindDialogPack(
     const std::vector<std::shared_ptr<const ::ui::DialogPack>>& packs, std::string_view name) {
     for (const auto& pack : packs)
@@ -89,7 +106,7 @@ std::shared_ptr<const ::ui::DialogPack> FindDialogPack(
 
     engine::SceneObject& holder = panels.engine().CreateObject("DialogManager");
     auto& manager = holder.AddComponent<::ui::DialogManager>();
-    manager.dialogPacks = ::ui::LoadDialogPacks(DialogPacksDir());
+    manager.dialogPacks = GameDialogPacks(panels.engine());
     manager.character = face;
     manager.dialogWindow = panels.Get<uikit::Image>("Dialog", "Box/Window");
     manager.TMP = line;

@@ -13,6 +13,10 @@ class WidgetManager;
 struct DialogPack;
 }  // namespace ui
 
+namespace engine {
+class Engine;
+}
+
 namespace content::panels {
 class ScenePanels;
 }
@@ -21,6 +25,10 @@ namespace content::screens {
 
 // Where the dialog packs live: content/data/dialogs, one pack a file.
 std::string DialogPacksDir();
+// The packs of DialogPacksDir(), read once for `e` and kept with its game state, which lasts
+// across scenes, so a scene built for every run does not read and parse them again; read
+// afresh when there is no game state.
+std::vector<std::shared_ptr<const ::ui::DialogPack>> GameDialogPacks(engine::Engine& e);
 // The pack named `name` among `packs`, or null.
 std::shared_ptr<const ::ui::DialogPack> FindDialogPack(
     const std::vector<std::shared_ptr<const ::ui::DialogPack>>& packs, std::string_view name);

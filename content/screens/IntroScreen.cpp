@@ -139,7 +139,7 @@ Speaker WireSpeaker(panels::ScenePanels& panels, const char* name, float side) {
     intro.princessText = princess.text;
     intro.witchAnimator = witch.animator;
     intro.witchText = witch.text;
-    intro.dialogPack = FindDialogPack(::ui::LoadDialogPacks(DialogPacksDir()), kStoryPack);
+    intro.dialogPack = FindDialogPack(GameDialogPacks(panels.engine()), kStoryPack);
     return intro;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/ScenePanels.h"
+#include "host/platform/SaveTransfer.h"
 #include "host/text/LocalizationBinding.h"
 #include "host/uikit/Image.h"
 #include "host/uikit/Label.h"
@@ -68,6 +69,11 @@ void BuildSettingsMenu(panels::ScenePanels& panels) {
     panels.Register("NextGameSpeed", [sh] { sh->NextGameSpeed(); });
     panels.Register("ToggleHighContrast", [sh] { sh->ToggleHighContrast(); });
     panels.Register("NextTextSize", [sh] { sh->NextTextSize(); });
+    // Only where a file can be picked; elsewhere the command line's save tool does it.
+    if (engine::SceneObject* row = panels.Find("SettingsMenu", "Card/SaveTransfer"))
+        row->SetActive(platform::SaveTransferAvailable());
+    panels.Register("ExportSave", [] { platform::ExportSave(); });
+    panels.Register("ImportSave", [] { platform::ImportSave(); });
     engine::Handle<::ui::LocalizationManager> lh = &languages;
     for (int i = 0; i < kLanguageButtons; ++i) {
         const std::string name = "Language" + std::to_string(i);

@@ -42,10 +42,14 @@ void Animator::ReserveScratch() {
     // the middle of a run.
     keepScratch_.reserve(values_.size());
     keptScratch_.reserve(values_.size());
-    size_t tracks = 0;
+    size_t tracks = 0, widest = 0;
     if (definition_)
-        for (const auto& s : definition_->states) tracks += s.clip.tracks.size();
+        for (const auto& s : definition_->states) {
+            tracks += s.clip.tracks.size();
+            widest = std::max(widest, s.clip.tracks.size());
+        }
     targets_.assign(tracks, Target{});
+    entryValues_.reserve(widest);
 }
 
 size_t Animator::FirstTrackOf(int state) const {

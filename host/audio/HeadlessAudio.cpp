@@ -22,6 +22,8 @@ void HeadlessAudio::Start(int voice, const PlayRequest& r) {
     Voice* v = Find(voice);
     if (!v) return;
     const double duration = r.clip ? r.clip->Duration() : 0.0;
+    // Its whole room at the first sound, not a little more now and then in the middle of play.
+    if (history.capacity() < kHistoryLimit) history.reserve(kHistoryLimit);
     // The older half goes at once, so trimming costs nothing per sound on average.
     if (history.size() >= kHistoryLimit)
         history.erase(history.begin(), history.begin() + kHistoryLimit / 2);

@@ -62,6 +62,8 @@ std::unique_ptr<SceneObject> Engine::CloneTree(const SceneObject& source, Remapp
     copy->localScale = source.localScale;
     copy->activeSelf_ = source.activeSelf_;
     map.Add(&source, copy.get());
+    copy->components_.reserve(source.components_.size());
+    copy->children_.reserve(source.children_.size());
     for (const auto& c : source.components_) {
         std::unique_ptr<Component> cc = c->Clone();
         cc->object_ = copy.get();
@@ -93,9 +95,13 @@ SceneObject& Engine::Copy(const SceneObject& source, Vec3 worldPosition, SceneOb
 
 SceneObject& Engine::CopyPlaced(const SceneObject& source, SceneObject* parent,
                                 const Vec3* worldPosition) {
-    Remapper map;
+    // The map of the last copy, with its room (taken, so a copy made while this one is placed
+    // gets a map of its own).
+    Remapper map = std::move(spareMap_);
+    map.Clear();
     std::unique_ptr<SceneObject> tree = CloneTree(source, map);
     RemapTree(*tree, map);
+    spareMap_ = std::move(map);
     SceneObject& o = *tree;
     o.parent_ = parent;
     if (parent && parent->template_) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -94,6 +95,23 @@ class Engine {
     Contacts& contacts() { return contacts_; }
     Scenes& scenes() { return scenes_; }
 
+    // What belongs to one start of the game rather than to the process (what it learnt of its
+    // save, its cloud store): made on first use and gone with the engine, after its objects.
+    // Provide hands over one kept elsewhere (the app's, a test's) to use instead.
+    template <class T>
+    T& Service() {
+        if (void* found = FindService(std::type_index(typeid(T)))) return *static_cast<T*>(found);
+        auto made = std::make_shared<T>();
+        T& service = *made;
+        services_.push_back({std::type_index(typeid(T)), &service, std::move(made)});
+        return service;
+    }
+    template <class T>
+    void Provide(T& service) {
+        std::erase_if(services_, [](const ServiceEntry& e) { return e.type == typeid(T); });
+        services_.push_back({std::type_index(typeid(T)), &service, nullptr});
+    }
+
     // Slows the world's motion (frame and physics time) to `rate` for `realSeconds` of real
     // time, over whatever the time scale is; a newer hold replaces an older one. It ends by
     // itself and a scene unload clears it, so it can never leave the game stopped.
@@ -146,6 +164,17 @@ class Engine {
         bool stopped = false;
     };
 
+    struct ServiceEntry {
+        std::type_index type;
+        void* service;
+        std::shared_ptr<void> owned;  // empty when provided from outside
+    };
+    void* FindService(std::type_index type) const {
+        for (const ServiceEntry& e : services_)
+            if (e.type == type) return e.service;
+        return nullptr;
+    }
+
     SceneObject& AdoptRoot(std::unique_ptr<SceneObject> object);
     std::unique_ptr<SceneObject> CloneTree(const SceneObject& source, Remapper& map);
     SceneObject& CopyPlaced(const SceneObject& source, SceneObject* parent,
@@ -184,6 +213,8 @@ class Engine {
     void Arm(Running& r);
     void Finish(Running& r);
 
+    // First, so it goes last: components still reach their services while they are destroyed.
+    std::vector<ServiceEntry> services_;
     Time time_;
     double motionHeldUntil_ = -1.0;  // real time
     float motionHeldRate_ = 1.f;
@@ -243,6 +274,7 @@ class Engine {
     uint64_t objectsCreated_ = 0;
     uint64_t objectsDestroyed_ = 0;
     uint64_t hierarchyRevision_ = 0;
+    Remapper spareMap_;  // the map of the last copy, kept for its room
     bool tearingDown_ = false;
     bool inEndOfFramePass_ = false;
     bool inFrame_ = false;

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "host/engine/Recycle.h"
+
 namespace engine {
 namespace {
 struct Slot {
@@ -31,6 +33,13 @@ uint32_t Acquire(Tracked* t) {
     return index;
 }
 }  // namespace
+
+void* Tracked::operator new(std::size_t size) {
+    return recycle::Take(size);
+}
+void Tracked::operator delete(void* block, std::size_t size) noexcept {
+    recycle::Give(block, size);
+}
 
 Tracked::Tracked() : slot_(Acquire(this)) {}
 Tracked::Tracked(const Tracked&) : slot_(Acquire(this)) {}

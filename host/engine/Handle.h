@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <vector>
@@ -15,6 +16,10 @@ class Tracked {
     Tracked(const Tracked&);  // a copy is a new target with a slot of its own
     Tracked& operator=(const Tracked&) { return *this; }
     virtual ~Tracked();
+
+    // Objects and components come and go with every scene: their memory is kept for the next.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     uint32_t slotIndex() const { return slot_; }
     uint32_t slotGeneration() const;

@@ -156,6 +156,8 @@ class SceneObject : public Tracked {
 class Remapper final : public HandleVisitor {
   public:
     void Add(const Tracked* from, Tracked* to) { pairs_.emplace_back(from, to); }
+    // Emptied for the next copy, keeping its room.
+    void Clear() { pairs_.clear(); }
     Tracked* Lookup(const Tracked* from) const {
         for (const auto& [f, t] : pairs_)
             if (f == from) return t;

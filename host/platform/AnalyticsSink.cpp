@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "host/engine/Log.h"
+#include "host/engine/Threads.h"
 
 namespace platform {
 namespace {
@@ -103,10 +104,18 @@ void AnalyticsSink::SetFolder(std::optional<std::filesystem::path> folder) {
 void AnalyticsSink::Start() {
     stop_ = false;
     openFailed_ = false;
-    worker_ = std::thread([this] { Work(); });
+    inline_ = !engine::ThreadsAvailable();
+    if (!inline_) worker_ = std::thread([this] { Work(); });
 }
 
 void AnalyticsSink::Stop() {
+    if (inline_) {
+        WriteQueued();
+        inline_ = false;
+        if (file_ != nullptr) std::fclose(file_);
+        file_ = nullptr;
+        return;
+    }
     if (!worker_.joinable()) return;
     {
         std::lock_guard lock(mutex_);
@@ -122,6 +131,14 @@ void AnalyticsSink::CheckDependencies(std::function<void(Status, std::string_vie
     if (!done) return;
     if (!folder_) {
         done(Status::Disabled, "analytics are switched off");
+        return;
+    }
+    if (inline_) {
+        std::string error;
+        if (OpenFile(error))
+            done(Status::Available, "");
+        else
+            done(Status::Unavailable, error);
         return;
     }
     {
@@ -182,7 +199,18 @@ bool AnalyticsSink::LogEvent(std::string_view name, std::span<const Param> param
     return true;
 }
 
+bool AnalyticsSink::Pump() {
+    if (!inline_) return false;
+    const std::uint64_t before = written_.load(std::memory_order_relaxed);
+    WriteQueued();
+    return written_.load(std::memory_order_relaxed) != before;
+}
+
 void AnalyticsSink::Flush() {
+    if (inline_) {
+        WriteQueued();
+        return;
+    }
     if (!worker_.joinable()) return;
     const std::uint64_t target = head_.load(std::memory_order_acquire);
     std::unique_lock lock(mutex_);
@@ -207,7 +235,7 @@ bool AnalyticsSink::OpenFile(std::string& error) {
 }
 
 void AnalyticsSink::WriteLine(const Slot& slot) {
-    if (file_ != nullptr && fileBytes_ > 0 && fileBytes_ + slot.length > kRotateBytes) {
+    if (file_ != nullptr && fileBytes_ > 0 && fileBytes_ + slot.length > rotateBytes_) {
         std::fclose(file_);
         file_ = nullptr;
         std::error_code ec;
@@ -226,6 +254,23 @@ void AnalyticsSink::WriteLine(const Slot& slot) {
     std::fwrite(slot.text.data(), 1, slot.length, file_);
     fileBytes_ += slot.length;
     written_.fetch_add(1, std::memory_order_relaxed);
+}
+
+std::uint64_t AnalyticsSink::WriteQueued() {
+    const std::uint64_t head = head_.load(std::memory_order_acquire);
+    std::uint64_t tail = tail_.load(std::memory_order_relaxed);
+    if (tail == head) return tail;
+    std::string error;
+    if (file_ == nullptr && !openFailed_ && !OpenFile(error)) {
+        openFailed_ = true;
+        engine::LogError("analytics: " + error + "; events are dropped");
+    }
+    for (; tail != head; ++tail) {
+        WriteLine((*ring_)[tail % kSlots]);
+        tail_.store(tail + 1, std::memory_order_release);
+    }
+    if (file_ != nullptr) std::fflush(file_);
+    return tail;
 }
 
 void AnalyticsSink::Work() {
@@ -251,19 +296,7 @@ void AnalyticsSink::Work() {
             else
                 check(Status::Unavailable, error);
         }
-        const std::uint64_t head = head_.load(std::memory_order_acquire);
-        std::uint64_t tail = tail_.load(std::memory_order_relaxed);
-        if (tail != head) {
-            if (file_ == nullptr && !openFailed_ && !OpenFile(error)) {
-                openFailed_ = true;
-                engine::LogError("analytics: " + error + "; events are dropped");
-            }
-            for (; tail != head; ++tail) {
-                WriteLine((*ring_)[tail % kSlots]);
-                tail_.store(tail + 1, std::memory_order_release);
-            }
-            if (file_ != nullptr) std::fflush(file_);
-        }
+        const std::uint64_t tail = WriteQueued();
         {
             std::lock_guard lock(mutex_);
             flushedUpTo_ = tail;

@@ -68,6 +68,12 @@ class AnalyticsSink {
     bool LogEvent(std::string_view name, std::span<const Param> params);
     // Waits until everything queued so far is in the file.
     void Flush();
+    // Without threads (a browser page) nothing writes by itself: the page's frame calls this
+    // to write what is queued. True when it wrote a line; always false with a worker.
+    bool Pump();
+    // The size at which the file is rotated (kRotateBytes unless set): what the two files hold
+    // at most, about twice that. Set before the folder.
+    void SetRotateBytes(std::size_t bytes) { rotateBytes_ = bytes > 0 ? bytes : kRotateBytes; }
 
     std::uint64_t dropped() const { return dropped_.load(std::memory_order_relaxed); }
     std::uint64_t written() const { return written_.load(std::memory_order_relaxed); }
@@ -83,9 +89,13 @@ class AnalyticsSink {
     void Work();
     bool OpenFile(std::string& error);
     void WriteLine(const Slot& slot);
+    // Writes the ring to the file; the next slot to read.
+    std::uint64_t WriteQueued();
 
     std::optional<std::filesystem::path> folder_;
     std::function<std::int64_t()> clock_;
+    std::size_t rotateBytes_ = kRotateBytes;
+    bool inline_ = false;  // no worker: Pump writes
     // The lines' time to the second, formatted once a second.
     std::array<char, 80> stamp_{};
     std::int64_t stampSecond_ = -1;

@@ -38,11 +38,6 @@ void Notify(const List& handlers, const Args&... args) {
 
 }  // namespace
 
-CloudStore& CloudStore::Shared() {
-    static CloudStore store;
-    return store;
-}
-
 void CloudStore::SetFolder(std::optional<std::filesystem::path> folder) {
     folder_ = std::move(folder);
     ++folderGeneration_;

@@ -55,9 +55,6 @@ class CloudStore {
     using UserHandler = std::function<void(const UserChange&, const std::string& error)>;
     using Subscription = std::uint64_t;
 
-    // The process's store, configured from the command line.
-    static CloudStore& Shared();
-
     // nullopt: the folder "cloud" beside the save.
     void SetFolder(std::optional<std::filesystem::path> folder);
     // No store on this device: not available, nothing is read or written.

@@ -9,6 +9,14 @@ namespace {
 constexpr std::size_t kLabelTextRoom = 48;
 }  // namespace
 
+DrawList::DrawList() {
+    entries.reserve(1024);
+    sprites.reserve(512);
+    shapes.reserve(128);
+    batches.reserve(32);
+    particles.reserve(1024);
+}
+
 void DrawList::Clear() {
     sprites.clear();
     shapes.clear();
@@ -116,7 +124,7 @@ std::span<const DrawEntry> DrawList::Ordered() const {
         };
         thread_local std::vector<Keyed> keyed;
         keyed.clear();
-        keyed.reserve(entries.size());
+        keyed.reserve(entries.capacity());  // grows with the list, not past it one by one
         for (std::uint32_t i = 0; i < entries.size(); ++i) {
             const Layering& l = LayeringOf(entries[i]);
             keyed.push_back({static_cast<int>(l.space), l.layer, l.depth, l.order, i, entries[i]});

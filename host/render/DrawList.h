@@ -115,6 +115,10 @@ struct DrawEntry {
 
 class DrawList {
   public:
+    // Room for a busy frame from the start, so the first crowded moment of a run (a burst, a
+    // full screen of hazards) finds it instead of growing the buffers mid-play.
+    DrawList();
+
     // Keeps every buffer's capacity (and the labels' strings) so a steady frame allocates nothing.
     void Clear();
 

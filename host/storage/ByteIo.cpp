@@ -64,6 +64,12 @@ bool ByteReader::Skip(std::size_t size) {
 }
 
 std::string ByteReader::String() {
+    const std::string_view raw = RawString();
+    if (failed_) return {};
+    return SanitizeUtf8(raw);
+}
+
+std::string_view ByteReader::RawString() {
     // At most five bytes of length; the fifth may carry only the top bits of a 31-bit count.
     std::uint32_t length = 0;
     for (int shift = 0;; shift += 7) {
@@ -79,7 +85,7 @@ std::string ByteReader::String() {
     if (!Need(length)) return {};
     const auto* begin = reinterpret_cast<const char*>(data_.data() + pos_);
     pos_ += length;
-    return SanitizeUtf8(std::string_view(begin, length));
+    return std::string_view(begin, length);
 }
 
 }  // namespace storage

@@ -42,6 +42,8 @@ class ByteReader {
     bool Skip(std::size_t size);
     // A length-prefixed string; bytes that are not valid UTF-8 are replaced with U+FFFD.
     std::string String();
+    // The same string's bytes as they stand in the input, not checked as UTF-8.
+    std::string_view RawString();
     // Peeks the next byte without consuming it; fails at the end.
     std::uint8_t Peek();
 

@@ -125,25 +125,44 @@ int ClassMetadata::MemberIndex(std::string_view memberName, std::size_t expected
     return -1;
 }
 
-bool IdIndex::Add(std::int32_t id, std::size_t position) {
-    if (id > 0 && id < kDirect) {
-        const auto slot = static_cast<std::size_t>(id);
-        if (slot >= direct_.size())
-            direct_.resize(
-                std::min(std::max(slot + 1, direct_.size() * 2), static_cast<std::size_t>(kDirect)),
-                0);
-        if (direct_[slot] != 0) return false;
-        direct_[slot] = position + 1;
-        return true;
+namespace {
+
+// Puts `position` at `slot` of a direct table, growing it by doubling up to `limit`.
+bool AddDirect(std::vector<std::size_t>& table, std::size_t slot, std::size_t position,
+               std::size_t limit) {
+    if (slot >= table.size())
+        table.resize(std::min(std::max(slot + 1, table.size() * 2), limit), 0);
+    if (table[slot] != 0) return false;
+    table[slot] = position + 1;
+    return true;
+}
+
+void ClearDirect(std::vector<std::size_t>& table) {
+    if (table.size() > 4096) {
+        std::vector<std::size_t>().swap(table);
+    } else {
+        std::fill(table.begin(), table.end(), 0);
     }
+}
+
+}  // namespace
+
+bool IdIndex::AddGrowing(std::int32_t id, std::size_t position) {
+    const auto limit = static_cast<std::size_t>(kDirect);
+    if (id > 0 && id < kDirect)
+        return AddDirect(direct_, static_cast<std::size_t>(id), position, limit);
+    if (id < 0 && id > -kDirect)
+        return AddDirect(negative_, static_cast<std::size_t>(-id), position, limit);
     return others_.emplace(id, position).second;
 }
 
-std::size_t IdIndex::Find(std::int32_t id) const {
-    if (id > 0 && id < kDirect) {
-        const auto slot = static_cast<std::size_t>(id);
-        return slot < direct_.size() ? direct_[slot] - 1 : kNone;  // 0 - 1 is kNone
-    }
+void IdIndex::Clear() {
+    ClearDirect(direct_);
+    ClearDirect(negative_);
+    others_.clear();
+}
+
+std::size_t IdIndex::FindOther(std::int32_t id) const {
     const auto it = others_.find(id);
     return it == others_.end() ? kNone : it->second;
 }
@@ -158,36 +177,6 @@ const Object* Document::Deref(const Value& value) const {
 }
 
 // --- Parser ---
-
-namespace {
-
-// Size of a primitive stored as raw bytes; 0 for the kinds this parser refuses (Char is
-// variable-length UTF-8, Decimal a string) and for unknown codes.
-std::size_t PrimitiveSize(PrimitiveType type) {
-    switch (type) {
-        case PrimitiveType::Boolean:
-        case PrimitiveType::Byte:
-        case PrimitiveType::SByte:
-            return 1;
-        case PrimitiveType::Int16:
-        case PrimitiveType::UInt16:
-            return 2;
-        case PrimitiveType::Int32:
-        case PrimitiveType::UInt32:
-        case PrimitiveType::Single:
-            return 4;
-        case PrimitiveType::Int64:
-        case PrimitiveType::UInt64:
-        case PrimitiveType::Double:
-        case PrimitiveType::TimeSpan:
-        case PrimitiveType::DateTime:
-            return 8;
-        default:
-            return 0;
-    }
-}
-
-}  // namespace
 
 class Parser {
   public:

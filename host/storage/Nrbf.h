@@ -132,19 +132,44 @@ class Writer {
 
 // --- Parsed graph ---
 
-// Object ids to positions. Writers count ids up from 1, so small ids sit in a table (grown to
-// the largest seen, at most kDirect entries) and only others go to a hash map.
+// Object ids to positions. Writers count ids up from 1 (the runtime's own objects down from
+// -1), so small ids sit in tables (grown to the largest seen, at most kDirect entries each) and
+// only others go to a hash map.
 class IdIndex {
   public:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     // False when `id` is already there.
-    bool Add(std::int32_t id, std::size_t position);
+    bool Add(std::int32_t id, std::size_t position) {
+        if (id > 0 && static_cast<std::size_t>(id) < direct_.size()) {
+            std::size_t& slot = direct_[static_cast<std::size_t>(id)];
+            if (slot != 0) return false;
+            slot = position + 1;
+            return true;
+        }
+        return AddGrowing(id, position);
+    }
     // The position of `id`, or kNone.
-    std::size_t Find(std::int32_t id) const;
+    std::size_t Find(std::int32_t id) const {
+        if (id > 0 && id < kDirect) {
+            const auto slot = static_cast<std::size_t>(id);
+            return slot < direct_.size() ? direct_[slot] - 1 : kNone;  // 0 - 1 is kNone
+        }
+        if (id < 0 && id > -kDirect) {
+            const auto slot = static_cast<std::size_t>(-id);
+            return slot < negative_.size() ? negative_[slot] - 1 : kNone;
+        }
+        return FindOther(id);
+    }
+    // Forgets every id; keeps the room it has for the next stream (unless a large one grew it).
+    void Clear();
 
   private:
+    bool AddGrowing(std::int32_t id, std::size_t position);
+    std::size_t FindOther(std::int32_t id) const;
+
     static constexpr std::int32_t kDirect = 1 << 16;
-    std::vector<std::size_t> direct_;  // position + 1; 0 for none
+    std::vector<std::size_t> direct_;    // position + 1; 0 for none
+    std::vector<std::size_t> negative_;  // the same for -id
     std::unordered_map<std::int32_t, std::size_t> others_;
 };
 
@@ -220,6 +245,32 @@ struct ParseResult {
     std::optional<Document> document;
     std::string error;  // why the stream was refused, with the byte offset
 };
+
+// Size of a primitive stored as raw bytes; 0 for the kinds the readers refuse (Char is
+// variable-length UTF-8, Decimal a string) and for unknown codes.
+constexpr std::size_t PrimitiveSize(PrimitiveType type) {
+    switch (type) {
+        case PrimitiveType::Boolean:
+        case PrimitiveType::Byte:
+        case PrimitiveType::SByte:
+            return 1;
+        case PrimitiveType::Int16:
+        case PrimitiveType::UInt16:
+            return 2;
+        case PrimitiveType::Int32:
+        case PrimitiveType::UInt32:
+        case PrimitiveType::Single:
+            return 4;
+        case PrimitiveType::Int64:
+        case PrimitiveType::UInt64:
+        case PrimitiveType::Double:
+        case PrimitiveType::TimeSpan:
+        case PrimitiveType::DateTime:
+            return 8;
+        default:
+            return 0;
+    }
+}
 
 // Reads one serialized graph. Refuses unknown or unsupported record kinds, lengths and counts
 // beyond the bytes left or the limits, duplicate or dangling ids, and cycles reachable from

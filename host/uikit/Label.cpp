@@ -7,16 +7,15 @@
 #include "host/uikit/TextMeasure.h"
 
 namespace uikit {
-namespace {
 
-// Keeps a copy of what was measured, with room to spare: a label whose text grows a character
-// at a time (a counter, a timer) finds room for it when measured again in the middle of play.
-void KeepLabelText(std::string& kept, const std::string& text) {
-    if (kept.capacity() < text.size()) kept.reserve(std::max<std::size_t>(32, text.size() * 2));
-    kept = text;
+Label::Said Label::SaidOf(std::string_view s) {
+    std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+    for (const char ch : s) {
+        h ^= static_cast<unsigned char>(ch);
+        h *= 1099511628211ull;
+    }
+    return {h, s.size()};
 }
-
-}  // namespace
 
 bool Label::Wraps() const {
     return wrap || (wrapLarger && TextScale() > 1.f);
@@ -34,12 +33,13 @@ engine::Vec2 Label::Measure(float wrapWidth) const {
     Cache& c = cache_[wrapWidth > 0.f ? 1 : 0];
     const unsigned generation = TextMeasurerGeneration();
     const float fontSize = ScaledFontSize();
-    if (c.size == fontSize && c.wrap == wrapWidth && c.generation == generation && c.text == text &&
-        c.font == font)
+    const Said saidText = SaidOf(text), saidFont = SaidOf(font);
+    if (c.size == fontSize && c.wrap == wrapWidth && c.generation == generation &&
+        c.text == saidText && c.font == saidFont)
         return c.result;
     c.result = MeasureText({text, font, fontSize, wrapWidth});
-    KeepLabelText(c.text, text);
-    c.font = font;
+    c.text = saidText;
+    c.font = saidFont;
     c.size = fontSize;
     c.wrap = wrapWidth;
     c.generation = generation;
@@ -80,7 +80,8 @@ float Label::FittedFontSizeOwn(float room, float height) const {
         if (room <= 0.f || PreferredWidth() <= room) return fontSize;
     }
     const unsigned generation = TextMeasurerGeneration();
-    if (fit_.text != text || fit_.size != fontSize || fit_.min != minFontSize ||
+    const Said saidText = SaidOf(text);
+    if (fit_.text != saidText || fit_.size != fontSize || fit_.min != minFontSize ||
         fit_.room != room || fit_.height != height || fit_.generation != generation) {
         if (larger) {
             const bool wraps = Wraps();
@@ -93,7 +94,7 @@ float Label::FittedFontSizeOwn(float room, float height) const {
                 return MeasureText({text, font, size, 0.f}).x;
             });
         }
-        KeepLabelText(fit_.text, text);
+        fit_.text = saidText;
         fit_.size = fontSize;
         fit_.min = minFontSize;
         fit_.room = room;

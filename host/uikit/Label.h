@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -69,10 +71,18 @@ class Label : public engine::ComponentOf<Label, Graphic> {
   private:
     float FittedFontSizeOwn(float room, float height) const;
     engine::Vec2 Measure(float wrapWidth) const;
+    // What a text and font were, told apart without keeping a copy: a copy would be made in
+    // the middle of play the first time a long line (a banner, a notice) is shown.
+    struct Said {
+        std::uint64_t hash = 0;
+        std::size_t length = SIZE_MAX;  // nothing yet
+        bool operator==(const Said&) const = default;
+    };
+    static Said SaidOf(std::string_view s);
     // The last answers, unwrapped and wrapped, since layout components ask every frame.
     struct Cache {
-        std::string text;
-        std::string font;
+        Said text;
+        Said font;
         float size = -1.f;
         float wrap = -1.f;
         unsigned generation = 0;
@@ -80,7 +90,7 @@ class Label : public engine::ComponentOf<Label, Graphic> {
     };
     mutable Cache cache_[2];
     struct Fit {
-        std::string text;
+        Said text;
         float size = -1.f;
         float min = -1.f;
         float room = -1.f;

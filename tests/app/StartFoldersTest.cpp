@@ -130,7 +130,7 @@ TEST_F(StartFoldersTest, AutoplayDoesNotSaveItsEnergyBoost) {
         const auto folders = app::StartFolders::Take(o, error);
         ASSERT_TRUE(folders) << error;
         testing::internal::CaptureStdout();
-        EXPECT_EQ(app::RunAutoplay(o), 0);
+        EXPECT_EQ(app::RunAutoplay(o, folders->cloud()), 0);
         testing::internal::GetCapturedStdout();
     }
     const std::optional<progress::PlayerData> saved = SaveIn(temp_ / "data");

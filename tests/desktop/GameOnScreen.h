@@ -15,9 +15,9 @@
 #include "host/engine/Log.h"
 #include "host/platform/CloudStore.h"
 #include "host/platform/Reachability.h"
+#include "host/platform/sdl/DesktopWindow.h"
 #include "host/render/SceneDrawer.h"
 #include "host/render/SpriteLibrary.h"
-#include "host/platform/sdl/DesktopWindow.h"
 #include "host/render/sdl/SdlRenderer.h"
 #include "host/storage/DataFolder.h"
 #include "player/Player.h"
@@ -57,8 +57,6 @@ class GameOnScreen : public ::testing::Test {
         std::string reason;
         ASSERT_TRUE(EnsureVirtualDisplay(reason)) << reason;
         previousData = storage::SetDataFolderOverride(folder / "data");
-        platform::CloudStore::Shared().SetFolder(std::nullopt);
-        platform::CloudStore::Shared().SetAvailable(true);
         platform::SetNetworkReachableOverride(true);
         auto system =
             std::make_unique<audio::AudioSystem>(std::make_shared<audio::HeadlessAudio>());

@@ -168,7 +168,7 @@ TEST_F(RasterDiskCacheTest, ALaterStartReadsThePicturesTheFirstRasterized) {
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(later.Rasterized(), 0u);
     EXPECT_EQ(later.Loaded(), 1u);
-    EXPECT_EQ(p->source.w, render::SvgRasterCache::SnapUp(90));
+    EXPECT_EQ(p->source.w, 90);
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);
     render::Sprites().Reset();

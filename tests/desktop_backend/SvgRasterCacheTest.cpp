@@ -46,68 +46,103 @@ TEST(SvgRasterSizes, SnapUpToAFewStepsAnOctaveNeverBelowTheDrawnSize) {
     // One octave of sizes: four or five textures, not two hundred.
     EXPECT_LE(steps, 5);
     EXPECT_EQ(render::SvgRasterCache::SnapUp(0.3f), 4);
+    // A step is its own step.
+    for (float px : {40.f, 90.f, 150.f, 700.f}) {
+        const int step = render::SvgRasterCache::SnapUp(px);
+        EXPECT_EQ(render::SvgRasterCache::SnapUp(static_cast<float>(step)), step) << px;
+    }
     EXPECT_EQ(render::SvgRasterCache::SnapUp(100000.f), 2048);
 }
 
-// Pictures at steps where the loader, rounding in float, makes a side a pixel longer than the
-// picture spans: drawn into its rectangle, that pixel would shrink the picture and show as a
-// light line at its edge. A picture is its file's shape fitted into the step, no more and no
-// less, whichever side binds.
-struct FittedCase {
+// A picture is rasterized at the whole pixels it is copied into, whatever its file's shape and
+// however the loader rounds, so a copy at rest is never a scaled one: the file's shape fitted
+// into the rectangle is stretched to fill it once, as every copy used to stretch it.
+struct DrawnCase {
     const char* name;
     const char* sprite;
-    float w, h;              // drawn
-    int pictureW, pictureH;  // the fitted picture
+    float w, h;  // drawn
 };
 
-class SvgRasterFitted : public SvgRasterCacheTest,
-                        public ::testing::WithParamInterface<FittedCase> {};
+class SvgRasterDrawnSize : public SvgRasterCacheTest,
+                           public ::testing::WithParamInterface<DrawnCase> {};
 
-TEST_P(SvgRasterFitted, APictureSpansItsFileFittedIntoItsStepAndNotAPixelMore) {
-    const FittedCase& c = GetParam();
+TEST_P(SvgRasterDrawnSize, APictureIsTheWholePixelsItIsDrawnAt) {
+    const DrawnCase& c = GetParam();
     render::SvgRasterCache cache(renderer);
-    const Picture* p = cache.Get(render::Sprites().Intern(c.sprite), c.w, c.h);
-    ASSERT_NE(p, nullptr);
-    EXPECT_EQ(Side(p, true), c.pictureW);
-    EXPECT_EQ(Side(p, false), c.pictureH);
+    const render::SpriteId sprite = render::Sprites().Intern(c.sprite);
+    // New, then at rest for a few frames: the same picture throughout, made once.
+    ASSERT_NE(cache.Get(sprite, c.w, c.h), nullptr);
+    for (std::uint64_t i = 0; i < render::SvgRasterCache::kSettleFrames + 2; ++i) {
+        cache.EndFrame();
+        const Picture* p = cache.Get(sprite, c.w, c.h);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(Side(p, true), static_cast<int>(c.w));
+        EXPECT_EQ(Side(p, false), static_cast<int>(c.h));
+    }
+    EXPECT_EQ(cache.Rasterized(), 1u);
+    EXPECT_EQ(cache.StoodIn(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Steps, SvgRasterFitted,
+    Sizes, SvgRasterDrawnSize,
     ::testing::Values(
-        // Square, both sides over (the loader gives 217 x 217 and 109 x 109).
-        FittedCase{"square", "tutorial_spotlight", 215, 215, 216, 216},
-        FittedCase{"squareSmall", "tutorial_spotlight", 100, 100, 108, 108},
-        FittedCase{"squareExact", "tutorial_spotlight", 250, 250, 256, 256},
-        // 3:2 into a wide step, as the lessons' card: the height binds and is over (324 x 217),
-        // the width is the file's shape, far short of the step.
-        FittedCase{"heightBinds", "panel_wide", 667, 200, 324, 216},
-        // Height binds and is over, the width covers part of its last pixel and keeps it
-        // (44 x 24, 23 x 13).
-        FittedCase{"partialWidth", "bubble_princess", 45, 22, 44, 23},
-        FittedCase{"partialWidthSmall", "bubble_princess", 22, 11, 23, 12},
-        // Art spilling over the file's box fills the extra row; it is still not the picture
-        // (33 x 28).
-        FittedCase{"artPastTheBox", "tutorial_arrow", 38, 26, 33, 27}),
-    [](const ::testing::TestParamInfo<FittedCase>& info) { return info.param.name; });
+        // Square, where the loader gives a pixel more (217 x 217 for 216).
+        DrawnCase{"square", "tutorial_spotlight", 216, 216},
+        DrawnCase{"squareOdd", "tutorial_spotlight", 215, 215},
+        // 3:2 drawn far wider, as the lessons' card: the height binds, the width is stretched.
+        DrawnCase{"heightBinds", "panel_wide", 667, 200},
+        // A side the picture covers part of its last pixel.
+        DrawnCase{"partialWidth", "bubble_princess", 91, 44},
+        DrawnCase{"partialWidthNarrow", "bubble_princess", 67, 33},
+        // Art spilling over the file's box.
+        DrawnCase{"artPastTheBox", "tutorial_arrow", 76, 52}),
+    [](const ::testing::TestParamInfo<DrawnCase>& info) { return info.param.name; });
 
-TEST_F(SvgRasterCacheTest, NearSizesShareOneTextureAndItIsTheSnappedSize) {
+TEST_F(SvgRasterCacheTest, NearSizesOnTheMoveShareAStepAndEachRestsAtItsOwnSize) {
     render::SvgRasterCache cache(renderer);
     const render::SpriteId leaf = render::Sprites().Intern("star");
-    // A leaf drawn at 403, 411, 414 and 429 pixels: one texture, at least the drawn size.
-    const Picture* a = cache.Get(leaf, 403, 403);
-    ASSERT_NE(a, nullptr);
-    for (float px : {411.f, 414.f, 429.f}) EXPECT_EQ(cache.Get(leaf, px, px), a) << px;
-    EXPECT_EQ(cache.Rasterized(), 1u);
-    EXPECT_EQ(Side(a, true), render::SvgRasterCache::SnapUp(403));
-    EXPECT_GE(Side(a, false), 429);
-    // The next step up is a texture of its own.
-    const Picture* b = cache.Get(leaf, 440, 440);
-    ASSERT_NE(b, nullptr);
-    EXPECT_NE(a, b);
-    EXPECT_EQ(cache.Rasterized(), 2u);
-    EXPECT_EQ(cache.Bytes(), 4u * static_cast<std::uint64_t>(Side(a, true) * Side(a, false) +
-                                                             Side(b, true) * Side(b, false)));
+    // A leaf growing a few pixels a frame, from 100 to 200: a few textures, not one a frame.
+    for (float px = 100; px <= 200; px += 4) {
+        const Picture* p = cache.Get(leaf, px, px);
+        ASSERT_NE(p, nullptr);
+        // Never blown up from a smaller one.
+        EXPECT_GE(Side(p, true), px) << px;
+        cache.EndFrame();
+    }
+    EXPECT_LE(cache.Rasterized(), 6u);
+    // Resting at 150: drawn from a size above at first, then its own.
+    const std::uint64_t made = cache.Rasterized();
+    const Picture* p = nullptr;
+    for (std::uint64_t i = 0; i < render::SvgRasterCache::kSettleFrames; ++i) {
+        p = cache.Get(leaf, 150, 150);
+        ASSERT_NE(p, nullptr);
+        cache.EndFrame();
+    }
+    EXPECT_EQ(Side(p, true), 150);
+    EXPECT_EQ(cache.Rasterized(), made + 1);
+    // A picture in motion whose edges fall on 150 and 151 pixels by turns rests all the same:
+    // both sizes made once, then nothing more.
+    for (int i = 0; i < 12; ++i) {
+        const float w = i % 2 ? 151.f : 150.f;
+        const Picture* q = cache.Get(leaf, w, w, 150.4f, 150.4f);
+        ASSERT_NE(q, nullptr);
+        if (i > static_cast<int>(render::SvgRasterCache::kSettleFrames)) {
+            EXPECT_EQ(Side(q, true), static_cast<int>(w)) << i;
+        }
+        cache.EndFrame();
+    }
+    EXPECT_EQ(cache.Rasterized(), made + 2);
+    // A small picture (a particle, an icon) rests at its step: its sizes share a texture.
+    const Picture* small = nullptr;
+    for (float px : {40.f, 41.f, 42.f}) {
+        for (std::uint64_t i = 0; i < render::SvgRasterCache::kSettleFrames; ++i) {
+            small = cache.Get(leaf, px, px);
+            cache.EndFrame();
+        }
+        ASSERT_NE(small, nullptr);
+        EXPECT_EQ(Side(small, true), render::SvgRasterCache::SnapUp(px));
+    }
+    EXPECT_EQ(cache.Rasterized(), made + 3);
 }
 
 TEST_F(SvgRasterCacheTest, TheBudgetHoldsTheLeastRecentlyUsedGoFirstAndComeBackRight) {
@@ -128,7 +163,7 @@ TEST_F(SvgRasterCacheTest, TheBudgetHoldsTheLeastRecentlyUsedGoFirstAndComeBackR
         const Picture* big = cache.Get(star, 250, 250);
         ASSERT_NE(big, nullptr);
         const bool last = i + 1 == render::SvgRasterCache::kSettleFrames;
-        EXPECT_EQ(Side(big, true), last ? render::SvgRasterCache::SnapUp(250) : Side(first, true));
+        EXPECT_EQ(Side(big, true), last ? 250 : Side(first, true));
         EXPECT_EQ(cache.Evicted(), last ? cache.Evicted() : 0u);
         if (!last) cache.EndFrame();
     }
@@ -144,7 +179,7 @@ TEST_F(SvgRasterCacheTest, TheBudgetHoldsTheLeastRecentlyUsedGoFirstAndComeBackR
     // An evicted picture comes back as itself, at its size.
     const Picture* again = cache.Get(star, 120, 120);
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(Side(again, true), render::SvgRasterCache::SnapUp(120));
+    EXPECT_GE(Side(again, true), 120);
     (void)first;
 }
 
@@ -206,12 +241,12 @@ TEST_P(SvgRasterTransition, TheBudgetHoldsEveryFrameAndPicturesAreRightAtRestAnd
     };
     for (int f = 0; f <= frames; ++f)
         drawFrame([&](int c) { return scaleAt(f, c) * t.rest; }, false);
-    // At rest every copy is the picture of its own step.
+    // At rest every copy is the picture of its own size.
     for (int c = 0; c < t.copies; ++c) {
         const Picture* p = cache.Get(leaf, t.rest, t.rest);
         ASSERT_NE(p, nullptr);
-        EXPECT_EQ(Side(p, true), render::SvgRasterCache::SnapUp(t.rest));
-        EXPECT_EQ(Side(p, false), render::SvgRasterCache::SnapUp(t.rest));
+        EXPECT_EQ(Side(p, true), static_cast<int>(t.rest));
+        EXPECT_EQ(Side(p, false), static_cast<int>(t.rest));
     }
     cache.EndFrame();
     const std::uint64_t beforeShrink = cache.Rasterized();
@@ -253,10 +288,10 @@ TEST_F(SvgRasterCacheTest, AStepOnTheMoveIsDrawnFromTheNearestStepAboveThenRaste
         cache.EndFrame();
     }
     EXPECT_EQ(cache.Rasterized(), made);
-    // Asked for long enough: its own step.
+    // Asked for long enough: its own size.
     const Picture* own = cache.Get(star, 150, 150);
     ASSERT_NE(own, nullptr);
-    EXPECT_EQ(Side(own, true), render::SvgRasterCache::SnapUp(150));
+    EXPECT_EQ(Side(own, true), 150);
     EXPECT_EQ(cache.Rasterized(), made + 1);
     cache.EndFrame();
     // Nothing held within an octave above: made at once.
@@ -265,11 +300,13 @@ TEST_F(SvgRasterCacheTest, AStepOnTheMoveIsDrawnFromTheNearestStepAboveThenRaste
     EXPECT_EQ(Side(tiny, true), render::SvgRasterCache::SnapUp(30));
 }
 
-TEST(SvgRasterBudget, FollowsTheWindowsArea) {
+TEST(SvgRasterBudget, HoldsTheMostOneFrameDrawsAndFollowsTheWindowsArea) {
     using render::SvgRasterCache;
-    EXPECT_LE(SvgRasterCache::BudgetFor(1080, 1920), 24u << 20);
-    EXPECT_NEAR(static_cast<double>(SvgRasterCache::BudgetFor(2160, 3840)),
-                4.0 * static_cast<double>(SvgRasterCache::BudgetFor(1080, 1920)), 1.0);
+    // One frame of the leaves' transition over a run at 1080 x 1920: 52.4 MB (window bench).
+    EXPECT_GE(SvgRasterCache::BudgetFor(1080, 1920), 53u << 20);
+    // At 540 x 960: 18.5 MB.
+    EXPECT_GE(SvgRasterCache::BudgetFor(540, 960), 19u << 20);
+    EXPECT_GT(SvgRasterCache::BudgetFor(2160, 3840), 3 * SvgRasterCache::BudgetFor(1080, 1920));
 }
 
 }  // namespace
@@ -281,7 +318,7 @@ TEST_F(SvgRasterCacheTest, PicturesRasterizedTogetherAreTheOnesDrawnAfterAndAreH
     for (const char* name : names) {
         const render::SpriteId id = render::Sprites().Intern(name);
         wanted.push_back({id, 85, 85});
-        wanted.push_back({id, 88, 88});  // the same step: one texture
+        wanted.push_back({id, 85, 85});  // the same size: one texture
     }
     together.Prefetch(wanted);
     EXPECT_EQ(together.Rasterized(), 5u);

@@ -50,7 +50,6 @@ std::map<std::string, render::Image> DrawWorlds(layouttest::DrawnScreen& screen,
                                                 const WindowSize& size) {
     testing_support::TempFolder folder;
     const auto previousData = storage::SetDataFolderOverride(folder.path() / "data");
-    platform::CloudStore::Shared().SetFolder(std::nullopt);
     platform::SetNetworkReachableOverride(true);
     audio::InstallSystem(
         std::make_unique<audio::AudioSystem>(std::make_shared<audio::HeadlessAudio>()));

@@ -49,8 +49,6 @@ class TextCoverage : public ::testing::TestWithParam<float> {
         ASSERT_TRUE(font.ready()) << "no font to measure with";
         previousMeasure = uikit::SetTextMeasurer(font.At({1080, 1920}));
         previousData = storage::SetDataFolderOverride(folder.path() / "data");
-        platform::CloudStore::Shared().SetFolder(std::nullopt);
-        platform::CloudStore::Shared().SetAvailable(true);
         platform::SetNetworkReachableOverride(true);
         audio::InstallSystem(
             std::make_unique<audio::AudioSystem>(std::make_shared<audio::HeadlessAudio>()));

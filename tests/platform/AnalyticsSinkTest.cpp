@@ -5,8 +5,10 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "host/engine/Threads.h"
 #include "host/platform/AnalyticsSink.h"
 #include "tests/storage/TempFolder.h"
 
@@ -134,6 +136,50 @@ TEST_F(AnalyticsSinkTest, TheCheckReportsAFolderThatCannotHoldTheFile) {
     EXPECT_TRUE(sink.LogEvent("e", {})) << "the game keeps logging";
     sink.Flush();
     EXPECT_EQ(sink.dropped(), 1u) << "what cannot be written is counted and let go";
+}
+
+// Without threads (a browser page) nothing writes behind the game's back: the page's frame
+// pumps the queue, the start-up check answers at once, and the bound set for the browser's
+// storage holds over many events.
+class AnalyticsSinkWithoutThreads : public AnalyticsSinkTest {
+  protected:
+    void SetUp() override {
+        engine::SetThreadsAvailable(false);
+        AnalyticsSinkTest::SetUp();
+    }
+    void TearDown() override {
+        sink.SetFolder(std::nullopt);
+        engine::SetThreadsAvailable(true);
+    }
+};
+
+TEST_F(AnalyticsSinkWithoutThreads, ThePageWritesWhatIsQueuedWithinTheBoundItSets) {
+    constexpr std::size_t kBound = 4096;
+    sink.SetRotateBytes(kBound);
+    sink.SetFolder(folder.path());
+    std::optional<Sink::Status> status;
+    sink.CheckDependencies([&](Sink::Status s, std::string_view) { status = s; });
+    EXPECT_EQ(status, Sink::Status::Available) << "answered at once, on the game's thread";
+    EXPECT_FALSE(sink.Pump()) << "nothing queued, nothing written";
+
+    const Sink::Param params[] = {{"score", "12"}};
+    ASSERT_TRUE(sink.LogEvent("end_game", params));
+    std::this_thread::sleep_for(Sink::kWorkerPeriod * 3);
+    EXPECT_TRUE(Lines(file()).empty()) << "no worker writes it";
+    EXPECT_TRUE(sink.Pump());
+    ASSERT_EQ(Lines(file()).size(), 1u);
+
+    constexpr int kEvents = 400;
+    for (int i = 0; i < kEvents; ++i) {
+        ASSERT_TRUE(sink.LogEvent("end_game", params)) << i;
+        if (i % 50 == 49) sink.Pump();
+    }
+    sink.Flush();
+    const auto old = folder / Sink::kOldFileName;
+    ASSERT_TRUE(std::filesystem::exists(old));
+    EXPECT_LE(std::filesystem::file_size(file()), kBound);
+    EXPECT_LE(std::filesystem::file_size(old), kBound);
+    EXPECT_EQ(sink.dropped(), 0u);
 }
 
 TEST(AnalyticsSinkFolder, IsTheStateFolderOfXdgElseOfHome) {

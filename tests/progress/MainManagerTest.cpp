@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <limits>
@@ -197,6 +198,26 @@ TEST_P(MainManagerStartFlags, ComeFromSetUp) {
 INSTANTIATE_TEST_SUITE_P(RateUs, MainManagerStartFlags,
                          testing::Values(StartFlags{0, false}, StartFlags{2, false},
                                          StartFlags{3, true}));
+
+// A start that found a save it cannot read keeps its local saves off while another game in
+// the process starts up and saves (a replay played beside it, say).
+TEST_F(MainManagerTest, AnotherStartInTheProcessLeavesThisOnesSavesOff) {
+    std::filesystem::create_directories(folders_ / "data");
+    ASSERT_EQ(::mkfifo((folders_ / "data" / "data.fr").c_str(), 0644), 0);
+    GameStart game(folders_, /*cloudAvailable=*/false);
+    game.Frames();
+    ASSERT_TRUE(game.state().isGameLoaded);
+    {
+        testing_support::TempFolder elsewhere;
+        GameStart other(elsewhere, /*cloudAvailable=*/false);
+        other.Frames();
+        ASSERT_TRUE(other.state().isGameLoaded);
+        EXPECT_TRUE(std::filesystem::is_regular_file(elsewhere / "data" / "data.fr"));
+    }
+    game.state().SaveData();
+    EXPECT_EQ(std::filesystem::symlink_status(folders_ / "data" / "data.fr").type(),
+              std::filesystem::file_type::fifo);
+}
 
 TEST_F(MainManagerTest, TheFreeCoinsAreGrantedOnce) {
     PlayerData record = samples::Typical();

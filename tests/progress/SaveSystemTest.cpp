@@ -59,21 +59,23 @@ class SaveSystemTest : public testing::Test {
 
     testing_support::TempFolder temp_;
     std::optional<std::filesystem::path> previous_;
+    // One start of the game: what it learnt of the file lasts until its next read.
+    progress::SaveSession session_;
 };
 
 }  // namespace
 
 TEST_F(SaveSystemTest, SavingTwiceLeavesOnlyTheSecondRecord) {
-    SaveSystem::SaveData(samples::LongLists());
-    SaveSystem::SaveData(samples::FreshInstall());
+    SaveSystem::SaveData(samples::LongLists(), session_);
+    SaveSystem::SaveData(samples::FreshInstall(), session_);
     EXPECT_EQ(Read(File()), Encoded(samples::FreshInstall()));
-    EXPECT_EQ(SaveSystem::LoadData(), samples::FreshInstall());
+    EXPECT_EQ(SaveSystem::LoadData({}, session_), samples::FreshInstall());
     EXPECT_EQ(Entries(Folder()), std::vector<std::string>{"data.fr"});
 }
 
 TEST_F(SaveSystemTest, NoFileIsReportedAndGivesNothing) {
     engine::LogCapture log;
-    EXPECT_FALSE(SaveSystem::LoadData());
+    EXPECT_FALSE(SaveSystem::LoadData({}, session_));
     EXPECT_EQ(log.text(), "Save file not found\n");
     // A fresh install has none: nothing to warn the player about.
     engine::LogLevel level{};
@@ -82,7 +84,7 @@ TEST_F(SaveSystemTest, NoFileIsReportedAndGivesNothing) {
 }
 
 TEST_F(SaveSystemTest, AFailedWriteKeepsThePreviousSave) {
-    SaveSystem::SaveData(samples::Typical());
+    SaveSystem::SaveData(samples::Typical(), session_);
     engine::LogCapture log;
     {
         rlimit saved{};
@@ -91,11 +93,11 @@ TEST_F(SaveSystemTest, AFailedWriteKeepsThePreviousSave) {
         rlimit full = saved;
         full.rlim_cur = 100;  // a disk that fills after 100 bytes
         ::setrlimit(RLIMIT_FSIZE, &full);
-        SaveSystem::SaveData(samples::LongLists());
+        SaveSystem::SaveData(samples::LongLists(), session_);
         ::setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, handler);
     }
-    EXPECT_EQ(SaveSystem::LoadData(), samples::Typical());
+    EXPECT_EQ(SaveSystem::LoadData({}, session_), samples::Typical());
     EXPECT_EQ(Lines(log.text()), 1u) << log.text();
     EXPECT_TRUE(log.Contains("Could not write the save file")) << log.text();
     EXPECT_EQ(Entries(Folder()), std::vector<std::string>{"data.fr"});
@@ -118,14 +120,14 @@ TEST_P(SaveSystemUnreadable, IsKeptAsideAndLoadsNothing) {
     std::filesystem::create_directories(Folder());
     Write(File(), GetParam().bytes);
     engine::LogCapture log;
-    EXPECT_FALSE(SaveSystem::LoadData());
+    EXPECT_FALSE(SaveSystem::LoadData({}, session_));
     EXPECT_EQ(Lines(log.text()), 1u) << log.text();
     EXPECT_TRUE(log.Contains("kept it as")) << log.text();
     EXPECT_FALSE(std::filesystem::exists(File()));
     EXPECT_EQ(Read(Folder() / "data.fr.unreadable"), GetParam().bytes);
 
-    SaveSystem::SaveData(samples::FreshInstall());
-    EXPECT_EQ(SaveSystem::LoadData(), samples::FreshInstall());
+    SaveSystem::SaveData(samples::FreshInstall(), session_);
+    EXPECT_EQ(SaveSystem::LoadData({}, session_), samples::FreshInstall());
     EXPECT_EQ(Read(Folder() / "data.fr.unreadable"), GetParam().bytes);
 }
 
@@ -159,11 +161,11 @@ TEST_F(SaveSystemTest, ADamagedSaveThatCannotBeKeptAsideStopsLocalSaves) {
     for (int n = 2; n <= 999; ++n)
         Write(Folder() / ("data.fr.unreadable." + std::to_string(n)), "earlier");
     engine::LogCapture log;
-    EXPECT_FALSE(SaveSystem::LoadData());
-    SaveSystem::SaveData(samples::Typical());
-    SaveSystem::SaveData(samples::FreshInstall());
+    EXPECT_FALSE(SaveSystem::LoadData({}, session_));
+    SaveSystem::SaveData(samples::Typical(), session_);
+    SaveSystem::SaveData(samples::FreshInstall(), session_);
     EXPECT_EQ(Read(File()), "damaged");
-    EXPECT_TRUE(SaveSystem::LocalSavesSuspended());
+    EXPECT_TRUE(session_.localSavesOff);
     EXPECT_EQ(Lines(log.text()), 1u) << log.text();
     EXPECT_TRUE(log.Contains("not saved on this device")) << log.text();
 }
@@ -187,9 +189,9 @@ TEST_P(SaveSystemCannotRead, LeavesTheFileAndStopsLocalSaves) {
     GetParam().make(File());
     const auto type = std::filesystem::symlink_status(File()).type();
     engine::LogCapture log;
-    EXPECT_FALSE(SaveSystem::LoadData());
-    EXPECT_TRUE(SaveSystem::LocalSavesSuspended());
-    SaveSystem::SaveData(samples::Typical());
+    EXPECT_FALSE(SaveSystem::LoadData({}, session_));
+    EXPECT_TRUE(session_.localSavesOff);
+    SaveSystem::SaveData(samples::Typical(), session_);
     EXPECT_EQ(std::filesystem::symlink_status(File()).type(), type);
     EXPECT_FALSE(std::filesystem::exists(Folder() / "data.fr.unreadable"));
     EXPECT_EQ(Lines(log.text()), 1u) << log.text();
@@ -210,24 +212,24 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SaveSystemTest, TheNextStartReadsAgainAndSavesAgain) {
     std::filesystem::create_directories(File() / "inside");
     engine::LogCapture log;
-    EXPECT_FALSE(SaveSystem::LoadData());
+    EXPECT_FALSE(SaveSystem::LoadData({}, session_));
     std::filesystem::remove_all(File());
-    SaveSystem::SaveData(samples::Typical());  // still this session: not written
+    SaveSystem::SaveData(samples::Typical(), session_);  // still this session: not written
     EXPECT_FALSE(std::filesystem::exists(File()));
-    EXPECT_FALSE(SaveSystem::LoadData());  // the next start: no file now
-    EXPECT_FALSE(SaveSystem::LocalSavesSuspended());
-    SaveSystem::SaveData(samples::Typical());
-    EXPECT_EQ(SaveSystem::LoadData(), samples::Typical());
+    EXPECT_FALSE(SaveSystem::LoadData({}, session_));  // the next start: no file now
+    EXPECT_FALSE(session_.localSavesOff);
+    SaveSystem::SaveData(samples::Typical(), session_);
+    EXPECT_EQ(SaveSystem::LoadData({}, session_), samples::Typical());
 }
 
 TEST_F(SaveSystemTest, ASymlinkedSaveIsWrittenThroughTheLink) {
     std::filesystem::create_directories(temp_.path() / "elsewhere");
     std::filesystem::create_directories(Folder());
-    SaveSystem::SaveData(samples::FreshInstall());
+    SaveSystem::SaveData(samples::FreshInstall(), session_);
     std::filesystem::rename(File(), temp_.path() / "elsewhere" / "data.fr");
     std::filesystem::create_symlink(temp_.path() / "elsewhere" / "data.fr", File());
-    ASSERT_EQ(SaveSystem::LoadData(), samples::FreshInstall());
-    SaveSystem::SaveData(samples::Typical());
+    ASSERT_EQ(SaveSystem::LoadData({}, session_), samples::FreshInstall());
+    SaveSystem::SaveData(samples::Typical(), session_);
     EXPECT_TRUE(std::filesystem::is_symlink(File()));
     EXPECT_EQ(Read(temp_.path() / "elsewhere" / "data.fr"), Encoded(samples::Typical()));
 }

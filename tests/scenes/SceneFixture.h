@@ -39,8 +39,6 @@ class SceneFixture : public ::testing::Test {
 
     void SetUp() override {
         previousData_ = storage::SetDataFolderOverride(folder_ / "data");
-        platform::CloudStore::Shared().SetFolder(std::nullopt);
-        platform::CloudStore::Shared().SetAvailable(true);
         platform::SetNetworkReachableOverride(true);
         auto system = std::make_unique<audio::AudioSystem>(audio_);
         system->Clips().SetFolder(LEAFHOP_CONTENT_DIR "/sounds");

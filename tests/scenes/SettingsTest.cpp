@@ -7,6 +7,7 @@
 
 #include "host/platform/Display.h"
 #include "host/platform/PreferredLanguages.h"
+#include "host/platform/SaveTransfer.h"
 #include "host/text/Localization.h"
 #include "host/text/LocalizationBinding.h"
 #include "host/uikit/Label.h"
@@ -24,6 +25,7 @@ class SettingsTest : public scenetest::SceneFixture {
     void TearDown() override {
         platform::SetPreferredLanguagesSource({});
         platform::SetFullscreen(false);
+        platform::InstallSaveTransfer({});
         SceneFixture::TearDown();
     }
     // A player who has played before: straight to the menu.
@@ -132,6 +134,27 @@ TEST_F(SettingsTest, FullscreenAndAdsSwitchAndSayWhereTheyStand) {
     EXPECT_TRUE(state()->noAds);
     EXPECT_TRUE(SavedRecord()->noAds);
     EXPECT_EQ(Shown("Card/Ads/Caption"), "Ads: off");
+}
+
+// The save's export and import: a row of the popup where the machine can pick a file, each
+// button handing over to it; where it cannot, the row is left out.
+TEST_F(SettingsTest, TheSaveRowIsThereOnlyWhereAFileCanBePicked) {
+    OpenMenu();
+    OpenSettings();
+    EXPECT_FALSE(Element("Card/SaveTransfer").activeInHierarchy()) << "no file picker";
+
+    std::vector<std::string> asked;
+    platform::InstallSaveTransfer(
+        {[&] { asked.push_back("export"); }, [&] { asked.push_back("import"); }});
+    ASSERT_TRUE(e().scenes().LoadNow("MainMenu"));
+    Frames(40);
+    OpenSettings();
+    ASSERT_TRUE(Element("Card/SaveTransfer").activeInHierarchy());
+    EXPECT_EQ(Shown("Card/SaveTransfer/Export/Caption"), "Export save");
+    EXPECT_EQ(Shown("Card/SaveTransfer/Import/Caption"), "Import save");
+    Tap("Card/SaveTransfer/Export");
+    Tap("Card/SaveTransfer/Import");
+    EXPECT_EQ(asked, (std::vector<std::string>{"export", "import"}));
 }
 
 // A language chosen in the popup: every label of the open screens shows it at once, it is kept

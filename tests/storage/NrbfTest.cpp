@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/storage/Nrbf.h"
+#include "host/storage/NrbfView.h"
 
 namespace nrbf = storage::nrbf;
 using Bytes = std::vector<std::uint8_t>;
@@ -116,6 +117,13 @@ TEST_P(NrbfRefuses, WithAReason) {
     const nrbf::ParseResult result = nrbf::Parse(GetParam().bytes);
     EXPECT_FALSE(result.document);
     EXPECT_NE(result.error.find(GetParam().reason), std::string::npos) << result.error;
+}
+
+TEST_P(NrbfRefuses, TheViewReaderGivesTheSameReason) {
+    nrbf::ViewReader reader;
+    std::string error;
+    EXPECT_EQ(reader.Read(GetParam().bytes, {}, error), nullptr);
+    EXPECT_EQ(error, nrbf::Parse(GetParam().bytes).error);
 }
 
 namespace {

@@ -56,12 +56,18 @@ try {
   page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
   page.on("console", (m) => {
     console.log(`page: ${m.text()}`);
-    // The game's own log tags its errors; everything else on the error channel is the page's.
-    if (m.type() === "error" || /\[error\]|Aborted|exception/i.test(m.text()))
+    // The game's own log starts its errors with "error: "; the rest of the error channel is the page's.
+    if (m.type() === "error" || /^error: |\[error\]|Aborted|exception/i.test(m.text()))
       problems.push(`console ${m.type()}: ${m.text()}`);
   });
   page.on("requestfailed", (r) => problems.push(`request failed: ${r.url()} (${r.failure()?.errorText}, ${r.isNavigationRequest() ? "page" : r.resourceType()})`));
   page.on("response", (r) => { if (r.status() >= 400) problems.push(`${r.status()} for ${r.url()}`); });
+  // Nothing leaves the machine: the game is the site and what the player keeps.
+  context.on("request", (r) => {
+    const url = new URL(r.url());
+    if (url.hostname !== "127.0.0.1" && !/^(blob|data):$/.test(url.protocol))
+      problems.push(`a request left the page: ${url.href}`);
+  });
 
   const started = Date.now();
   // A fixed world, as the desktop's tests play with --seed.

@@ -43,6 +43,9 @@ try {
   check(await hook("LeafhopSoundOpen") === 0 && await context0() === null,
     `before the first touch the page has no sound device (${JSON.stringify(await context0())})`);
   const swipe = await toucher(context, page);
+  // The first lesson is on show before the finger answers it: a swipe before it would hop.
+  await page.waitForFunction(() => Module.UTF8ToString(Module._LeafhopShownTexts()).split("\n")
+    .includes("Swipe up"), null, { timeout: 20000 });
   await swipe(0, -1);  // answers the first lesson
   check(await becomes("LeafhopSoundOpen", 1), "the first touch opens the sound device");
   const first = await context0();

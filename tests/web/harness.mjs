@@ -72,12 +72,12 @@ export function checker() {
   return { check, finish };
 }
 
-// Errors on the page, its console's and the game's own (its log tags them), into `problems`.
+// Errors on the page, its console's and the game's own (its log starts them "error: "), into `problems`.
 export function collectProblems(page, problems) {
   page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
   page.on("console", (m) => {
     console.log(`page: ${m.text()}`);
-    if (m.type() === "error" || /\[error\]|Aborted|exception/i.test(m.text()))
+    if (m.type() === "error" || /^error: |\[error\]|Aborted|exception/i.test(m.text()))
       problems.push(`console ${m.type()}: ${m.text()}`);
   });
 }
@@ -87,18 +87,25 @@ export const started = (page, frames = 10) => page.waitForFunction(
 
 // A quick swipe from the middle of the screen as a finger makes it: down, three moves of 25
 // CSS pixels a frame apart, up.
+// A finger: down, one move of 30 CSS pixels, up, each step in a frame of its own however
+// slow the machine. The game counts a swipe each time a finger has travelled 20 screen pixels,
+// so a drag in several moves is several swipes, and on a slow machine the later ones come after
+// the hop has landed and hop again: one move keeps it to one hop.
 export async function toucher(context, page) {
   const cdp = await context.newCDPSession(page);
   const touch = (type, x, y) => cdp.send("Input.dispatchTouchEvent", {
     type, touchPoints: type === "touchEnd" ? [] : [{ x, y, id: 1 }],
   });
+  const frames = async (n) => {
+    const now = await page.evaluate(() => Module._LeafhopFrames());
+    await page.waitForFunction((f) => Module._LeafhopFrames() >= f, now + n, { timeout: 10000 });
+  };
   return async (dx, dy) => {
     const x = 195, y = 420;
     await touch("touchStart", x, y);
-    for (let step = 1; step <= 3; step++) {
-      await page.waitForTimeout(16);
-      await touch("touchMove", x + 25 * step * dx, y + 25 * step * dy);
-    }
-    await touch("touchEnd", x + 75 * dx, y + 75 * dy);
+    await frames(2);
+    await touch("touchMove", x + 30 * dx, y + 30 * dy);
+    await frames(2);
+    await touch("touchEnd", x + 30 * dx, y + 30 * dy);
   };
 }

@@ -66,7 +66,10 @@ EM_JS(void, LeafhopFlushStorage, (), {
     const pass = function() {
         state.again = false;
         FS.syncfs(false, function(err) {
-            if (err) console.warn("Leafhop: save not kept by the browser: " + err);
+            if (err) {
+                console.warn("Leafhop: save not kept by the browser: " + err);
+                if (Module["_LeafhopStorageLost"]) Module["_LeafhopStorageLost"]();
+            }
             if (state.again) pass(); else { state.busy = false; state.flushes = (state.flushes || 0) + 1; }
         });
     };

@@ -155,8 +155,13 @@ bool LaunchPicture::Show(SDL_Renderer* renderer, const Key& k) {
         wanted = true;
         return false;
     }
-    // Opaque and at its own size: one plain copy, nothing blended or filtered.
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    // Opaque and at its own size: one plain copy. In software nothing is blended; a GL driver
+    // blends it as it does every picture, the same pixels, so the start compiles no drawing
+    // state of its own for it (each costs tens of milliseconds in a software GL driver).
+    SDL_RendererInfo drawer{};
+    const bool software =
+        SDL_GetRendererInfo(renderer, &drawer) == 0 && (drawer.flags & SDL_RENDERER_SOFTWARE);
+    SDL_SetTextureBlendMode(texture, software ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderSetViewport(renderer, nullptr);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     // Shown at once rather than at the next refresh: the start goes on meanwhile, and the

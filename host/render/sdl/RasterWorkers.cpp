@@ -31,7 +31,8 @@ void RasterWorkers::Work() {
     }
 }
 
-void RasterWorkers::Run(std::size_t n, Job j, void* c) {
+void RasterWorkers::Run(std::size_t n, Job j, void* c, void (*alongside)(void*),
+                        void* alongsideContext) {
     if (n == 0) return;
     if (threads.empty() && wanted > 0) {
         threads.reserve(wanted);
@@ -49,6 +50,7 @@ void RasterWorkers::Run(std::size_t n, Job j, void* c) {
         ++batch;
     }
     wake.notify_all();
+    if (alongside) alongside(alongsideContext);
     Drain();
     // Every helper takes every batch, so none is left reading this one's job once we return.
     std::unique_lock<std::mutex> hold(lock);

@@ -23,8 +23,10 @@ class RasterWorkers {
     RasterWorkers& operator=(const RasterWorkers&) = delete;
 
     // Runs job(context, i) for every i below count, on the helpers and the calling thread;
-    // returns once all are done and every helper has let go of the batch.
-    void Run(std::size_t count, Job job, void* context);
+    // returns once all are done and every helper has let go of the batch. `alongside` (when
+    // given) runs on the calling thread first, while the helpers start on the batch.
+    void Run(std::size_t count, Job job, void* context, void (*alongside)(void*) = nullptr,
+             void* alongsideContext = nullptr);
 
     std::size_t Helpers() const { return threads.size(); }
 

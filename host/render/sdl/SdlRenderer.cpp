@@ -9,6 +9,7 @@
 
 #include "host/engine/Log.h"
 #include "host/render/SpriteLibrary.h"
+#include "host/render/sdl/DrawRecorder.h"
 #include "host/text/sdl/SdlTextRenderer.h"
 
 namespace render {
@@ -37,6 +38,24 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, text::SdlTextRenderer* t)
     SDL_RendererInfo info{};
     software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    if (!software) {
+        // Plain shapes are drawn from a white texture on a GL driver: the same drawing state as
+        // the pictures, so the first frame compiles one state fewer (a software GL driver takes
+        // tens of milliseconds for each). Three pixels a side, as no side of a texture for the
+        // driver is a power of two.
+        plain =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 3, 3);
+        const std::uint32_t white[9] = {0xffffffffu, 0xffffffffu, 0xffffffffu,
+                                        0xffffffffu, 0xffffffffu, 0xffffffffu,
+                                        0xffffffffu, 0xffffffffu, 0xffffffffu};
+        if (plain && SDL_UpdateTexture(plain, nullptr, white, 12) == 0) {
+            SDL_SetTextureBlendMode(plain, SDL_BLENDMODE_BLEND);
+            rasters.AlongsideFirstBatch(&SdlRenderer::PrepareDriver, this);
+        } else if (plain) {
+            SDL_DestroyTexture(plain);
+            plain = nullptr;
+        }
+    }
     UpdateOutputSize();
     // Room for a busy frame's shapes and particles from the start: a burst bigger than any
     // before must not be what makes the buffers grow.
@@ -44,9 +63,14 @@ SdlRenderer::SdlRenderer(SDL_Renderer* r, text::SdlTextRenderer* t)
     indices.reserve(12288);
 }
 
+void SdlRenderer::RecordNextFrame(std::string folder) {
+    recordTo = std::move(folder);
+}
+
 SdlRenderer::~SdlRenderer() {
     rasters.Clear();
     if (target) SDL_DestroyTexture(target);
+    if (plain) SDL_DestroyTexture(plain);
 }
 
 void SdlRenderer::UpdateOutputSize() {
@@ -104,8 +128,14 @@ void SdlRenderer::BeginFrame(const FrameView& v) {
     view = v;
     transform = ViewTransform(view, drawn.w, drawn.h);
     inFrame = drawn.w > 0 && drawn.h > 0 && (!toTarget || EnsureTarget());
+    // A frame asked for at another size is no frame of the window: the next one is recorded.
+    if (!recordTo.empty() && inFrame && !toTarget) {
+        recorder = std::make_unique<DrawRecorder>(renderer, std::exchange(recordTo, {}));
+        recorder->Start(outputW, outputH);
+    }
     drawCalls = 0;
     blownUp = 0;
+    scaled = 0;
     clipChanged = true;
     if (!inFrame) return;
     const SDL_Color c = ToSdl(view.clearColor);
@@ -115,11 +145,26 @@ void SdlRenderer::BeginFrame(const FrameView& v) {
         SDL_RenderClear(renderer);
         return;
     }
+    // The clear waits for the first item: a picture that covers the play area opaquely leaves
+    // nothing of it to be seen, and clearing first would fill every pixel twice.
+    clearPending = true;
+    const SDL_Rect viewport{area.x, area.y, area.w, area.h};
+    SDL_RenderSetViewport(renderer, &viewport);
+}
+
+void SdlRenderer::ClearWindow(bool covered) {
+    if (!clearPending) return;
+    clearPending = false;
+    FlushGeometry();
     // One clear: the play area's colour over the whole window, then the letterbox bars (if
     // any) in black.
     SDL_RenderSetViewport(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
-    SDL_RenderClear(renderer);
+    if (!covered || area.x > 0 || area.y > 0) {
+        const SDL_Color c = ToSdl(view.clearColor);
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
+        if (DrawRecorder* r = DrawRecorder::Active()) r->Clear();
+        SDL_RenderClear(renderer);
+    }
     SDL_Rect bars[2];
     int count = 0;
     if (area.x > 0) {
@@ -129,8 +174,17 @@ void SdlRenderer::BeginFrame(const FrameView& v) {
         bars[count++] = {0, 0, outputW, area.y};
         bars[count++] = {0, area.y + area.h, outputW, outputH - area.y - area.h};
     }
-    if (count > 0) {
+    if (count > 0 && plain) {
+        for (int i = 0; i < count; ++i) {
+            const SDL_Rect& b = bars[i];
+            const Vec2 half{static_cast<float>(b.w) * 0.5f, static_cast<float>(b.h) * 0.5f};
+            Quad({static_cast<float>(b.x) + half.x, static_cast<float>(b.y) + half.y}, {half.x, 0},
+                 {0, half.y}, Color::Hex(0x000000, 1.f));
+        }
+        FlushGeometry();
+    } else if (count > 0) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        if (DrawRecorder* r = DrawRecorder::Active()) r->FillRects(bars, count);
         SDL_RenderFillRects(renderer, bars, count);
     }
     const SDL_Rect viewport{area.x, area.y, area.w, area.h};
@@ -182,6 +236,8 @@ void SdlRenderer::Submit(const DrawList& list) {
     submitAt = 0;
     for (const DrawEntry& e : list.Ordered()) {
         const Clip& clip = list.ClipOf(e);
+        // Only an unclipped picture may cover the play area (DrawSprite decides).
+        if (clearPending && (e.kind != ItemKind::Sprite || clip.enabled)) ClearWindow(false);
         if (!ApplyClip(clip, transform, list.LayeringOf(e).space)) continue;
         switch (e.kind) {
             case ItemKind::Sprite: {
@@ -207,6 +263,7 @@ void SdlRenderer::Submit(const DrawList& list) {
 }
 
 void SdlRenderer::EndFrame() {
+    if (inFrame) ClearWindow(false);  // nothing was drawn over it
     FlushGeometry();
     if (toTarget) {
         SDL_SetRenderTarget(renderer, nullptr);
@@ -220,8 +277,19 @@ void SdlRenderer::EndFrame() {
     }
     if (beforePresent) std::exchange(beforePresent, {})();
     SDL_RenderPresent(renderer);
+    if (recorder) {
+        recorder->Stop();
+        std::string error;
+        if (recorder->Write(error)) {
+            ++framesRecorded;
+        } else {
+            engine::LogWarning("The frame's draw calls were not recorded: " + error);
+        }
+        recorder.reset();
+    }
     lastDrawCalls = drawCalls;
     lastBlownUp = blownUp;
+    lastScaled = scaled;
     rasters.EndFrame();
     lastToTarget = toTarget;
     lastDrawn = inFrame;
@@ -282,10 +350,26 @@ void SdlRenderer::CountDraw(const SDL_Texture* texture) {
     clipChanged = false;
 }
 
+void SdlRenderer::PrepareDriver(void* self) {
+    // An invisible copy, sent at once: a GL driver drawing on the processor compiles its code
+    // for pictures now, while the helpers rasterize the first frame's, instead of after them.
+    auto& r = *static_cast<SdlRenderer*>(self);
+    r.FlushGeometry();
+    SDL_SetTextureAlphaMod(r.plain, 0);
+    const SDL_Rect corner{0, 0, 1, 1};
+    SDL_RenderCopy(r.renderer, r.plain, nullptr, &corner);
+    SDL_RenderFlush(r.renderer);
+    SDL_SetTextureAlphaMod(r.plain, 255);
+}
+
 void SdlRenderer::FlushGeometry() {
     if (vertices.empty()) return;
-    CountDraw(nullptr);
-    SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()),
+    CountDraw(plain);
+    // Recorded untextured: a white texture times the vertices' colours is their colours.
+    if (DrawRecorder* r = DrawRecorder::Active())
+        r->Geometry(vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                    static_cast<int>(indices.size()));
+    SDL_RenderGeometry(renderer, plain, vertices.data(), static_cast<int>(vertices.size()),
                        indices.data(), static_cast<int>(indices.size()));
     vertices.clear();
     indices.clear();
@@ -316,6 +400,24 @@ bool SdlRenderer::PixelSize(const SpriteItem& s, const ViewTransform& t, Space s
              at.y - reach > static_cast<float>(drawn.h));
 }
 
+SDL_FRect SdlRenderer::CopyRect(const SpriteItem& s, Vec2 at, float w, float h) const {
+    const bool flipX = s.scale.x < 0, flipY = s.scale.y < 0;
+    const float px = flipX ? 1 - s.pivot.x : s.pivot.x;
+    const float py = flipY ? 1 - s.pivot.y : s.pivot.y;
+    SDL_FRect dst{at.x - px * w, at.y - (1 - py) * h, w, h};
+    if (s.rotation == 0.f) {
+        // Whole pixels, edge by edge, cut down as the plain rectangles' edges are: the software
+        // renderer cuts position and size apart, which leaves a pixel's gap where a picture
+        // meets a rectangle drawn beside it.
+        const float left = std::floor(dst.x), top = std::floor(dst.y);
+        dst.w = std::max(1.f, std::floor(dst.x + dst.w) - left);
+        dst.h = std::max(1.f, std::floor(dst.y + dst.h) - top);
+        dst.x = left;
+        dst.y = top;
+    }
+    return dst;
+}
+
 void SdlRenderer::PrefetchFrom(const DrawList& list, std::size_t from) {
     wanted.clear();
     const auto ordered = list.Ordered();
@@ -323,7 +425,9 @@ void SdlRenderer::PrefetchFrom(const DrawList& list, std::size_t from) {
         if (ordered[i].kind != ItemKind::Sprite) continue;
         const SpriteItem& s = list.Sprites()[ordered[i].index];
         float w = 0, h = 0;
-        if (PixelSize(s, transform, s.layering.space, w, h)) wanted.push_back({s.sprite, w, h});
+        if (!PixelSize(s, transform, s.layering.space, w, h)) continue;
+        const SDL_FRect copy = CopyRect(s, ToPixel(s.position, s.layering.space, transform), w, h);
+        wanted.push_back({s.sprite, copy.w, copy.h, w, h});
     }
     rasters.Prefetch(wanted);
 }
@@ -337,7 +441,9 @@ void SdlRenderer::DrawSprite(const SpriteItem& s, const ViewTransform& t, Space 
     const float px = flipX ? 1 - s.pivot.x : s.pivot.x;
     const float py = flipY ? 1 - s.pivot.y : s.pivot.y;
 
-    const SvgRasterCache::Picture* picture = rasters.Find(s.sprite, w, h);
+    SDL_FRect dst = CopyRect(s, at, w, h);
+    // Rasterized at the pixels it is copied into: an unscaled copy.
+    const SvgRasterCache::Picture* picture = rasters.Find(s.sprite, dst.w, dst.h);
     if (!picture) {
         // The first picture of this list that is not held: the rest of the list's new ones
         // are rasterized together now, side by side.
@@ -345,9 +451,10 @@ void SdlRenderer::DrawSprite(const SpriteItem& s, const ViewTransform& t, Space 
             prefetched = true;
             PrefetchFrom(*submitting, submitAt);
         }
-        picture = rasters.Get(s.sprite, w, h);
+        picture = rasters.Get(s.sprite, dst.w, dst.h, w, h);
     }
     if (!picture) {
+        ClearWindow(false);
         // Rotate the placeholder about the pivot as the sprite would be.
         Vec2 ax, ay;
         Axes(s.rotation, ax, ay);
@@ -361,17 +468,9 @@ void SdlRenderer::DrawSprite(const SpriteItem& s, const ViewTransform& t, Space 
         static_cast<float>(picture->source.h) * 1.1f < h)
         ++blownUp;
     FlushGeometry();
-    SDL_FRect dst{at.x - px * w, at.y - (1 - py) * h, w, h};
-    if (s.rotation == 0.f) {
-        // Whole pixels, edge by edge, cut down as the plain rectangles' edges are: the software
-        // renderer cuts position and size apart, which leaves a pixel's gap where a picture
-        // meets a rectangle drawn beside it.
-        const float left = std::floor(dst.x), top = std::floor(dst.y);
-        dst.w = std::max(1.f, std::floor(dst.x + dst.w) - left);
-        dst.h = std::max(1.f, std::floor(dst.y + dst.h) - top);
-        dst.x = left;
-        dst.y = top;
-    }
+    if (picture->source.w != static_cast<int>(dst.w) ||
+        picture->source.h != static_cast<int>(dst.h))
+        ++scaled;
     const SDL_FPoint pivot{px * w, (1 - py) * h};
     const SDL_Color tint = ToSdl(s.tint);
     SDL_Texture* tex = picture->texture;
@@ -385,8 +484,32 @@ void SdlRenderer::DrawSprite(const SpriteItem& s, const ViewTransform& t, Space 
     SDL_SetTextureBlendMode(tex, software && alpha8 == 255 && picture->opaque
                                      ? SDL_BLENDMODE_NONE
                                      : SDL_BLENDMODE_BLEND);
+    if (!software && !picture->shared) {
+        // A picture copied at its own size onto whole pixels samples the same texels either
+        // way, and a GL driver drawing on the processor fills nearest samples at about half the
+        // cost of blended ones: a large picture is sampled nearest while it is copied unscaled,
+        // smoothly while it is scaled or turned. The filter is the texture's own, so the copies
+        // queued before a change are sent first.
+        const bool exact = s.rotation == 0.f && picture->source.w == static_cast<int>(dst.w) &&
+                           picture->source.h == static_cast<int>(dst.h);
+        const SDL_ScaleMode wanted = exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+        SDL_ScaleMode current = SDL_ScaleModeLinear;
+        if (SDL_GetTextureScaleMode(tex, &current) == 0 && current != wanted) {
+            SDL_RenderFlush(renderer);
+            SDL_SetTextureScaleMode(tex, wanted);
+        }
+    }
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    if (clearPending) {
+        const bool covers = picture->opaque && alpha8 == 255 && s.rotation == 0.f && dst.x <= 0 &&
+                            dst.y <= 0 && dst.x + dst.w >= static_cast<float>(drawn.w) &&
+                            dst.y + dst.h >= static_cast<float>(drawn.h);
+        ClearWindow(covers);
+    }
     CountDraw(tex);
+    if (DrawRecorder* r = DrawRecorder::Active())
+        r->CopyEx(tex, &picture->source, dst, -s.rotation, &pivot,
+                  static_cast<SDL_RendererFlip>(flip));
     SDL_RenderCopyExF(renderer, tex, &picture->source, &dst, -s.rotation, &pivot,
                       static_cast<SDL_RendererFlip>(flip));
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "host/render/Renderer.h"
@@ -16,6 +17,8 @@ class SdlTextRenderer;
 }
 
 namespace render {
+
+class DrawRecorder;
 
 // Draws through an SDL renderer, straight into the window inside the play area's viewport. A
 // frame asked for at another size (DrawNextFrameAt) is drawn into a texture of that size
@@ -59,16 +62,29 @@ class SdlRenderer final : public Renderer {
     // Pictures the last frame drew from a raster clearly smaller than drawn (blurred: a stand-in
     // while a size settles, or while a frame has no room for its own step).
     int BlownUp() const { return lastBlownUp; }
+    // Writes the next frame drawn into the window, call by call with the pictures it drew from,
+    // into `folder` (see DrawRecorder).
+    void RecordNextFrame(std::string folder);
+    // Frames recorded so far.
+    int FramesRecorded() const { return framesRecorded; }
+    // Pictures the last frame copied scaled: drawn from another size than their own.
+    int Scaled() const { return lastScaled; }
     // Forget every texture made from sprites and labels.
     void ClearCaches();
 
   private:
     bool EnsureTarget();
+    // The window's clear and letterbox bars, left for the first item drawn: `covered` when that
+    // item is a picture that hides the whole play area, which then needs no clear.
+    void ClearWindow(bool covered);
     void DrawSprite(const SpriteItem& s, const ViewTransform& t, Space space);
     // The sprite's drawn size in pixels; false when it shows nothing (too small, transparent,
     // off the play area).
     bool PixelSize(const SpriteItem& s, const ViewTransform& t, Space space, float& w,
                    float& h) const;
+    // The rectangle the sprite at `at`, w x h pixels, is copied into: whole pixels unless it
+    // is rotated.
+    SDL_FRect CopyRect(const SpriteItem& s, Vec2 at, float w, float h) const;
     // Rasterizes the new pictures of the list's sprites from entry `from` on, together.
     void PrefetchFrom(const DrawList& list, std::size_t from);
     void DrawPlaceholder(Vec2 centre, Vec2 size, float rotation, const Color& tint);
@@ -77,6 +93,7 @@ class SdlRenderer final : public Renderer {
     void DrawParticles(const DrawList& list, const ParticleBatch& b, const ViewTransform& t);
     void Quad(Vec2 centre, Vec2 halfX, Vec2 halfY, const Color& c);
     void FlushGeometry();
+    static void PrepareDriver(void* self);
     // Notes a draw from `texture` (null: untextured), counting it as a new call unless it
     // carries on the run before it.
     void CountDraw(const SDL_Texture* texture);
@@ -90,6 +107,7 @@ class SdlRenderer final : public Renderer {
     text::SdlTextRenderer* text;
     SvgRasterCache rasters;
     SDL_Texture* target = nullptr;
+    SDL_Texture* plain = nullptr;  // white: plain shapes on a GL driver
     PixelRect area;
     PixelRect drawn;  // the frame texture's size: the play area, or a capture's
     int nextFrameW = 0;
@@ -105,12 +123,15 @@ class SdlRenderer final : public Renderer {
     bool lastDrawn = false;
     bool software = false;
     bool clipping = false;
-    bool clipChanged = false;  // since the last draw
+    bool clearPending = false;  // the window frame's clear waits for its first item
+    bool clipChanged = false;   // since the last draw
     const SDL_Texture* runTexture = nullptr;
     int drawCalls = 0;
     int lastDrawCalls = 0;
     int blownUp = 0;
     int lastBlownUp = 0;
+    int scaled = 0;
+    int lastScaled = 0;
     PixelRect clipRect;
     const DrawList* submitting = nullptr;  // the list being drawn, at entry submitAt
     std::size_t submitAt = 0;
@@ -119,6 +140,9 @@ class SdlRenderer final : public Renderer {
     std::vector<SDL_Vertex> vertices;  // untextured triangles, drawn in one call
     std::vector<int> indices;
     std::function<void()> beforePresent;
+    std::string recordTo;
+    std::unique_ptr<DrawRecorder> recorder;
+    int framesRecorded = 0;
 };
 
 }  // namespace render

@@ -10,17 +10,24 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "host/engine/Log.h"
 #include "host/engine/Threads.h"
 #include "host/render/SpriteLibrary.h"
+#include "host/render/sdl/UnevenTexture.h"
 
 namespace render {
 namespace {
 
 constexpr int kMaxSide = 2048;
-// Frames a texture may go unused before it is freed (a few seconds at 60 fps).
-constexpr std::uint64_t kIdleFrames = 600;
+// Frames a texture may go unused before it is freed: a minute at 60 fps for small pictures, so
+// those of a run's hazards and of the screens between runs are still held when they come back
+// and steady play rasterizes nothing; a few seconds for large ones (a backdrop, the leaves of
+// a transition), which hold most of the bytes.
+constexpr std::uint64_t kIdleFrames = 3600;
+constexpr std::uint64_t kLargeIdleFrames = 600;
+constexpr std::uint64_t kLargeBytes = 1u << 20;
 
 bool AnyVisiblePixel(SDL_Surface* s) {
     if (SDL_LockSurface(s) != 0) return true;
@@ -97,6 +104,20 @@ SDL_Surface* RasterizeSvg(const std::string& svg, int w, int h, Vec2 natural) {
     return surface ? WithoutRoundingEdge(surface, w, h, natural) : nullptr;
 }
 
+// The loader keeps the file's shape inside the size asked for, and every copy stretches it to
+// the sprite's rectangle: stretched here once instead, so a copy at its own size is unscaled.
+SDL_Surface* FilledTo(SDL_Surface* s, int w, int h) {
+    if ((s->w == w && s->h == h) || s->format->BytesPerPixel != 4) return s;
+    SDL_Surface* filled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, s->format->format);
+    if (filled == nullptr) return s;
+    if (SDL_SoftStretchLinear(s, nullptr, filled, nullptr) != 0) {
+        SDL_FreeSurface(filled);
+        return s;
+    }
+    SDL_FreeSurface(s);
+    return filled;
+}
+
 Vec2 NaturalPixels(const SpriteInfo& info) {
     return info.size * SpriteLibrary::kPixelsPerUnit;
 }
@@ -111,6 +132,7 @@ SvgRasterCache::SvgRasterCache(SDL_Renderer* r)
     asked.reserve(64);
     toStore.reserve(16);
     entries.reserve(1024);
+    made.reserve(2048);
     rasterizedOnce.resize(1024, false);
     spareNodes.reserve(1024);
     missing.reserve(64);
@@ -129,17 +151,21 @@ SvgRasterCache::~SvgRasterCache() {
 int SvgRasterCache::SnapUp(float pixels) {
     if (pixels <= 4) return 4;
     // Four steps per octave: at most 19% larger than drawn, so it is only ever scaled down.
-    const float steps = std::ceil(std::log2(pixels) * 4.f - 1e-4f);
-    return std::min(kMaxSide, static_cast<int>(std::ceil(std::exp2(steps / 4.f))));
+    // A step's own size snaps to itself (its side is rounded up from the power of two).
+    float steps = std::ceil(std::log2(pixels) * 4.f - 1e-4f);
+    auto side = [](float s) { return static_cast<int>(std::ceil(std::exp2(s / 4.f))); };
+    if (static_cast<float>(side(steps - 1)) >= pixels) steps -= 1;
+    return std::min(kMaxSide, side(steps));
 }
 
 std::uint64_t SvgRasterCache::BudgetFor(int width, int height) {
-    // Three screens of pictures: the backdrop, the scene's pieces and the interface, with
-    // room for a tween's steps; 24 MB at 1080 x 1920. A small window still gets room for one
-    // frame of the leaves' transition, the most any frame shows.
+    // Sized from what one frame draws at most (measured by the window bench, the leaves'
+    // transition over a run: 5.7 screens' worth at 1080 x 1920 on the accelerated renderer,
+    // whose atlas pages count whole), with room for the next screen's pictures: six screens and
+    // the atlas pages a small window needs all the same.
     const std::uint64_t area = static_cast<std::uint64_t>(std::max(width, 1)) *
                                static_cast<std::uint64_t>(std::max(height, 1));
-    return std::max<std::uint64_t>(area * 4 * 3, 16u << 20);
+    return area * 4 * 6 + (16u << 20);
 }
 
 void SvgRasterCache::SetBudget(std::uint64_t b) {
@@ -149,9 +175,21 @@ void SvgRasterCache::SetBudget(std::uint64_t b) {
 }
 
 std::uint64_t SvgRasterCache::KeyOf(SpriteId sprite, float w, float h) {
-    const auto pw = static_cast<std::uint64_t>(SnapUp(w)),
-               ph = static_cast<std::uint64_t>(SnapUp(h));
-    return (std::uint64_t{sprite} << 32) | (pw << 16) | ph;
+    auto whole = [](float side) {
+        return static_cast<std::uint64_t>(std::clamp(std::lround(side), 1L, long{kMaxSide}));
+    };
+    return (std::uint64_t{sprite} << 32) | (whole(w) << 16) | whole(h);
+}
+
+std::uint64_t SvgRasterCache::SizeOf(SpriteId sprite, float w, float h) {
+    const std::uint64_t key = KeyOf(sprite, w, h);
+    return WidthOf(key) <= kSmallSide && HeightOf(key) <= kSmallSide ? StepOf(key) : key;
+}
+
+std::uint64_t SvgRasterCache::StepOf(std::uint64_t key) {
+    const auto w = static_cast<std::uint64_t>(SnapUp(static_cast<float>(WidthOf(key))));
+    const auto h = static_cast<std::uint64_t>(SnapUp(static_cast<float>(HeightOf(key))));
+    return (key >> 32 << 32) | (w << 16) | h;
 }
 
 void SvgRasterCache::Touch(Entry& entry) {
@@ -161,7 +199,7 @@ void SvgRasterCache::Touch(Entry& entry) {
 }
 
 const SvgRasterCache::Picture* SvgRasterCache::Find(SpriteId sprite, float w, float h) {
-    auto it = entries.find(KeyOf(sprite, w, h));
+    auto it = entries.find(SizeOf(sprite, w, h));
     if (it == entries.end()) return nullptr;
     Touch(it->second);
     return &it->second.picture;
@@ -170,8 +208,9 @@ const SvgRasterCache::Picture* SvgRasterCache::Find(SpriteId sprite, float w, fl
 bool SvgRasterCache::Settled(std::uint64_t key) {
     for (Asked& a : asked) {
         if (a.key != key) continue;
-        // A gap of a frame or more starts the count again.
-        if (a.last + 1 < frame) a.first = frame;
+        // A gap of two frames or more starts the count again: one frame missed is a picture
+        // in motion drawn at its other whole size (or its own, held) that frame.
+        if (a.last + 2 < frame) a.first = frame;
         a.last = frame;
         return frame - a.first + 1 >= kSettleFrames;
     }
@@ -211,18 +250,34 @@ SvgRasterCache::Entry* SvgRasterCache::StandInFor(std::uint64_t key, bool above,
     return best;
 }
 
+bool SvgRasterCache::HeldBelow(std::uint64_t key) const {
+    const std::uint64_t sprite = key >> 32;
+    for (const auto& [k, e] : entries) {
+        if ((k >> 32) == sprite && WidthOf(k) <= WidthOf(key) && HeightOf(k) <= HeightOf(key))
+            return true;
+    }
+    return false;
+}
+
 std::uint64_t SvgRasterCache::BytesOf(std::uint64_t key) {
     // The rasterizer may round a side up by a pixel.
     return static_cast<std::uint64_t>(WidthOf(key) + 1) *
            static_cast<std::uint64_t>(HeightOf(key) + 1) * 4;
 }
 
-std::uint64_t SvgRasterCache::ToMake(std::uint64_t key, std::uint64_t pending, Entry*& standIn) {
+std::uint64_t SvgRasterCache::ToMake(std::uint64_t key, std::uint64_t rest, std::uint64_t pending,
+                                     Entry*& standIn) {
     standIn = nullptr;
-    const bool settled = Settled(key);
-    // On the move: a step above scaled down is the same picture up to sampling.
+    const bool settled = Settled(rest);
+    // On the move: a size above scaled down is the same picture up to sampling; growing past
+    // what is held, its step, which stands in for the sizes after it until they pass it. A
+    // sprite with nothing held is made at its own size, where it most likely rests.
     if (!settled) {
         if ((standIn = StandInFor(key, true))) return 0;
+        if (HeldBelow(key)) {
+            key = StepOf(key);
+            if (entries.count(key) != 0) return key;
+        }
     }
     const std::uint64_t used = FrameBytes() + pending;
     if (budget == 0 || used + BytesOf(key) <= budget) return key;
@@ -244,13 +299,16 @@ std::uint64_t SvgRasterCache::ToMake(std::uint64_t key, std::uint64_t pending, E
     return smaller;
 }
 
-const SvgRasterCache::Picture* SvgRasterCache::Get(SpriteId sprite, float w, float h) {
+const SvgRasterCache::Picture* SvgRasterCache::Get(SpriteId sprite, float w, float h, float drawnW,
+                                                   float drawnH) {
     SpriteLibrary& library = Sprites();
     const SpriteInfo& info = library.Info(sprite);
     if (!info.usable) return nullptr;
     if (const Picture* held = Find(sprite, w, h)) return held;
     Entry* standIn = nullptr;
-    const std::uint64_t key = ToMake(KeyOf(sprite, w, h), 0, standIn);
+    const std::uint64_t rest =
+        drawnW > 0 && drawnH > 0 ? KeyOf(sprite, drawnW, drawnH) : KeyOf(sprite, w, h);
+    const std::uint64_t key = ToMake(SizeOf(sprite, w, h), rest, 0, standIn);
     if (key == 0) {
         Touch(*standIn);
         ++stoodIn;
@@ -287,11 +345,14 @@ void SvgRasterCache::Prefetch(const std::vector<Wanted>& wanted) {
     std::uint64_t pending = 0;
     for (const Wanted& want : wanted) {
         if (!library.Info(want.sprite).usable) continue;
-        std::uint64_t key = KeyOf(want.sprite, want.w, want.h);
+        std::uint64_t key = SizeOf(want.sprite, want.w, want.h);
         if (entries.count(key) != 0) continue;
-        // Only what Get would rasterize too: the rest is drawn from another step.
+        // Only what Get would rasterize too: the rest is drawn from another size.
         Entry* standIn = nullptr;
-        key = ToMake(key, pending, standIn);
+        const std::uint64_t rest = want.drawnW > 0 && want.drawnH > 0
+                                       ? KeyOf(want.sprite, want.drawnW, want.drawnH)
+                                       : KeyOf(want.sprite, want.w, want.h);
+        key = ToMake(key, rest, pending, standIn);
         if (key == 0 || entries.count(key) != 0 ||
             std::find(missing.begin(), missing.end(), key) != missing.end())
             continue;
@@ -325,7 +386,7 @@ void SvgRasterCache::Prefetch(const std::vector<Wanted>& wanted) {
                 RasterizeSvg(info.svg, WidthOf(key), HeightOf(key), NaturalPixels(info));
             if (b.surfaces[i]) b.made.fetch_add(1);
         },
-        &batch);
+        &batch, std::exchange(firstBatchWork, nullptr), firstBatchContext);
     rasterized += batch.made.load();
     // Textures are made on this thread only; one that failed is tried again, and reported,
     // where it is drawn.
@@ -337,6 +398,8 @@ void SvgRasterCache::Prefetch(const std::vector<Wanted>& wanted) {
 
 const SvgRasterCache::Picture* SvgRasterCache::Keep(std::uint64_t key, SpriteId sprite,
                                                     SDL_Surface* surface, bool store) {
+    surface = FilledTo(surface, WidthOf(key), HeightOf(key));
+    if (store && !made.insert(key).second) ++remade;
     if (sprite >= rasterizedOnce.size()) rasterizedOnce.resize(sprite + 256, false);
     const bool first = !rasterizedOnce[sprite];
     rasterizedOnce[sprite] = true;
@@ -357,9 +420,10 @@ const SvgRasterCache::Picture* SvgRasterCache::Keep(std::uint64_t key, SpriteId 
     if (inAtlas && atlas.Place(surface, entry.slot)) {
         entry.picture.texture = entry.slot.texture;
         entry.picture.source = entry.slot.source;
+        entry.picture.shared = true;
     } else {
         entry.slot = {};
-        entry.picture.texture = SDL_CreateTextureFromSurface(renderer, surface);
+        entry.picture.texture = UnevenTextureFrom(renderer, surface, useAtlas);
         if (entry.picture.texture)
             SDL_SetTextureBlendMode(entry.picture.texture, SDL_BLENDMODE_BLEND);
     }
@@ -450,11 +514,12 @@ void SvgRasterCache::EndFrame() {
     // After the frame is shown, and never after the first one, which the player waits for: a
     // few files a frame, so a burst of new pictures costs no frame much.
     if (!toStore.empty() && frame > 0) StoreSome(3);
+    peakFrameBytes = std::max(peakFrameBytes, FrameBytes());
     ++frame;
     frameOwnBytes = 0;
-    // Steps not asked for in the frame just drawn start their count again.
+    // Sizes not asked for in the frame just drawn start their count again.
     for (std::size_t i = 0; i < asked.size();) {
-        if (asked[i].last + 1 < frame || entries.count(asked[i].key) != 0) {
+        if (asked[i].last + 2 < frame) {
             asked[i] = asked.back();
             asked.pop_back();
         } else {
@@ -463,7 +528,8 @@ void SvgRasterCache::EndFrame() {
     }
     if (frame % 120 != 0) return;
     for (auto it = entries.begin(); it != entries.end();) {
-        if (frame - it->second.lastUsed > kIdleFrames) {
+        const std::uint64_t idle = it->second.bytes >= kLargeBytes ? kLargeIdleFrames : kIdleFrames;
+        if (frame - it->second.lastUsed > idle) {
             auto next = std::next(it);
             Drop(it);
             it = next;
@@ -479,6 +545,7 @@ void SvgRasterCache::Clear() {
         if (!e.InAtlas()) SDL_DestroyTexture(e.picture.texture);
     }
     entries.clear();
+    made.clear();
     atlas.Clear();
     ownBytes = 0;
     frameOwnBytes = 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "host/render/DrawList.h"
@@ -20,16 +21,17 @@ namespace render {
 
 struct SpriteInfo;
 
-// Sprite textures rasterized from their SVG. Sizes snap up to four steps per octave (at most
-// 19 % larger than drawn, so a picture is only ever scaled down), which makes one picture a few
-// textures over every size it is drawn at (a tween, a window size) instead of one per pixel
-// size. The textures held are bounded by a byte budget (atlas pages included); past it the ones
-// used longest ago go first, never one used in the current frame. While a picture's size keeps
-// changing (a tween, the leaves' transition) it is drawn from a rasterization of it already
-// held, the nearest step above, and rasterized at its own step once it has stayed there a few
-// frames; a frame whose new pictures would not fit the budget draws the rest the same way. On
-// an accelerated renderer small pictures share a few atlas pages, so a frame switches textures
-// a handful of times rather than once a sprite.
+// Sprite textures rasterized from their SVG at the whole pixels they are drawn at, so a copy at
+// rest is never scaled (in software a scaled copy costs many times an unscaled one). While a
+// picture's size keeps changing (a tween, the leaves' transition, particles) it is drawn from a
+// rasterization of it already held, the nearest above, else from a step of four per octave (at
+// most 19 % larger than drawn, so it is only scaled down), and rasterized at its own size once
+// the size has stayed a few frames. A picture in motion whose edges fall on different pixels
+// from frame to frame is at rest all the same: both of its sizes are made once. The textures
+// held are bounded by a byte budget (atlas pages included); past it the ones used longest ago
+// go first, never one used in the current frame; a frame whose new pictures would not fit the
+// budget draws the rest from other sizes. On an accelerated renderer small pictures share a few
+// atlas pages, so a frame switches textures a handful of times rather than once a sprite.
 class SvgRasterCache {
   public:
     explicit SvgRasterCache(SDL_Renderer* renderer);
@@ -44,13 +46,17 @@ class SvgRasterCache {
         // Every pixel opaque: drawn at full alpha it needs no blending, which is the same
         // picture for a fraction of the work in software (a full-screen backdrop).
         bool opaque = false;
+        // In an atlas page shared with other pictures (else a texture of its own).
+        bool shared = false;
     };
-    // The picture for the sprite drawn at w x h pixels, or null when the sprite cannot be
-    // drawn (it is then reported and drawn as a placeholder): its own step, or while that is
-    // not held yet and the size is on the move, another step of the same sprite (drawn scaled
-    // to w x h). Valid until the next call that may rasterize or free pictures.
-    const Picture* Get(SpriteId sprite, float w, float h);
-    // The picture at its own step if it is held already; null without rasterizing anything.
+    // The picture for the sprite copied into w x h whole pixels, or null when the sprite cannot
+    // be drawn (it is then reported and drawn as a placeholder): its own, or while that is not
+    // held yet and the size is on the move, another size of the same sprite (drawn scaled to
+    // w x h). `drawnW` x `drawnH`: its size before it was cut to whole pixels, which tells a
+    // size at rest from one on the move (0: the same as w x h). Valid until the next call that
+    // may rasterize or free pictures.
+    const Picture* Get(SpriteId sprite, float w, float h, float drawnW = 0, float drawnH = 0);
+    // The picture at its own size if it is held already; null without rasterizing anything.
     const Picture* Find(SpriteId sprite, float w, float h);
 
     // Pictures a frame is about to draw: those not held yet are rasterized side by side on
@@ -59,8 +65,15 @@ class SvgRasterCache {
     struct Wanted {
         SpriteId sprite;
         float w, h;
+        float drawnW = 0, drawnH = 0;  // as Get's
     };
     void Prefetch(const std::vector<Wanted>& wanted);
+    // Work for the calling thread while the helpers rasterize the first batch of pictures (the
+    // first frame's), run once.
+    void AlongsideFirstBatch(void (*work)(void*), void* context) {
+        firstBatchWork = work;
+        firstBatchContext = context;
+    }
 
     // Drops textures not used for a while; call once per frame.
     void EndFrame();
@@ -74,14 +87,19 @@ class SvgRasterCache {
 
     // Frames in a row a step must be asked for before it is rasterized while another step of
     // the sprite can stand in for it.
-    static constexpr std::uint64_t kSettleFrames = 3;
+    static constexpr std::uint64_t kSettleFrames = 10;
 
     std::size_t Size() const { return entries.size(); }
     // Texture bytes held: pictures with a texture of their own and the atlas pages.
     std::uint64_t Bytes() const { return ownBytes + atlas.PageBytes(); }
     std::uint64_t PeakBytes() const { return peakBytes; }
+    // The most bytes of pictures one frame drew.
+    std::uint64_t PeakFrameBytes() const { return peakFrameBytes; }
     std::uint64_t Rasterized() const { return rasterized; }
     std::uint64_t Evicted() const { return evicted; }
+    // Rasterizations of a picture made before (and freed since): what a budget too small for
+    // the working set, or pictures freed too soon, cost.
+    std::uint64_t Remade() const { return remade; }
     // Times a picture was drawn from another step of its sprite.
     std::uint64_t StoodIn() const { return stoodIn; }
     // Pictures read from the disk cache instead of rasterized.
@@ -91,6 +109,7 @@ class SvgRasterCache {
     // there after the frame that drew it has been shown, a few a frame.
     RasterDiskCache& Disk() { return disk; }
 
+    // The step of four per octave at or above `pixels`: what a size on the move is drawn from.
     static int SnapUp(float pixels);
     // Atlas pages made (0 when pictures keep textures of their own, as in software).
     std::size_t AtlasPages() const { return atlas.Pages(); }
@@ -107,7 +126,14 @@ class SvgRasterCache {
     struct Asked {
         std::uint64_t key = 0, first = 0, last = 0;
     };
+    // The picture of the sprite at w x h whole pixels.
     static std::uint64_t KeyOf(SpriteId sprite, float w, float h);
+    // What the sprite drawn at w x h is rasterized at: those whole pixels, or for a small
+    // picture its step (a scaled copy of it costs little, and its sizes share a few textures).
+    static std::uint64_t SizeOf(SpriteId sprite, float w, float h);
+    static constexpr int kSmallSide = 48;
+    // The step a size on the move is rasterized at.
+    static std::uint64_t StepOf(std::uint64_t key);
     static int WidthOf(std::uint64_t key) { return static_cast<int>((key >> 16) & 0xffff); }
     static int HeightOf(std::uint64_t key) { return static_cast<int>(key & 0xffff); }
     // At most what the picture of a step holds.
@@ -122,10 +148,14 @@ class SvgRasterCache {
     // Another step of the sprite to draw `key` from, or null: the nearest above when `above`
     // (each side at most `reach` times larger), else the nearest below, then above of any size.
     Entry* StandInFor(std::uint64_t key, bool above, float reach = 2.f);
-    // The step to rasterize now for a missing `key` (itself, or a smaller one when the frame
-    // has no room for it), or 0 when it is drawn from `standIn`. `pending`: bytes already
-    // promised to other pictures of this frame.
-    std::uint64_t ToMake(std::uint64_t key, std::uint64_t pending, Entry*& standIn);
+    // Whether a smaller size of the sprite is held: a size past it is growing.
+    bool HeldBelow(std::uint64_t key) const;
+    // The size to rasterize now for a missing `key` (itself at rest, its step on the move, or a
+    // smaller one when the frame has no room for it), or 0 when it is drawn from `standIn`.
+    // `rest`: the key whose frames in a row tell whether the size is at rest. `pending`: bytes
+    // already promised to other pictures of this frame.
+    std::uint64_t ToMake(std::uint64_t key, std::uint64_t rest, std::uint64_t pending,
+                         Entry*& standIn);
     // Keeps a rasterized surface as a texture; null when it is blank. The surface is freed, or
     // when `store`, written to the disk cache at the end of the frame.
     const Picture* Keep(std::uint64_t key, SpriteId sprite, SDL_Surface* surface, bool store);
@@ -147,8 +177,11 @@ class SvgRasterCache {
     std::uint64_t ownBytes = 0;       // pictures with a texture of their own
     std::uint64_t frameOwnBytes = 0;  // of those, the ones drawn in this frame
     std::uint64_t peakBytes = 0;
+    std::uint64_t peakFrameBytes = 0;
     std::uint64_t rasterized = 0;
     std::uint64_t evicted = 0;
+    std::uint64_t remade = 0;
+    std::unordered_set<std::uint64_t> made;  // every picture rasterized, by key
     std::uint64_t stoodIn = 0;
     bool toldOverBudget = false;
     // Nodes of dropped entries, reused by the next kept: pictures evicted and made again in
@@ -157,6 +190,8 @@ class SvgRasterCache {
     std::vector<std::uint64_t> missing;  // reused by Prefetch
     std::vector<SDL_Surface*> prefetched;
     RasterWorkers workers;
+    void (*firstBatchWork)(void*) = nullptr;
+    void* firstBatchContext = nullptr;
     std::vector<Asked> asked;
     RasterDiskCache disk;
     struct ToStore {

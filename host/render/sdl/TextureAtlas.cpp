@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/engine/Log.h"
+#include "host/render/sdl/UnevenTexture.h"
 
 namespace render {
 namespace {
@@ -70,8 +71,9 @@ bool TextureAtlas::Place(SDL_Surface* picture, Slot& out) {
     Page& chosen = pages[static_cast<std::size_t>(index)];
     if (!chosen.texture) {
         // A new page, or one whose texture went when it emptied.
-        chosen.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_STATIC, kPageSide, kPageSide);
+        chosen.texture =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                              UnevenSide(kPageSide), UnevenSide(kPageSide));
         if (!chosen.texture) {
             engine::LogWarning(std::string("Could not make a picture page: ") + SDL_GetError());
             chosen.shelves.clear();

@@ -9,6 +9,8 @@
 #include <iterator>
 
 #include "host/engine/Log.h"
+#include "host/render/sdl/DrawRecorder.h"
+#include "host/render/sdl/UnevenTexture.h"
 #include "host/storage/ContentFile.h"
 #include "host/text/FontLocator.h"
 #include "host/text/sdl/SystemFont.h"
@@ -137,7 +139,10 @@ LabelTexture SdlTextRenderer::Render(const TextKeyView& key) {
         SDL_BlitSurface(line, nullptr, block, &at);
         SDL_FreeSurface(line);
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, block);
+    SDL_RendererInfo info{};
+    const bool software =
+        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    SDL_Texture* texture = render::UnevenTextureFrom(renderer, block, !software);
     SDL_FreeSurface(block);
     if (!texture) return {};
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -176,7 +181,10 @@ SDL_Texture* SdlTextRenderer::Draw(const render::LabelItem& label, render::Vec2 
                         centre.y - boxH * 0.5f + AlignBlock(label.valign, boxH, h), w, h};
     SDL_SetTextureAlphaMod(drawn.texture,
                            static_cast<Uint8>(render::Color::Channel8(label.color.a)));
-    SDL_RenderCopyF(renderer, drawn.texture, nullptr, &dst);
+    const SDL_Rect source{0, 0, drawn.width, drawn.height};
+    if (render::DrawRecorder* r = render::DrawRecorder::Active())
+        r->Copy(drawn.texture, &source, dst);
+    SDL_RenderCopyF(renderer, drawn.texture, &source, &dst);
     return drawn.texture;
 }
 
