@@ -275,7 +275,8 @@ class Checker {
             q.text = text;
             const float designed = def.label->fontSize * check_.textScale;
             q.fontSize = designed;
-            q.wrapWidth = def.label->wrap ? size.x : 0.f;
+            const bool wraps = def.label->wrap || (def.label->wrapLarger && check_.textScale > 1.f);
+            q.wrapWidth = wraps ? size.x : 0.f;
             auto measure = [&] {
                 return check_.measure ? check_.measure(q) : uikit::EstimateText(q);
             };
@@ -288,12 +289,11 @@ class Checker {
                 const float base = def.label->fontSize;
                 const float min = def.label->minFontSize;
                 const float floor = min > 0.f && min < base ? min : base;
-                q.fontSize =
-                    uikit::Label::FitLarger(designed, floor, size, def.label->wrap, [&](float s) {
-                        uikit::TextQuery at = q;
-                        at.fontSize = s;
-                        return check_.measure ? check_.measure(at) : uikit::EstimateText(at);
-                    });
+                q.fontSize = uikit::Label::FitLarger(designed, floor, size, wraps, [&](float s) {
+                    uikit::TextQuery at = q;
+                    at.fontSize = s;
+                    return check_.measure ? check_.measure(at) : uikit::EstimateText(at);
+                });
                 need = measure();
             } else if (!def.label->wrap && least > 0.f && need.x > size.x && least < q.fontSize) {
                 q.fontSize = uikit::Label::ShrinkToFit(q.fontSize, least, size.x, [&](float s) {
@@ -303,6 +303,9 @@ class Checker {
                 });
                 need = measure();
             }
+            if (check_.growth)
+                check_.growth->push_back({FaultAt(file_, def), code, text,
+                                          q.fontSize / def.label->fontSize, def.label->even});
             const std::string what = "\"" + text + "\"" + (code.empty() ? "" : " (" + code + ")");
             // Larger text never ends smaller than the normal size's readable least.
             const float readable =
@@ -793,8 +796,24 @@ std::vector<std::string> CheckLayout(const PanelLibrary& library, const PanelFil
     const std::size_t first = parent->childCount();
     BuildPanel(e, *parent, file, {.animate = false, .localize = false});
     Checker checker(file, check, canvas.scaleFactor());
+    const std::size_t grownBefore = check.growth ? check.growth->size() : 0;
     for (std::size_t i = 0; i < file.elements.size(); ++i)
         checker.Element(file.elements[i], parent->child(first + i), parentRect, parentIsScreen);
+    if (check.growth && check.textScale > 1.f) {
+        // An even group is drawn at the size of its smallest, in each language.
+        std::map<std::pair<std::string, std::string>, float> least;
+        for (std::size_t i = grownBefore; i < check.growth->size(); ++i) {
+            const TextGrowth& g = (*check.growth)[i];
+            if (g.even.empty()) continue;
+            auto [it, added] = least.try_emplace({g.even, g.locale}, g.grown);
+            if (!added) it->second = std::min(it->second, g.grown);
+        }
+        for (std::size_t i = grownBefore; i < check.growth->size(); ++i) {
+            TextGrowth& g = (*check.growth)[i];
+            if (!g.even.empty())
+                g.grown = std::min(g.grown, std::max(least[{g.even, g.locale}], 1.f));
+        }
+    }
     if (check.renderer) {
         // Drawn as the code opens it: the panel and what it sits in shown.
         for (engine::SceneObject* o = parent; o; o = o->parent()) o->SetActive(true);
@@ -812,6 +831,21 @@ std::vector<std::string> CheckLayout(const PanelLibrary& library, const PanelFil
         uikit::SetHighContrast(wasHigh);
     }
     return checker.out;
+}
+
+std::map<std::string, std::pair<int, int>> GrowthShares(const std::vector<TextGrowth>& growth,
+                                                        const std::vector<std::string>& locales,
+                                                        float least) {
+    std::map<std::string, std::pair<int, int>> shares;
+    for (const std::string& code : locales) shares[code];
+    for (const TextGrowth& g : growth) {
+        for (auto& [code, share] : shares) {
+            if (!g.locale.empty() && g.locale != code) continue;
+            share.second += 1;
+            if (g.grown >= least - 0.005f) share.first += 1;
+        }
+    }
+    return shares;
 }
 
 }  // namespace content::panels

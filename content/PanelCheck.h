@@ -29,6 +29,16 @@ constexpr float kCardMargin = 12.f;
 using LocaleTexts = std::map<std::string, std::map<std::string, std::string, std::less<>>>;
 LocaleTexts ReadLocaleTexts(const std::string& folder);
 
+// One text as the check sizes it: how large it is drawn against its size at the normal text
+// size (1.5 is the whole of 150 %).
+struct TextGrowth {
+    std::string where;   // "FILE:LINE"
+    std::string locale;  // "" for a text shown as is in every language
+    std::string text;
+    float grown = 1.f;
+    std::string even;  // its label's "even" group, drawn at the group's smallest
+};
+
 struct LayoutCheck {
     engine::Vec2 screen{1080.f, 1920.f};  // window size in pixels
     // Sizes a text in canvas units; the real font's when given, else the estimate.
@@ -50,7 +60,15 @@ struct LayoutCheck {
     // Given: the panel is drawn once in every language and handed here (a file name's stem
     // and the picture), for a person to look at.
     std::function<void(const std::string& name, const render::Image& picture)> keepDrawing;
+    // Given: every text checked is added here, with the size it is drawn at.
+    std::vector<TextGrowth>* growth = nullptr;
 };
+
+// The texts that reach `least` of their normal size, per locale, a text shown as is counted
+// in every one: locale -> {reached, all}.
+std::map<std::string, std::pair<int, int>> GrowthShares(const std::vector<TextGrowth>& growth,
+                                                        const std::vector<std::string>& locales,
+                                                        float least);
 
 // A box of pixels, rows from the top, ends excluded.
 struct PixelBox {

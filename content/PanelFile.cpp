@@ -114,7 +114,7 @@ const std::set<std::string, std::less<>> kElementKeys = {
     "name",     "anchorMax", "fill",    "anchor",  "pivot",    "at",      "size",
     "rotation", "active",    "overlap", "outside", "image",    "label",   "button",
     "toggle",   "slider",    "stack",   "scroll",  "template", "animate", "children",
-    "shape",    "with",      "if",      kOwnMark};
+    "shape",    "with",      "if",      "larger",  kOwnMark};
 
 class Reader {
   public:
@@ -231,7 +231,7 @@ class Reader {
         if (!v.is_object()) throw PanelFault{line, "\"label\" must be an object"};
         Only(v,
              {"text", "key", "fontSize", "minFontSize", "color", "align", "valign", "wrap",
-              "alsoShows"},
+              "alsoShows", "even"},
              line, "a label");
         LabelDef d;
         if (v.contains("text")) d.text = Text(v["text"], line, "\"text\"");
@@ -258,7 +258,13 @@ class Reader {
             else if (a != "middle")
                 throw PanelFault{line, "\"valign\" is top, middle or bottom"};
         }
-        if (v.contains("wrap")) d.wrap = Flag(v["wrap"], line, "\"wrap\"");
+        if (v.contains("wrap")) {
+            if (v["wrap"] == "larger")
+                d.wrapLarger = true;
+            else
+                d.wrap = Flag(v["wrap"], line, "\"wrap\"");
+        }
+        if (v.contains("even")) d.even = Text(v["even"], line, "\"even\"");
         if (v.contains("alsoShows")) {
             const json& keys = v["alsoShows"];
             if (!keys.is_array()) throw PanelFault{line, "\"alsoShows\" is a list of entries"};
@@ -408,6 +414,16 @@ class Reader {
         d.pivot = j.contains("pivot") ? Pair(j["pivot"], line, shape, "\"pivot\"") : d.anchor;
         if (j.contains("at")) d.at = Pair(j["at"], line, shape, "\"at\"");
         if (j.contains("size")) d.size = Pair(j["size"], line, shape, "\"size\"");
+        if (j.contains("larger")) {
+            const json& g = j["larger"];
+            if (!g.is_object()) throw PanelFault{line, "\"larger\" must be { \"at\", \"size\" }"};
+            for (auto it = g.begin(); it != g.end(); ++it)
+                if (it.key() != "at" && it.key() != "size")
+                    throw PanelFault{line, "\"larger\" has no \"" + it.key() + "\""};
+            if (g.contains("at")) d.largerAt = Pair(g["at"], line, shape, "\"larger\" \"at\"");
+            if (g.contains("size"))
+                d.largerSize = Pair(g["size"], line, shape, "\"larger\" \"size\"");
+        }
         if (j.contains("rotation")) d.rotation = Number(j["rotation"], line, shape, "\"rotation\"");
         if (j.contains("active")) d.active = Flag(j["active"], line, "\"active\"");
         if (j.contains("overlap")) d.overlap = Flag(j["overlap"], line, "\"overlap\"");

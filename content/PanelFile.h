@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -30,10 +31,14 @@ struct LabelDef {
     uikit::HAlign hAlign = uikit::HAlign::Center;
     uikit::VAlign vAlign = uikit::VAlign::Middle;
     bool wrap = false;
+    bool wrapLarger = false;  // "wrap": "larger": wraps only above the normal text size
     float minFontSize = 0.f;  // above 0: shrinks to fit its width down to this size
     // Other entries the code switches the label to (its other state, the rows' texts), for the
     // layout check; one ending in '*' stands for every entry it begins.
     std::vector<std::string> alsoShows;
+    // The labels of a panel with the same name here are drawn at one size, the smallest any
+    // of them fits at, when the text is larger than normal.
+    std::string even;
 };
 
 struct SliderDef {
@@ -75,6 +80,15 @@ struct ElementDef {
     engine::Vec2 pivot{0.5f, 0.5f};
     engine::Vec2 at;
     engine::Vec2 size{100.f, 100.f};
+    // What its place and size gain at 150 % text (in part at sizes between), so a box takes
+    // the room its larger text needs; nothing at 100 %.
+    engine::Vec2 largerAt;
+    engine::Vec2 largerSize;
+    engine::Vec2 AtFor(float textScale) const { return at + largerAt * Grown(textScale); }
+    engine::Vec2 SizeFor(float textScale) const { return size + largerSize * Grown(textScale); }
+    static float Grown(float textScale) {
+        return textScale > 1.f ? std::min(textScale - 1.f, 0.5f) / 0.5f : 0.f;
+    }
     float rotation = 0.f;  // degrees, about the pivot
     bool active = true;
     // Layout check: allowed to overlap its siblings, allowed to stick out of its parent.

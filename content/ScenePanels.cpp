@@ -16,6 +16,7 @@
 #include "host/uikit/RectTransform.h"
 #include "host/uikit/ScrollSnap.h"
 #include "host/uikit/Slider.h"
+#include "host/uikit/TextMeasure.h"
 #include "host/uikit/Toggle.h"
 #include "ui/UIFlow.h"
 
@@ -59,8 +60,20 @@ void ApplyRectDef(const ElementDef& def, uikit::RectTransform& rt) {
     rt.anchorMin = def.anchor;
     rt.anchorMax = def.anchorMax.value_or(def.anchor);
     rt.pivot = def.pivot;
-    rt.anchoredPosition = def.at;
-    rt.sizeDelta = def.size;
+    rt.anchoredPosition = def.AtFor(uikit::TextScale());
+    rt.sizeDelta = def.SizeFor(uikit::TextScale());
+}
+
+// The boxes that take more room at a larger text follow a change of the text size; what the
+// game moved meanwhile stays.
+void Regrow(const ElementDef& def, engine::SceneObject& o, float was, float now) {
+    if (auto* rt = o.GetComponent<uikit::RectTransform>(); rt && !def.fill) {
+        if (rt->anchoredPosition == def.AtFor(was)) rt->anchoredPosition = def.AtFor(now);
+        if (rt->sizeDelta == def.SizeFor(was)) rt->sizeDelta = def.SizeFor(now);
+    }
+    for (const ElementDef& child : def.children)
+        for (std::size_t i = 0; i < o.childCount(); ++i)
+            if (o.child(i).name == child.name) Regrow(child, o.child(i), was, now);
 }
 
 void ApplyImageDef(const ImageDef& d, uikit::Image& image) {
@@ -77,6 +90,7 @@ void ApplyLabelDef(const LabelDef& d, uikit::Label& label) {
     label.hAlign = d.hAlign;
     label.vAlign = d.vAlign;
     label.wrap = d.wrap;
+    label.wrapLarger = d.wrapLarger;
     label.minFontSize = d.minFontSize;
 }
 
@@ -253,8 +267,9 @@ bool Relayout(const ElementDef& def, const ElementDef& before, engine::SceneObje
             FollowFile(rt->anchorMax, before.anchorMax.value_or(before.anchor),
                        def.anchorMax.value_or(def.anchor));
             FollowFile(rt->pivot, before.pivot, def.pivot);
-            FollowFile(rt->anchoredPosition, before.at, def.at);
-            FollowFile(rt->sizeDelta, before.size, def.size);
+            const float scale = uikit::TextScale();
+            FollowFile(rt->anchoredPosition, before.AtFor(scale), def.AtFor(scale));
+            FollowFile(rt->sizeDelta, before.SizeFor(scale), def.SizeFor(scale));
         }
     }
     FollowFile(o.localEulerAngles.z, before.rotation, def.rotation);
@@ -280,6 +295,7 @@ bool Relayout(const ElementDef& def, const ElementDef& before, engine::SceneObje
             label->hAlign = now.hAlign;
             label->vAlign = now.vAlign;
             label->wrap = now.wrap;
+            label->wrapLarger = now.wrapLarger;
             label->minFontSize = now.minFontSize;
             if (auto* binding = o.GetComponent<text::LocalizationBinding>();
                 binding && !now.key.empty() && binding->entry() == was.key)
@@ -346,6 +362,7 @@ engine::SceneObject& ScenePanels::CanvasFor(const PanelFile& file) {
 }
 
 void ScenePanels::Build(std::string_view stem) {
+    FollowTextScale();  // what is built now is built at the scale of today
     const PanelFile& file = library_->Panel(stem);
     if (!file.error.empty()) Problem("panels: " + file.error);
     if (file.error.empty()) applied_.insert_or_assign(std::string(stem), file);
@@ -353,7 +370,38 @@ void ScenePanels::Build(std::string_view stem) {
     built.stem = std::string(stem);
     for (engine::SceneObject* o : BuildPanel(engine(), CanvasFor(file), file))
         built.tops.emplace_back(o);
+    for (std::size_t i = 0; i < built.tops.size() && i < file.elements.size(); ++i)
+        CollectEven(built.stem + "/", file.elements[i], *built.tops[i].Get());
     built_.push_back(std::move(built));
+}
+
+void ScenePanels::CollectEven(const std::string& prefix, const ElementDef& def,
+                              engine::SceneObject& o) {
+    if (def.label && !def.label->even.empty())
+        if (auto* label = o.GetComponent<uikit::Label>())
+            evens_.push_back({prefix + def.label->even, engine::Handle<uikit::Label>(label)});
+    for (const ElementDef& child : def.children)
+        for (std::size_t i = 0; i < o.childCount(); ++i)
+            if (o.child(i).name == child.name) CollectEven(prefix, child, o.child(i));
+}
+
+void ScenePanels::EvenOut() {
+    // Groups are listed together, as their panel was read.
+    for (std::size_t first = 0; first < evens_.size();) {
+        std::size_t end = first;
+        float least = 0.f;
+        while (end < evens_.size() && evens_[end].first == evens_[first].first) {
+            const uikit::Label* l = evens_[end].second.Get();
+            if (l && l->isActiveAndEnabled() && !l->text.empty()) {
+                const float own = l->OwnFittedFontSize();
+                least = least > 0.f ? std::min(least, own) : own;
+            }
+            ++end;
+        }
+        for (std::size_t i = first; i < end; ++i)
+            if (uikit::Label* l = evens_[i].second.Get()) l->largest = least;
+        first = end;
+    }
 }
 
 engine::SceneObject* ScenePanels::FindOptional(std::string_view path) const {
@@ -471,6 +519,21 @@ void ScenePanels::ReloadFromFiles() {
 
 void ScenePanels::Frame() {
     if (engine().input().KeyDown(engine::Key::F5)) ReloadFromFiles();
+    FollowTextScale();
+}
+
+void ScenePanels::FollowTextScale() {
+    const float scale = uikit::TextScale();
+    if (scale > 1.f) EvenOut();
+    if (scale == builtAtScale_) return;
+    for (const Built& b : built_) {
+        auto file = applied_.find(b.stem);
+        if (file == applied_.end()) continue;
+        for (std::size_t i = 0; i < b.tops.size() && i < file->second.elements.size(); ++i)
+            if (engine::SceneObject* o = b.tops[i].Get())
+                Regrow(file->second.elements[i], *o, builtAtScale_, scale);
+    }
+    builtAtScale_ = scale;
 }
 
 }  // namespace content::panels

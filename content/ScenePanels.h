@@ -11,6 +11,7 @@
 #include "host/engine/Component.h"
 #include "host/engine/Engine.h"
 #include "host/engine/Handle.h"
+#include "host/uikit/Label.h"
 
 namespace content::panels {
 
@@ -122,6 +123,11 @@ class ScenePanels : public engine::ComponentOf<ScenePanels> {
     void LogMissing(std::string_view stem, std::string_view path, std::string_view what);
     void Problem(std::string line);
     void BindIn(const std::string& stem, const ElementDef& def, engine::SceneObject& object);
+    // Moves and sizes the built boxes that grow with the text when the text size changed.
+    void FollowTextScale();
+    // The labels of one "even" group, at the size the smallest of them fits at.
+    void CollectEven(const std::string& prefix, const ElementDef& def, engine::SceneObject& o);
+    void EvenOut();
 
     PanelLibrary* library_ = &PanelLibrary::Game();
     std::vector<Built> built_;
@@ -131,6 +137,9 @@ class ScenePanels : public engine::ComponentOf<ScenePanels> {
     std::map<std::string, Operation, std::less<>> operations_;
     std::vector<std::string> problems_;
     engine::Handle<engine::SceneObject> brokenCanvas_;
+    float builtAtScale_ = 1.f;
+    std::vector<std::pair<std::string, engine::Handle<uikit::Label>>>
+        evens_;  // group, label  // the text size the built boxes were last sized for
 };
 
 }  // namespace content::panels

@@ -17,6 +17,10 @@ Label::Said Label::SaidOf(std::string_view s) {
     return {h, s.size()};
 }
 
+bool Label::Wraps() const {
+    return wrap || (wrapLarger && TextScale() > 1.f);
+}
+
 float Label::ScaledFontSize() const {
     return fontSize * TextScale();
 }
@@ -51,7 +55,19 @@ float Label::FittedFontSize() const {
     return rt ? FittedFontSizeIn(rt->size().x, rt->size().y) : ScaledFontSize();
 }
 
+float Label::OwnFittedFontSize() const {
+    const auto* rt = object().GetComponent<RectTransform>();
+    return rt ? FittedFontSizeOwn(rt->size().x, rt->size().y) : ScaledFontSize();
+}
+
 float Label::FittedFontSizeIn(float room, float height) const {
+    const float fitted = FittedFontSizeOwn(room, height);
+    if (largest <= 0.f || TextScale() <= 1.f || fitted <= largest) return fitted;
+    // Never under its normal size for a neighbour that has less room.
+    return std::max(largest, fontSize);
+}
+
+float Label::FittedFontSizeOwn(float room, float height) const {
     const float scale = TextScale();
     const float fontSize = ScaledFontSize();
     const bool larger = scale > 1.f && room > 0.f;
@@ -68,8 +84,9 @@ float Label::FittedFontSizeIn(float room, float height) const {
     if (fit_.text != saidText || fit_.size != fontSize || fit_.min != minFontSize ||
         fit_.room != room || fit_.height != height || fit_.generation != generation) {
         if (larger) {
-            const float wrapAt = wrap ? room : 0.f;
-            fit_.result = FitLarger(fontSize, minFontSize, {room, height}, wrap, [&](float size) {
+            const bool wraps = Wraps();
+            const float wrapAt = wraps ? room : 0.f;
+            fit_.result = FitLarger(fontSize, minFontSize, {room, height}, wraps, [&](float size) {
                 return MeasureText({text, font, size, wrapAt});
             });
         } else {
@@ -118,7 +135,7 @@ float Label::ShrinkToFit(float fontSize, float minSize, float room,
 
 float Label::PreferredHeight() const {
     float width = 0.f;
-    if (wrap) {
+    if (Wraps()) {
         if (const auto* rt = object().GetComponent<RectTransform>()) width = rt->size().x;
         if (width <= 0.f) width = 0.f;
     }

@@ -24,9 +24,16 @@ class Label : public engine::ComponentOf<Label, Graphic> {
     HAlign hAlign = HAlign::Center;
     VAlign vAlign = VAlign::Middle;
     bool wrap = false;
+    // Wraps only while the text is larger than normal: one line at 100 % as ever, and a
+    // second line where its box grows for it.
+    bool wrapLarger = false;
+    bool Wraps() const;
     // Above 0, a one-line text too wide for its rectangle is drawn smaller to fit, down to this
     // size (a longer word in another language, say).
     float minFontSize = 0.f;
+    // Above 0 and above the normal text size: drawn no larger than this (nor under `fontSize`
+    // for it), so side-by-side texts grow alike.
+    float largest = 0.f;
 
     Label() : ComponentOf<Label, Graphic>(Kind::Label) { blocksTouches = false; }
     explicit Label(std::string_view initial) : Label() { text = initial; }
@@ -48,6 +55,8 @@ class Label : public engine::ComponentOf<Label, Graphic> {
     // The same for a label `room` wide and `height` tall (what its RectTransform's size gives;
     // 0 without one).
     float FittedFontSizeIn(float room, float height = 0.f) const;
+    // The size it would be drawn at without `largest`, in its own rectangle.
+    float OwnFittedFontSize() const;
     // Above the normal text size, a text gives back what its box has no room for, never going
     // below what it may be at the normal size (`minFontSize`, or `fontSize` without one): the
     // largest size from `scaled` down to that floor at which `sizeAt(size)` (a wrapped text's
@@ -60,6 +69,7 @@ class Label : public engine::ComponentOf<Label, Graphic> {
                              const std::function<float(float size)>& widthAt);
 
   private:
+    float FittedFontSizeOwn(float room, float height) const;
     engine::Vec2 Measure(float wrapWidth) const;
     // What a text and font were, told apart without keeping a copy: a copy would be made in
     // the middle of play the first time a long line (a banner, a notice) is shown.

@@ -167,7 +167,7 @@ void Visit(const engine::SceneObject& o, const tree::Frames& parent, bool isCanv
                 item.fontSize = fitted * std::sqrt(m.c * m.c + m.d * m.d);
                 item.hAlign = lbl->hAlign;
                 item.vAlign = lbl->vAlign;
-                item.wrap = lbl->wrap;
+                item.wrap = lbl->Wraps();
             }
         }
     }

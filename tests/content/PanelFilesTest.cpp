@@ -15,9 +15,11 @@
 #include "host/text/LocalizationBinding.h"
 #include "host/uikit/Button.h"
 #include "host/uikit/Image.h"
+#include "host/uikit/Label.h"
 #include "host/uikit/Layout.h"
 #include "host/uikit/RectTransform.h"
 #include "host/uikit/ScrollSnap.h"
+#include "host/uikit/TextMeasure.h"
 #include "host/uikit/Toggle.h"
 #include "shop/QuestMenuItem.h"
 #include "tests/storage/TempFolder.h"
@@ -71,6 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "  // a comment is fine\n"
                   "  { \"name\": \"A\", \"image\": { \"color\": \"mauve\" } }\n]}",
                   3, "no colour \"mauve\""},
+        FaultCase{"LargerWithAnUnknownPart",
+                  "{ \"canvas\": \"C\", \"elements\": [\n"
+                  "  { \"name\": \"A\", \"larger\": { \"width\": 2 } }\n]}",
+                  2, "\"larger\" has no \"width\""},
         FaultCase{"UnknownShape",
                   "{ \"canvas\": \"C\", \"elements\": [\n"
                   "  { \"name\": \"A\", \"shape\": \"Blob\" }\n]}",
@@ -304,6 +310,58 @@ TEST_F(PanelFolder, F5OpensTheSceneAgainWhenElementsWereAdded) {
 }
 
 // A list: pages that snap, each a stack of rows copied from the file's row template.
+// Larger text: a box takes the room written for it at 150 % (half at 125 %) and follows the
+// player's changes both ways, exactly as written at 100 %; side-by-side texts of one "even"
+// group are drawn at one size, never under their normal size; "wrap": "larger" wraps only
+// above 100 %.
+TEST_F(PanelFolder, BoxesGrowWithTheTextAndEvenGroupsGrowAlike) {
+    Write("Row", R"({ "canvas": "Canvas", "elements": [
+    { "name": "Row", "at": [0, 100], "size": [600, 120],
+      "larger": { "at": [0, 40], "size": [0, 60] },
+      "children": [
+        { "name": "Short", "anchor": [0, 0.5], "at": [150, 0], "size": [280, 100],
+          "label": { "text": "Go", "fontSize": 40, "even": "pair" } },
+        { "name": "Long", "anchor": [1, 0.5], "at": [-150, 0], "size": [280, 100],
+          "label": { "text": "A much longer one", "fontSize": 40, "even": "pair" } },
+        { "name": "Alone", "anchor": [0.5, 0], "size": [280, 60],
+          "label": { "text": "A much longer one", "fontSize": 30, "wrap": "larger" } }
+      ] } ] })");
+    Load();
+    ScenePanels& panels = Scene();
+    panels.Build("Row");
+    auto* row = panels.FindOptional("Row")->GetComponent<uikit::RectTransform>();
+    auto* shortText = panels.FindOptional("Short")->GetComponent<uikit::Label>();
+    auto* longText = panels.FindOptional("Long")->GetComponent<uikit::Label>();
+    auto* alone = panels.FindOptional("Alone")->GetComponent<uikit::Label>();
+    ASSERT_TRUE(row && shortText && longText && alone);
+    struct Step {
+        float scale;
+        engine::Vec2 at, size;
+        bool wraps;
+    };
+    for (const Step& step : {Step{1.5f, {0.f, 140.f}, {600.f, 180.f}, true},
+                             Step{1.25f, {0.f, 120.f}, {600.f, 150.f}, true},
+                             Step{1.f, {0.f, 100.f}, {600.f, 120.f}, false}}) {
+        SCOPED_TRACE(step.scale);
+        uikit::SetTextScale(step.scale);
+        e.Frame(1.0 / 60.0);
+        EXPECT_EQ(row->anchoredPosition, step.at);
+        EXPECT_EQ(row->sizeDelta, step.size);
+        EXPECT_EQ(alone->Wraps(), step.wraps);
+        const float own = longText->OwnFittedFontSize();
+        if (step.scale > 1.f) {
+            // The long text gives back size; the short one, free to grow, stays beside it.
+            EXPECT_LT(own, 40.f * step.scale);
+            EXPECT_GT(shortText->OwnFittedFontSize(), own);
+            EXPECT_FLOAT_EQ(shortText->FittedFontSize(), std::max(own, 40.f));
+        } else {
+            EXPECT_FLOAT_EQ(shortText->FittedFontSize(), 40.f);
+        }
+        EXPECT_FLOAT_EQ(longText->FittedFontSize(), own);
+    }
+    uikit::SetTextScale(1.f);
+}
+
 TEST_F(PanelFolder, RowsAreCopiedFromTheTemplateAndStacked) {
     Write("Quests", R"({ "canvas": "Canvas", "elements": [
   { "name": "Pages", "size": [800, 1000], "scroll": { "spacing": 40 }, "children": [

@@ -130,11 +130,12 @@ TEST_F(ControlsWindowTest, TheControlsPageSaysWhatItWaitsForAndWhatItRefused) {
     EXPECT_TRUE(widgets().SettingsMenu->activeInHierarchy());
 }
 
-// The largest text on the screens a player sees most, in English and in German (the longest).
+// The largest text on the screens a player sees most, in English, German (the longest) and
+// Russian.
 TEST_F(ControlsWindowTest, TheScreensAtTheLargestText) {
     ASSERT_NO_FATAL_FAILURE(FinishedTheTutorialEarlier(37));
     ASSERT_TRUE(ui::SaveAssists({.textSizePercent = 150}));
-    for (const char* code : {"en", "de"}) {
+    for (const char* code : {"en", "de", "ru"}) {
         ASSERT_NO_FATAL_FAILURE(ToTheMenu());
         ASSERT_TRUE(engine->Find<text::Localization>()->SelectLocale(code));
         Frames(3);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -145,6 +146,48 @@ TEST_P(PanelLayout, EveryPanelFileHoldsTogether) {
 // With high contrast on, every text on its plate stands out at least 7:1 from what is behind.
 TEST(PanelContrast, EveryTextStandsOutFurtherUnderHighContrast) {
     CheckEveryPanel(WindowSize{720, 1280}, 1.f, true);
+}
+
+// At 150 % most texts really grow: each language has at least this share of its panel texts
+// drawn at 140 % or more (a tall phone, the real font). The rest are the ones whose box cannot
+// take more without the screen losing its shape.
+constexpr float kGrownShareAt150 = 0.41f;
+
+TEST(PanelTextGrowth, MostTextsGrowAtTheLargestSize) {
+    RealFont font;
+    ASSERT_TRUE(font.ready()) << "no font to measure with";
+    uikit::SetTextScale(1.5f);
+    const PanelLibrary& library = PanelLibrary::Game();
+    const content::panels::LocaleTexts locales =
+        content::panels::ReadLocaleTexts(LEAFHOP_CONTENT_DIR "/locales");
+    content::panels::LayoutCheck check;
+    const WindowSize size{1080, 1920};
+    check.screen = {1080.f, 1920.f};
+    check.measure = font.At(size);
+    check.locales = &locales;
+    check.textScale = 1.5f;
+    std::vector<content::panels::TextGrowth> growth;
+    check.growth = &growth;
+    engine::LogCapture quiet;
+    for (const content::panels::PanelFile& file : library.Panels())
+        content::panels::CheckLayout(library, file, check);
+    uikit::SetTextScale(1.f);
+    std::vector<std::string> codes;
+    for (const auto& [code, entries] : locales) codes.push_back(code);
+    const auto grown = content::panels::GrowthShares(growth, codes, 1.4f);
+    const auto full = content::panels::GrowthShares(growth, codes, 1.5f);
+    for (const auto& [code, share] : grown) {
+        const double part = share.second ? double(share.first) / share.second : 0.0;
+        std::cout << code << ": " << share.first << " of " << share.second
+                  << " texts at 140 % or more (" << std::lround(part * 100) << " %), "
+                  << full.at(code).first << " at 150 %\n";
+        EXPECT_GE(part, kGrownShareAt150) << code;
+    }
+    if (std::getenv("LEAFHOP_LIST_SMALL_TEXT"))
+        for (const auto& g : growth)
+            if (g.grown < 1.395f)
+                std::cout << g.where << g.locale << " " << std::lround(g.grown * 100) << " % \""
+                          << g.text << "\"\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, PanelLayout,
