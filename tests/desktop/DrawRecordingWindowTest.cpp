@@ -58,10 +58,15 @@ class DrawRecordingOnScreen : public desktoptest::GameOnScreen {
             const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
             for (int x = 0; x < rgba->w; ++x) {
                 const std::size_t at = (static_cast<std::size_t>(y) * game.width + x) * 4;
-                // The window has no alpha to speak of: colours only.
-                if (row[x * 4] != game.rgba[at] || row[x * 4 + 1] != game.rgba[at + 1] ||
-                    row[x * 4 + 2] != game.rgba[at + 2])
-                    ++differing;
+                // The window has no alpha to speak of: colours only. A picture that a helper
+                // thread finished beside another in the atlas during the frame can move the
+                // filtered edge of its neighbour by a step or two; a call missing, misplaced or
+                // drawn with the wrong state moves far more.
+                for (int ch = 0; ch < 3; ++ch)
+                    if (std::abs(row[x * 4 + ch] - game.rgba[at + ch]) > 2) {
+                        ++differing;
+                        break;
+                    }
             }
         }
         SDL_FreeSurface(rgba);
