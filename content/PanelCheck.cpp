@@ -342,22 +342,10 @@ class Checker {
     std::vector<Ancestor> chain_;
 };
 
-// sRGB channel -> linear light, as the contrast ratio is defined on.
-float Linear(std::uint8_t c) {
-    static const auto table = [] {
-        std::array<float, 256> t{};
-        for (int i = 0; i < 256; ++i) {
-            const float v = static_cast<float>(i) / 255.f;
-            t[static_cast<std::size_t>(i)] =
-                v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
-        }
-        return t;
-    }();
-    return table[c];
-}
+using uikit::LinearChannel;
 
 float Luminance(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    return 0.2126f * Linear(r) + 0.7152f * Linear(g) + 0.0722f * Linear(b);
+    return 0.2126f * LinearChannel(r) + 0.7152f * LinearChannel(g) + 0.0722f * LinearChannel(b);
 }
 
 float RatioOf(float la, float lb) {

@@ -1,6 +1,7 @@
 #include "host/uikit/Contrast.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace uikit {
@@ -20,6 +21,16 @@ constexpr float kDarkText = 0.18f;
 constexpr float kPush = 0.7f;
 
 }  // namespace
+
+float LinearChannel(std::uint8_t c) {
+    static const auto table = [] {
+        std::array<float, 256> t{};
+        for (int i = 0; i < 256; ++i)
+            t[static_cast<std::size_t>(i)] = Linear(static_cast<float>(i) / 255.f);
+        return t;
+    }();
+    return table[c];
+}
 
 void SetHighContrast(bool on) {
     high = on;

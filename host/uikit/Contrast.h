@@ -1,8 +1,13 @@
 #pragma once
 
+#include <cstdint>
+
 #include "host/engine/Color.h"
 
 namespace uikit {
+
+// An 8-bit sRGB channel in linear light, as relative luminance and contrast are defined on.
+float LinearChannel(std::uint8_t c);
 
 // High contrast: every text is drawn on a plate of its own, light texts (lifted nearer white)
 // on near black, dark ones (pressed nearer black) on near white, whatever is drawn behind.

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "host/uikit/Contrast.h"
+
 namespace desktoptest {
 
 // How a picture reads to a player with full dichromacy: the simulation matrices of Machado,
@@ -53,19 +55,7 @@ inline const Matrix3& MatrixOf(Vision v) {
     }
 }
 
-// An sRGB channel in linear light.
-inline float LinearChannel(std::uint8_t c) {
-    static const auto table = [] {
-        std::array<float, 256> t{};
-        for (int i = 0; i < 256; ++i) {
-            const float v = static_cast<float>(i) / 255.f;
-            t[static_cast<std::size_t>(i)] =
-                v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
-        }
-        return t;
-    }();
-    return table[c];
-}
+using uikit::LinearChannel;
 
 // The relative luminance (as the contrast ratio is defined on) of an 8-bit sRGB pixel as seen
 // with `v`; the simulated colour is clamped into the display's range.
